@@ -1,0 +1,3 @@
+#include "engine/command_line.h"
+
+CommandLineOptions TheCommandLineOptions;

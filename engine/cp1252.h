@@ -1,0 +1,8 @@
+// Letter case in the ANSI code page 1252, the same on every platform (the
+// "English" locale's table on Windows); <ctype.h> is never fed a negative char.
+#pragma once
+
+unsigned char ToLowerCp1252(unsigned char c);
+unsigned char ToUpperCp1252(unsigned char c);
+// Lower-cases text in place and returns it.
+char* LowerCaseCp1252(char* text);

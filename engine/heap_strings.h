@@ -1,0 +1,45 @@
+// Heap strings: NUL-terminated CP1252 byte strings in zero-filled heap buffers.
+//
+// Ownership, per operation (the caller must follow it exactly):
+//   takes    - returns text itself when there is nothing to do, else frees text
+//              and returns a new string; the caller keeps only the result.
+//   frees    - always frees text and returns a new string.
+//   in place - edits text and returns it.
+//   keeps    - leaves its inputs alone.
+// Every new string is zero-filled up to the end of its buffer; the buffer size
+// of each result is part of the contract (callers append in the spare room).
+#pragma once
+
+#include <cstddef>
+
+// The only allocation path for strings: a zero-filled buffer of size bytes.
+char* AllocateString(size_t size);
+void FreeString(char* text);
+
+// A blank is a space, a tab or the byte 0xA0.
+bool IsBlank(unsigned char c);
+
+char* CopyString(const char* text, size_t extraRoom);                 // keeps; L + extraRoom
+int CountOccurrences(const char* text, const char* token);            // keeps
+char* ReplaceAll(char* text, const char* token, const char* replacement);  // takes
+char* RemoveAll(char* text, const char* token);                       // takes; L + 2
+char* ReplaceUnlessPrecededBy(char* text, const char* excludedChars,
+                              const char* token, const char* replacement);  // frees
+char* InsertString(char* text, size_t position, const char* insertion);    // frees; L + len + 4
+char* AppendString(char* text, const char* tail);                     // frees
+char* DeleteRange(char* text, size_t position, size_t count);         // frees; L - count + 2
+char* DeleteLeft(char* text, size_t count);                           // frees; L - count + 2
+char* RemoveBlanks(char* text);                                       // takes; L + 2
+char* RemoveBlankBefore(char* text, char blank, const char* token);   // takes
+char* RemoveBlankAfter(char* text, char blank, const char* token);    // takes
+char* RemoveBlankAround(char* text, char blank, const char* token);   // takes
+char* RemoveBlanksBefore(char* text, const char* token);              // takes
+char* RemoveBlanksAfter(char* text, const char* token);               // takes
+char* RemoveBlanksAround(char* text, const char* token);              // takes; L + 4
+char* TrimLeft(char* text);                                           // takes
+char* TrimRight(char* text);                                          // in place
+const char* FindLastChar(const char* text, char ch);                  // keeps
+bool IsHexDigits(const char* text);                                   // keeps
+bool IsOctalDigits(const char* text);                                 // keeps
+bool IsBinaryDigits(const char* text);                                // keeps
+const char* SkipLeadingControlChars(const char* text);                // keeps

@@ -1,0 +1,26 @@
+// The statement reader: joins continued lines, keeps comments aside while it
+// joins, and splits lines at ":" into single statements. One reader per
+// process; a caller must not interleave two sources.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/string_protection.h"
+
+class SourceStream;
+
+// Usable bytes of a statement buffer, terminating NUL included; a statement
+// holds at most StatementBufferSize - 1 bytes.
+constexpr int32_t StatementBufferSize = 32768;
+
+// The rest of the line being split (literals still placeholders), or null
+// when no further statement of that line remains.
+extern char* PendingStatementText;
+extern char* PendingTrailingComment;
+extern StringSubstitutionList* PendingStringList;
+extern int32_t PendingLineCount;
+
+// 1: a statement read from the source; -1: a further statement of the line
+// group read before; 0: end of the source (or a failed stream).
+int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines);
+void ResetStatementReader();

@@ -1,0 +1,12 @@
+// Console stand-ins for the shell's services, for tests and tools.
+#include <cstdio>
+
+#include "engine/ui_services.h"
+
+void ShowProgress(int32_t) {}
+
+void PumpMessages() {}
+
+void ReportTranslationWarning(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+}
