@@ -1,0 +1,338 @@
+#include "engine/heap_strings.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using Byte = unsigned char;
+
+Byte ByteAt(const char* text, size_t index) {
+    return static_cast<Byte>(text[index]);
+}
+
+bool ContainsByte(const char* set, Byte c) {
+    if (!set || c == 0) return false;
+    for (; *set; ++set) {
+        if (static_cast<Byte>(*set) == c) return true;
+    }
+    return false;
+}
+
+// The size ReplaceAll promises: the exact result plus the room callers
+// append into. For k occurrences this is L + (k+1)*R - k*T + 32, computed
+// signed because a long token can make the difference negative.
+long long ReplaceAllBufferSize(size_t length, size_t occurrences,
+                               size_t tokenLength, size_t replacementLength) {
+    long long L = static_cast<long long>(length);
+    if (tokenLength == replacementLength) return L + 32;
+    long long k = static_cast<long long>(occurrences);
+    return L + (k + 1) * static_cast<long long>(replacementLength) -
+           k * static_cast<long long>(tokenLength) + 32;
+}
+
+// Whether the occurrence at offset found is replaced: always at the read
+// position (the start of the text or right after the previous occurrence),
+// elsewhere only when the byte before it is not excluded.
+bool ReplacesOccurrence(const char* text, size_t found, size_t readPosition,
+                        const char* excludedChars) {
+    if (found == readPosition) return true;
+    return !ContainsByte(excludedChars, ByteAt(text, found - 1));
+}
+
+// The one copy loop behind ReplaceAll, RemoveAll and ReplaceUnlessPrecededBy:
+// writes text with its occurrences of token replaced into a new buffer of
+// bufferSize bytes. excludedChars null means every occurrence is replaced.
+char* CopyReplacing(const char* text, const char* token, const char* replacement,
+                    size_t bufferSize, const char* excludedChars) {
+    const size_t tokenLength = std::strlen(token);
+    const size_t replacementLength = std::strlen(replacement);
+    char* result = AllocateString(bufferSize);
+    char* out = result;
+    size_t read = 0;
+    for (const char* hit = std::strstr(text, token); hit; hit = std::strstr(text + read, token)) {
+        const size_t found = static_cast<size_t>(hit - text);
+        std::memcpy(out, text + read, found - read);
+        out += found - read;
+        if (!excludedChars || ReplacesOccurrence(text, found, read, excludedChars)) {
+            std::memcpy(out, replacement, replacementLength);
+            out += replacementLength;
+        } else {
+            std::memcpy(out, token, tokenLength);
+            out += tokenLength;
+        }
+        read = found + tokenLength;
+    }
+    std::strcpy(out, text + read);
+    return result;
+}
+
+// Repeats ReplaceAll(pattern -> token) until pattern no longer occurs; each
+// round shortens the text, so it ends.
+char* ReplaceWhileOccurs(char* text, const char* pattern, const char* token) {
+    for (;;) {
+        char* result = ReplaceAll(text, pattern, token);
+        if (result == text) return text;
+        text = result;
+    }
+}
+
+// blank and token side by side as one pattern, blank first or last.
+char* MakeBlankPattern(char blank, const char* token, bool blankFirst) {
+    const size_t tokenLength = std::strlen(token);
+    char* pattern = AllocateString(tokenLength + 2);
+    if (blankFirst) {
+        pattern[0] = blank;
+        std::memcpy(pattern + 1, token, tokenLength);
+    } else {
+        std::memcpy(pattern, token, tokenLength);
+        pattern[tokenLength] = blank;
+    }
+    return pattern;
+}
+
+char* RemoveBlankBeside(char* text, char blank, const char* token, bool blankFirst) {
+    // With a NUL blank the pattern would equal the token and never shrink.
+    if (blank == 0) return text;
+    char* pattern = MakeBlankPattern(blank, token, blankFirst);
+    text = ReplaceWhileOccurs(text, pattern, token);
+    FreeString(pattern);
+    return text;
+}
+
+// Tabs and no-break spaces become spaces, so only one blank byte is left.
+char* UnifyBlanks(char* text) {
+    text = ReplaceAll(text, "\t", " ");
+    return ReplaceAll(text, "\xA0", " ");
+}
+
+bool AllBytesIn(const char* text, bool (*accepts)(Byte)) {
+    for (; *text; ++text) {
+        if (!accepts(static_cast<Byte>(*text))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+char* AllocateString(size_t size) {
+    return static_cast<char*>(std::calloc(size ? size : 1, 1));
+}
+
+void FreeString(char* text) {
+    std::free(text);
+}
+
+bool IsBlank(unsigned char c) {
+    return c == ' ' || c == '\t' || c == 0xA0;
+}
+
+char* CopyString(const char* text, size_t extraRoom) {
+    const size_t length = std::strlen(text);
+    // The NUL takes one of the extra bytes; a caller passing 0 still gets it.
+    char* copy = AllocateString(length + (extraRoom ? extraRoom : 1));
+    std::memcpy(copy, text, length);
+    return copy;
+}
+
+int CountOccurrences(const char* text, const char* token) {
+    const size_t tokenLength = std::strlen(token);
+    if (tokenLength == 0) return 0;
+    int count = 0;
+    for (const char* hit = std::strstr(text, token); hit; hit = std::strstr(hit + tokenLength, token)) {
+        ++count;
+    }
+    return count;
+}
+
+char* ReplaceAll(char* text, const char* token, const char* replacement) {
+    if (*text == 0 || *token == 0) return text;
+    const size_t length = std::strlen(text);
+    const size_t tokenLength = std::strlen(token);
+    const size_t replacementLength = std::strlen(replacement);
+    size_t occurrences = 0;
+    if (tokenLength == replacementLength) {
+        if (!std::strstr(text, token)) return text;
+    } else {
+        occurrences = static_cast<size_t>(CountOccurrences(text, token));
+        if (occurrences == 0) return text;
+    }
+    const long long size = ReplaceAllBufferSize(length, occurrences, tokenLength, replacementLength);
+    char* result = CopyReplacing(text, token, replacement, static_cast<size_t>(size), nullptr);
+    FreeString(text);
+    return result;
+}
+
+char* RemoveAll(char* text, const char* token) {
+    if (*text == 0 || *token == 0 || !std::strstr(text, token)) return text;
+    char* result = CopyReplacing(text, token, "", std::strlen(text) + 2, nullptr);
+    FreeString(text);
+    return result;
+}
+
+char* ReplaceUnlessPrecededBy(char* text, const char* excludedChars,
+                              const char* token, const char* replacement) {
+    const size_t length = std::strlen(text);
+    const size_t tokenLength = std::strlen(token);
+    const size_t replacementLength = std::strlen(replacement);
+    if (tokenLength == 0) {
+        char* copy = CopyString(text, 32);
+        FreeString(text);
+        return copy;
+    }
+    // One pass decides every occurrence, so the buffer is sized once.
+    size_t occurrences = 0;
+    size_t replaced = 0;
+    size_t read = 0;
+    for (const char* hit = std::strstr(text, token); hit; hit = std::strstr(text + read, token)) {
+        const size_t found = static_cast<size_t>(hit - text);
+        ++occurrences;
+        if (ReplacesOccurrence(text, found, read, excludedChars)) ++replaced;
+        read = found + tokenLength;
+    }
+    long long size = ReplaceAllBufferSize(length, occurrences, tokenLength, replacementLength);
+    // Kept occurrences of a token longer than its replacement make the result
+    // longer than the ReplaceAll size.
+    const long long needed = static_cast<long long>(length) +
+                             static_cast<long long>(replaced) *
+                                 (static_cast<long long>(replacementLength) - static_cast<long long>(tokenLength)) +
+                             1;
+    if (size < needed) size = needed;
+    char* result = CopyReplacing(text, token, replacement, static_cast<size_t>(size),
+                                 excludedChars ? excludedChars : "");
+    FreeString(text);
+    return result;
+}
+
+char* InsertString(char* text, size_t position, const char* insertion) {
+    const size_t length = std::strlen(text);
+    const size_t insertionLength = std::strlen(insertion);
+    if (position > length) position = length;  // never beyond the NUL
+    char* result = AllocateString(length + insertionLength + 4);
+    std::memcpy(result, text, position);
+    std::memcpy(result + position, insertion, insertionLength);
+    std::memcpy(result + position + insertionLength, text + position, length - position);
+    FreeString(text);
+    return result;
+}
+
+char* AppendString(char* text, const char* tail) {
+    return InsertString(text, std::strlen(text), tail);
+}
+
+char* DeleteRange(char* text, size_t position, size_t count) {
+    const size_t length = std::strlen(text);
+    // A range reaching past the end is cut at the NUL.
+    if (position > length) position = length;
+    if (count > length - position) count = length - position;
+    char* result = AllocateString(length - count + 2);
+    std::memcpy(result, text, position);
+    std::memcpy(result + position, text + position + count, length - position - count);
+    FreeString(text);
+    return result;
+}
+
+char* DeleteLeft(char* text, size_t count) {
+    return DeleteRange(text, 0, count);
+}
+
+char* RemoveBlanks(char* text) {
+    if (*text == 0) return text;
+    char* result = AllocateString(std::strlen(text) + 2);
+    char* out = result;
+    for (const char* in = text; *in; ++in) {
+        if (!IsBlank(static_cast<Byte>(*in))) *out++ = *in;
+    }
+    FreeString(text);
+    return result;
+}
+
+char* RemoveBlankBefore(char* text, char blank, const char* token) {
+    return RemoveBlankBeside(text, blank, token, true);
+}
+
+char* RemoveBlankAfter(char* text, char blank, const char* token) {
+    return RemoveBlankBeside(text, blank, token, false);
+}
+
+char* RemoveBlankAround(char* text, char blank, const char* token) {
+    text = RemoveBlankAfter(text, blank, token);
+    return RemoveBlankBefore(text, blank, token);
+}
+
+char* RemoveBlanksBefore(char* text, const char* token) {
+    return RemoveBlankBefore(UnifyBlanks(text), ' ', token);
+}
+
+char* RemoveBlanksAfter(char* text, const char* token) {
+    return RemoveBlankAfter(UnifyBlanks(text), ' ', token);
+}
+
+char* RemoveBlanksAround(char* text, const char* token) {
+    if (*text == 0 || *token == 0 || !std::strstr(text, token)) return text;
+    const size_t tokenLength = std::strlen(token);
+    char* result = AllocateString(std::strlen(text) + 4);
+    char* out = result;
+    size_t read = 0;
+    for (const char* hit = std::strstr(text, token); hit; hit = std::strstr(text + read, token)) {
+        size_t found = static_cast<size_t>(hit - text);
+        // Blanks before the token, back to the read position: the blanks
+        // after the previous occurrence are already skipped.
+        size_t keep = found;
+        while (keep > read && IsBlank(ByteAt(text, keep - 1))) --keep;
+        std::memcpy(out, text + read, keep - read);
+        out += keep - read;
+        std::memcpy(out, token, tokenLength);
+        out += tokenLength;
+        read = found + tokenLength;
+        while (IsBlank(ByteAt(text, read))) ++read;
+    }
+    std::strcpy(out, text + read);
+    FreeString(text);
+    return result;
+}
+
+char* TrimLeft(char* text) {
+    if (!IsBlank(ByteAt(text, 0))) return text;  // also the empty text
+    const char* rest = text;
+    while (IsBlank(static_cast<Byte>(*rest))) ++rest;
+    char* result = CopyString(rest, 4);
+    FreeString(text);
+    return result;
+}
+
+char* TrimRight(char* text) {
+    size_t end = std::strlen(text);
+    while (end > 0 && IsBlank(ByteAt(text, end - 1))) text[--end] = 0;
+    return text;
+}
+
+const char* FindLastChar(const char* text, char ch) {
+    if (ch == 0) return nullptr;  // the NUL is not part of the text
+    const char* last = nullptr;
+    for (; *text; ++text) {
+        if (*text == ch) last = text;
+    }
+    return last;
+}
+
+bool IsHexDigits(const char* text) {
+    return AllBytesIn(text, [](Byte c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    });
+}
+
+bool IsOctalDigits(const char* text) {
+    return AllBytesIn(text, [](Byte c) { return c >= '0' && c <= '7'; });
+}
+
+bool IsBinaryDigits(const char* text) {
+    return AllBytesIn(text, [](Byte c) { return c == '0' || c == '1'; });
+}
+
+const char* SkipLeadingControlChars(const char* text) {
+    // Read as a signed byte, 0x80..0xFF are negative and so skipped with the
+    // control bytes and the space; the NUL always ends the text.
+    while (*text != 0 && static_cast<signed char>(*text) <= 32) ++text;
+    return text;
+}
