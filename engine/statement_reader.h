@@ -21,6 +21,10 @@ extern StringSubstitutionList* PendingStringList;
 extern int32_t PendingLineCount;
 
 // 1: a statement read from the source; -1: a further statement of the line
-// group read before; 0: end of the source (or a failed stream).
+// group read before; 0: end of the source (or a failed stream). Zeroes the
+// first StatementBufferSize bytes of buffer and writes nothing behind them.
+// A line group longer than StatementBufferSize - 1 bytes (comments counted)
+// is cut there; the rest of the group is read and dropped, and a warning
+// names the line (in the file of the last include marker line, if any).
 int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines);
 void ResetStatementReader();

@@ -7,8 +7,9 @@
 #include <cstdio>
 #include <string>
 
-// A text file read into memory with CR LF turned into LF. A stream that
-// could not be opened is failed and reads as empty.
+// A text file read into memory with CR LF turned into LF; a lone CR stays,
+// and a Ctrl-Z byte ends the text, as in the C runtime's text mode. A stream
+// that could not be opened is failed and reads as empty.
 class SourceStream {
 public:
     SourceStream() = default;
@@ -28,6 +29,9 @@ public:
         return position + ahead < data.size() ? static_cast<unsigned char>(data[position + ahead]) : -1;
     }
     size_t Remaining() const { return data.size() - position; }
+    // Read position and the whole text, for telling the user where a line is.
+    size_t Position() const { return position; }
+    const std::string& Contents() const { return data; }
 
 private:
     std::string data;

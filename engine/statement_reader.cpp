@@ -1,0 +1,241 @@
+#include "engine/statement_reader.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/cp1252.h"
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/text_streams.h"
+#include "engine/ui_services.h"
+
+char* PendingStatementText = nullptr;
+char* PendingTrailingComment = nullptr;
+StringSubstitutionList* PendingStringList = nullptr;
+int32_t PendingLineCount = 0;
+
+namespace {
+
+constexpr size_t MaxStatementLength = StatementBufferSize - 1;
+constexpr size_t IncludeMarkerPrefixLength = sizeof IncludeMarkerPrefix - 1;
+
+void CopyToBuffer(char* buffer, const char* text) {
+    size_t length = std::min(std::strlen(text), MaxStatementLength);
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+}
+
+char* NewHeapCopy(const char* text) {
+    size_t length = std::strlen(text);
+    char* copy = AllocateString(length + 1);
+    std::memcpy(copy, text, length);
+    return copy;
+}
+
+bool StartsWithNoCase(const char* text, const char* prefix) {
+    for (; *prefix; ++text, ++prefix) {
+        if (!*text) return false;
+        if (ToLowerCp1252(static_cast<unsigned char>(*text)) != static_cast<unsigned char>(*prefix))
+            return false;
+    }
+    return true;
+}
+
+void TrimTrailingBlanks(std::string& text) {
+    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
+}
+
+size_t SkipLeadingBlanks(SourceStream& stream) {
+    size_t count = 0;
+    for (int c = stream.Peek(); c >= 0 && IsBlank(static_cast<unsigned char>(c)); c = stream.Peek()) {
+        stream.Get();
+        ++count;
+    }
+    return count;
+}
+
+// A continued line that opens with one of these operators gets a blank in
+// front, so that "a\" + "and b" does not become "aand b". Looks ahead only.
+bool ContinuedOperatorFollows(const SourceStream& stream) {
+    if (stream.Remaining() < 4) return false;
+    char next[5];
+    for (size_t i = 0; i < 4; ++i)
+        next[i] = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(stream.Peek(i))));
+    next[4] = '\0';
+    return std::strncmp(next, "or ", 3) == 0 || std::strcmp(next, "and ") == 0 ||
+           std::strcmp(next, "mod ") == 0;
+}
+
+void AppendRestOfLine(SourceStream& stream, std::string& text) {
+    for (int c = stream.Get(); c >= 0 && c != '\n'; c = stream.Get()) text.push_back(static_cast<char>(c));
+}
+
+// Start of the comment in the part of text from partStart, or npos. An
+// apostrophe or "//" behind an odd number of quotes stands in a literal.
+// "//" is tried only in a part without apostrophes, so the search for a
+// further apostrophe ends there at once.
+size_t FindLineComment(const std::string& text, size_t partStart) {
+    size_t candidate = text.find('\'', partStart);
+    if (candidate == std::string::npos) candidate = text.find("//", partStart);
+    for (; candidate != std::string::npos; candidate = text.find('\'', candidate + 1)) {
+        auto quotes = std::count(text.begin() + partStart, text.begin() + candidate, '"');
+        if (quotes % 2 == 0) return candidate;
+    }
+    return std::string::npos;
+}
+
+// Where the line at offset came from, for the user: the file and line named
+// by the last include marker line before it, or else its line in the stream.
+std::string DescribeSourceLine(const SourceStream& stream, size_t offset) {
+    const std::string& data = stream.Contents();
+    size_t line = 1;
+    size_t markerLine = 0;
+    std::string markerFile;
+    long markerNumber = 0;
+    for (size_t pos = 0; pos < offset && pos < data.size();) {
+        size_t end = data.find('\n', pos);
+        if (end == std::string::npos) end = data.size();
+        if (data.compare(pos, IncludeMarkerPrefixLength, IncludeMarkerPrefix) == 0) {
+            size_t nameStart = pos + IncludeMarkerPrefixLength;
+            size_t bar = data.find('|', nameStart);
+            if (bar < end && bar + 1 < end && data[bar + 1] >= '0' && data[bar + 1] <= '9') {
+                markerFile.assign(data, nameStart, bar - nameStart);
+                markerNumber = std::strtol(data.c_str() + bar + 1, nullptr, 10);
+                markerLine = line;
+            }
+        }
+        ++line;
+        pos = end + 1;
+    }
+    if (markerLine == 0) return "in Zeile " + std::to_string(line);
+    return "in Zeile " + std::to_string(markerNumber + static_cast<long>(line - markerLine)) +
+           " der Datei " + markerFile;
+}
+
+void ReportLongStatement(const SourceStream& stream, size_t groupStart) {
+    std::string text = "Warnung: Eine Anweisung " + DescribeSourceLine(stream, groupStart) +
+                       " ist länger als " + std::to_string(MaxStatementLength) +
+                       " Zeichen und wurde gekürzt.";
+    ReportTranslationWarning(text.c_str());
+}
+
+// Hands out the next statement of the line being split.
+void TakeFurtherStatement(char* buffer, int32_t* lines) {
+    if (lines) *lines = PendingLineCount;
+    char* colon = std::strchr(PendingStatementText, ':');
+    if (colon && colon[1] != '\0') {
+        *colon = '\0';
+        char* piece = ReSubstituteStrings(PendingStatementText, PendingStringList, false, false);
+        CopyToBuffer(buffer, piece);
+        FreeString(piece);
+        size_t restLength = std::strlen(colon + 1);
+        std::memmove(PendingStatementText, colon + 1, restLength + 1);
+        std::memset(PendingStatementText + restLength, 0, static_cast<size_t>(colon - PendingStatementText) + 1);
+        return;
+    }
+    // The last piece carries the line's comment; its literals are given back
+    // too, so the comment reads as it stood in the source.
+    std::string last = PendingStatementText;
+    if (PendingTrailingComment) last += PendingTrailingComment;
+    char* piece = ReSubstituteStrings(last.c_str(), PendingStringList, false, false);
+    CopyToBuffer(buffer, piece);
+    FreeString(piece);
+    ResetStatementReader();
+}
+
+bool MaySplit(const char* text) {
+    return std::strncmp(text, IncludeMarkerPrefix, IncludeMarkerPrefixLength) != 0 &&
+           std::strchr(text, ':') != nullptr && !StartsWithNoCase(text, "$h ") &&
+           !StartsWithNoCase(text, "$u ") && std::strncmp(text, "{$", 2) != 0;
+}
+
+}  // namespace
+
+void ResetStatementReader() {
+    if (PendingStatementText) FreeString(PendingStatementText);
+    if (PendingTrailingComment) FreeString(PendingTrailingComment);
+    if (PendingStringList) DeleteStringList(PendingStringList);
+    PendingStatementText = nullptr;
+    PendingTrailingComment = nullptr;
+    PendingStringList = nullptr;
+    PendingLineCount = 0;
+}
+
+// A line group longer than a statement may be is cut to MaxStatementLength
+// bytes (its comments counted in); the rest of the group is still read, so
+// that it does not come back as statements of its own, and the user is told
+// where the statement stands.
+int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
+    std::memset(buffer, 0, StatementBufferSize);
+    if (PendingStatementText) {
+        TakeFurtherStatement(buffer, lines);
+        return -1;
+    }
+    if (stream.Failed() || stream.AtEnd()) return 0;
+
+    // Join the physical lines; each line's comment is set aside and the
+    // comments are appended in line order at the end.
+    std::string text;
+    std::string comments;
+    int32_t groupLines = 0;
+    size_t groupStart = stream.Position();
+    for (bool first = true;; first = false) {
+        if (!first) {
+            if (stream.AtEnd()) break;  // a backslash on the last line stays
+            text.pop_back();
+        }
+        size_t indent = SkipLeadingBlanks(stream);
+        if (!first && indent > 0 && ContinuedOperatorFollows(stream)) text.push_back(' ');
+        size_t partStart = text.size();
+        AppendRestOfLine(stream, text);
+        TrimTrailingBlanks(text);
+        ++groupLines;
+        if (lines) ++*lines;
+        partStart = std::min(partStart, text.size());
+
+        size_t comment = FindLineComment(text, partStart);
+        if (comment != std::string::npos) {
+            size_t backslash = text.find('\\', partStart);
+            if (backslash != std::string::npos && backslash > comment) {
+                // A comment does not continue the line.
+                if (text.back() == '\\') text.back() = '_';
+                break;
+            }
+            comments.append(text, comment, std::string::npos);
+            text.erase(comment);
+            TrimTrailingBlanks(text);
+        }
+        if (text.empty() || text.back() != '\\') break;
+    }
+    text += comments;
+    if (text.size() > MaxStatementLength) {
+        ReportLongStatement(stream, groupStart);
+        text.resize(MaxStatementLength);
+    }
+
+    if (!MaySplit(text.c_str())) {
+        CopyToBuffer(buffer, text.c_str());
+        return 1;
+    }
+    // Literals become placeholders first, so that a ":" or "'" inside one
+    // does not count.
+    ResetStatementReader();
+    PendingStringList = new StringSubstitutionList();
+    PendingStatementText = SubstituteStrings(text.c_str(), PendingStringList, false);
+    char* comment = std::strchr(PendingStatementText, '\'');
+    if (!comment) comment = std::strstr(PendingStatementText, "//");
+    if (comment) {
+        PendingTrailingComment = NewHeapCopy(comment);
+        std::memset(comment, 0, std::strlen(comment));
+    }
+    if (std::strchr(PendingStatementText, ':')) {
+        PendingLineCount = lines ? *lines : groupLines;
+        TakeFurtherStatement(buffer, lines);
+        return 1;
+    }
+    ResetStatementReader();
+    CopyToBuffer(buffer, text.c_str());
+    return 1;
+}

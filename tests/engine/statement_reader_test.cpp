@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/statement_reader.h"
+#include "engine/string_protection.h"
+#include "engine/text_streams.h"
+
+namespace {
+
+// The engine's statement buffer: 32768 bytes for the reader and a little
+// spare room behind them that the reader must never touch.
+constexpr size_t EngineBufferSize = 32784;
+constexpr unsigned char Untouched = 0xEE;
+
+struct Statement {
+    std::string text;
+    int32_t result;
+    int32_t lines;
+    bool morePending;  // PendingStatementText set afterwards
+};
+
+class StatementReaderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!StringLiteralRegexp) {
+            CompileStringRegexps();
+            compiledHere = true;
+        }
+    }
+    static void TearDownTestSuite() {
+        if (compiledHere) FreeStringRegexps();
+        compiledHere = false;
+    }
+    void SetUp() override {
+        ResetStatementReader();
+        buffer.assign(EngineBufferSize, static_cast<char>(Untouched));
+    }
+    void TearDown() override { ResetStatementReader(); }
+
+    // Reads the whole source as the passes do: lines reset before each call.
+    std::vector<Statement> ReadAllStatements(const std::string& source) {
+        SourceStream stream;
+        stream.OpenText(source);
+        std::vector<Statement> statements;
+        for (int guard = 0; guard < 1000; ++guard) {
+            int32_t lines = 0;
+            int32_t r = ReadStatement(stream, buffer.data(), &lines);
+            CheckSpareRoom();
+            if (r == 0) break;
+            statements.push_back({buffer.data(), r, lines, PendingStatementText != nullptr});
+        }
+        return statements;
+    }
+
+    void CheckSpareRoom() {
+        for (size_t i = StatementBufferSize; i < EngineBufferSize; ++i)
+            ASSERT_EQ(static_cast<unsigned char>(buffer[i]), Untouched) << "byte " << i;
+    }
+
+    std::vector<char> buffer;
+    static bool compiledHere;
+};
+
+bool StatementReaderTest::compiledHere = false;
+
+std::string Show(const std::vector<Statement>& statements) {
+    std::string text;
+    for (const Statement& s : statements)
+        text += "[" + s.text + "] r=" + std::to_string(s.result) + " lines=" + std::to_string(s.lines) +
+                (s.morePending ? " pending" : "") + "\n";
+    return text;
+}
+
+struct Case {
+    const char* name;
+    std::string source;
+    std::vector<Statement> expected;
+};
+
+void ExpectStatements(const Case& c, const std::vector<Statement>& got) {
+    bool same = got.size() == c.expected.size();
+    for (size_t i = 0; same && i < got.size(); ++i) {
+        same = got[i].text == c.expected[i].text && got[i].result == c.expected[i].result &&
+               got[i].lines == c.expected[i].lines && got[i].morePending == c.expected[i].morePending;
+    }
+    EXPECT_TRUE(same) << c.name << "\nexpected:\n" << Show(c.expected) << "got:\n" << Show(got);
+}
+
+TEST_F(StatementReaderTest, SplitsJoinsAndKeepsComments) {
+    const Case cases[] = {
+        {"empty source", "", {}},
+        {"empty physical line", "\n", {{"", 1, 1, false}}},
+        {"empty line between statements", "a\r\n\r\nb", {{"a", 1, 1, false}, {"", 1, 1, false}, {"b", 1, 1, false}}},
+        {"leading blanks skipped, trailing cut", " \t\xA0x = 1 \t\n", {{"x = 1", 1, 1, false}}},
+        {"blanks next to the colon stay", "a : b", {{"a ", 1, 1, true}, {" b", -1, 1, false}}},
+        {"three statements", "a:b:c\nd",
+         {{"a", 1, 1, true}, {"b", -1, 1, true}, {"c", -1, 1, false}, {"d", 1, 1, false}}},
+        {"empty statement between two colons", "a::b", {{"a", 1, 1, true}, {"", -1, 1, true}, {"b", -1, 1, false}}},
+        {"colon as the last byte stays (label)", "start:", {{"start:", 1, 1, false}}},
+        {"colon as the last byte of the last piece", "a:b:", {{"a", 1, 1, true}, {"b:", -1, 1, false}}},
+        {"colon only inside a literal", "print \"a:b\"", {{"print \"a:b\"", 1, 1, false}}},
+        {"literals given back in every piece", "print \"x:y\" : print \"z\"",
+         {{"print \"x:y\" ", 1, 1, true}, {" print \"z\"", -1, 1, false}}},
+        {"comment appended behind the last non-blank", "x = 1   ' note", {{"x = 1' note", 1, 1, false}}},
+        {"// comment appended directly", "x = 1 // note", {{"x = 1// note", 1, 1, false}}},
+        {"apostrophe inside a literal is no comment", "a$ = \"it's\" ' real",
+         {{"a$ = \"it's\"' real", 1, 1, false}}},
+        {"apostrophe in a literal hides a // comment", "a$ = \"it's\"  // note",
+         {{"a$ = \"it's\"  // note", 1, 1, false}}},
+        {"// inside a literal is no comment", "a$ = \"http://x\" + \\\n  b$", {{"a$ = \"http://x\" + b$", 1, 2, false}}},
+        {"comment goes to the last piece", "a = 1 : b = 2 ' c: d",
+         {{"a = 1 ", 1, 1, true}, {" b = 2' c: d", -1, 1, false}}},
+        {"colon only in the comment", "a = 1 ' c: d", {{"a = 1' c: d", 1, 1, false}}},
+        {"literal in the comment of a split line", "a = 1 : b = 2 ' say \"hi\"",
+         {{"a = 1 ", 1, 1, true}, {" b = 2' say \"hi\"", -1, 1, false}}},
+        {"// comment of a split line goes to the last piece", "a:b // c",
+         {{"a", 1, 1, true}, {"b// c", -1, 1, false}}},
+    };
+    for (const Case& c : cases) ExpectStatements(c, ReadAllStatements(c.source));
+}
+
+TEST_F(StatementReaderTest, JoinsContinuedLines) {
+    const Case cases[] = {
+        {"continued operator gets one blank", "if a\\\n   and b", {{"if a and b", 1, 2, false}}},
+        {"blank before the backslash is kept", "if a \\\n   and b", {{"if a  and b", 1, 2, false}}},
+        {"operators in any letter case", "x = a\\\n\tMOD b\\\n  Or c", {{"x = a MOD b Or c", 1, 3, false}}},
+        {"unindented operator gets no blank", "if a\\\nand b", {{"if aand b", 1, 2, false}}},
+        {"other words get no blank", "x = a\\\n   + b\\\n order", {{"x = a+ border", 1, 3, false}}},
+        {"look-ahead needs four bytes", "a\\\n or ", {{"aor", 1, 2, false}}},
+        {"only a blank after the operator counts", "a\\\n and\tb", {{"aand\tb", 1, 2, false}}},
+        {"backslash on the last line stays", "a \\", {{"a \\", 1, 1, false}}},
+        {"backslash on the last line before the end", "a \\\n", {{"a \\", 1, 1, false}}},
+        {"continued into an empty line", "a\\\n\nb", {{"a", 1, 2, false}, {"b", 1, 1, false}}},
+        {"comment ending in a backslash ends the line", "x = 1 ' note \\\ny = 2",
+         {{"x = 1 ' note _", 1, 1, false}, {"y = 2", 1, 1, false}}},
+        {"backslash inside a comment keeps it in place", "x = 1 ' see C:\\dir\ny",
+         {{"x = 1 ' see C:\\dir", 1, 1, false}, {"y", 1, 1, false}}},
+        {"comments of joined lines collected in order", "x = a + \\ ' first\n    b ' second",
+         {{"x = a + b' first' second", 1, 2, false}}},
+        {"comment-only continuation line", "x = a \\\n  ' only\ny",
+         {{"x = a' only", 1, 2, false}, {"y", 1, 1, false}}},
+        {"two statements on one line count one line", "a = 1 : b = 2\nc",
+         {{"a = 1 ", 1, 1, true}, {" b = 2", -1, 1, false}, {"c", 1, 1, false}}},
+        {"three joined lines split in two count 3 + (3 - 1)", "a = 1:\\\nb = 2\\\n + 3",
+         {{"a = 1", 1, 3, true}, {"b = 2+ 3", -1, 3, false}}},
+    };
+    for (const Case& c : cases) ExpectStatements(c, ReadAllStatements(c.source));
+}
+
+TEST_F(StatementReaderTest, NeverSplitsDirectivesAndIncludeMarkers) {
+    const Case cases[] = {
+        {"$H with a drive letter", "$H C:\\inc\\win.ph", {{"$H C:\\inc\\win.ph", 1, 1, false}}},
+        {"$u in lower case", "$u d:\\units\\a.pcu", {{"$u d:\\units\\a.pcu", 1, 1, false}}},
+        {"{$ directive", "{$I c:\\x.inc}", {{"{$I c:\\x.inc}", 1, 1, false}}},
+        {"$H needs its blank", "$HX a:b", {{"$HX a", 1, 1, true}, {"b", -1, 1, false}}},
+        {"include marker", "'CODE:0xFA65_QRVTXINC_C:\\src\\main.prf|0\nx",
+         {{"'CODE:0xFA65_QRVTXINC_C:\\src\\main.prf|0", 1, 1, false}, {"x", 1, 1, false}}},
+    };
+    for (const Case& c : cases) ExpectStatements(c, ReadAllStatements(c.source));
+}
+
+TEST_F(StatementReaderTest, CountsWithoutALineCounter) {
+    SourceStream stream;
+    stream.OpenText("a:b\nc");
+    EXPECT_EQ(ReadStatement(stream, buffer.data(), nullptr), 1);
+    EXPECT_STREQ(buffer.data(), "a");
+    EXPECT_EQ(PendingLineCount, 1);
+    EXPECT_EQ(ReadStatement(stream, buffer.data(), nullptr), -1);
+    EXPECT_STREQ(buffer.data(), "b");
+    EXPECT_EQ(ReadStatement(stream, buffer.data(), nullptr), 1);
+    EXPECT_STREQ(buffer.data(), "c");
+    EXPECT_EQ(ReadStatement(stream, buffer.data(), nullptr), 0);
+}
+
+TEST_F(StatementReaderTest, ResetDropsTheRestOfASplitLine) {
+    SourceStream stream;
+    stream.OpenText("a:b:c\nd\n");
+    int32_t lines = 0;
+    ASSERT_EQ(ReadStatement(stream, buffer.data(), &lines), 1);
+    ASSERT_NE(PendingStatementText, nullptr);
+    ResetStatementReader();
+    EXPECT_EQ(PendingStatementText, nullptr);
+    EXPECT_EQ(PendingTrailingComment, nullptr);
+    EXPECT_EQ(PendingStringList, nullptr);
+    EXPECT_EQ(PendingLineCount, 0);
+    lines = 0;
+    EXPECT_EQ(ReadStatement(stream, buffer.data(), &lines), 1);
+    EXPECT_STREQ(buffer.data(), "d");
+    EXPECT_EQ(lines, 1);
+}
+
+TEST_F(StatementReaderTest, FailedStreamReadsAsEmptyAndZeroesTheBuffer) {
+    SourceStream stream;
+    EXPECT_FALSE(stream.Open("no_such_folder_for_the_reader/source.prf"));
+    int32_t lines = 0;
+    EXPECT_EQ(ReadStatement(stream, buffer.data(), &lines), 0);
+    EXPECT_EQ(lines, 0);
+    for (size_t i = 0; i < StatementBufferSize; ++i) ASSERT_EQ(buffer[i], 0) << i;
+    CheckSpareRoom();
+}
+
+// A line group longer than a statement may be is cut at 32767 bytes, the
+// rest of the group is consumed, and the user is told where it stands.
+TEST_F(StatementReaderTest, CutsOverlongStatementsAndWarns) {
+    const size_t max = StatementBufferSize - 1;
+    const std::string marker = "'CODE:0xFA65_QRVTXINC_";
+    struct LongCase {
+        const char* name;
+        std::string source;
+        std::vector<Statement> expected;
+        const char* warning;  // null: none
+    };
+    const std::string exact(max, 'e');
+    const std::string over = "x = " + std::string(40000, 'a');
+    const std::string half = std::string(20000, 'h');
+    const std::string splitLine = "a:b" + std::string(40000, 'x');
+    const LongCase cases[] = {
+        {"exactly the limit is not cut", exact + "\nnext",
+         {{exact, 1, 1, false}, {"next", 1, 1, false}}, nullptr},
+        {"one byte over", exact + "z\nnext", {{exact, 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
+        {"long line after two others", "a\nb\n" + over + "\nnext",
+         {{"a", 1, 1, false}, {"b", 1, 1, false}, {over.substr(0, max), 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 3 ist länger als 32767 Zeichen und wurde gekürzt."},
+        {"the whole continued group is consumed", "a\n" + half + " \\\n" + half + "\\\n  tail: more\nnext",
+         {{"a", 1, 1, false}, {(half + " " + half + "tail: more").substr(0, max), 1, 3, false},
+          {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 2 ist länger als 32767 Zeichen und wurde gekürzt."},
+        {"a long comment is cut too", "x = 1 ' " + std::string(40000, 'c') + "\nnext",
+         {{("x = 1' " + std::string(40000, 'c')).substr(0, max), 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
+        {"the cut statement is still split", splitLine + "\nnext",
+         {{"a", 1, 1, true}, {splitLine.substr(2, max - 2), -1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
+        {"line named in the file of the last include marker",
+         marker + "main.prf|0\nx\n" + marker + "C:\\inc\\lib.inc|0\n" + marker + "main.prf|7\ny\n" + over,
+         {{marker + "main.prf|0", 1, 1, false}, {"x", 1, 1, false}, {marker + "C:\\inc\\lib.inc|0", 1, 1, false},
+          {marker + "main.prf|7", 1, 1, false}, {"y", 1, 1, false}, {over.substr(0, max), 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 9 der Datei main.prf ist länger als 32767 Zeichen und wurde gekürzt."},
+    };
+    for (const LongCase& c : cases) {
+        testing::internal::CaptureStderr();
+        std::vector<Statement> got = ReadAllStatements(c.source);
+        std::string warnings = testing::internal::GetCapturedStderr();
+        ExpectStatements({c.name, c.source, c.expected}, got);
+        EXPECT_EQ(warnings, c.warning ? std::string(c.warning) + "\n" : std::string()) << c.name;
+    }
+}
+
+}  // namespace
