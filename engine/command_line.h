@@ -1,7 +1,10 @@
-// The command-line options, parsed once at start.
+// The command-line options, parsed once at start (ParseCommandLine) and read
+// by the shell, the build, the engine and the syntax checker.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <ostream>
 
 struct CommandLineOptions {
     uint8_t useOutputAsDefault;  // -c
@@ -16,7 +19,35 @@ struct CommandLineOptions {
     uint8_t noTxt;               // -notxt
     uint8_t closeAfterBuild;     // -close
     uint8_t showHelp;            // -h
-    char* copyToFolder;          // -d, heap (296 bytes) or null
+    char* copyToFolder;          // -d, heap (CommandLinePathSize + 4 bytes) or null; FreeSettings frees it
 };
 
 extern CommandLineOptions TheCommandLineOptions;
+
+// Size of each of the three value buffers that the start-up code hands to
+// ParseCommandLine (the size of the project's path fields).
+constexpr size_t CommandLinePathSize = 292;
+
+// The folder the program was started from. Start-up fills it before it makes
+// the program's folder the current directory, so that relative values of -f,
+// -o, -p and -d mean what the user typed them against. Empty: values stay as
+// given.
+extern char StartDirectory[296];
+
+// Fills TheCommandLineOptions and the three buffers (each CommandLinePathSize
+// bytes, owned by the caller) from the command line, which is split in place.
+// -f and -o are stored in their long form, -p as given, -d as a heap copy;
+// relative values are first made absolute against StartDirectory. A value
+// that does not fit its buffer is dropped (the option keeps its earlier
+// value) rather than cut into a different path.
+void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, char* projectFile);
+
+// Writes the list of options, each line flushed on its own.
+void PrintCommandLineHelp(std::ostream& stream);
+
+// Makes a relative path absolute against base (both in Windows form):
+// "name" and "..\name" hang off base, "\name" off base's drive; absolute
+// paths ("C:\..", "\\server\..") and drive-relative ones ("C:name") are copied
+// as they are. "." and ".." of the relative part are resolved. False (out
+// empty) when the result does not fit outSize.
+bool MakeAbsolutePath(const char* base, const char* path, char* out, size_t outSize);

@@ -1,0 +1,41 @@
+// Small file and system helpers of the platform (file_helpers_win32.cpp;
+// file_helpers_console.cpp stands in for GetLongPathForm in native builds).
+// None of them shows a message: failures give false or do nothing.
+// Windows handles are passed as void*.
+#pragma once
+
+#include <cstddef>
+
+// The long form of path (every existing component as stored on disk, a
+// missing component as written) into out. When the long form does not fit,
+// out receives path as given, or "" when that does not fit either; the
+// result says whether out holds the long form. The console stand-in copies
+// path as given.
+bool GetLongPathForm(const char* path, char* out, size_t outSize);
+
+// A file search finds path; with directoryOnly the entry must be a folder.
+// Paths holding wildcards never exist.
+bool PathExists(const char* path, bool directoryOnly);
+
+// Copies path to a backup beside it without overwriting anything: the file
+// name up to its first "." plus ".bak", or ".bak1", ".bak2", ... when that
+// exists. outBackupPath (292 bytes) receives the backup's path in every case
+// it could be formed; true when the copy was made.
+constexpr size_t BackupPathSize = 292;
+bool MakeBackupCopy(const char* path, char* outBackupPath);
+
+// Flushes an existing file's buffers to disk; nothing when it cannot be opened.
+void FlushFileToDisk(const char* path);
+
+bool IsWin9x();
+// The system's major version is above 5.
+bool IsVistaOrLater();
+
+// Plain text of a rich-edit control from and to a file. The control's
+// modified flag is cleared once the text has been streamed without error;
+// false (and the control untouched) when the file cannot be opened.
+bool LoadRichEditFromFile(void* window, const char* path);
+bool SaveRichEditToFile(void* window, const char* path);
+
+// Opens an Explorer window with the folder tree at folder.
+void OpenExplorerAt(const char* folder);
