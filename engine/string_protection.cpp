@@ -1,0 +1,608 @@
+#include "engine/string_protection.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "engine/command_line.h"
+#include "engine/cp1252.h"
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/regexp.h"
+#include "engine/scanners.h"
+#include "engine/settings.h"
+#include "translators/statements/statement_translators.h"
+
+RegExpProgram* StringLiteralRegexp = nullptr;
+RegExpProgram* TextBeforeQuoteRegexp = nullptr;
+
+// A quote, any bytes but a quote, a quote.
+const char StringLiteralPattern[] = "\"[^\"]*\"";
+// Text that runs on to a further quote without an operator or separator in
+// between (inside the brackets the backslash is an ordinary byte).
+const char TextBeforeQuotePattern[] = "([^\\(\\+\\*\\^/=,';:<>\xFA-]|:\\\\+)+\"";
+
+FixedStack<int> GeneratedBlockStack(32);
+StringSubstitutionList* CurrentStringList = nullptr;
+
+void CompileStringRegexps() {
+    if (!StringLiteralRegexp) StringLiteralRegexp = CompileRegExp(StringLiteralPattern);
+    if (!TextBeforeQuoteRegexp) TextBeforeQuoteRegexp = CompileRegExp(TextBeforeQuotePattern);
+}
+
+void FreeStringRegexps() {
+    if (StringLiteralRegexp) FreeRegExp(StringLiteralRegexp);
+    if (TextBeforeQuoteRegexp) FreeRegExp(TextBeforeQuoteRegexp);
+    StringLiteralRegexp = nullptr;
+    TextBeforeQuoteRegexp = nullptr;
+}
+
+void ClearStrings(StringSubstitutionList& list, int& count) {
+    PointerListNode<char>* node = list.first;
+    while (node) {
+        PointerListNode<char>* next = node->next;
+        FreeString(node->element);
+        delete node;
+        node = next;
+    }
+    list.first = nullptr;
+    list.last = nullptr;
+    list.count = 0;
+    count = 0;
+}
+
+void DeleteStringList(StringSubstitutionList* list) {
+    if (!list) return;
+    int count = 0;
+    ClearStrings(*list, count);
+    delete list;
+}
+
+namespace {
+
+const size_t MarkerLength = 6;  // every bracket of the GOTO, PROCADDR and SQL pairs
+
+// A new heap string holding text, with room to spare beyond it.
+char* HeapCopy(const std::string& text, size_t spare) {
+    char* result = AllocateString(text.size() + spare);
+    std::memcpy(result, text.data(), text.size());
+    return result;
+}
+
+void ReplaceEvery(std::string& text, const char* token, const std::string& replacement) {
+    const size_t tokenLength = std::strlen(token);
+    if (tokenLength == 0) return;
+    size_t found = text.find(token);
+    if (found == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size() + replacement.size());
+    size_t read = 0;
+    while (found != std::string::npos) {
+        out.append(text, read, found - read);
+        out += replacement;
+        read = found + tokenLength;
+        found = text.find(token, read);
+    }
+    out.append(text, read, std::string::npos);
+    text.swap(out);
+}
+
+size_t CountByte(const char* text, char byte) {
+    size_t count = 0;
+    for (; *text; ++text) {
+        if (*text == byte) ++count;
+    }
+    return count;
+}
+
+bool IsBlankByte(char c) {
+    return IsBlank(static_cast<unsigned char>(c));
+}
+
+// Whether the regexp program matches text with the match starting at text.
+bool MatchesAtStart(RegExpProgram* program, const char* text) {
+    return ExecuteRegExp(program, text) && RegExpMatchStart(program) == text;
+}
+
+// Whether the lone quote behind a literal stands in a comment (an apostrophe
+// or "//" comment whose text does not end like code), so that the literal
+// ends where it seemed to instead of running on to that quote.
+bool LoneQuoteIsInComment(const std::string& work, size_t after) {
+    const char* base = work.c_str();
+    const char* rest = base + after;
+    size_t end = work.size();
+    if (ExecuteRegExp(TextBeforeQuoteRegexp, rest)) {
+        end = static_cast<size_t>(RegExpMatchStart(TextBeforeQuoteRegexp) - base);
+    }
+    if (end <= after) return false;
+
+    size_t comment = work.find('\'', after);
+    size_t commentLength = 1;
+    if (comment == std::string::npos) {
+        comment = work.find("//", after);
+        commentLength = 2;
+    }
+    if (comment == std::string::npos) return false;
+    if (work.find('\'', comment + commentLength) != std::string::npos) return false;
+    size_t quote = work.find('"', after);
+    if (quote == std::string::npos || quote <= comment) return false;
+
+    size_t tailEnd = work.size();
+    while (tailEnd > comment + commentLength && IsBlankByte(work[tailEnd - 1])) --tailEnd;
+    if (tailEnd <= comment + commentLength) return false;
+    char last = work[tailEnd - 1];
+    return last != '"' && last != ')';
+}
+
+std::string Placeholder(int number) {
+    return std::string(StringPlaceholderOpen) + std::to_string(number) + StringPlaceholderClose;
+}
+
+}  // namespace
+
+char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool checkComment) {
+    if (!StringLiteralRegexp || !TextBeforeQuoteRegexp) CompileStringRegexps();
+    const size_t plannedSize = std::strlen(line) + 8 * CountByte(line, '"') + 24;
+    std::string work(line);
+    if (!StringLiteralRegexp || !TextBeforeQuoteRegexp) return HeapCopy(work, plannedSize - work.size());
+
+    int counter = 0;
+    while (ExecuteRegExp(StringLiteralRegexp, work.c_str())) {
+        const char* base = work.c_str();
+        const size_t litStart = static_cast<size_t>(RegExpMatchStart(StringLiteralRegexp) - base);
+        size_t after = static_cast<size_t>(RegExpMatchEnd(StringLiteralRegexp) - base);
+
+        bool embedded = false;
+        if (ExecuteRegExp(TextBeforeQuoteRegexp, base)) {
+            while (after < work.size()) {
+                const char* rest = base + after;
+                if (!MatchesAtStart(TextBeforeQuoteRegexp, rest) && CountByte(rest, '"') != 1) break;
+                if (*rest == '"') {
+                    // Two literals touch ('"ab""cd"'): they form one.
+                    if (MatchesAtStart(StringLiteralRegexp, rest)) {
+                        after = static_cast<size_t>(RegExpMatchEnd(StringLiteralRegexp) - base);
+                        continue;
+                    }
+                    embedded = true;
+                } else if (*rest != '\'') {
+                    embedded = true;
+                }
+                break;
+            }
+        }
+        if (embedded && checkComment && LoneQuoteIsInComment(work, after)) embedded = false;
+
+        const std::string lit = work.substr(litStart, after - litStart);
+        if (embedded) {
+            // The closing quote is an inner one: hide it, and the next round
+            // matches the literal again up to the following quote.
+            work.replace(litStart, lit.size(),
+                         lit.substr(0, lit.size() - 1) + EmbeddedQuoteMarker);
+        } else {
+            const std::string placeholder = Placeholder(++counter);
+            if (list) list->Append(HeapCopy(placeholder + "\xFF" + lit, 4));
+            work.replace(litStart, lit.size(), placeholder);
+        }
+    }
+    size_t size = plannedSize > work.size() + 24 ? plannedSize : work.size() + 24;
+    return HeapCopy(work, size - work.size());
+}
+
+namespace {
+
+std::string EscapeMarker(int number) {
+    char text[8];
+    std::snprintf(text, sizeof text, "\xFC#%03d\xFD", number);
+    return text;
+}
+
+bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// The XProfan escapes of a literal's text written as C++ escapes.
+void TranslateEscapes(std::string& inner) {
+    const bool newEscapes = UseNewEscapes != 0;
+    // A quote of the literal goes straight to its protected form, so that a
+    // backslash written in front of it stays a backslash of its own and the
+    // C++ string stays closed ('\"' would be taken apart by the '\\' rule).
+    ReplaceEvery(inner, "\"", EscapeMarker(11));
+    ReplaceEvery(inner, "\\\\", EscapeMarker(1));
+    ReplaceEvery(inner, "\\a", EscapeMarker(2));
+    ReplaceEvery(inner, "\\t", EscapeMarker(3));
+    ReplaceEvery(inner, "\\z", EscapeMarker(4));
+    ReplaceEvery(inner, "\\q", EscapeMarker(5));
+    ReplaceEvery(inner, "\\n", EscapeMarker(6));
+    if (newEscapes) {
+        ReplaceEvery(inner, "\\r", EscapeMarker(7));
+        ReplaceEvery(inner, "\\f", EscapeMarker(8));
+        ReplaceEvery(inner, "\\b", EscapeMarker(9));
+        ReplaceEvery(inner, "\\x", EscapeMarker(10));
+    }
+    ReplaceEvery(inner, "\\\"", EscapeMarker(11));
+    // An unknown escape stays as written, its backslash literal.
+    ReplaceEvery(inner, "\\", "\\\\");
+    ReplaceEvery(inner, EscapeMarker(11).c_str(), "\\\"");
+    if (newEscapes) {
+        ReplaceEvery(inner, EscapeMarker(10).c_str(), "\\x");
+        ReplaceEvery(inner, EscapeMarker(9).c_str(), "\\b");
+        ReplaceEvery(inner, EscapeMarker(8).c_str(), "\\f");
+        ReplaceEvery(inner, EscapeMarker(7).c_str(), "\\r");
+    }
+    ReplaceEvery(inner, EscapeMarker(5).c_str(), "\\\"");
+    // A NUL before an octal digit is written in full, or C++ would read the
+    // digit as part of the escape.
+    const std::string nul = EscapeMarker(4);
+    for (size_t at = inner.find(nul); at != std::string::npos; at = inner.find(nul, at)) {
+        const bool digitFollows = at + nul.size() < inner.size() && IsOctalDigit(inner[at + nul.size()]);
+        inner.replace(at, nul.size(), digitFollows ? "\\000" : "\\0");
+    }
+    ReplaceEvery(inner, EscapeMarker(3).c_str(), "\\t");
+    ReplaceEvery(inner, EscapeMarker(1).c_str(), "\\\\");
+    if (newEscapes) {
+        ReplaceEvery(inner, EscapeMarker(6).c_str(), "\\r\\n");
+        ReplaceEvery(inner, EscapeMarker(2).c_str(), "\\a");
+    } else {
+        ReplaceEvery(inner, EscapeMarker(6).c_str(), "\\r");
+        ReplaceEvery(inner, EscapeMarker(2).c_str(), "\\b");
+    }
+    ReplaceEvery(inner, "//", ProtectedDoubleSlash);
+}
+
+// The number of characters a C++ literal's text stands for, reading its
+// escapes as the compiler does; ProtectedDoubleSlash and EmbeddedQuoteMarker
+// count as the "//" and the quote they become.
+size_t CppLiteralLength(const std::string& inner) {
+    const size_t slashLength = std::strlen(ProtectedDoubleSlash);
+    const size_t quoteLength = std::strlen(EmbeddedQuoteMarker);
+    size_t count = 0;
+    size_t i = 0;
+    while (i < inner.size()) {
+        if (inner.compare(i, slashLength, ProtectedDoubleSlash) == 0) {
+            count += 2;
+            i += slashLength;
+            continue;
+        }
+        if (inner.compare(i, quoteLength, EmbeddedQuoteMarker) == 0) {
+            ++count;
+            i += quoteLength;
+            continue;
+        }
+        ++count;
+        if (inner[i] != '\\' || i + 1 >= inner.size()) {
+            ++i;
+            continue;
+        }
+        char kind = inner[i + 1];
+        i += 2;
+        if (kind == 'x') {
+            while (i < inner.size() && IsHexDigit(inner[i])) ++i;
+        } else if (IsOctalDigit(kind)) {
+            for (int more = 0; more < 2 && i < inner.size() && IsOctalDigit(inner[i]); ++more) ++i;
+        }
+    }
+    return count;
+}
+
+// The text between a bracket pair as a C++ name: without the '_S("' and '")'
+// its literal received, lower case, umlauts spelled out.
+std::string NormaliseBracketedName(std::string name) {
+    if (name.size() >= 6 && name.compare(0, 4, "_S(\"") == 0 &&
+        name.compare(name.size() - 2, 2, "\")") == 0) {
+        name = name.substr(4, name.size() - 6);
+    }
+    for (char& c : name) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
+    ReplaceEvery(name, "\xE4", "ae");
+    ReplaceEvery(name, "\xF6", "oe");
+    ReplaceEvery(name, "\xFC", "ue");
+    ReplaceEvery(name, "\xDF", "ss");
+    return name;
+}
+
+// The first bracketed text of result from open to the end of close, or
+// false when there is no complete pair.
+bool FindBracketed(const char* result, const char* open, const char* close,
+                   std::string& bracketed, std::string& middle) {
+    const char* start = std::strstr(result, open);
+    if (!start) return false;
+    const char* end = std::strstr(start + MarkerLength, close);
+    if (!end) return false;
+    bracketed.assign(start, end + MarkerLength);
+    middle.assign(start + MarkerLength, end);
+    return true;
+}
+
+char* ResolveGotoLabel(char* result) {
+    std::string bracketed, middle;
+    if (!FindBracketed(result, GotoLabelOpen, GotoLabelClose, bracketed, middle)) return result;
+    return ReplaceAll(result, bracketed.c_str(), NormaliseBracketedName(middle).c_str());
+}
+
+char* ResolveProcedureAddresses(char* result) {
+    std::string bracketed, middle;
+    while (FindBracketed(result, ProcAddrOpen, ProcAddrClose, bracketed, middle)) {
+        std::string name = NormaliseBracketedName(middle);
+        char* cppName = ReplaceTypeSuffixes(HeapCopy(name, 4));
+        std::string replacement = std::string("Proc_") + cppName;
+        FreeString(cppName);
+        result = ReplaceAll(result, bracketed.c_str(), replacement.c_str());
+    }
+    return result;
+}
+
+bool IsTypeByte(char c) { return c == '%' || c == '&' || c == '!' || c == '$'; }
+
+bool IsNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// Host variables (":name" with its type byte) in the first embedded SQL
+// text become pieces of the string expression.
+char* ResolveEmbeddedSql(char* result) {
+    const char* start = std::strstr(result, SqlTextOpen);
+    if (!start) return result;
+    const char* segment = start + MarkerLength;
+    const char* close = std::strstr(segment, SqlTextClose);
+    // Without a closing bracket the segment runs to the end of the line.
+    const char* segmentEnd = close ? close : segment + std::strlen(segment);
+
+    std::string out(static_cast<const char*>(result), start);
+    const char* p = segment;
+    while (p < segmentEnd) {
+        if (*p != ':') {
+            out += *p++;
+            continue;
+        }
+        // The name runs over name characters to its type byte; a ":" not
+        // followed by such a name (a time as in '10:30') stays as it is.
+        const char* type = p + 1;
+        while (type < segmentEnd && IsNameByte(*type)) ++type;
+        if (type == p + 1 || type >= segmentEnd || !IsTypeByte(*type)) {
+            out += *p++;
+            continue;
+        }
+        std::string name(p + 1, type + 1);
+        char* decorated = DecorateVariableName(name.c_str(), false, false, false);
+        if (*type == '$') {
+            out += "\\'\")+";
+            out += decorated;
+            out += "+_S(\"\\'";
+        } else {
+            out += "\")+_S(";
+            out += decorated;
+            out += ")+_S(\"";
+        }
+        FreeString(decorated);
+        p = type + 1;
+    }
+    if (close) out += close + MarkerLength;
+    FreeString(result);
+    return HeapCopy(out, 32);
+}
+
+}  // namespace
+
+char* ReSubstituteStrings(const char* text, const StringSubstitutionList* list,
+                          bool cppForm, bool escapes) {
+    char* result = CopyString(text, 32);
+    if (!list) return result;
+
+    for (const PointerListNode<char>* node = list->first; node; node = node->next) {
+        const char* entry = node->element;
+        const char* separator = std::strchr(entry, '\xFF');
+        if (!separator) continue;
+        const std::string key(entry, separator);
+        const std::string literal(separator + 1);
+        std::string inner = literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : std::string();
+
+        if (escapes && TheCommandLineOptions.noEscape) {
+            // Every backslash doubled, so that the escape translation below
+            // writes each one as a literal backslash. The quotes are left to
+            // it: escaping them here as well would put backslashes in front
+            // of them that then get doubled, and the C++ string would end at
+            // the quote.
+            ReplaceEvery(inner, "\\", "\\\\");
+            ReplaceEvery(inner, "//", ProtectedDoubleSlash);
+        }
+        if (escapes) TranslateEscapes(inner);
+
+        std::string form;
+        if (!cppForm) {
+            form = "\"" + inner + "\"";
+        } else if (escapes && inner.find("\\0") != std::string::npos) {
+            form = "_SZ(\"" + inner + "\"," + std::to_string(CppLiteralLength(inner)) + ")";
+        } else {
+            form = "_S(\"" + inner + "\")";
+        }
+        result = ReplaceAll(result, key.c_str(), form.c_str());
+        result = ReplaceAll(result, EmbeddedQuoteMarker, escapes ? "\\\"" : "\"");
+    }
+
+    result = ResolveGotoLabel(result);
+    result = ResolveProcedureAddresses(result);
+    result = ResolveEmbeddedSql(result);
+
+    result = ReplaceAll(result, "_S(_S(", "_S((");
+    result = ReplaceAll(result, "_S(_SZ(", "(_SZ(");
+    result = ReplaceAll(result, (std::string(LpStringMarker) + "_S(").c_str(), "_LPS(");
+    result = ReplaceAll(result, (std::string(LpStringMarker) + "_SZ(").c_str(), "_LPSZ(");
+    return result;
+}
+
+namespace {
+
+struct OperatorToken {
+    const char* op;
+    const char* token;
+};
+
+// Two-character operators hidden while the single ones are spaced.
+const OperatorToken TwoCharacterOperators[] = {
+    {"||", "\xD4\xD8"}, {"&&", "\xD5\xD8"}, {"+=", "\xD6\xD8"}, {"-=", "\xD7\xD8"},
+    {"==", "\xD8\xD8"}, {"<=", "\xD3\xD8"}, {">=", "\xD2\xD8"}, {"!=", "\xD9\xD8"},
+    {"++", "\xDA\xD8"}, {"--", "\xDB\xD8"}, {"//", "\xDC\xD8"}, {"/*", "\xDD\xD8"},
+    {"*/", "\xDE\xD8"}, {"->", "\xDF\xD8"},
+};
+
+const char* const SpacedOperators[] = {"=", "+", "-", "/", "%", "|", "&", "^"};
+const char* const SpacedTwoCharacterOperators[] = {"||", "&&", "+=", "-=", "==", "<=", ">=", "!="};
+
+}  // namespace
+
+char* AddBlanks(char* line) {
+    char* work = CopyString(line, 4);
+    for (const OperatorToken& t : TwoCharacterOperators) work = ReplaceAll(work, t.op, t.token);
+    work = RemoveBlanksAround(work, ",");
+    for (const char* op : SpacedOperators) work = RemoveBlanksAround(work, op);
+    work = ReplaceAll(work, ",", ", ");
+    for (const char* op : SpacedOperators) {
+        work = ReplaceAll(work, op, (std::string(" ") + op + " ").c_str());
+    }
+    for (const OperatorToken& t : TwoCharacterOperators) work = ReplaceAll(work, t.token, t.op);
+    for (const char* op : SpacedTwoCharacterOperators) work = RemoveBlanksAround(work, op);
+    for (const char* op : SpacedTwoCharacterOperators) {
+        work = ReplaceAll(work, op, (std::string(" ") + op + " ").c_str());
+    }
+    work = ReplaceAll(work, AddressOfMarker, "&");
+    for (char digit = '2'; digit <= '6'; ++digit) {
+        const std::string marker = std::string(BlankRunOpen) + digit + BlankRunClose;
+        work = ReplaceAll(work, marker.c_str(), std::string(digit - '0', ' ').c_str());
+    }
+    if (std::strcmp(work, line) == 0) {
+        FreeString(work);
+        return line;
+    }
+    FreeString(line);
+    return work;
+}
+
+namespace {
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
+    const size_t length = std::strlen(prefix);
+    if (text.size() < length) return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (ToLowerCp1252(static_cast<unsigned char>(text[i])) !=
+            ToLowerCp1252(static_cast<unsigned char>(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EndsWith(const std::string& text, char c) {
+    return !text.empty() && text.back() == c;
+}
+
+enum class Terminator { None, Semicolon, Label };
+
+// Block kinds on GeneratedBlockStack.
+enum BlockKind { IfBlock = 1, ElseBlock = 2, WhileBlock = 3, ForBlock = 4, StructBlock = 5, DoBlock = 8 };
+
+Terminator DecideTerminator(const std::string& code) {
+    if (code.empty()) return Terminator::None;
+    if (code[0] == '#') return Terminator::None;
+    if (StartsWithIgnoringCase(code, "if ")) {
+        GeneratedBlockStack.Push(IfBlock);
+        return Terminator::None;
+    }
+    if (StartsWithIgnoringCase(code, "else")) {
+        GeneratedBlockStack.Push(ElseBlock);
+        return Terminator::None;
+    }
+    if (StartsWithIgnoringCase(code, "while ")) {
+        GeneratedBlockStack.Push(WhileBlock);
+        return Terminator::None;
+    }
+    // The closing line of a do-loop: the "}" before it has already closed
+    // the loop's block, so it pops nothing (a second pop would drop the
+    // enclosing level, and a structure closed later would lose its ";").
+    if (StartsWithIgnoringCase(code, "__while ")) return Terminator::Semicolon;
+    if (StartsWithIgnoringCase(code, "for ")) {
+        GeneratedBlockStack.Push(ForBlock);
+        return Terminator::None;
+    }
+    if (code == "do") {
+        GeneratedBlockStack.Push(DoBlock);
+        return Terminator::None;
+    }
+    if (StartsWithIgnoringCase(code, "struct ")) {
+        GeneratedBlockStack.Push(StructBlock);
+        return Terminator::None;
+    }
+    if (StartsWithIgnoringCase(code, "p_variant ") || StartsWith(code, "DWORD ") ||
+        StartsWith(code, "LRESULT ")) {
+        return Terminator::None;
+    }
+    if (StartsWith(code, DeletedLineMarker) || StartsWith(code, "//")) return Terminator::None;
+    if (code[0] == '{') return Terminator::None;
+    if (EndsWith(code, ':')) return Terminator::Label;
+    if (EndsWith(code, ';')) return Terminator::None;
+    if (code[0] == '}') {
+        return GeneratedBlockStack.Pop() == StructBlock ? Terminator::Semicolon : Terminator::None;
+    }
+    return Terminator::Semicolon;
+}
+
+}  // namespace
+
+char* AddSemicolon(const char* line) {
+    std::string code(line);
+    size_t comment = code.find("//", 1);
+    if (comment != std::string::npos) code.erase(comment);
+    while (!code.empty() && IsBlankByte(code.back())) code.pop_back();
+
+    const Terminator terminator = DecideTerminator(code);
+    std::string out(line);
+    if (terminator != Terminator::None) {
+        if (StartsWithIgnoringCase(out, "__while ")) out.erase(0, 2);
+        size_t split = out.find("//");
+        std::string tail = split == std::string::npos ? std::string() : out.substr(split);
+        std::string head = out.substr(0, split == std::string::npos ? out.size() : split);
+        size_t spaces = 0;
+        while (spaces < head.size() && head[head.size() - 1 - spaces] == ' ') ++spaces;
+        head.erase(head.size() - spaces);
+        if (terminator == Terminator::Label) head += " 1";
+        out = head + ";" + std::string(spaces, ' ') + tail;
+    }
+    ReplaceEvery(out, ProtectedDoubleSlash, "//");
+    if (terminator == Terminator::Label) {
+        for (char& c : out) {
+            if (c == '.' || c == '?') c = '_';
+        }
+    }
+    return HeapCopy(out, 4);
+}
+
+char* ExpandPVars(const char* line) {
+    static const char Token[] = "PVAR(";
+    const size_t tokenLength = sizeof Token - 1;
+    const char* hit = std::strstr(line, Token);
+    if (!hit) return CopyString(line, 4);
+
+    std::string out;
+    const char* read = line;
+    while (hit) {
+        out.append(read, hit);
+        const char* argument = hit + tokenLength;
+        const size_t length = static_cast<size_t>(GetArgumentLength(argument, 0));
+        std::string name(argument, length);
+        for (char& c : name) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
+        char* sysVars = TranslateSysVars(name.c_str());
+        char* translated = TranslateVariables(sysVars);
+        out += translated;
+        FreeString(translated);
+        FreeString(sysVars);
+        read = argument + length;
+        if (*read == ')') ++read;
+        hit = std::strstr(read, Token);
+    }
+    out += read;
+    return HeapCopy(out, 4);
+}
