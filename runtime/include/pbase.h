@@ -1,0 +1,245 @@
+// Base of the run-time library for generated programs: the value types,
+// the conversion macros, procedure calls and their parameter stack, the
+// main thread and the system information every program may read.
+#ifndef QRVTX_PBASE_H
+#define QRVTX_PBASE_H
+
+#include <windows.h>
+#include <stdarg.h>
+#include <type_traits>
+
+#include "pstring.h"
+
+class p_variant;
+class p_array_data;
+
+// An array of any element type; DIM and DECLARE create it, elements are
+// reached through elem()
+typedef p_array_data* p_array;
+
+// Any arithmetic type, for the overloads that take every number as it is
+#define QRVTX_IF_NUMBER(T) typename std::enable_if<std::is_arithmetic<T>::value, int>::type = 0
+
+// Procedure kinds whose addresses the tables and pointers hold
+typedef p_variant (*p_proc)(int n, ...);
+typedef p_variant (*p_subproc)(void);
+typedef LRESULT (*p_subclass_proc)(void);
+
+// A memory address as the program sees it: a long that also points.
+// From a long and to a long it converts freely (addr(), arithmetic); from a
+// pointer only by an explicit cast.
+class p_ptr {
+public:
+    p_ptr();
+    p_ptr(long address);
+    explicit p_ptr(void* address);
+    p_ptr(p_proc procedure);
+    p_ptr(p_subproc procedure);
+    p_ptr(p_subclass_proc procedure);
+
+    operator long() const;
+    void* Address() const;
+
+private:
+    unsigned char* m_pAddress;
+};
+
+// The value of a procedure and of each argument passed to one. Only one
+// arithmetic conversion exists, so that "f(1) + 1" has a single meaning.
+class p_variant {
+public:
+    p_variant();
+    p_variant(const p_variant& other);
+    template <class T, QRVTX_IF_NUMBER(T)>
+    p_variant(T number);
+    p_variant(const p_string& text);
+    p_variant(const p_ptr& pointer);
+    ~p_variant();
+
+    p_variant& operator=(const p_variant& other);
+
+    operator long() const;
+    operator p_string() const;
+    operator p_ptr() const;
+    double Double() const;
+
+private:
+    int m_nType;
+    double m_dNumber;
+    p_string m_sText;
+};
+
+// Conversions written by the translators: _S string, _SZ string of a
+// literal holding NUL bytes, _L long, _D double, _V procedure value
+template <class T, QRVTX_IF_NUMBER(T)>
+p_string p_ToString(T number);
+p_string p_ToString(const p_string& text);
+p_string p_ToString(const p_variant& value);
+p_string p_ToString(const char* bytes, int length);
+template <class T, QRVTX_IF_NUMBER(T)>
+long p_ToLong(T number);
+long p_ToLong(const p_string& text);
+long p_ToLong(const p_variant& value);
+long p_ToLong(const p_ptr& pointer);
+template <class T, QRVTX_IF_NUMBER(T)>
+double p_ToDouble(T number);
+double p_ToDouble(const p_string& text);
+double p_ToDouble(const p_variant& value);
+double p_ToDouble(const p_ptr& pointer);
+p_variant p_ToVariant(const p_variant& value);
+#define _S(x) p_ToString(x)
+#define _SZ(x, length) p_ToString(x, length)
+#define _L(x) p_ToLong(x)
+#define _D(x) p_ToDouble(x)
+#define _V(x) p_ToVariant(x)
+
+// A literal passed as a character pointer (external and DLL calls)
+char* p_LiteralPointer(const char* text);
+char* p_LiteralPointer(const char* bytes, int length);
+#define _LPS(x) p_LiteralPointer(x)
+#define _LPSZ(x, length) p_LiteralPointer(x, length)
+
+// Arguments of procedure calls: "Proc_f(2, PV_O(a), PV(b))". Each travels
+// through the variable argument list as a pointer to its value; the first
+// one of a call marks whether the call stands alone (_O) or in an
+// expression (_N), which decides how the parameter stack is nested.
+enum p_param_position { QRVTX_PARAM_NEXT, QRVTX_PARAM_STATEMENT, QRVTX_PARAM_EXPRESSION };
+p_variant* p_Param(p_param_position position, const p_variant& value);
+p_variant* p_Param(p_param_position position, const p_string& value);
+p_variant* p_PointerParam(p_param_position position, p_ptr& variable);
+p_variant* p_ArrayParam(p_param_position position, p_array array, int typeCode);
+#define PV(x) p_Param(QRVTX_PARAM_NEXT, x)
+#define PV_O(x) p_Param(QRVTX_PARAM_STATEMENT, x)
+#define PV_N(x) p_Param(QRVTX_PARAM_EXPRESSION, x)
+#define PVP(x) p_PointerParam(QRVTX_PARAM_NEXT, x)
+#define PVP_O(x) p_PointerParam(QRVTX_PARAM_STATEMENT, x)
+#define PVP_N(x) p_PointerParam(QRVTX_PARAM_EXPRESSION, x)
+#define PVA(a, t) p_ArrayParam(QRVTX_PARAM_NEXT, a, t)
+#define PVA_O(a, t) p_ArrayParam(QRVTX_PARAM_STATEMENT, a, t)
+#define PVA_N(a, t) p_ArrayParam(QRVTX_PARAM_EXPRESSION, a, t)
+
+// The parameter stack of the procedure that runs; g_MainParamStack is the
+// one a DLL's export wrapper reads the result from
+class p_param_stack {
+public:
+    p_variant& operator[](long index);
+};
+extern p_param_stack g_ParamStack;
+extern p_param_stack g_MainParamStack;
+
+// Procedure entry and exit. BuildStack() must read the variable arguments of
+// the procedure it stands in, so it is a macro over that procedure's "n".
+void p_BuildStack(int n, va_list arguments);
+#define BuildStack() \
+    va_list qrvtx_arguments; \
+    va_start(qrvtx_arguments, n); \
+    p_BuildStack(n, qrvtx_arguments); \
+    va_end(qrvtx_arguments)
+void RestoreStack();
+void PushParam(const p_variant& result);
+void PushParam(const p_string& result);
+extern p_variant* g_pResult;
+extern int g_nPCount;
+extern int g_nParCount;
+
+// Parameters read by PARAMETERS, by position from 1
+int IntParam(int position);
+long LongParam(int position);
+double DoubleParam(int position);
+p_string StringParam(int position);
+p_ptr PointerParam(int position);
+long GetCallbackParam(int n, int position);
+
+// Locals saved around a procedure when all variables are global
+void PushVar(int& variable);
+void PushVar(long& variable);
+void PushVar(double& variable);
+void PushVar(p_string& variable);
+void PushVar(p_ptr& variable);
+void PopVar(int& variable);
+void PopVar(long& variable);
+void PopVar(double& variable);
+void PopVar(p_string& variable);
+void PopVar(p_ptr& variable);
+
+// Assignment between memory variables; with the sizes when a side is an
+// embedded structure member: (target, source), (target, size, source),
+// (target, source, size, 0), (target, size, source, size)
+void AssignPointer(p_ptr& target, const p_ptr& source);
+void AssignPointer(const p_ptr& target, long targetSize, const p_ptr& source, long sourceSize = 0);
+
+// The main thread and what the generated file defines for the run-time
+extern DWORD g_dwMainThreadId;
+DWORD WINAPI ProfanThreadProc(LPVOID lpParams);
+extern LPVOID g_lpErrorProc;
+extern LPVOID g_lpSubClassProc;
+extern long g_Externals[];
+
+// Class data: the generated file defines CLASS_DATA and NUM_CLASSES ahead
+// of the headers when the program has structures or classes; the thread
+// start hands them to the run-time (a DLL parses them when it is loaded)
+#ifdef CLASS_DATA
+#define QRVTX_CLASS_DATA CLASS_DATA, NUM_CLASSES
+#else
+#define QRVTX_CLASS_DATA NULL, 0
+#endif
+void p_WaitForMessageQueue(const char* classData, int classCount);
+void p_ParseClassData(const char* classData, int classCount);
+#define WAIT_FOR_MESSAGE_QUEUE() p_WaitForMessageQueue(QRVTX_CLASS_DATA)
+#define PARSE_CLASS_DATA() p_ParseClassData(QRVTX_CLASS_DATA)
+
+// Functions of a DLL made from the program
+#define QRVTX_EXPORT __declspec(dllexport)
+
+// Arithmetic and logic functions
+long Not(long value);
+long Shr(long value, long bits);
+long RGB_prf(long red, long green, long blue);
+double Abs(double value);
+double Pow(double base, double exponent);
+double Sqrt(double value);
+double Sin(double value);
+double Cos(double value);
+double Tan(double value);
+double Arctan(double value);
+double Exp(double value);
+double Lg(double value);
+double Log(double value);
+double PI();
+double Round(double value, int digits);
+double Random();
+long Random(long limit);
+
+// System information
+p_string DosVer();
+p_string WinVer();
+p_string GetWinPath();
+p_string GetSysPath();
+p_string Drive();
+p_string ProgDir();
+p_string TempDir();
+p_string AppDataDir();
+extern int g_bWin32;
+extern int g_bWin16;
+extern int g_bLFN;
+extern int g_hInstance;
+int GetProgEnd();
+
+// Errors of the program and of Windows
+extern int g_nErrorLevel;
+extern int g_nErrorLine;
+extern p_string g_sErrorFile;
+extern p_string g_sErrorString;
+int Error();
+int ErrNumber();
+int WinError();
+
+// Loops, pattern matches and the SQL connection
+extern long g_lLoop;
+extern p_string g_sMatch;
+extern int g_nMatchPos;
+extern int g_nMatchLen;
+extern long g_Dbc;
+extern long g_Env;
+
+#endif

@@ -1,0 +1,12 @@
+// FTP connections of generated programs.
+#ifndef QRVTX_PFTP_H
+#define QRVTX_PFTP_H
+
+#include "pbase.h"
+
+// State of the connection and of the last transfer
+extern int g_bFTPConnected;
+int FtpStatus();
+p_string FtpStatusText();
+
+#endif

@@ -1,0 +1,55 @@
+// Structures and classes of generated programs: member access, object
+// pointers and method calls.
+#ifndef QRVTX_POBJECT_H
+#define QRVTX_POBJECT_H
+
+#include "pbase.h"
+
+// Member access by member number, or with the byte offset when it is fixed
+// (the "I" forms): _IM int, _LM long, _DM double, _SM string and _MM memory
+// members (the address of their bytes)
+int& p_IntMember(const p_ptr& object, int member);
+long& p_LongMember(const p_ptr& object, int member);
+double& p_DoubleMember(const p_ptr& object, int member);
+char* p_BytesMember(const p_ptr& object, int member);
+int& p_IntMemberAt(const p_ptr& object, int member, int offset);
+long& p_LongMemberAt(const p_ptr& object, int member, int offset);
+double& p_DoubleMemberAt(const p_ptr& object, int member, int offset);
+char* p_BytesMemberAt(const p_ptr& object, int member, int offset);
+#define _IM(o, m) p_IntMember(o, m)
+#define _LM(o, m) p_LongMember(o, m)
+#define _DM(o, m) p_DoubleMember(o, m)
+#define _SM(o, m) p_BytesMember(o, m)
+#define _MM(o, m) p_BytesMember(o, m)
+#define _IMI(o, m, offset) p_IntMemberAt(o, m, offset)
+#define _LMI(o, m, offset) p_LongMemberAt(o, m, offset)
+#define _DMI(o, m, offset) p_DoubleMemberAt(o, m, offset)
+#define _SMI(o, m, offset) p_BytesMemberAt(o, m, offset)
+#define _MMI(o, m, offset) p_BytesMemberAt(o, m, offset)
+
+// Size and address of a member, for copies into string, memory and
+// embedded structure members
+long p_MemberSize(const p_ptr& object, int member);
+p_ptr p_MemberAddress(const p_ptr& object, int member);
+#define _SIZE(o, m) p_MemberSize(o, m)
+#define _OM(o, m) p_MemberAddress(o, m)
+
+// Object pointers: _P reads a memory variable that may hold an object,
+// _AO is the same as an assignment target, _A the address of its memory
+p_ptr& p_Object(p_ptr& variable);
+p_ptr& p_AssignObject(p_ptr& variable);
+p_ptr p_VariableAddress(p_ptr& variable);
+#define _P(x) p_Object(x)
+#define _AO(x) p_AssignObject(x)
+#define _A(x) p_VariableAddress(x)
+
+// The object a method runs on, and calls through the method table
+extern p_ptr g_This;
+int p_MethodNumber(int method);
+p_variant CallMethod(const p_ptr& object, int method, int n, ...);
+#define _M(method) p_MethodNumber(method)
+
+// The constructors the generated class tables list, by class number
+extern p_ptr g_Constructors[];
+
+#endif

@@ -1,0 +1,118 @@
+// Windows, messages and input of generated programs, and the tables of
+// sub-procedures that handle control events.
+#ifndef QRVTX_PWIN_H
+#define QRVTX_PWIN_H
+
+#include "pbase.h"
+
+// Sub-procedures of a container kind: name behind the kind's "." and the
+// procedure; every table ends its rows with the count the file defines
+class p_subproc_data {
+public:
+    p_subproc_data(const char* name, p_subproc procedure);
+
+private:
+    const char* m_pName;
+    p_subproc m_pProcedure;
+};
+extern p_subproc_data g_CreateProcs[];
+extern int g_nCreateProcs;
+extern p_subproc_data g_ToolbarProcs[];
+extern int g_nToolbarProcs;
+extern p_subproc_data g_RtfProcs[];
+extern int g_nRtfProcs;
+extern p_subproc_data g_SetProcs[];
+extern int g_nSetProcs;
+extern p_subproc_data g_GetProcs[];
+extern int g_nGetProcs;
+extern p_subproc_data g_FtpProcs[];
+extern int g_nFtpProcs;
+extern p_subproc_data g_SmtpProcs[];
+extern int g_nSmtpProcs;
+extern p_subproc_data g_OglProcs[];
+extern int g_nOglProcs;
+extern p_subproc_data g_DbProcs[];
+extern int g_nDbProcs;
+extern p_subproc_data g_TreeviewProcs[];
+extern int g_nTreeviewProcs;
+extern p_subproc_data g_ImagelistProcs[];
+extern int g_nImagelistProcs;
+extern p_subproc_data g_HtmlwinProcs[];
+extern int g_nHtmlwinProcs;
+extern p_subproc_data g_TrayiconProcs[];
+extern int g_nTrayiconProcs;
+
+// Window procedures whose addresses the program reads
+LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK pwin_SubClassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+// Windows and the main window's geometry
+extern int g_hWnd;
+extern int g_hMWnd;
+extern long g_hNotifyWnd;
+extern long g_hSWnd;
+extern long g_hUWnd;
+extern int g_nWindowStyle;
+int WinLeft();
+int WinRight();
+int WinTop();
+int WinBottom();
+int MaxX();
+int MaxY();
+
+// Messages: the last one, user messages, subclassing and notifications
+extern int g_nMessage;
+extern int g_nLastMessage;
+extern int g_nUMessage;
+extern int g_nSMessage;
+extern int g_nChildMessage;
+extern int g_nNotifyCode;
+extern long g_lLParam;
+extern long g_lWParam;
+extern long g_lULParam;
+extern long g_lUWParam;
+extern long g_lSLParam;
+extern long g_lSWParam;
+extern long g_lDlgProc;
+extern long g_lDlgWProc;
+int WmTimer();
+int WmPaint();
+int WmNotify();
+int PeekMessage_prf();
+int GetInputState_prf();
+
+// Mouse and keyboard
+int MouseX();
+int MouseY();
+int MouseKey();
+extern int g_nMousePressed;
+extern int g_nButton;
+extern int g_nKey;
+extern int g_nScanKey;
+
+// Menus, controls and the common dialogs
+extern long g_hMenu;
+extern int g_nMenuItem;
+extern int g_nItemID;
+extern long g_nLastFocus;
+extern int g_nGetCount;
+extern int g_nGetCurSel;
+extern long g_lOpenRTF;
+extern long g_lSaveRTF;
+extern long g_lOpenText;
+extern long g_lSaveText;
+extern int g_nMCIError;
+
+// Results of the input commands
+extern double g_dInput;
+extern int g_nInput;
+extern long g_lInput;
+extern p_string g_sInput;
+extern p_string g_sGetInput;
+extern p_string g_sGetText;
+
+// Device contexts of the current output
+extern int g_hCurrentDC;
+extern int g_hDC2;
+
+#endif
