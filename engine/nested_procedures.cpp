@@ -1,0 +1,204 @@
+#include "engine/nested_procedures.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/cp1252.h"
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/scanners.h"
+#include "engine/symbol_tables.h"
+#include "engine/text_streams.h"
+#include "engine/ui_services.h"
+
+FixedStack<SectionStream*> ProcedureStreamStack(ProcedureStreamStackCapacity);
+PointerList<SectionStream> NestedProcedureList;
+
+std::deque<std::string> ProcedureNameStack;
+std::string CurrentProcedureName;
+std::string OutermostProcedureName;
+std::string ClosedProcedureName;
+std::map<std::string, std::string> EnclosingProcedureMap;
+std::map<std::string, std::string> OutermostProcedureMap;
+
+namespace {
+
+constexpr size_t BufferGrowthStep = 4096;
+
+const char* SkipBlanks(const char* text) {
+    while (*text && IsBlank(static_cast<unsigned char>(*text))) ++text;
+    return text;
+}
+
+bool StartsWithNoCase(const char* text, const char* prefix) {
+    for (; *prefix; ++text, ++prefix) {
+        if (!*text) return false;
+        if (ToLowerCp1252(static_cast<unsigned char>(*text)) !=
+            ToLowerCp1252(static_cast<unsigned char>(*prefix)))
+            return false;
+    }
+    return true;
+}
+
+bool EqualsNoCase(const char* text, const char* word) {
+    return StartsWithNoCase(text, word) && text[std::strlen(word)] == '\0';
+}
+
+void RemoveBlanksFrom(std::string& text) {
+    std::string kept;
+    for (char c : text)
+        if (!IsBlank(static_cast<unsigned char>(c))) kept += c;
+    text.swap(kept);
+}
+
+// Cuts text at marker; true when it was there.
+bool CutAt(std::string& text, const char* marker) {
+    size_t at = text.find(marker);
+    if (at == std::string::npos) return false;
+    text.erase(at);
+    return true;
+}
+
+void PopProcedureName() {
+    if (!ProcedureNameStack.empty()) ProcedureNameStack.pop_back();
+    CurrentProcedureName = ProcedureNameStack.empty() ? std::string() : ProcedureNameStack.back();
+}
+
+void RecordProcedureHead(ProcedureNesting& nesting, const std::string& name) {
+    if (ProcedureNameStack.empty()) OutermostProcedureName = name;
+    EnclosingProcedureMap[name] = nesting.nestingDepth > 0 ? CurrentProcedureName : std::string();
+    CurrentProcedureName = name;
+    ProcedureNameStack.push_back(name);
+    OutermostProcedureMap[name] = OutermostProcedureName;
+    ++nesting.nestingDepth;
+}
+
+void WarnTooDeep(const std::string& name) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "Warnung: Zu viele verschachtelte Prozeduren (höchstens %d). Die Prozedur "
+                  "\"%.300s\" wird nicht für sich übersetzt, sondern bleibt in der Prozedur, "
+                  "die sie enthält.",
+                  ProcedureStreamStackCapacity - 1, name.c_str());
+    ReportTranslationWarning(text);
+}
+
+}  // namespace
+
+char* RewriteProcedureNameTags(char* statement) {
+    const char* s = SkipBlanks(statement);
+    if (StartsWithNoCase(s, "subproc ")) {
+        char* text = CopyString(s, 4);
+        std::memcpy(text, "subproc", 7);
+        text = RemoveBlanksAfter(text, "subproc ");
+        const std::string head = std::string("proc ") + SubProcNameTag + "_";
+        text = ReplaceAll(text, "subproc ", head.c_str());
+        FreeString(statement);
+        return text;
+    }
+    const char* tag = nullptr;
+    if (EqualsNoCase(s, "errorproc"))
+        tag = ErrorProcNameTag;
+    else if (EqualsNoCase(s, "subclassproc"))
+        tag = SubclassProcNameTag;
+    if (!tag) return statement;
+    char* text = CopyString("proc ", std::strlen(tag) + 4);
+    std::strcat(text, tag);
+    FreeString(statement);
+    return text;
+}
+
+std::string GetProcedureHeadName(const char* head) {
+    char* lower = LowerCaseCp1252(CopyString(head, 4));
+    std::string name;
+    if (const char* at = std::strstr(lower, "proc ")) {
+        const char* start = at + 5;
+        name.assign(start, static_cast<size_t>(GetArgumentLength(start, 0)));
+    }
+    FreeString(lower);
+    if (CutAt(name, "'")) RemoveBlanksFrom(name);
+    if (CutAt(name, "//")) RemoveBlanksFrom(name);
+    std::string result;
+    for (char c : name) {
+        switch (static_cast<unsigned char>(c)) {
+            case '@': break;
+            case 0xE4: result += "ae"; break;
+            case 0xF6: result += "oe"; break;
+            case 0xFC: result += "ue"; break;
+            case 0xDF: result += "ss"; break;
+            default: result += c;
+        }
+    }
+    return result;
+}
+
+bool IsNestedProcedureOpen() {
+    return ProcedureStreamStack.Peek() != nullptr;
+}
+
+bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement,
+                              uint32_t currentSection) {
+    const char* s = SkipBlanks(statement);
+    if (StartsWithNoCase(s, "proc ") || StartsWithNoCase(s, "dllproc ")) {
+        std::string name = GetProcedureHeadName(s);
+        if (currentSection == 2) {
+            if (ProcedureStreamStack.Depth() < ProcedureStreamStack.Capacity()) {
+                ProcedureStreamStack.Push(new SectionStream(BufferGrowthStep));
+            } else {
+                // No slot left: the procedure stays in the buffer around it
+                // rather than being written past the stack.
+                ++nesting.overflowDepth;
+                if (nesting.translatePass) WarnTooDeep(name);
+            }
+            AddProcedureName(name.c_str(), false);
+        }
+        if (nesting.translatePass) RecordProcedureHead(nesting, name);
+    } else if (StartsWithNoCase(s, "endproc")) {
+        if (nesting.translatePass) --nesting.nestingDepth;
+        if (IsNestedProcedureOpen()) {
+            SectionStream* buffer = ProcedureStreamStack.Peek();
+            buffer->WriteLine(statement);
+            if (nesting.overflowDepth > 0) {
+                --nesting.overflowDepth;
+            } else {
+                NestedProcedureList.Append(buffer);
+                ProcedureStreamStack.Pop();
+            }
+            if (nesting.translatePass) PopProcedureName();
+            return true;
+        }
+        nesting.replayDue = true;
+        if (nesting.translatePass) {
+            ClosedProcedureName = CurrentProcedureName;
+            PopProcedureName();
+        }
+        return false;
+    }
+    if (!IsNestedProcedureOpen()) return false;
+    ProcedureStreamStack.Peek()->WriteLine(statement);
+    return true;
+}
+
+SectionStream* FirstNestedProcedure() {
+    return NestedProcedureList.first ? NestedProcedureList.first->element : nullptr;
+}
+
+void DropFirstNestedProcedure() {
+    NestedProcedureNode* node = NestedProcedureList.first;
+    if (!node) return;
+    NestedProcedureList.Unlink(node);
+    delete node->element;
+    delete node;
+}
+
+void ClearNestedProcedureList() {
+    while (NestedProcedureList.first) DropFirstNestedProcedure();
+}
+
+void ResetProcedureStreamStack() {
+    // Buffers of procedures that were never closed; closed ones belong to
+    // NestedProcedureList and were popped.
+    for (int32_t depth = ProcedureStreamStack.Depth(); depth > 0; --depth)
+        delete ProcedureStreamStack.Pop();
+    ProcedureStreamStack.Reset();
+}

@@ -1,0 +1,26 @@
+// The writer of the target C++ file: at the end of pass 2 the engine appends
+// the class tables and the external-function table to their sections, then
+// calls these writers in this order. Every line ends with a line feed.
+#pragma once
+
+class SectionStream;
+class TextFileWriter;
+
+// Before the writers: the method and constructor tables into section 6, the
+// g_Externals declaration into section 4.
+void AppendClassTables(SectionStream& classes);
+void AppendExternalsTable(SectionStream& globals);
+
+void WriteInfoBlockToFile(TextFileWriter& target, const char* targetPath, const char* sourcePath);
+void WriteSwitchesToFile(TextFileWriter& target);
+void WriteHeadersToFile(TextFileWriter& target);
+void WritePrototypesToFile(TextFileWriter& target);
+// Copies a section with indentation and statement terminators; inline C++
+// lines as they are, deleted lines as their comment only.
+void WriteRawStreamToFile(const SectionStream& section, TextFileWriter& target);
+// Copies section 6: "P_CL" lines get their ";", other lines stay as they are.
+void WriteClassStreamToFile(const SectionStream& section, TextFileWriter& target);
+void WriteSubProcTablesToFile(TextFileWriter& target);
+void WriteSubProcTableToFile(TextFileWriter& target, const char* kind, const char* Kind);
+void WriteExportsToFile(TextFileWriter& target);
+void WriteNeededLibsToFile(TextFileWriter& target);

@@ -1,0 +1,315 @@
+// The writers of the target file, each on a small section or table.
+#include "engine/target_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/markers.h"
+#include "engine/needed_files.h"
+#include "engine/settings.h"
+#include "engine/string_protection.h"
+#include "engine/symbol_tables.h"
+#include "engine/text_streams.h"
+#include "engine/translation_engine.h"
+#include "engine/translation_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Deleted = DeletedLineMarker;
+const std::string Raw = RawLineMarker;
+
+class TargetWriterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetDefaultSettings();
+        ClearTables();
+        path = fs::path(::testing::TempDir()) / "qvx_target_writer.cpp";
+    }
+    void TearDown() override {
+        ClearTables();
+        SetDefaultSettings();
+        std::error_code ignored;
+        fs::remove(path, ignored);
+    }
+
+    static void ClearTables() {
+        ClearNeededHeaders();
+        ClearNeededLibs();
+        ClearProcedureNames();
+        ClearSubProcedures();
+        ClearDllProcedures();
+        ClearClassRecords();
+        ClearClassMethods();
+        DllFunctionIndexMap.clear();
+        ErrorProcCount = 0;
+        SubClassProcCount = 0;
+        GeneratedBlockStack.Reset();
+    }
+
+    // What write puts into a fresh target file.
+    std::string Written(const std::function<void(TextFileWriter&)>& write) {
+        {
+            TextFileWriter target;
+            EXPECT_TRUE(target.Open(path.string().c_str()));
+            write(target);
+        }
+        std::ifstream file(path, std::ios::binary);
+        std::stringstream bytes;
+        bytes << file.rdbuf();
+        std::string text;
+        for (char c : bytes.str())
+            if (c != '\r') text += c;
+        return text;
+    }
+
+    static SectionStream Section(const std::vector<std::string>& lines) {
+        SectionStream section(4096);
+        for (const std::string& line : lines) section.WriteLine(line.c_str());
+        return section;
+    }
+
+    fs::path path;
+};
+
+TEST_F(TargetWriterTest, RawSectionGetsIndentationAndTerminators) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> lines;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"an empty section writes nothing", {}, ""},
+        {"a block is indented", {"if (a)", "{", "x = 1", "}"}, "\nif (a)\n{\n    x = 1;\n}\n\n"},
+        {"separator runs collapse", {" ", " ", " ", "x = 1", " "}, "\n\nx = 1;\n\n\n"},
+        {"a brace at depth 0 leaves the depth negative",
+         {"}", "a = 1", "{", "b = 2"}, "\n}\na = 1;\n{\nb = 2;\n\n"},
+        {"deleted lines yield only their comment",
+         {Deleted, "{", Deleted + "x = 1  // note"}, "\n{\n// note\n\n"},
+        {"inline C++ is indented and kept as it is",
+         {"{", Raw + "int x = 1", "}"}, "\n{\n    int x = 1\n}\n\n"},
+        {"inline C++ leaves a separator run open", {" ", Raw + "int x;", " "}, "\n\nint x;\n\n"},
+        {"preprocessor lines are not indented", {"{", "#define X 1", "}"}, "\n{\n#define X 1\n}\n\n"},
+    };
+    for (const Case& c : cases) {
+        GeneratedBlockStack.Reset();
+        SectionStream section = Section(c.lines);
+        EXPECT_EQ(c.written, Written([&](TextFileWriter& t) { WriteRawStreamToFile(section, t); }))
+            << c.what;
+    }
+}
+
+TEST_F(TargetWriterTest, ClassSectionTerminatesOnlyClassMacros) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string written;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"P_CLASS(a)", "P_CLASS(b)   // the b", " ", "struct x", Deleted + "//gone", Deleted},
+         "\nP_CLASS(a);\nP_CLASS(b); // the b\n \nstruct x\n//gone\n\n"},
+        {{"p_class(a)", "  P_CLASS(a)"}, "\np_class(a)\n  P_CLASS(a)\n\n"},
+    };
+    for (const Case& c : cases) {
+        SectionStream section = Section(c.lines);
+        EXPECT_EQ(c.written, Written([&](TextFileWriter& t) { WriteClassStreamToFile(section, t); }));
+    }
+}
+
+TEST_F(TargetWriterTest, InfoBlockNamesBothFiles) {
+    const std::string text = Written([](TextFileWriter& t) {
+        WriteInfoBlockToFile(t, "C:\\Ausgabe\\demo.cpp", "C:\\Quellen\\demo.prf");
+    });
+    std::vector<std::string> lines;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);) lines.push_back(line);
+    ASSERT_EQ(7u, lines.size()) << text;
+    EXPECT_EQ("/*", lines[0]);
+    EXPECT_EQ("demo.cpp", lines[1]);
+    EXPECT_EQ("", lines[2]);
+    EXPECT_EQ("Generiert von Quorvantix aus demo.prf", lines[3]);
+    EXPECT_EQ(24u, lines[4].size()) << lines[4];
+    EXPECT_EQ(':', lines[4][13]);
+    EXPECT_EQ("*/", lines[5]);
+    EXPECT_EQ("", lines[6]);
+}
+
+TEST_F(TargetWriterTest, SwitchesFollowTheOptions) {
+    struct Case {
+        int* option;
+        const char* line;
+    };
+    const Case cases[] = {
+        {&UseOldAddresses, "#define OLD_STRING_ADDRESSES\n"},
+        {&UseOldMessageMode, "#define OLD_MESSAGE_MODE\n"},
+        {&UseTrueColorOn, "#define TRUE_COLOR_DEFAULT\n"},
+        {&UseFloatDiskFreeSize, "#define FLOAT_DISK_FREE_SIZE\n"},
+    };
+    const std::string version = "#define g_sProfVer _S(\"11.0-QRVTX\")\n\n";
+    EXPECT_EQ(version, Written(WriteSwitchesToFile));
+    for (const Case& c : cases) {
+        *c.option = 1;
+        EXPECT_EQ(c.line + version, Written(WriteSwitchesToFile));
+        *c.option = 0;
+    }
+}
+
+TEST_F(TargetWriterTest, ClassDataStandsOnOneLineOrOneLinePerClass) {
+    struct Case {
+        const char* catalogue;
+        std::vector<const char*> classes;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"point;n1,n2:", {"point"},
+         "\n#define CLASS_DATA  \"point;n1,n2;\"\n#define NUM_CLASSES 1\n"},
+        {"a;n1:/b;n2:", {"a", "b"},
+         "\n#define CLASS_DATA \\\n\"a;n1;\" \\\n\"/b;n2;\"\n\n#define NUM_CLASSES 2\n"},
+    };
+    char* saved = StructCatalogue;
+    for (const Case& c : cases) {
+        ClearClassRecords();
+        int32_t number = 0;
+        for (const char* name : c.classes) AddClassRecord(name, number++);
+        StructCatalogue = const_cast<char*>(c.catalogue);
+        EXPECT_EQ("#define g_sProfVer _S(\"11.0-QRVTX\")\n" + c.written + "\n",
+                  Written(WriteSwitchesToFile));
+    }
+    StructCatalogue = saved;
+}
+
+TEST_F(TargetWriterTest, HeadersAreWrittenSystemHeadersFirst) {
+    for (const char* header : {"\"pfile.h\"", "<math.h>", "pbare.h", "<windows.h>", "\"pbase.h\""})
+        AddNeededHeader(header);
+    EXPECT_EQ("#include <math.h>\n#include <windows.h>\n\n#include \"pfile.h\"\n#include \"pbase.h\"\n\n",
+              Written(WriteHeadersToFile));
+}
+
+TEST_F(TargetWriterTest, PrototypesNameEveryProcedure) {
+    EXPECT_EQ("LPVOID g_lpErrorProc = NULL;\n\nLPVOID g_lpSubClassProc = NULL;\n\n",
+              Written(WritePrototypesToFile));
+    AddProcedureName("main", true);
+    AddProcedureName("count%", true);
+    AddSubProcedure("create.ok", "create");
+    ErrorProcCount = 1;
+    SubClassProcCount = 2;
+    EXPECT_EQ(
+        "p_variant Proc_main(int n, ...);\n"
+        "p_variant Proc_count_Int_(int n, ...);\n"
+        "\n"
+        "p_variant SubProc_create_ok(void);\n"
+        "\n"
+        "p_variant Proc_ErrorProc(void);\n"
+        "\n"
+        "LPVOID g_lpErrorProc = (LPVOID)Proc_ErrorProc;\n"
+        "\n"
+        "LRESULT Proc_SubClassProc(void);\n"
+        "\n"
+        "LPVOID g_lpSubClassProc = (LPVOID)Proc_SubClassProc;\n"
+        "\n",
+        Written(WritePrototypesToFile));
+}
+
+TEST_F(TargetWriterTest, SubProcedureTableListsItsKindOnly) {
+    const std::string empty =
+        "p_subproc_data g_SetProcs[] =\n{\n    p_subproc_data(\"\", NULL)\n};\n\nint g_nSetProcs = 0;\n\n";
+    EXPECT_EQ(empty, Written([](TextFileWriter& t) { WriteSubProcTableToFile(t, "set", "Set"); }));
+    AddSubProcedure("create.ok", "create");
+    AddSubProcedure("settings.x", "settings");
+    AddSubProcedure("create.count%", "create");
+    AddSubProcedure("plain", "create");
+    EXPECT_EQ(
+        "p_subproc_data g_CreateProcs[] =\n"
+        "{\n"
+        "    p_subproc_data(\"ok\", SubProc_create_ok),\n"
+        "    p_subproc_data(\"count%\", SubProc_create_count_Int_),\n"
+        "    p_subproc_data(\"---\", SubProc_plain)\n"
+        "};\n"
+        "\n"
+        "int g_nCreateProcs = 3;\n"
+        "\n",
+        Written([](TextFileWriter& t) { WriteSubProcTableToFile(t, "create", "Create"); }));
+    EXPECT_EQ(empty, Written([](TextFileWriter& t) { WriteSubProcTableToFile(t, "set", "Set"); }));
+    const std::string all = Written(WriteSubProcTablesToFile);
+    for (const char* kind : {"Create", "Toolbar", "Rtf", "Set", "Get", "Ftp", "Smtp", "Ogl", "Db",
+                             "Treeview", "Imagelist", "Htmlwin", "Trayicon"})
+        EXPECT_NE(std::string::npos, all.find(std::string("p_subproc_data g_") + kind + "Procs[] =\n"))
+            << kind;
+}
+
+TEST_F(TargetWriterTest, ExportWrappersPassTheirParameters) {
+    EXPECT_EQ("", Written(WriteExportsToFile));
+    AddDllProcedure("add%", 2, nullptr);
+    AddDllProcedure("init", 0, "Init");
+    EXPECT_EQ(
+        "\n"
+        "extern \"C\" QRVTX_EXPORT long __stdcall add_Int_(long l1, long l2)\n"
+        "{\n"
+        "    Proc_add_Int_(2, PV(l1), PV(l2));\n"
+        "    return g_MainParamStack[0L];\n"
+        "}\n"
+        "\n"
+        "extern \"C\" QRVTX_EXPORT long __stdcall init(void)\n"
+        "{\n"
+        "    Proc_init(0);\n"
+        "    return g_MainParamStack[0L];\n"
+        "}\n"
+        "\n",
+        Written(WriteExportsToFile));
+}
+
+TEST_F(TargetWriterTest, LibraryCommentListsTheNeededLibraries) {
+    AddNeededLib("plibbase.lib");
+    AddNeededLib("plibfile.lib");
+    EXPECT_EQ(
+        "/*\n *  Benötigte Bibliotheken:\n *  ------------------------\n"
+        " *  plibbase.lib\n *  plibfile.lib\n *\n */\n",
+        Written(WriteNeededLibsToFile));
+}
+
+TEST_F(TargetWriterTest, ClassTablesGiveEveryMethodAndConstructor) {
+    SectionStream classes(4096);
+    AppendClassTables(classes);
+    EXPECT_TRUE(classes.IsEmpty());
+
+    AddClassRecord("a", 0);
+    AddClassRecord("b", 1);
+    AddClassMethod("show", "Proc_a_show", 0, 0);
+    AddClassMethod("show", "Proc_b_show", 0, 1);
+    AddClassMethod("a", "Proc_a_a", 1, 0);
+    AppendClassTables(classes);
+    EXPECT_EQ(
+        " \n"
+        "p_ptr g_Methods[3][2] =\n"
+        "{\n"
+        "    { (p_ptr)Proc_a_show,(p_ptr)Proc_b_show },\n"
+        "    { (p_ptr)Proc_a_a,0L },\n"
+        "    { 0L,0L }\n"
+        "};\n"
+        " \n"
+        "p_ptr g_Constructors[2] =\n"
+        "{\n"
+        "    (p_ptr)Proc_a_a,\n"
+        "    0L\n"
+        "};\n",
+        classes.Text());
+}
+
+TEST_F(TargetWriterTest, ExternalsTableHasOneSlotPerNumberedFunction) {
+    SectionStream globals(4096);
+    AppendExternalsTable(globals);
+    EXPECT_TRUE(globals.IsEmpty());
+    DllFunctionIndexMap["messageboxa"] = 0;
+    DllFunctionIndexMap["glbegin"] = 1;
+    AppendExternalsTable(globals);
+    EXPECT_EQ("\nlong g_Externals[2];\n", globals.Text());
+}
+
+}  // namespace
