@@ -11,3 +11,16 @@ char* ReplaceTypeSuffixes(char* name) {
     for (const Spelling& s : Spellings) name = ReplaceAll(name, s.character, s.cpp);
     return name;
 }
+
+// These pass lines through until their translators exist.
+char* DispatchProcedureCommands(const char* line) {
+    return CopyString(line, 4);
+}
+
+char* TranslatePROC(const char* line) {
+    return CopyString(line, 4);
+}
+
+char* TranslateENDPROC(const char* line) {
+    return CopyString(line, 4);
+}

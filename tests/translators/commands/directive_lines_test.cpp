@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/translation_engine.h"
+#include "project/project.h"
+#include "translators/commands/command_translators.h"
+
+namespace {
+
+class DirectiveLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedEngine = TheTranslationEngine;
+        TheTranslationEngine = &engine;
+        engine.project = &project;
+    }
+    void TearDown() override { TheTranslationEngine = savedEngine; }
+
+    static std::string Preprocess(const char* line) {
+        char* result = PreprocessDirectiveLine(line);
+        std::string text = result;
+        FreeString(result);
+        return text;
+    }
+
+    TranslationEngine engine{};
+    Project project;
+    TranslationEngine* savedEngine = nullptr;
+};
+
+TEST_F(DirectiveLineTest, CompilerDirectivesBecomeComments) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"$b 1", "' $b 1"},       {"$B 1", "' $B 1"},     {"$d x", "' $d x"},
+        {"$o+", "' $o+"},         {"$O-", "' $O-"},       {"$p+", "' $p+"},
+        {"$P*", "' $P*"},         {"$u x", "' $u x"},     {"$L", "' $L"},
+        {"$l", "' $l"},           {"{$R+}", "' {$R+}"},   {"{$", "' {$"},
+        // Everything else stays as written.
+        {"$l x", "$l x"},         {"$b1", "$b1"},         {"$p-", "$p-"},
+        {"{ x", "{ x"},           {"{ $R+}", "{ $R+}"},   {"$", "$"},
+        {"$i file.inc", "$i file.inc"},                   {"$dl", "$dl"},
+        {"x $dll", "x $dll"},     {" $b 1", " $b 1"},     {"", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Preprocess(c.in), c.out) << c.in;
+        EXPECT_EQ(engine.dllMode, 0) << c.in;
+        EXPECT_EQ(project.dllTarget, 0) << c.in;
+    }
+}
+
+TEST_F(DirectiveLineTest, DllDirectiveSwitchesToDllAndLeavesNoLine) {
+    // Only the first four characters count.
+    const char* lines[] = {"$dll", "$DLL", "$Dll x", "$dllmain"};
+    for (const char* line : lines) {
+        engine.dllMode = 0;
+        project.dllTarget = 0;
+        EXPECT_EQ(Preprocess(line), DeletedLineMarker) << line;
+        EXPECT_EQ(engine.dllMode, 1) << line;
+        EXPECT_EQ(project.dllTarget, 1) << line;
+    }
+}
+
+TEST_F(DirectiveLineTest, DllDirectiveWithoutProjectOrEngineOnlyDropsTheLine) {
+    engine.project = nullptr;
+    EXPECT_EQ(Preprocess("$dll"), DeletedLineMarker);
+    EXPECT_EQ(engine.dllMode, 1);
+    TheTranslationEngine = nullptr;
+    EXPECT_EQ(Preprocess("$dll"), DeletedLineMarker);
+}
+
+}  // namespace

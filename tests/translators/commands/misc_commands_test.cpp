@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/heap_strings.h"
+#include "engine/line_translation.h"
+#include "engine/markers.h"
+#include "translators/commands/command_translators.h"
+
+namespace {
+
+TEST(TraceSwitches, DropTheWholeStatement) {
+    struct Case {
+        char* (*translate)(const char*);
+        const char* in;
+        const char* out;
+        int flag;
+    };
+    const Case cases[] = {
+        {TranslateTRACEON, "traceon", DeletedLineMarker, 1},
+        {TranslateTRACEON, "x traceon", DeletedLineMarker, 1},
+        {TranslateTRACEON, "traceon 1", DeletedLineMarker, 1},
+        {TranslateTRACEON, "case 1:traceon", DeletedLineMarker, 1},
+        {TranslateTRACEON, "mytraceon", "mytraceon", 0},
+        {TranslateTRACEON, "a.traceon", "a.traceon", 0},
+        {TranslateTRACEON, "traceoff", "traceoff", 0},
+        {TranslateTRACEOFF, "traceoff", DeletedLineMarker, 1},
+        {TranslateTRACEOFF, "x traceoff", DeletedLineMarker, 1},
+        {TranslateTRACEOFF, "traceon", "traceon", 0},
+        {TranslateTRACEOFF, "my_traceoff", "my_traceoff", 0},
+    };
+    for (const Case& c : cases) {
+        LineTranslatedFlag = 0;
+        char* result = c.translate(c.in);
+        EXPECT_STREQ(result, c.out) << c.in;
+        EXPECT_EQ(LineTranslatedFlag, c.flag) << c.in;
+        FreeString(result);
+    }
+    LineTranslatedFlag = 0;
+}
+
+}  // namespace

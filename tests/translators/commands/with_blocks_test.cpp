@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/heap_strings.h"
+#include "engine/line_translation.h"
+#include "engine/markers.h"
+#include "engine/translation_state.h"
+#include "translators/commands/command_translators.h"
+
+namespace {
+
+class WithBlockTest : public ::testing::Test {
+protected:
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        ResetWithStack();
+        CurrentWithPrefix[0] = '\0';
+        LineTranslatedFlag = 0;
+    }
+
+    // Runs one statement through the translator that the keyword names.
+    static std::string Run(const char* line) {
+        char* result = std::string(line).find("endwith") != std::string::npos
+                           ? TranslateENDWITH(line)
+                           : TranslateWITH(line);
+        std::string text = result;
+        FreeString(result);
+        return text;
+    }
+};
+
+TEST_F(WithBlockTest, ObjectTextOfTheWithStatement) {
+    struct Case {
+        const char* line;
+        const char* prefix;
+    };
+    const Case cases[] = {
+        {"with obj", "obj"},
+        {"with obj#", "obj#"},
+        {"with b.c", "b.c"},
+        {"with a b", "ab"},          // blanks removed
+        {"with a,b", "a"},           // further arguments ignored
+        {"with arr#[ 3 ]", "arr#[3]"},
+        {"with m[1][2]", "m[1][2]"},
+        {"with a[i", "a[i]"},        // an unclosed index keeps its last character
+        {"with a[", "a[]"},
+        {"case 1:with obj", "obj"},
+        {"with ", ""},
+    };
+    for (const Case& c : cases) {
+        Reset();
+        EXPECT_EQ(Run(c.line), DeletedLineMarker) << c.line;
+        EXPECT_STREQ(CurrentWithPrefix, c.prefix) << c.line;
+        EXPECT_EQ(LineTranslatedFlag, 1) << c.line;
+    }
+}
+
+TEST_F(WithBlockTest, OtherStatementsAreCopiedAndLeaveTheState) {
+    const char* lines[] = {"xwith obj", "a.with obj", "with", "withobj", "xendwith", "a.endwith"};
+    for (const char* line : lines) {
+        Reset();
+        std::strcpy(CurrentWithPrefix, "outer");
+        EXPECT_EQ(Run(line), line);
+        EXPECT_STREQ(CurrentWithPrefix, "outer") << line;
+        EXPECT_EQ(LineTranslatedFlag, 0) << line;
+        EXPECT_EQ(WithStack.Depth(), 0) << line;
+    }
+}
+
+TEST_F(WithBlockTest, BlocksNestAndRestoreTheOuterObject) {
+    struct Step {
+        const char* line;
+        const char* prefix;
+    };
+    const Step steps[] = {
+        {"with a", "a"},      {"with b", "b"}, {"endwith", "a"},
+        {"endwithx", ""},     // only the character before the keyword is tested
+        {"endwith", ""},      // no open block: nothing to restore
+        {"endwith", ""},
+        // The stray ENDWITHs must not cost later blocks their restore.
+        {"with c", "c"},      {"endwith", ""},
+        {"with d", "d"},      {"with e", "e"}, {"endwith", "d"}, {"endwith", ""},
+    };
+    for (const Step& step : steps) {
+        EXPECT_EQ(Run(step.line), DeletedLineMarker) << step.line;
+        EXPECT_STREQ(CurrentWithPrefix, step.prefix) << step.line;
+    }
+}
+
+TEST_F(WithBlockTest, BlocksBeyondTheStackDepthDoNotRestoreButLoseNothing) {
+    const int levels = WithStack.Capacity() + 2;
+    for (int level = 1; level <= levels; ++level) {
+        FreeString(TranslateWITH(("with w" + std::to_string(level)).c_str()));
+    }
+    // The two deepest levels were not saved: their ENDWITH keeps the prefix.
+    const std::string expected[] = {"w" + std::to_string(levels), "w" + std::to_string(levels),
+                                    "w" + std::to_string(levels - 3)};
+    for (const std::string& prefix : expected) {
+        FreeString(TranslateENDWITH("endwith"));
+        EXPECT_EQ(CurrentWithPrefix, prefix);
+    }
+    while (WithStack.Depth() > 0) FreeString(TranslateENDWITH("endwith"));
+    EXPECT_STREQ(CurrentWithPrefix, "");
+    EXPECT_EQ(WithStack.Depth(), 0);
+}
+
+TEST_F(WithBlockTest, LongObjectIsCutToTheBuffer) {
+    const std::string object(400, 'o');
+    FreeString(TranslateWITH(("with " + object).c_str()));
+    EXPECT_EQ(std::string(CurrentWithPrefix), object.substr(0, 255));
+    FreeString(TranslateWITH("with x"));
+    FreeString(TranslateENDWITH("endwith"));
+    EXPECT_EQ(std::string(CurrentWithPrefix), object.substr(0, 255));
+}
+
+}  // namespace

@@ -1,0 +1,10 @@
+// Text output commands.
+
+#include "translators/commands/command_translators.h"
+
+#include "engine/heap_strings.h"
+
+// Passes lines through until its translators exist.
+char* DispatchTextCommands(const char* line) {
+    return CopyString(line, 4);
+}

@@ -1,0 +1,10 @@
+// DEF statements.
+
+#include "translators/statements/statement_translators.h"
+
+#include "engine/heap_strings.h"
+
+// Passes lines through until its translators exist.
+char* ClassifyDEF(const char* line) {
+    return CopyString(line, 4);
+}
