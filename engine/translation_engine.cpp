@@ -152,6 +152,13 @@ void DeleteAndClear(T*& pointer) {
 
 }  // namespace
 
+void TranslationEngine::ReportFileFailure(const char* format, const char* path) {
+    failed = 1;
+    std::string text(format);
+    text.replace(text.find("%s"), 2, path);
+    ReportTranslationError(text.c_str());
+}
+
 void TranslationEngine::Initialize(Project* translatedProject) {
     TraceFunction("TranslationEngine::Initialize()");
     project = translatedProject;
@@ -175,10 +182,16 @@ void TranslationEngine::Initialize(Project* translatedProject) {
     classesStream = new SectionStream(SectionGrowthStep);
     globalsStream = new SectionStream(SectionGrowthStep);
     definitionsStream = new SectionStream(SectionGrowthStep);
+    failed = 0;
     source = new SourceStream();
-    source->Open(project->tempPath);
     target = new TextFileWriter();
-    target->Open(project->targetPath);
+    // An unreadable source or unwritable target must not end as an empty
+    // translation that looks like success.
+    if (!source->Open(project->tempPath)) {
+        ReportFileFailure("Fehler: Die Quelldatei \"%s\" kann nicht gelesen werden.", project->tempPath);
+    } else if (!target->Open(project->targetPath)) {
+        ReportFileFailure("Fehler: Die Zieldatei \"%s\" kann nicht geschrieben werden.", project->targetPath);
+    }
     echo = nullptr;
     if (TheCommandLineOptions.echo) {
         echo = new TextFileWriter();
@@ -232,7 +245,10 @@ void TranslationEngine::CleanUp() {
     TraceMessage("  Ausgabe...");
     dllMode = 0;
     if (source) source->Close();
-    if (target) target->Close();
+    if (target && target->IsOpen() && !target->Close() && project) {
+        ReportFileFailure("Fehler: Die Zieldatei \"%s\" konnte nicht vollständig geschrieben werden.",
+                          project->targetPath);
+    }
     DeleteAndClear(source);
     DeleteAndClear(target);
     DeleteAndClear(mainStream);
@@ -315,6 +331,7 @@ void CollectStatement(const char* statement) {
 }  // namespace
 
 void TranslationEngine::GetInfo() {
+    if (failed) return;
     TraceFunction("TranslationEngine::GetInfo()");
     TraceMessage("Sammle Informationen...");
     HeapText buffer = NewStatementBuffer();
@@ -396,6 +413,7 @@ void TranslationEngine::GetInfo() {
 }
 
 void TranslationEngine::Translate() {
+    if (failed) return;
     TraceFunction("TranslationEngine::Translate()");
     TraceMessage("Übersetze...");
     lineCount = 0;

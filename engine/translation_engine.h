@@ -43,6 +43,9 @@ public:
     uint8_t closeAfterNextStatement;  // a CASE body is one statement
     uint8_t closePending;             // a "}" follows the current statement
     char* pendingStatement;   // queued by a translator; taken (and freed) before the next read
+    // The source could not be read or the target not be written; the user
+    // has been told. The passes do nothing while it is set.
+    uint8_t failed;
 
     void Initialize(Project* project);
     void GetInfo();
@@ -53,6 +56,9 @@ public:
     SectionStream* GetMainStream();
     SectionStream* GetGlobalsStream();
     uint32_t GetSection();
+
+private:
+    void ReportFileFailure(const char* format, const char* path);
 };
 
 extern TranslationEngine* TheTranslationEngine;

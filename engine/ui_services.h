@@ -12,3 +12,5 @@ void ShowProgress(int32_t n);
 void PumpMessages();
 // A warning about the translation that the user must see (German text).
 void ReportTranslationWarning(const char* text);
+// An error that ends the translation (German text).
+void ReportTranslationError(const char* text);

@@ -10,3 +10,7 @@ void PumpMessages() {}
 void ReportTranslationWarning(const char* text) {
     std::fprintf(stderr, "%s\n", text);
 }
+
+void ReportTranslationError(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+}

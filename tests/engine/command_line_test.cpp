@@ -111,12 +111,14 @@ TEST(ParseCommandLine, TokensValuesAndQuotes) {
 }
 
 TEST(ParseCommandLine, RelativeValuesHangOffTheStartFolder) {
-    const char* start = "C:\\Users\\Ann\\Projekte";
+    // A start folder that exists nowhere, so the long form (real under
+    // Windows) keeps every component as written.
+    const char* start = "C:\\Qvx-Start\\Ann\\Projekte";
     const Case cases[] = {
-        {"-f test.prf", start, "C:\\Users\\Ann\\Projekte\\test.prf", "", "", nullptr, ""},
-        {"-o ..\\out\\", start, "", "C:\\Users\\Ann\\out\\", "", nullptr, ""},
+        {"-f test.prf", start, "C:\\Qvx-Start\\Ann\\Projekte\\test.prf", "", "", nullptr, ""},
+        {"-o ..\\out", start, "", "C:\\Qvx-Start\\Ann\\out", "", nullptr, ""},
         {"-p \\proj\\a.qvx", start, "", "", "C:\\proj\\a.qvx", nullptr, ""},
-        {"-d \".\\fertig\\bin\"", start, "", "", "", "C:\\Users\\Ann\\Projekte\\fertig\\bin", ""},
+        {"-d \".\\fertig\\bin\"", start, "", "", "", "C:\\Qvx-Start\\Ann\\Projekte\\fertig\\bin", ""},
         {"-f D:\\src\\x.prf -o \\\\srv\\share\\out", start, "D:\\src\\x.prf", "\\\\srv\\share\\out", "", nullptr,
          ""},
         // Without a start folder the values stay as typed.

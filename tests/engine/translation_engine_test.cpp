@@ -424,3 +424,32 @@ TEST_F(TranslationEngineTest, NestedProceduresAreTranslatedAfterTheirTopLevelPro
 }
 
 }  // namespace
+
+TEST_F(TranslationEngineTest, UnreadableSourceOrUnwritableTargetFailsTheTranslation) {
+    struct Case {
+        const char* what;
+        bool writeSource;
+        bool targetIsFolder;
+    };
+    const Case cases[] = {
+        {"source missing", false, false},
+        {"target is a folder", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder / "prepared.prf");
+        if (c.writeSource) std::ofstream(folder / "prepared.prf", std::ios::binary) << "print 1\n";
+        fs::path target = folder / "demo.cpp";
+        fs::remove_all(target);
+        if (c.targetIsFolder) fs::create_directories(target);
+        project.lineCount = 1;
+        engine.Initialize(&project);
+        engine.GetInfo();
+        engine.Translate();
+        EXPECT_EQ(1, engine.failed);
+        engine.CleanUp();
+        EXPECT_EQ(1, engine.failed) << "CleanUp keeps the failure for the caller";
+        if (!c.targetIsFolder) EXPECT_TRUE(!fs::exists(target) || fs::file_size(target) == 0);
+    }
+    fs::remove_all(folder / "demo.cpp");
+}

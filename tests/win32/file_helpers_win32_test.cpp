@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,12 +52,10 @@ protected:
     }
     void TearDown() override { RemoveAll(); }
 
+    // Whatever an earlier, interrupted run left behind goes too.
     void RemoveAll() {
-        const char* const files[] = {"Long Folder Name\\test.prf", "test.prf", "test.bak", "test.bak1",
-                                     "test.bak2", "a.b.prf", "a.bak", "noext", "noext.bak", "saved.txt"};
-        for (const char* file : files) DeleteFileA((dir + "\\" + file).c_str());
-        RemoveDirectoryA((dir + "\\Long Folder Name").c_str());
-        RemoveDirectoryA(dir.c_str());
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
     }
 
     std::string dir;
