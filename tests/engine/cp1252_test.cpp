@@ -22,7 +22,9 @@ TEST(Cp1252, LowerCasesLettersAndLeavesOtherBytes) {
 TEST(Cp1252, UpperIsTheInverseOnLetters) {
     for (int c = 0; c < 256; ++c) {
         unsigned char lower = ToLowerCp1252(static_cast<unsigned char>(c));
-        if (lower != c) EXPECT_EQ(ToUpperCp1252(lower), c) << c;
+        if (lower != c) {
+            EXPECT_EQ(ToUpperCp1252(lower), c) << c;
+        }
     }
 }
 
