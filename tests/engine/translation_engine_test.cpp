@@ -449,7 +449,9 @@ TEST_F(TranslationEngineTest, UnreadableSourceOrUnwritableTargetFailsTheTranslat
         EXPECT_EQ(1, engine.failed);
         engine.CleanUp();
         EXPECT_EQ(1, engine.failed) << "CleanUp keeps the failure for the caller";
-        if (!c.targetIsFolder) EXPECT_TRUE(!fs::exists(target) || fs::file_size(target) == 0);
+        if (!c.targetIsFolder) {
+            EXPECT_TRUE(!fs::exists(target) || fs::file_size(target) == 0);
+        }
     }
     fs::remove_all(folder / "demo.cpp");
 }
