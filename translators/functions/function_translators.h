@@ -27,7 +27,18 @@ char* DispatchCreateFunctions(const char* line);
 char* DeleteBlanksAfterFunctions(const char* line);
 
 // numeric_constants.cpp
+// The pass: leading zeros, DEF constants, octal, binary and hexadecimal
+// numbers, then stand-alone zeros as "0L". The steps keep their line too.
 char* TranslateConstants(const char* line);
+char* RemoveLeadingZeros(const char* line);
+// Adds the prefixed names of DEF constant statements to ConstantNames.
+char* TranslateDEFConstants(const char* line);
+char* TranslateOctConstants(const char* line);
+char* TranslateBinConstants(const char* line);
+char* TranslateHexConstants(const char* line);
+char* TranslateZeroConstants(const char* line);
+// The C++ name of a DEF constant ("&max" -> "L_MAX"); name is kept.
+char* MakeDEFConstantName(const char* name);
 
 // call_sites.cpp
 char* TranslateMacroCalls(const char* line);
