@@ -1,10 +1,298 @@
-// Removal of the blanks between a function name and its "(".
+// Removal of the blanks between a function name and its "(": XProfan allows
+// 'len (a$)', but every translator finds its calls by the exact "len(". Names
+// that are also statement keywords or operators keep their blank where they
+// are used as such.
 
 #include "translators/functions/function_translators.h"
 
-#include "engine/heap_strings.h"
+#include <cstring>
+#include <string>
 
-// Passes lines through until its translators exist.
+#include "engine/cp1252.h"
+#include "engine/diagnostic_hooks.h"
+#include "engine/heap_strings.h"
+#include "engine/regexp.h"
+#include "engine/scanners.h"
+#include "engine/symbol_tables.h"
+
+namespace {
+
+// Applied in this order. Every name of the function group tables is here
+// (function_dispatch.cpp), except those handled by a special form below and
+// the parameter accessors "%(" "&(" "!(" "$(", whose "name" is an operator
+// character: "a % (b)" must keep its blank.
+const char* const BuiltinFunctionNames[] = {
+    "abs", "add$", "add", "addr", "addchoice", "addstring", "ansitooem$", "arctan",
+    "between", "blockread", "bin$", "call", "char$", "choosecolor", "choosedir$", "chr$",
+    "classof", "clicked", "closecom", "closemetafile", "comerror", "control", "cos", "cot",
+    "create", "createbutton", "createcheckbox", "createchoicebox", "createdefbutton",
+    "createdialog", "createfont", "createextdialog", "createedit", "creategroupbox",
+    "createicon", "createhscroll", "createlistbox", "createmultiedit", "createradiobutton",
+    "createtext", "createsortedlistbox", "createvscroll", "createwindow", "ctod$", "date$",
+    "db", "dbappendblank", "dbclose", "dbbrowse", "dbdelete", "dbedit", "dbfind", "dbget$",
+    "dbgetfield$", "dbgetmemo", "dbgo", "dbindex", "dbopen", "dbpack", "dbput",
+    "dbputfield", "dbputmemo", "dbputrec", "dbseek", "dbundelete", "dbuse", "decode64",
+    "del$", "deletechoice", "deletestring", "destroywindow", "direxists", "diskfree",
+    "disksize", "div&", "div", "double", "downloadfile", "dtoc$", "editbox", "encode64",
+    "eof", "equ$", "equ", "exp", "explode", "external", "extstring$", "fileexists",
+    "filepos", "filesearch$", "filesize", "filename$", "filestatus$", "findfirst$",
+    "findnext$", "findwindow", "format$", "ftp", "get", "getactivetab", "getactivewindow",
+    "getrvalue", "getgvalue", "getbvalue", "getbyte", "getchar", "getchar$", "getcheck",
+    "getclip$", "getcount", "getcursel", "getdir$", "getenv$", "getexitcode", "getfattr",
+    "getfdate$", "getfilesize", "getfocus", "getftime$", "gethandle", "getkey$",
+    "getlinecount", "getline$", "getlong", "getpixel", "getscrollpos", "getselcount",
+    "getstate", "getstring$", "getstyle", "gettext$", "getusage", "getword", "gt", "gt$",
+    "height", "hex$", "hiword", "htmlwin", "iconcount", "imagelist", "importdll",
+    "importfunc", "inkey$", "inp", "inpb", "input$", "ins$", "insertstring", "inserttab",
+    "instr", "int", "intersect", "iskey", "isusermessage", "itemid", "joy", "keyin",
+    "left$", "len", "lg", "list!", "list%", "list$", "list&", "listbox$", "listboxitem$",
+    "ln", "loadfile$", "longname$", "lower$", "loword", "lt", "lt$", "makelong", "match$",
+    "mcisend$", "mempos", "menuitem", "messagebox", "mid$", "mkstr$", "mod", "mouse",
+    "movearrtolist", "movehandletolist", "movelisttoarr", "movelisttochoice",
+    "movelisttoedit", "movelisttohandle", "movelisttolist", "movelisttomem",
+    "movelisttostr$", "movestrtolist", "mul", "neq", "nearly", "neq$", "new", "newmetafile",
+    "not", "oct$", "oemtoansi$", "ogl", "ord", "opencom", "par$", "pi", "pow",
+    "postmessage", "procaddr", "ptype$", "pwd$", "range", "readcom$", "readini$", "right$",
+    "rgb", "rnd", "round", "rtf", "savefile$", "scankey", "selectstring", "sendkey",
+    "sendmessage", "sendstring", "set", "setactivewindow", "setbit", "setcom", "setcomext",
+    "setuanswer", "setfocus", "shellexec", "shortname$", "showwindow", "sin", "single",
+    "sizeof", "smtp", "space$", "sqlinit", "sqr", "sqrt", "str$", "string$", "stringw$",
+    "sub", "subclassmessage", "substr$", "tab", "tabchanged", "tan", "testbit", "time$",
+    "tmouse", "toolbar", "translate$", "trayicon", "treeview", "trim$", "typeof", "upper$",
+    "usedll", "val", "width", "winerror$", "winexec", "winexecwait", "writecom", "xor",
+};
+
+using Byte = unsigned char;
+
+bool IsBlankByte(char c) {
+    return IsBlank(static_cast<Byte>(c));
+}
+
+size_t SkipBlanks(const std::string& text, size_t position) {
+    while (position < text.size() && IsBlankByte(text[position])) ++position;
+    return position;
+}
+
+// Whether the occurrence at found is the tail of a longer name. An occurrence
+// exactly at the search position has no character before it.
+bool IsNameTail(const std::string& text, size_t found, size_t searchPosition) {
+    return found != searchPosition && IsFunctionIdentifierChar(static_cast<Byte>(text[found - 1]));
+}
+
+// Removes the blanks between the name ending at nameEnd and a "(" behind
+// them; anything else behind the name stays. Reports whether it joined.
+bool JoinParenthesis(std::string& text, size_t nameEnd) {
+    const size_t paren = SkipBlanks(text, nameEnd);
+    if (paren >= text.size() || text[paren] != '(') return false;
+    text.erase(nameEnd, paren - nameEnd);
+    return true;
+}
+
+// The common walk over the occurrences of name. decide returns how to treat
+// one occurrence; it sees the text, the occurrence and the search position.
+enum class Occurrence {
+    Join,       // as a plain name: joined unless it is a name tail
+    Keep,       // unchanged; the search goes on behind the name
+    KeepShort,  // unchanged; the search goes on one byte behind its start
+};
+
+template <typename Decide>
+char* WalkOccurrences(char* input, const char* name, Decide decide) {
+    if (!name[0] || !std::strstr(input, name)) return input;
+    const size_t nameLength = std::strlen(name);
+    std::string text = input;
+    FreeString(input);
+    size_t search = 0;
+    for (size_t found = text.find(name, search); found != std::string::npos;
+         found = text.find(name, search)) {
+        switch (decide(text, found, search)) {
+            case Occurrence::Join:
+                if (!IsNameTail(text, found, search)) JoinParenthesis(text, found + nameLength);
+                search = found + nameLength;
+                break;
+            case Occurrence::Keep:
+                search = found + nameLength;
+                break;
+            case Occurrence::KeepShort:
+                search = found + 1;
+                break;
+        }
+    }
+    return MakeHeapString(text);
+}
+
+// The leftmost match of a compiled pattern from a search position, kept
+// while the text stays as it was: a match found from an earlier position is
+// also the leftmost from any later position up to its start.
+class LeftmostMatch {
+public:
+    explicit LeftmostMatch(const char* pattern) : program_(CompileRegExp(pattern)) {}
+    ~LeftmostMatch() { FreeRegExp(program_); }
+    LeftmostMatch(const LeftmostMatch&) = delete;
+    LeftmostMatch& operator=(const LeftmostMatch&) = delete;
+
+    // Whether the leftmost match from search begins at found.
+    bool BeginsAt(const std::string& text, size_t search, size_t found) {
+        if (!program_) return false;
+        if (text.size() != textSize_ || search < from_ || search > start_) {
+            const char* subject = text.c_str() + search;
+            const char* match = FindCompiledRegExpMatch(subject, program_);
+            from_ = search;
+            start_ = search + static_cast<size_t>(match - subject);
+            textSize_ = text.size();
+        }
+        return start_ == found && start_ < text.size();
+    }
+
+private:
+    RegExpProgram* program_;
+    size_t textSize_ = static_cast<size_t>(-1);
+    size_t from_ = 0;
+    size_t start_ = 0;
+};
+
+// byte, word, long, float: a statement 'long a,4 = x' is passed over.
+char* DeleteBlanksAfterTypedWord(char* text, const char* word) {
+    if (!std::strstr(text, word)) return text;
+    const std::string pattern = std::string(word) + "[ \t\xA0]*,.*=.*";
+    LeftmostMatch statement(pattern.c_str());
+    return WalkOccurrences(text, word, [&](const std::string& t, size_t found, size_t search) {
+        return statement.BeginsAt(t, search, found) ? Occurrence::Keep : Occurrence::Join;
+    });
+}
+
+// and, or: 'and (a,b)' is the function, 'a and (b or c)' the operator.
+char* DeleteBlanksAfterOperatorWord(char* text, const char* word) {
+    if (!std::strstr(text, word)) return text;
+    const std::string pattern = std::string(word) + "[ \t\xA0]*\\(.*,.*\\)";
+    const size_t wordLength = std::strlen(word);
+    LeftmostMatch function(pattern.c_str());
+    return WalkOccurrences(text, word, [&](const std::string& t, size_t found, size_t search) {
+        bool functionForm = function.BeginsAt(t, search, found);
+        if (functionForm) {
+            const size_t paren = t.find('(', found);
+            if (paren != std::string::npos && paren - found <= wordLength + 1 &&
+                CountArguments(t.c_str() + paren + 1) != 2) {
+                functionForm = false;
+            }
+        }
+        if (!functionForm && found != search && IsBlankByte(t[found - 1])) {
+            return Occurrence::KeepShort;
+        }
+        return Occurrence::Join;
+    });
+}
+
+// assign, trackmenu: written with exactly one blank; the statement form with
+// two arguments at the line start keeps it.
+char* DeleteBlanksAfterStatementWord(char* input, const char* textWithBlank) {
+    if (!std::strstr(input, textWithBlank)) return input;
+    const size_t nameLength = std::strlen(textWithBlank) - 2;  // without " ("
+    std::string text = input;
+    FreeString(input);
+    size_t search = 0;
+    for (size_t found = text.find(textWithBlank, search); found != std::string::npos;
+         found = text.find(textWithBlank, search)) {
+        const size_t paren = found + nameLength + 1;
+        const bool keep = IsNameTail(text, found, search) ||
+                          (found == search && CountArguments(text.c_str() + paren) == 2);
+        if (!keep) text.erase(found + nameLength, 1);
+        search = found + nameLength;
+    }
+    return MakeHeapString(text);
+}
+
+}  // namespace
+
+char* DeleteBlanksAfterName(char* text, const char* name) {
+    return WalkOccurrences(text, name, [](const std::string&, size_t, size_t) {
+        return Occurrence::Join;
+    });
+}
+
+char* DeleteBlanksAfterProcName(char* input, const char* name) {
+    if (!name[0] || !std::strstr(input, name)) return input;
+    const size_t nameLength = std::strlen(name);
+    std::string text = input;
+    FreeString(input);
+    size_t search = 0;
+    for (size_t found = text.find(name, search); found != std::string::npos;
+         found = text.find(name, search)) {
+        const size_t nameEnd = found + nameLength;
+        if (found != search) {
+            if (!IsNameTail(text, found, search)) JoinParenthesis(text, nameEnd);
+        } else {
+            // A statement call: joined only when its list reaches exactly to
+            // the end of the line.
+            const size_t paren = SkipBlanks(text, nameEnd);
+            if (paren < text.size() && text[paren] == '(') {
+                const char* position = text.c_str() + paren + 1;
+                size_t sum = 0;
+                for (int32_t n = GetArgumentLength(position, 0); n != 0;
+                     n = GetArgumentLength(position, 0)) {
+                    sum += static_cast<size_t>(n) + 1;
+                    position += n;
+                    if (*position == ',' || *position == ';') ++position;
+                }
+                if (sum == text.size() - paren - 1) text.erase(nameEnd, paren - nameEnd);
+            }
+        }
+        search = nameEnd;
+    }
+    return MakeHeapString(text);
+}
+
+char* DeleteBlanksAfterBYTE(char* text) { return DeleteBlanksAfterTypedWord(text, "byte"); }
+char* DeleteBlanksAfterWORD(char* text) { return DeleteBlanksAfterTypedWord(text, "word"); }
+char* DeleteBlanksAfterLONG(char* text) { return DeleteBlanksAfterTypedWord(text, "long"); }
+char* DeleteBlanksAfterFLOAT(char* text) { return DeleteBlanksAfterTypedWord(text, "float"); }
+char* DeleteBlanksAfterAND(char* text) { return DeleteBlanksAfterOperatorWord(text, "and"); }
+char* DeleteBlanksAfterOR(char* text) { return DeleteBlanksAfterOperatorWord(text, "or"); }
+
+char* DeleteBlanksAfterIF(char* text) {
+    // 'if (a > b)' is the statement; only three arguments make the function.
+    return WalkOccurrences(text, "if", [](const std::string& t, size_t found, size_t) {
+        const size_t paren = SkipBlanks(t, found + 2);
+        if (paren < t.size() && t[paren] == '(' && CountArguments(t.c_str() + paren + 1) != 3) {
+            return Occurrence::KeepShort;
+        }
+        return Occurrence::Join;
+    });
+}
+
+char* DeleteBlanksAfterASSIGN(char* text) { return DeleteBlanksAfterStatementWord(text, "assign ("); }
+char* DeleteBlanksAfterTRACKMENU(char* text) {
+    return DeleteBlanksAfterStatementWord(text, "trackmenu (");
+}
+
 char* DeleteBlanksAfterFunctions(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("DeleteBlanksAfterFunctions()");
+    char* text = CopyString(line, 4);
+    if (!std::strchr(line, '(')) return text;
+    for (const char* name : BuiltinFunctionNames) text = DeleteBlanksAfterName(text, name);
+    text = DeleteBlanksAfterBYTE(text);
+    text = DeleteBlanksAfterWORD(text);
+    text = DeleteBlanksAfterLONG(text);
+    text = DeleteBlanksAfterFLOAT(text);
+    text = DeleteBlanksAfterAND(text);
+    text = DeleteBlanksAfterOR(text);
+    text = DeleteBlanksAfterIF(text);
+    text = DeleteBlanksAfterASSIGN(text);
+    text = DeleteBlanksAfterTRACKMENU(text);
+    // Macros are stored in capitals, the line is lower case.
+    PointerListIterator<char> macros(MacroNames);
+    for (char* name = macros.Next(); name; name = macros.Next()) {
+        char* lower = LowerCaseCp1252(CopyString(name, 4));
+        text = DeleteBlanksAfterName(text, lower);
+        FreeString(lower);
+    }
+    PointerListIterator<char> externals(ExternalFunctionNames);
+    for (char* name = externals.Next(); name; name = externals.Next()) {
+        text = DeleteBlanksAfterName(text, name);
+    }
+    PointerListIterator<char> procedures(ProcedureNames);
+    for (char* name = procedures.Next(); name; name = procedures.Next()) {
+        text = DeleteBlanksAfterProcName(text, name);
+    }
+    return text;
 }

@@ -1,9 +1,15 @@
-// The group dispatchers of the function translators, and the characters that
-// may form a name, against which every word test is made.
+// The two heads that every function translator is built on, the pieces their
+// generated text is made of, and the eleven group dispatchers with their
+// tables.
 
 #include "translators/functions/function_translators.h"
 
+#include <cstring>
+#include <vector>
+
 #include "engine/heap_strings.h"
+#include "engine/needed_files.h"
+#include "engine/scanners.h"
 
 // "$" stands twice in the function-call set; it changes nothing.
 const char FunctionIdentifierCharacters[] =
@@ -12,47 +18,306 @@ const char FunctionIdentifierCharacters[] =
 const char CommandIdentifierCharacters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#?.";
 
-// These pass lines through until their translators exist.
+bool IsFunctionIdentifierChar(unsigned char c) {
+    return c != 0 && std::strchr(FunctionIdentifierCharacters, c) != nullptr;
+}
+
+char* MakeHeapString(std::string_view text) {
+    char* result = AllocateString(text.size() + 4);
+    std::memcpy(result, text.data(), text.size());
+    return result;
+}
+
+char* RenameFunctionCalls(const char* line, const char* callText, const char* replacement,
+                          const char* header, const char* library) {
+    char* text = CopyString(line, 4);
+    if (!std::strstr(line, callText)) return text;
+    if (header) AddNeededHeader(header);
+    if (library) AddNeededLib(library);
+    return ReplaceUnlessPrecededBy(text, FunctionIdentifierCharacters, callText, replacement);
+}
+
+namespace {
+
+bool IsArgumentSeparator(char c) {
+    return c == ',' || c == ';' || c == '\n';
+}
+
+// Cuts the arguments of the call whose text starts at call (callLength bytes
+// up to and including its "(") and returns where the rest of the line starts.
+// Once the call's ")" or the end of the line is reached the remaining
+// arguments are empty: a call with too few arguments must not swallow the
+// text behind it.
+size_t CutCallArguments(const std::string& text, size_t call, size_t callLength,
+                        int32_t argumentCount, std::vector<std::string_view>& arguments) {
+    const char* start = text.c_str();
+    size_t end = call + callLength;
+    bool open = true;
+    for (int32_t i = 0; i < argumentCount; ++i) {
+        if (!open) {
+            arguments[i] = std::string_view();
+            continue;
+        }
+        size_t position = end;
+        if (i > 0) ++position;  // over the separator
+        const size_t length = static_cast<size_t>(GetArgumentLength(start + position, 0));
+        arguments[i] = std::string_view(start + position, length);
+        end = position + length;
+        open = IsArgumentSeparator(start[end]);
+    }
+    return start[end] == '\0' ? end : end + 1;
+}
+
+}  // namespace
+
+char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount,
+                          CallBuilder build) {
+    if (!std::strstr(line, callText)) return CopyString(line, 4);
+    const size_t callLength = std::strlen(callText);
+    // A call without arguments is still cut up to its ")".
+    if (argumentCount < 1) argumentCount = 1;
+    std::vector<std::string_view> arguments(static_cast<size_t>(argumentCount));
+    // done is final: a call text behind a name character is passed over by
+    // moving it there up to and including its first byte, after which the
+    // search goes on in the rest. Each expansion searches work from its
+    // start again, so calls nested in arguments are found too.
+    std::string done;
+    std::string work = line;
+    for (size_t call = work.find(callText); call != std::string::npos; call = work.find(callText)) {
+        if (call > 0 && IsFunctionIdentifierChar(static_cast<unsigned char>(work[call - 1]))) {
+            done.append(work, 0, call + 1);
+            work.erase(0, call + 1);
+            continue;
+        }
+        const size_t rest = CutCallArguments(work, call, callLength, argumentCount, arguments);
+        std::string expanded(work, 0, call);
+        build(arguments.data(), expanded);
+        expanded.append(work, rest, std::string::npos);
+        work.swap(expanded);
+    }
+    done += work;
+    return MakeHeapString(done);
+}
+
+bool ContainsAnyOperator(std::string_view operand, const char* const* operators) {
+    for (; *operators; ++operators) {
+        if (operand.find(*operators) != std::string_view::npos) return true;
+    }
+    return false;
+}
+
+void AppendOperand(std::string& out, std::string_view operand, const char* const* operators) {
+    if (ContainsAnyOperator(operand, operators)) {
+        out += '(';
+        out += operand;
+        out += ')';
+    } else {
+        out += operand;
+    }
+}
+
+namespace {
+
+// Bytes that may stand in an operand outside brackets: name characters, the
+// dot of a member, and the bytes of markers and literal placeholders.
+bool IsOperandByte(unsigned char c) {
+    return IsFunctionIdentifierChar(c) || c == '.' || c >= 0x80 || (c >= 0x01 && c <= 0x03);
+}
+
+}  // namespace
+
+bool IsSingleOperand(std::string_view text) {
+    int depth = 0;
+    for (char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            if (--depth < 0) return false;
+        } else if (depth == 0 && !IsOperandByte(c)) {
+            return false;
+        }
+    }
+    return depth == 0;
+}
+
+void AppendCastArgument(std::string& out, const char* cast, std::string_view argument) {
+    out += cast;
+    if (IsSingleOperand(argument)) {
+        out += argument;
+    } else {
+        out += '(';
+        out += argument;
+        out += ')';
+    }
+}
+
+namespace {
+
+struct FunctionEntry {
+    const char* callText;
+    char* (*translate)(const char* line);
+};
+
+// The group tables, each in the order its translators run and ending with
+// {nullptr, nullptr}. Every name here must also be known to the blank
+// removal (blank_removal.cpp).
+
+const FunctionEntry MathFunctions[] = {
+    {"or(", TranslateOR},
+    {"xor(", TranslateXOR},
+    {"and(", TranslateAND},
+    {"equ(", TranslateEQU},
+    {"neq(", TranslateNEQ},
+    {"gt(", TranslateGT},
+    {"lt(", TranslateLT},
+    {"add(", TranslateADD},
+    {"sub(", TranslateSUB},
+    {"mul(", TranslateMUL},
+    {"div(", TranslateDIV},
+    {"div&(", TranslateDIV_int},
+    {"mod(", TranslateMOD},
+    {"not(", TranslateNOT},
+    {"pow(", TranslatePOW},
+    {"sqr(", TranslateSQR},
+    {"sqrt(", TranslateSQRT},
+    {"arctan(", TranslateARCTAN},
+    {"sin(", TranslateSIN},
+    {"cos(", TranslateCOS},
+    {"tan(", TranslateTAN},
+    {"cot(", TranslateCOT},
+    {"abs(", TranslateABS},
+    {"pi()", TranslatePI},
+    {"exp(", TranslateEXP},
+    {"lg(", TranslateLG},
+    {"ln(", TranslateLN},
+    {"int(", TranslateINT},
+    {"rnd(", TranslateRND},
+    {"round(", TranslateROUND},
+    {nullptr, nullptr},
+};
+
+const FunctionEntry StringFunctions[] = {
+    {nullptr, nullptr},
+};
+
+const FunctionEntry SystemFunctions[] = {
+    {"rgb(", TranslateRGB},
+    {"procaddr(", TranslatePROCADDR},
+    {nullptr, nullptr},
+};
+
+const FunctionEntry MemoryFunctions[] = {
+    {"new(", TranslateNEW},
+    {nullptr, nullptr},
+};
+
+const FunctionEntry ParameterFunctions[] = {
+    {nullptr, nullptr},
+};
+
+const FunctionEntry WindowFunctions[] = {
+    {nullptr, nullptr},
+};
+
+const FunctionEntry ControlFunctions[] = {
+    {nullptr, nullptr},
+};
+
+const FunctionEntry DialogFunctions[] = {
+    {nullptr, nullptr},
+};
+
+const FunctionEntry FileFunctions[] = {
+    {nullptr, nullptr},
+};
+
+const FunctionEntry DatabaseFunctions[] = {
+    {nullptr, nullptr},
+};
+
+const FunctionEntry CreateFunctions[] = {
+    {nullptr, nullptr},
+};
+
+const FunctionEntry* const FunctionGroups[] = {
+    MathFunctions,     StringFunctions, SystemFunctions,   MemoryFunctions,
+    ParameterFunctions, WindowFunctions, ControlFunctions, DialogFunctions,
+    FileFunctions,     DatabaseFunctions, CreateFunctions,
+};
+
+char* RunFunctionGroup(const char* line, const FunctionEntry* table) {
+    char* text = CopyString(line, 4);
+    if (!std::strchr(line, '(')) return text;
+    for (const FunctionEntry* entry = table; entry->callText; ++entry) {
+        // The statement as it came in decides, not what earlier entries made.
+        if (!std::strstr(line, entry->callText)) continue;
+        char* translated = entry->translate(text);
+        FreeString(text);
+        text = translated;
+    }
+    return text;
+}
+
+}  // namespace
+
+int32_t CountFunctionCallTexts() {
+    int32_t count = 0;
+    for (const FunctionEntry* table : FunctionGroups) {
+        for (const FunctionEntry* entry = table; entry->callText; ++entry) ++count;
+    }
+    return count;
+}
+
+const char* GetFunctionCallText(int32_t index) {
+    for (const FunctionEntry* table : FunctionGroups) {
+        for (const FunctionEntry* entry = table; entry->callText; ++entry) {
+            if (index-- == 0) return entry->callText;
+        }
+    }
+    return nullptr;
+}
+
 char* DispatchMathFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, MathFunctions);
 }
 
 char* DispatchStringFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, StringFunctions);
 }
 
 char* DispatchSystemFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, SystemFunctions);
 }
 
 char* DispatchMemoryFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, MemoryFunctions);
 }
 
 char* DispatchParameterFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, ParameterFunctions);
 }
 
 char* DispatchWindowFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, WindowFunctions);
 }
 
 char* DispatchControlFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, ControlFunctions);
 }
 
 char* DispatchDialogFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, DialogFunctions);
 }
 
 char* DispatchFileFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, FileFunctions);
 }
 
 char* DispatchDatabaseFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, DatabaseFunctions);
 }
 
 char* DispatchCreateFunctions(const char* line) {
-    return CopyString(line, 4);
+    return RunFunctionGroup(line, CreateFunctions);
 }

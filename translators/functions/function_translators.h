@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // function_dispatch.cpp
 // The characters that may form a name, for word tests: in function calls a
@@ -11,6 +13,41 @@
 // it belongs to the name.
 extern const char FunctionIdentifierCharacters[];
 extern const char CommandIdentifierCharacters[];
+bool IsFunctionIdentifierChar(unsigned char c);
+// A new heap string holding text, with 4 spare bytes.
+char* MakeHeapString(std::string_view text);
+
+// The rename head: every callText ("blockread(") that is not the tail of a
+// longer name becomes replacement; arguments stay as written. header and
+// library (null for none) are registered whenever callText occurs at all.
+char* RenameFunctionCalls(const char* line, const char* callText, const char* replacement,
+                          const char* header, const char* library);
+
+// The expansion head: every call of callText that is not the tail of a longer
+// name is cut into argumentCount arguments and replaced, up to and including
+// its ")", by what build appends to out; arguments missing from the call are
+// empty. Calls nested in arguments are expanded too.
+using CallBuilder = void (*)(const std::string_view* arguments, std::string& out);
+char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount,
+                          CallBuilder build);
+
+// Pieces for builders. operators lists end with null; each operator is
+// written with one blank on each side (" + ").
+bool ContainsAnyOperator(std::string_view operand, const char* const* operators);
+// operand, in parentheses when it holds any of operators.
+void AppendOperand(std::string& out, std::string_view operand, const char* const* operators);
+// A name, number, literal or call (with members and indexes) that a prefix
+// such as a cast reaches as a whole.
+bool IsSingleOperand(std::string_view text);
+// cast ("(HWND)") and argument, which is parenthesised unless it is a single
+// operand, so that the cast applies to all of it.
+void AppendCastArgument(std::string& out, const char* cast, std::string_view argument);
+
+// Every call text of the eleven group tables, group by group in dispatch
+// order, for checks over all of them.
+int32_t CountFunctionCallTexts();
+const char* GetFunctionCallText(int32_t index);
+
 char* DispatchMathFunctions(const char* line);
 char* DispatchStringFunctions(const char* line);
 char* DispatchSystemFunctions(const char* line);
@@ -24,7 +61,59 @@ char* DispatchDatabaseFunctions(const char* line);
 char* DispatchCreateFunctions(const char* line);
 
 // blank_removal.cpp
+// Joins every built-in function, DEF macro, DEF function and procedure name
+// with the "(" behind it, so that translators find "name(".
 char* DeleteBlanksAfterFunctions(const char* line);
+// These take over text: they return it when name does not occur, otherwise
+// free it and return a new string.
+char* DeleteBlanksAfterName(char* text, const char* name);
+// At the line start only a call whose parenthesised list ends the line is
+// joined: "myproc (a+b)*2,c" passes "(a+b)*2" as its first argument.
+char* DeleteBlanksAfterProcName(char* text, const char* name);
+// Names that are also statement keywords or operators decide per occurrence.
+char* DeleteBlanksAfterBYTE(char* text);
+char* DeleteBlanksAfterWORD(char* text);
+char* DeleteBlanksAfterLONG(char* text);
+char* DeleteBlanksAfterFLOAT(char* text);
+char* DeleteBlanksAfterAND(char* text);
+char* DeleteBlanksAfterOR(char* text);
+char* DeleteBlanksAfterIF(char* text);
+char* DeleteBlanksAfterASSIGN(char* text);
+char* DeleteBlanksAfterTRACKMENU(char* text);
+
+// math_functions.cpp
+// Comparisons and arithmetic become inline C++, the rest run-time calls.
+char* TranslateEQU(const char* line);
+char* TranslateNEQ(const char* line);
+char* TranslateGT(const char* line);
+char* TranslateLT(const char* line);
+char* TranslateADD(const char* line);
+char* TranslateSUB(const char* line);
+char* TranslateMUL(const char* line);
+char* TranslateDIV(const char* line);
+char* TranslateDIV_int(const char* line);
+char* TranslateMOD(const char* line);
+char* TranslateAND(const char* line);
+char* TranslateOR(const char* line);
+char* TranslateXOR(const char* line);
+char* TranslateNOT(const char* line);
+char* TranslateINT(const char* line);
+char* TranslateABS(const char* line);
+char* TranslateSQR(const char* line);
+char* TranslateCOT(const char* line);
+char* TranslateRND(const char* line);
+char* TranslatePOW(const char* line);
+char* TranslateSQRT(const char* line);
+char* TranslateSIN(const char* line);
+char* TranslateCOS(const char* line);
+char* TranslateTAN(const char* line);
+char* TranslateARCTAN(const char* line);
+char* TranslateEXP(const char* line);
+char* TranslateLG(const char* line);
+char* TranslateLN(const char* line);
+char* TranslatePI(const char* line);
+char* TranslateROUND(const char* line);
+char* TranslateRGB(const char* line);
 
 // numeric_constants.cpp
 // The pass: leading zeros, DEF constants, octal, binary and hexadecimal

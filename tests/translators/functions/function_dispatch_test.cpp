@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/needed_files.h"
+#include "translators/functions/function_translators.h"
+
+namespace {
+
+using Translator = char* (*)(const char* line);
+
+std::string Translated(Translator translate, const std::string& line) {
+    char* result = translate(line.c_str());
+    std::string text = result;
+    FreeString(result);
+    return text;
+}
+
+struct Case {
+    const char* in;
+    const char* out;
+};
+
+TEST(FunctionDispatch, MathGroupRunsEveryTranslatorWhoseCallTextCameIn) {
+    const Case cases[] = {
+        {"x = 1", "x = 1"},
+        // "or(" runs first and leaves the tail of "xor(" alone.
+        {"x=xor(a,b)", "x=(a ^ b)"},
+        {"y=myequ(1,2)+equ(a,b)", "y=myequ(1,2)+int((a) == (b))"},
+        {"a=abs(abs(x))", "a=Abs(_D(Abs(_D(x))))"},
+        // The incoming line holds "int(", so the "int((" made by equ is cast too.
+        {"x=equ(a,b)+int(c)", "x=(int)((a) == (b))+(int)(c)"},
+        {"x=equ(a,b)", "x=int((a) == (b))"},
+        {"x = sub(mul(a,b),div&(c,d))", "x = ((a * b) - ((int)(c / d)))"},
+        {"x = mul(a,sub(b,c))", "x = (a * ((b - c)))"},
+        {"x = sin(pi() / 2) + cot(y)", "x = Sin(PI() / 2) + (1 / Tan(y))"},
+        // Upper case is never a call: the line is lower-cased before.
+        {"x=EQU(a,b)", "x=EQU(a,b)"},
+        // rgb( belongs to the system group.
+        {"c = rgb(1,2,3)", "c = rgb(1,2,3)"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Translated(DispatchMathFunctions, c.in), c.out) << c.in;
+    }
+    EXPECT_EQ(Translated(DispatchSystemFunctions, "c = rgb(1,2,3)"), "c = RGB_prf(1,2,3)");
+}
+
+TEST(FunctionDispatch, LiteralsAndUnknownCallsPassEveryGroup) {
+    const Translator groups[] = {
+        DispatchMathFunctions,    DispatchStringFunctions,   DispatchSystemFunctions,
+        DispatchMemoryFunctions,  DispatchParameterFunctions, DispatchWindowFunctions,
+        DispatchControlFunctions, DispatchDialogFunctions,   DispatchFileFunctions,
+        DispatchDatabaseFunctions, DispatchCreateFunctions,
+    };
+    const std::string literal = std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose;
+    const std::string lines[] = {
+        "x = zzunknown(a,b)",
+        "print " + literal,
+        "",
+    };
+    for (Translator group : groups) {
+        for (const std::string& line : lines) EXPECT_EQ(Translated(group, line), line);
+    }
+}
+
+TEST(FunctionDispatch, EveryCallTextIsOneNameAndItsParenthesis) {
+    std::set<std::string> seen;
+    const int32_t count = CountFunctionCallTexts();
+    ASSERT_GT(count, 0);
+    for (int32_t i = 0; i < count; ++i) {
+        const std::string text = GetFunctionCallText(i);
+        const bool shaped = text == "pi()" || (text.size() > 1 && text.back() == '(' &&
+                                               text.find('(') == text.size() - 1);
+        EXPECT_TRUE(shaped) << text;
+        // Each function is translated by exactly one group.
+        EXPECT_TRUE(seen.insert(text).second) << text << " is listed twice";
+    }
+    EXPECT_EQ(GetFunctionCallText(count), nullptr);
+}
+
+// A three-argument test member: "f3(a,b,c)" becomes "<a|b|c>".
+void BuildAngles(const std::string_view* arguments, std::string& out) {
+    out += '<';
+    out += arguments[0];
+    out += '|';
+    out += arguments[1];
+    out += '|';
+    out += arguments[2];
+    out += '>';
+}
+
+char* ExpandF3(const char* line) { return ExpandFunctionCalls(line, "f3(", 3, BuildAngles); }
+
+TEST(ExpansionHead, CutsTheArgumentsOfEveryCallThatIsNoNameTail) {
+    const Case cases[] = {
+        {"y = f3(a,b,c)", "y = <a|b|c>"},
+        {"f3(a,b,c)+f3(d,e,f)", "<a|b|c>+<d|e|f>"},
+        {"f3(g(1,2),h[3,4],c)", "<g(1,2)|h[3,4]|c>"},
+        {"f3(f3(1,2,3),b,f3(4,5,6))", "<<1|2|3>|b|<4|5|6>>"},
+        {"myf3(1,2,3)+f3(a,b,c)", "myf3(1,2,3)+<a|b|c>"},
+        {"x%f3(1,2,3)", "x%f3(1,2,3)"},
+        {"obj.f3(a,b,c)", "obj.<a|b|c>"},
+        {"(f3(a,b,c))", "(<a|b|c>)"},
+        {"y = af3(1) + bf3(2)", "y = af3(1) + bf3(2)"},
+        // Missing arguments are empty; the text behind the call stays behind it.
+        {"f3(a)+b", "<a||>+b"},
+        {"f3()", "<||>"},
+        {"x = f3(a,b", "x = <a|b|>"},
+        {"x = f3(", "x = <||>"},
+        // Surplus arguments are not cut: the rest starts behind the last cut one.
+        {"f3(a,b,c,d)", "<a|b|c>d)"},
+        {"x = 1", "x = 1"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Translated(ExpandF3, c.in), c.out) << c.in;
+    }
+}
+
+void BuildNothing(const std::string_view*, std::string& out) { out += "G"; }
+
+TEST(ExpansionHead, CallWithoutArgumentsIsCutToItsParenthesis) {
+    const auto expand = [](const char* line) { return ExpandFunctionCalls(line, "g(", 0, BuildNothing); };
+    EXPECT_EQ(Translated(expand, "x = g() + g()"), "x = G + G");
+}
+
+TEST(RenameHead, RenamesCallsAndRegistersWhenTheCallTextOccurs) {
+    struct RenameCase {
+        const char* in;
+        const char* out;
+        bool registers;
+    };
+    const RenameCase cases[] = {
+        {"x = zfoo(a) + zfoo(zfoo(b))", "x = Zfoo(a) + Zfoo(Zfoo(b))", true},
+        {"x = obj.zfoo(a)", "x = obj.Zfoo(a)", true},
+        // A name tail is kept, but the call text was there.
+        {"x = myzfoo(a)", "x = myzfoo(a)", true},
+        {"x = zfoo", "x = zfoo", false},
+    };
+    const auto rename = [](const char* line) {
+        return RenameFunctionCalls(line, "zfoo(", "Zfoo(", "\"pzfoo.h\"", "plibzfoo.lib");
+    };
+    for (const RenameCase& c : cases) {
+        ClearNeededHeaders();
+        ClearNeededLibs();
+        EXPECT_EQ(Translated(rename, c.in), c.out) << c.in;
+        EXPECT_EQ(FindNeededHeader("\"pzfoo.h\"") != nullptr, c.registers) << c.in;
+        EXPECT_EQ(FindNeededLib("plibzfoo.lib") != nullptr, c.registers) << c.in;
+    }
+    ClearNeededHeaders();
+    ClearNeededLibs();
+}
+
+TEST(CastArgument, CastReachesTheWholeArgument) {
+    const std::string literal = std::string(StringPlaceholderOpen) + "2" + StringPlaceholderClose;
+    const std::string arrow = std::string("p") + ArrowMarker + "x";
+    struct CastCase {
+        std::string argument;
+        std::string out;
+    };
+    const CastCase cases[] = {
+        {"h", "(HWND)h"},
+        {"nHwnd", "(HWND)nHwnd"},
+        {"12", "(HWND)12"},
+        {"h%", "(HWND)h%"},
+        {"obj.h", "(HWND)obj.h"},
+        {"f(a,b)", "(HWND)f(a,b)"},
+        {"a[i + 1]", "(HWND)a[i + 1]"},
+        {"(long)h", "(HWND)(long)h"},
+        {"(h + 1)", "(HWND)(h + 1)"},
+        {literal, "(HWND)" + literal},
+        {arrow, "(HWND)" + arrow},
+        {"h + 1", "(HWND)(h + 1)"},
+        {"(a) + (b)", "(HWND)((a) + (b))"},
+        {"f(a) * 2", "(HWND)(f(a) * 2)"},
+        {"-h", "(HWND)(-h)"},
+        {"a*b", "(HWND)(a*b)"},
+        {"a ? b : c", "(HWND)(a ? b : c)"},
+        {"f(a))", "(HWND)(f(a)))"},
+        {"", "(HWND)"},
+    };
+    for (const CastCase& c : cases) {
+        std::string out;
+        AppendCastArgument(out, "(HWND)", c.argument);
+        EXPECT_EQ(out, c.out) << c.argument;
+    }
+}
+
+}  // namespace
