@@ -242,4 +242,21 @@ extern int g_nMatchLen;
 extern long g_Dbc;
 extern long g_Env;
 
+// WHILELOOP: the counter, bound and direction of the loop that runs;
+// g_lOldLoop is the counter of the enclosing loop while the bounds are read.
+// PushWhileLoop saves all of them before a loop, PopWhileLoop after it.
+extern long g_lBound;
+extern long g_lOldLoop;
+extern int g_nDir;
+void PushWhileLoop();
+void PopWhileLoop();
+
+// SELECT: PushSelect keeps the selector of the block that opens, PopSelect
+// drops it; Test compares it with count values ("Test(Equal,2,PV(1),PV(2))")
+// and is true when any of them passes.
+enum p_select_test { NotEqual, LessOrEqual, GreaterOrEqual, Less, Greater, Equal };
+void PushSelect(p_variant* selector);
+void PopSelect();
+int Test(p_select_test test, int count, ...);
+
 #endif

@@ -81,7 +81,69 @@ char* TranslateOperators(const char* line);
 char* AddOperatorBlanks(const char* line);
 
 // control_flow.cpp
+// The block statements become C++ blocks; each keeps line. The keyword list
+// runs them in a fixed order, each when the line holds its keyword.
 char* DispatchControlFlowCommands(const char* line);
+char* TranslateIF(const char* line);
+char* TranslateIFNOT(const char* line);
+char* TranslateELSEIF(const char* line);
+char* TranslateELSE(const char* line);
+char* TranslateENDIF(const char* line);
+char* TranslateCASE(const char* line);
+char* TranslateCASENOT(const char* line);
+char* TranslateGOTO(const char* line);
+char* TranslateSELECT(const char* line);
+char* TranslateCASEOF(const char* line);
+char* TranslateOTHERWISE(const char* line);
+char* TranslateENDSELECT(const char* line);
+// 1 from a SELECT until its first CASEOF or OTHERWISE, else 0; the values of
+// the enclosing SELECT blocks wait on SelectStack.
+extern int SelectNoCaseYet;
+// Shared with the loop translators:
+// One row of a keyword list: the test string and its translator.
+struct KeywordListEntry {
+    const char* test;
+    char* (*translate)(const char* line);
+};
+// A copy of line when LineTranslatedFlag is set; otherwise each entry whose
+// test string occurs in line (as it came in) runs on the working copy.
+char* RunKeywordList(const char* line, const KeywordListEntry* entries, int32_t count);
+// The first occurrence of keyword in line, when nothing that belongs to a name
+// stands before it; else null (also when keyword does not occur).
+const char* FindKeywordAtWordStart(const char* line, const char* keyword);
+// A copy of line in which every occurrence of keyword that is a word of its
+// own, with the blanks around it, became replacement; *replaced (may be
+// null) tells how many.
+char* ReplaceKeywordWords(const char* line, const char* keyword, const char* replacement,
+                          int* replaced);
+// The text holds "=", "<" or ">".
+bool HoldsComparison(const char* text);
+// The condition from condition to end (trailing blanks dropped) as a C++
+// test: as it is when it compares, else "(" condition ") != 0L". New heap
+// string.
+char* ConditionTest(const char* condition, const char* end);
+// Whether a one-statement CASE block is still open (the engine would close it
+// after this statement). TakeClosePending also closes it: the caller writes
+// the "}" itself.
+bool IsClosePending();
+bool TakeClosePending();
+// Pushes value; the push that first nests deeper than the stack holds warns
+// the user that blocks of that kind ("Schleifen") are nested too deeply.
+template <typename T>
+class FixedStack;
+void PushBlockLevel(FixedStack<int>& stack, int value, const char* blocks, const char* consequence,
+                    const char* line);
 
 // loops.cpp
+// The loop statements; each keeps line. LoopStack holds the kinds of the
+// open loops.
 char* DispatchLoopCommands(const char* line);
+char* TranslateWHILE(const char* line);
+char* TranslateWHILENOT(const char* line);
+char* TranslateWHILELOOP(const char* line);
+char* TranslateREPEAT(const char* line);
+char* TranslateWEND(const char* line);
+char* TranslateENDWHILE(const char* line);
+char* TranslateUNTIL(const char* line);
+char* TranslateBREAK(const char* line);
+char* TranslateCONTINUE(const char* line);
