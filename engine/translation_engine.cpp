@@ -22,6 +22,7 @@
 #include "engine/text_streams.h"
 #include "engine/translation_state.h"
 #include "engine/ui_services.h"
+#include "translators/statements/statement_translators.h"
 #include "project/project.h"
 
 TranslationEngine* TheTranslationEngine;
@@ -218,6 +219,7 @@ void TranslationEngine::Initialize(Project* translatedProject) {
     ClassNumberCounter = 0;
     MethodNumberCounter = 0;
     MemberNumberCounter = 1;
+    SelectNoCaseYet = 0;  // a SELECT left open must not reach the next translation
     ClearDirectiveSwitches();
     ReplaceStructCatalogue();
     ProcedureNameStack.clear();
