@@ -14,12 +14,44 @@ char* TranslatePROC(const char* line);
 char* TranslateENDPROC(const char* line);
 
 // variable_names.cpp
-// The generated C++ name of a variable; name is kept.
+// The generated C++ name of a variable; name is kept. declaring: the name is
+// being declared (arrays keep their brackets, no "_P(" wrap); indexed: an
+// index group follows the name; noPointerWrap: a "#" variable stands for
+// itself, not for the memory it points to.
 char* DecorateVariableName(const char* name, bool declaring, bool indexed, bool noPointerWrap);
+// The element-type code of a type letter for array arguments: "1", "2", "3"
+// or "" (also for 'p').
+const char* GetTypeCode(char typeLetter);
+// The C++ type of a type letter ("int" for 'p' and unknown letters).
+const char* GetTypeName(char typeLetter);
+// "name[]" with only name characters in front of the brackets.
+bool IsArrayName(const char* text);
+// The text occurs anywhere in the list of generated names that take no
+// element call (a substring test: "int" and "" count too).
+bool IsReservedName(const char* text);
 
 // variable_passes.cpp
-// The variables of a line as C++; line is kept.
+// The variables of a line as C++; line is kept. Runs the passes below, each
+// only when the line holds its character.
 char* TranslateVariables(const char* line);
+// One pass per type suffix: the variables ending in it become their C++
+// names. Each keeps line.
+char* TranslateIntegers(const char* line);
+char* TranslateLongInts(const char* line);
+char* TranslateDoubles(const char* line);
+char* TranslateStrings(const char* line);
+char* TranslatePointers(const char* line);
+// File channels ("#1", "#f&") get FileChannelMarker in place of their "#".
+char* TranslateFileVars(const char* line);
+// Array index groups become element calls (ArrowMarker "elem(" ... ")").
+char* TranslateBrackets(const char* line);
+// How many characters in front of position belong to the same variable
+// reference, never reaching before textStart; with noChain false a member
+// chain through an index group ("a#[i].b%") counts as one reference.
+int32_t MeasureNameBackwards(const char* position, const char* textStart, bool noChain);
+// The length of the bracket group text begins with (0 when it does not begin
+// with "["), up to its matching "]" or the end of the text.
+int32_t MeasureBrackets(const char* text);
 
 // system_variables.cpp
 // The system variables of a line as run-time calls; line is kept.

@@ -1,8 +1,388 @@
+// The variable pass of the line chain: every XProfan variable of a statement
+// becomes its C++ name. One pass per type suffix finds the variables that end
+// in it and measures each name backwards from the suffix; file channels are
+// hidden first, array index groups become element calls last.
+//
+// The passes walk the line with a cursor instead of recursing on the rest, so
+// that no input makes them recurse per byte or come back to the same place.
+
 #include "translators/statements/statement_translators.h"
 
-#include "engine/heap_strings.h"
+#include <cstring>
+#include <string>
+#include <vector>
 
-// Passes the line through unchanged until the variable translators exist.
+#include "engine/diagnostic_hooks.h"
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/scanners.h"
+#include "engine/symbol_tables.h"
+
+namespace {
+
+const char NameCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
+// A suffix character directly behind one of these is no suffix.
+const char NoSuffixAfter[] = "()[], ";
+// Keeps a blank between an operator word and a bracket while the blanks
+// around brackets go.
+const char OrGuard[] = "\xFF_or_\x01";
+const char AndGuard[] = "\xFF_and_\x01";
+const char ModGuard[] = "\xFF_mod_\x01";
+const char FileChannelGuard[] = "\x01\x02_#_\x03\x04";
+
+bool IsNameCharacter(char c) {
+    return c != '\0' && std::strchr(NameCharacters, c) != nullptr;
+}
+
+bool IsStopCharacter(char c) {
+    return c != '\0' && (static_cast<unsigned char>(c) == 0xFF || std::strchr("[ ]()+-*/^<>=|,;:\\", c));
+}
+
+std::string Take(char* text) {
+    std::string result = text;
+    FreeString(text);
+    return result;
+}
+
+char* HeapCopy(const std::string& text) {
+    char* result = AllocateString(text.size() + 4);
+    std::memcpy(result, text.data(), text.size());
+    return result;
+}
+
+std::string Decorate(const std::string& name, bool indexed, bool noPointerWrap) {
+    return Take(DecorateVariableName(name.c_str(), false, indexed, noPointerWrap));
+}
+
+char* GuardOperators(char* text) {
+    text = ReplaceAll(text, " or ", OrGuard);
+    text = ReplaceAll(text, " and ", AndGuard);
+    return ReplaceAll(text, " mod ", ModGuard);
+}
+
+char* UnguardOperators(char* text) {
+    text = ReplaceAll(text, OrGuard, " or ");
+    text = ReplaceAll(text, AndGuard, " and ");
+    return ReplaceAll(text, ModGuard, " mod ");
+}
+
+// No blanks directly before or after "[" and "]", except where an operator
+// word needs its blank.
+char* RemoveBracketBlanks(char* text) {
+    text = GuardOperators(text);
+    text = RemoveBlanksAround(text, "[");
+    text = RemoveBlanksAround(text, "]");
+    return UnguardOperators(text);
+}
+
+// One member of the per-type family: its suffix and how it differs from the
+// integer pass.
+struct TypePass {
+    const char* traceName;
+    char suffix;
+    bool normalise;      // blanks around brackets removed first
+    bool pointerRules;   // member chains and the no-wrap marker of "#"
+    bool stringRules;    // listboxitem$ and string members passed by value
+};
+
+// The suffix to look at first: for "#" a member chain "p#.q#" is taken at its
+// last "#", so that the whole chain is one reference.
+size_t ChooseSuffix(const std::string& text, size_t from, const TypePass& pass) {
+    size_t first = text.find(pass.suffix, from);
+    if (first == std::string::npos || !pass.pointerRules || text[first + 1] != '.') return first;
+    size_t next = text.find(pass.suffix, first + 1);
+    return next == std::string::npos ? first : next;
+}
+
+bool StandsAsSuffix(const std::string& text, size_t segmentStart, size_t position) {
+    if (position == segmentStart) return false;
+    if (std::strchr(NoSuffixAfter, text[position - 1])) return false;
+    return !IsNameCharacter(text[position + 1]);
+}
+
+std::string DecorateReference(const std::string& text, size_t start, std::string reference,
+                              bool indexed, const TypePass& pass) {
+    if (pass.stringRules && reference == "listboxitem$") return "listboxitem";
+    bool noPointerWrap = false;
+    if (pass.pointerRules && reference.find(NoPointerWrapMarker) != std::string::npos) {
+        reference = Take(RemoveAll(HeapCopy(reference), NoPointerWrapMarker));
+        noPointerWrap = true;
+    }
+    std::string result = Decorate(reference, indexed, noPointerWrap);
+    if (pass.stringRules && result.compare(0, 3, "_SM") == 0) {
+        bool byValue = (start >= 3 && text.compare(start - 3, 3, "PV(") == 0) ||
+                       (start >= 5 && text.compare(start - 5, 3, "PV_") == 0);
+        if (byValue) result = "_S(" + result + ")";
+    }
+    return result;
+}
+
+char* RunTypePass(const char* line, const TypePass& pass) {
+    TraceFunction(pass.traceName);
+    if (!std::strchr(line, pass.suffix)) return CopyString(line, 4);
+
+    std::string text = pass.normalise ? Take(RemoveBracketBlanks(CopyString(line, 4))) : line;
+    // segment: where the text the scan stands in begins (names are never
+    // measured across it); scanFrom: no suffix character lies between the
+    // two.
+    size_t segment = 0;
+    size_t scanFrom = 0;
+    bool changed = false;
+    for (;;) {
+        const size_t position = ChooseSuffix(text, scanFrom, pass);
+        if (position == std::string::npos) break;
+
+        const int32_t back = StandsAsSuffix(text, segment, position)
+                                 ? MeasureNameBackwards(text.c_str() + position, text.c_str() + segment, false)
+                                 : -1;
+        if (back <= 0) {
+            // Not a variable: a suffix-like character in another role, a
+            // function name before "(", or a suffix with no name in front.
+            if (back < 0 && text.find(pass.suffix, position + 1) == std::string::npos) {
+                if (!changed) return CopyString(line, 4);
+                break;
+            }
+            changed = true;
+            segment = scanFrom = position + 1;
+            continue;
+        }
+
+        const bool indexed = text[position + 1] == '[';
+        const size_t start = position - static_cast<size_t>(back);
+        size_t end = position + 1;
+        if (indexed) end += static_cast<size_t>(MeasureBrackets(text.c_str() + end));
+        std::string replacement =
+            DecorateReference(text, start, text.substr(start, end - start), indexed, pass);
+        text.replace(start, end - start, replacement);
+        changed = true;
+
+        // The replacement holds suffix characters only in its index group,
+        // which the scan takes next; a member chain of "#" may have left its
+        // object behind, so that pass looks again from the segment.
+        scanFrom = pass.pointerRules ? segment : start;
+        size_t next = text.find(pass.suffix, scanFrom);
+        if (next == std::string::npos) break;
+        if (text[next + 1] == '(') segment = scanFrom = next + 2;
+    }
+    return HeapCopy(text);
+}
+
+const TypePass IntegerPass = {"TranslateIntegers()", '%', true, false, false};
+const TypePass LongIntPass = {"TranslateLongInts()", '&', true, false, false};
+const TypePass DoublePass = {"TranslateDoubles()", '!', true, false, false};
+const TypePass StringPass = {"TranslateStrings()", '$', true, false, true};
+const TypePass PointerPass = {"TranslatePointers()", '#', false, true, false};
+
+// "print # 1" becomes "print #1".
+std::string JoinFileChannels(const char* line) {
+    std::string text = Take(ReplaceAll(CopyString(line, 4), " #", FileChannelGuard));
+    const size_t guardLength = std::strlen(FileChannelGuard);
+    for (size_t at = text.find(FileChannelGuard); at != std::string::npos;
+         at = text.find(FileChannelGuard, at + guardLength)) {
+        size_t blanks = at + guardLength;
+        while (blanks < text.size() && IsBlank(static_cast<unsigned char>(text[blanks]))) ++blanks;
+        text.erase(at + guardLength, blanks - at - guardLength);
+    }
+    return Take(ReplaceAll(HeapCopy(text), FileChannelGuard, " #"));
+}
+
+// The arguments of an index group, joined by ",". A byte that ends an
+// argument without separating two (a stray ")" or "]", the blanks before a
+// "//") is kept as it stands.
+std::string ElementArguments(const std::string& inner) {
+    std::string result;
+    const char* read = inner.c_str();
+    for (;;) {
+        const int32_t length = GetArgumentLength(read, 0);
+        result.append(read, static_cast<size_t>(length));
+        read += length;
+        if (*read == '\0') break;
+        result += std::strchr(",;\n", *read) ? ',' : *read;
+        ++read;
+    }
+    return result;
+}
+
+// For each "[", the position of its matching "]", or the end of the text.
+std::vector<size_t> MatchBrackets(const std::string& text) {
+    std::vector<size_t> match(text.size(), text.size());
+    std::vector<size_t> open;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '[') {
+            open.push_back(i);
+        } else if (text[i] == ']' && !open.empty()) {
+            match[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    return match;
+}
+
+bool BeginsWithStruct(const char* line) {
+    static const char Keyword[] = "struct ";
+    for (size_t i = 0; Keyword[i]; ++i) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c == '\0') return false;
+        if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c - 'A' + 'a');
+        if (c != static_cast<unsigned char>(Keyword[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int32_t MeasureNameBackwards(const char* position, const char* textStart, bool noChain) {
+    if (position[0] == '\0' || position[1] == '(') return 0;
+    int32_t total = 0;
+    const char* end = position;  // the characters in front of end are measured
+    for (;;) {
+        const char* start = end;
+        while (start > textStart && !IsStopCharacter(start[-1])) --start;
+        total += static_cast<int32_t>(end - start);
+        if (noChain || start == end || *start != '.' || start == textStart || start[-1] != ']') break;
+
+        // "a#[i].b%": the member goes on through the index group in front;
+        // a "]" that closes nothing ends the reference at the dot.
+        const char* open = start - 1;
+        int depth = 0;
+        for (;;) {
+            if (*open == ']') ++depth;
+            else if (*open == '[' && --depth == 0) break;
+            if (open == textStart) break;
+            --open;
+        }
+        if (*open != '[' || depth != 0) break;
+        total += static_cast<int32_t>(start - open);
+        if (open == textStart || IsStopCharacter(open[-1])) break;
+        end = open - 1;
+        total += 1;  // the character in front of the "[" belongs to the reference
+    }
+    return total;
+}
+
+int32_t MeasureBrackets(const char* text) {
+    if (*text != '[') return 0;
+    int depth = 0;
+    const char* read = text;
+    for (; *read; ++read) {
+        if (*read == '[') {
+            ++depth;
+        } else if (*read == ']' && --depth == 0) {
+            return static_cast<int32_t>(read - text + 1);
+        }
+    }
+    return static_cast<int32_t>(read - text);
+}
+
+char* TranslateIntegers(const char* line) { return RunTypePass(line, IntegerPass); }
+char* TranslateLongInts(const char* line) { return RunTypePass(line, LongIntPass); }
+char* TranslateDoubles(const char* line) { return RunTypePass(line, DoublePass); }
+char* TranslateStrings(const char* line) { return RunTypePass(line, StringPass); }
+char* TranslatePointers(const char* line) { return RunTypePass(line, PointerPass); }
+
+char* TranslateFileVars(const char* line) {
+    TraceFunction("TranslateFileVars()");
+    if (!std::strchr(line, '#')) return CopyString(line, 4);
+
+    std::string text = JoinFileChannels(line);
+    bool changed = false;
+    size_t scanFrom = 0;
+    for (;;) {
+        const size_t hash = text.find('#', scanFrom);
+        if (hash == std::string::npos) break;
+        if (!IsNameCharacter(text[hash + 1])) {
+            // The "#" of a variable ('a# = b#'): left for the pointer pass.
+            if (text.find('#', hash + 1) == std::string::npos) {
+                if (!changed) return CopyString(line, 4);
+                break;
+            }
+            changed = true;
+            scanFrom = hash + 1;
+            continue;
+        }
+        size_t runEnd = hash + 1;
+        while (IsNameCharacter(text[runEnd])) ++runEnd;
+        const std::string decorated = Decorate(text.substr(hash, runEnd - hash), false, false);
+        const char* marker = FindDeclaredVariableName(decorated.c_str()) ? DeclaredHashMarker : FileChannelMarker;
+        text.replace(hash, 1, marker);
+        changed = true;
+        scanFrom = hash + std::strlen(marker);
+    }
+    return ReplaceAll(HeapCopy(text), DeclaredHashMarker, "#");
+}
+
+char* TranslateBrackets(const char* line) {
+    TraceFunction("TranslateBrackets()");
+    if (BeginsWithStruct(line) || !std::strchr(line, '[')) return CopyString(line, 4);
+
+    char* normalised = RemoveBlanksAround(CopyString(line, 4), ",");
+    const std::string text = Take(RemoveBracketBlanks(normalised));
+    const std::vector<size_t> match = MatchBrackets(text);
+
+    // One frame per open index group (the outermost frame is the line), so
+    // that deep nesting costs heap, not stack.
+    struct Frame {
+        size_t segment;   // names are measured back to here
+        size_t read;
+        size_t end;
+        bool keepBrackets;
+        std::string out;
+    };
+    std::vector<Frame> frames;
+    frames.push_back({0, 0, text.size(), false, std::string()});
+    for (;;) {
+        Frame& frame = frames.back();
+        const size_t open = text.find('[', frame.read);
+        if (open == std::string::npos || open >= frame.end) {
+            frame.out.append(text, frame.read, frame.end - frame.read);
+            if (frames.size() == 1) break;
+            Frame group = std::move(frames.back());
+            frames.pop_back();
+            Frame& parent = frames.back();
+            if (group.end == text.size()) {
+                // A "[" that nothing closes is no index group: it stays open.
+                parent.out += "[" + group.out;
+            } else if (group.keepBrackets || group.out.empty()) {
+                parent.out += "[" + group.out + "]";
+            } else {
+                parent.out += std::string(ArrowMarker) + "elem(" + ElementArguments(group.out) + ")";
+            }
+            parent.read = parent.segment = group.end < text.size() ? group.end + 1 : group.end;
+            continue;
+        }
+        frame.out.append(text, frame.read, open - frame.read);
+        // No name in front of the "[" (line start, an operator, a closing
+        // parenthesis): the brackets stay as they are.
+        bool reserved = true;
+        if (open > frame.segment && !IsStopCharacter(text[open - 1])) {
+            const char* last = text.c_str() + open - 1;
+            const int32_t length = MeasureNameBackwards(last, text.c_str() + frame.segment, false);
+            const std::string name(last - length, static_cast<size_t>(length) + 1);
+            reserved = IsReservedName(name.c_str());
+        }
+        const size_t close = match[open];
+        frames.push_back({open + 1, open + 1, close, reserved, std::string()});
+    }
+    return HeapCopy(frames.front().out);
+}
+
 char* TranslateVariables(const char* line) {
-    return CopyString(line, 4);
+    struct Step {
+        char trigger;
+        char* (*pass)(const char* line);
+    };
+    static const Step Steps[] = {
+        {'#', TranslateFileVars}, {'%', TranslateIntegers}, {'&', TranslateLongInts},
+        {'!', TranslateDoubles},  {'$', TranslateStrings},  {'#', TranslatePointers},
+        {'[', TranslateBrackets},
+    };
+    char* text = CopyString(line, 4);
+    for (const Step& step : Steps) {
+        if (!std::strchr(line, step.trigger)) continue;
+        char* next = step.pass(text);
+        FreeString(text);
+        text = next;
+    }
+    return text;
 }
