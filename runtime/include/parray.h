@@ -37,7 +37,33 @@ void AssignArray(p_array target, int targetType, const p_string& value);
 p_array ArrayParam(int position);
 void PushArray(p_array& array, bool flag = true);
 void PopArray(p_array* array);
+// The array a RETURN hands back is restored without being freed
+void PopArray(p_array* array, bool freeArray);
 void FreeArray(p_array& array, bool flag = true);
+
+// Declared arrays: the value of every element, then the dimensions (up to
+// four; -1 for none). Dynamic arrays grow as they are written; Local ones
+// are the procedure's own, saved before by PushArray.
+p_array IntArray(long value, long d1 = -1, long d2 = -1, long d3 = -1, long d4 = -1);
+p_array LongArray(long value, long d1 = -1, long d2 = -1, long d3 = -1, long d4 = -1);
+p_array FloatArray(double value, long d1 = -1, long d2 = -1, long d3 = -1, long d4 = -1);
+p_array StringArray(const p_string& value, long d1 = -1, long d2 = -1, long d3 = -1, long d4 = -1);
+p_array PointerArray(long value, long d1 = -1, long d2 = -1, long d3 = -1, long d4 = -1);
+p_array DynamicIntArray(long value);
+p_array DynamicLongArray(long value);
+p_array DynamicFloatArray(double value);
+p_array DynamicStringArray(const p_string& value);
+p_array LocalIntArray(long value, long d1 = -1, long d2 = -1, long d3 = -1, long d4 = -1);
+p_array LocalLongArray(long value, long d1 = -1, long d2 = -1, long d3 = -1, long d4 = -1);
+p_array LocalFloatArray(double value, long d1 = -1, long d2 = -1, long d3 = -1, long d4 = -1);
+p_array LocalStringArray(const p_string& value, long d1 = -1, long d2 = -1, long d3 = -1, long d4 = -1);
+p_array LocalPointerArray(long value, long d1 = -1, long d2 = -1, long d3 = -1, long d4 = -1);
+p_array LocalDynamicIntArray(long value);
+p_array LocalDynamicLongArray(long value);
+p_array LocalDynamicFloatArray(double value);
+p_array LocalDynamicStringArray(const p_string& value);
+// CLEAR of a whole array: every element zero or empty
+void ClearArray(p_array array);
 
 // The lists the list functions fill, by element type
 extern p_array g_dList;

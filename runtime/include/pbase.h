@@ -138,6 +138,8 @@ void p_BuildStack(int n, va_list arguments);
 void RestoreStack();
 void PushParam(const p_variant& result);
 void PushParam(const p_string& result);
+// RETURN of a whole array: its address and element type code
+void PushParam(p_array* array, int typeCode);
 extern p_variant* g_pResult;
 extern int g_nPCount;
 extern int g_nParCount;
@@ -165,6 +167,8 @@ void PopVar(p_ptr& variable);
 // Assignment between memory variables; with the sizes when a side is an
 // embedded structure member: (target, source), (target, size, source),
 // (target, source, size, 0), (target, size, source, size)
+// CLEAR of a memory variable: the memory it points to is filled with zeros
+void Clear(p_ptr& pointer);
 void AssignPointer(p_ptr& target, const p_ptr& source);
 void AssignPointer(const p_ptr& target, long targetSize, const p_ptr& source, long sourceSize = 0);
 

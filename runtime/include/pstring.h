@@ -17,6 +17,9 @@ public:
     p_string& operator=(const p_string& other);
     p_string& operator+=(const p_string& other);
 
+    // Makes the string empty: the reset that DECLARE writes ("sName.empty()")
+    void empty();
+
     const char* Text() const;
     int Length() const;
 

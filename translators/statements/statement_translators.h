@@ -9,9 +9,32 @@
 // The C++ spelling of a procedure name's suffix and separator characters;
 // takes over name (ReplaceAll's ownership).
 char* ReplaceTypeSuffixes(char* name);
+// The keyword list of the procedure statements: PROC, ENDPROC, RETURN,
+// DLLPROC, each when the line holds its keyword.
 char* DispatchProcedureCommands(const char* line);
+// A head becomes a C++ function in the procedures section; sets
+// CurrentProcedureKey, CurrentMethodProcedure and OutermostProcedureName.
 char* TranslatePROC(const char* line);
+// The end of the procedure (whole word "endproc" only): pops the saved
+// locals, returns, and asks the engine for the main section again.
 char* TranslateENDPROC(const char* line);
+char* TranslateRETURN(const char* line);
+// Records the DLL export and translates the head as a PROC.
+char* TranslateDLLPROC(const char* line);
+// Pass 2 tail of every head: queues a "declare" for parameters that the
+// procedure also declares, and the PushVar saves. Takes over text.
+char* AddProcLocals(char* text);
+// The procedure is called back by Windows (its address is taken, or it is
+// the error or subclass procedure): no RestoreStack() on the way out.
+bool IsCallbackProc(const char* name);
+// The locals the current procedure saved on entry, in saving order: a
+// decorated variable name, or "A" and an array name. Exists (heap strings
+// owned by the list) only while MakeAllGlobal or SupportLocalArrays is on:
+// each head makes a new one, ENDPROC frees it; DECLARE and PARAMETERS add.
+template <typename T> struct PointerList;
+extern PointerList<char>* SavedLocalsList;
+// Frees the list and its names; the engine's CleanUp may call it too.
+void FreeSavedLocalsList();
 
 // variable_names.cpp
 // The generated C++ name of a variable; name is kept. declaring: the name is
@@ -58,18 +81,38 @@ int32_t MeasureBrackets(const char* text);
 char* TranslateSysVars(const char* line);
 
 // procedure_calls.cpp
+// A statement that calls one of the program's procedures ("draw 1,2").
 char* TranslateProcedureCalls(const char* line);
+// Procedure calls inside expressions ("x = area(2,3)").
 char* TranslateProcFnCalls(const char* line);
+// Method calls on objects, the WITH object, the own object and ".super".
 char* TranslateMethodCalls(const char* line);
 
 // declarations.cpp
-// emit 0 in pass 1 (names are only collected), 1 in pass 2.
+// emit 0 in pass 1 (names are only collected), 1 in pass 2. Main-code
+// declarations land in the globals section (the engine returns to the main
+// section afterwards); array constructions go to the main stream, globals
+// of procedures to the globals stream.
 char* TranslateDECLARE(const char* line, int emit);
+// The pass is taken from the engine; emit has no effect.
 char* TranslateVAR(const char* line, int emit);
 
 // structures.cpp
+// Definitions of structures and classes: a P_CLASS( line for section 6, or
+// DeletedLineMarker for a redefinition (its catalogue entry is replaced).
 char* TranslateSTRUCT(const char* line);
 char* TranslateCLASS(const char* line);
+// "_CLASS_" and the type name in upper case, its suffix characters spelled
+// out, as generated code names a structure or class; typeName is kept.
+char* MakeClassTag(const char* typeName);
+// Expands members, counts their uses (pass 1 only) and stores or replaces
+// typeName's catalogue entry; *replaced is set when there was one.
+void RegisterStructDefinition(const char* typeName, const char* members, bool* replaced, bool isClass);
+// The expanded member list (new heap string); *first: the next item is the
+// first of the list (no leading ","), cleared once an item is written.
+char* ExpandStructMembers(const char* members, bool* first);
+// Counts every typed member and sized member of the list in MemberNameMap.
+void CountStructMemberUses(const char* expandedMembers);
 
 // let_dim_dispose.cpp
 char* TranslateLET(const char* line);
@@ -90,6 +133,10 @@ char* TranslateINC(const char* line);
 char* TranslateDEC(const char* line);
 
 // typed_lists.cpp
+// The text without its blanks, except one blank wherever two words would
+// otherwise run together ("a% mod 2" keeps its blanks); *removed (may be
+// null) tells how many blanks went. New heap string; text is kept.
+char* RemoveBlanksBetweenNonWords(const char* text, int32_t* removed);
 char* TranslateDIM_dbl(const char* line);
 char* TranslateDIM_str(const char* line);
 char* TranslateDIM_int(const char* line);
@@ -101,16 +148,42 @@ char* TranslateLIST_lng_cmd(const char* line);
 char* TranslateCLEAR(const char* line);
 
 // procedure_parameters.cpp
+// The procedure's arguments as local declarations (globals with
+// MakeAllGlobal); pass 1 only records the names and gives "".
 char* TranslatePARAMETERS(const char* line);
 
 // def_statements.cpp
 char* ClassifyDEF(const char* line);
 
 // operators.cpp
+// The operator pass: runs the translators below in a fixed order and turns
+// the operator placeholders, assignment markers and string joins into C++.
 char* TranslateOperators(const char* line);
+char* TranslateAND_op(const char* line);
+char* TranslateAND_op_bin(const char* line);
+char* TranslateOR_op(const char* line);
+char* TranslateOR_op_bin(const char* line);
+char* TranslateMOD_op(const char* line);
+char* TranslateNEQ_op(const char* line);
+char* TranslateDIV_op(const char* line);
+char* TranslateDIV_int_op(const char* line);
+char* TranslatePOW_op(const char* line);
+char* TranslateSHR_op(const char* line);
+char* TranslateSHL_op(const char* line);
+char* TranslateGT_op(const char* line);
+char* TranslateLT_op(const char* line);
+// Whether each "=" assigns or compares; sets LineTranslatedFlag for plain
+// and pointer assignments.
+char* TranslateEQU_op(const char* line);
 
 // string_concatenation.cpp
+// Single blanks around "-", "+", "/", "|", "^" and the backslash;
+// two-character operators stay whole.
 char* AddOperatorBlanks(const char* line);
+// The right side of an assignment marker as a run-time string join.
+char* TranslateStringConcatenations(const char* line);
+// String and memory member accessors next to a "+" read as strings.
+char* FixStructStringConcatenations(const char* line);
 
 // control_flow.cpp
 // The block statements become C++ blocks; each keeps line. The keyword list
