@@ -1,18 +1,342 @@
-// Calls of the program's own procedures and class methods.
+// Calls of the program's own procedures and class methods. Every argument is
+// wrapped in a run-time argument macro and the count of arguments follows the
+// opening parenthesis; the arguments stay XProfan text for the later passes.
 
 #include "translators/statements/statement_translators.h"
 
-#include "engine/heap_strings.h"
+#include <cstring>
+#include <set>
+#include <string>
 
-// These pass lines through until their translators exist.
+#include "engine/diagnostic_hooks.h"
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/pointer_list.h"
+#include "engine/scanners.h"
+#include "engine/symbol_tables.h"
+#include "engine/translation_engine.h"
+#include "engine/translation_state.h"
+#include "translators/functions/function_translators.h"
+
+namespace {
+
+constexpr size_t npos = std::string::npos;
+
+// A procedure name ends before any character outside this set.
+const char NameEndCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
+// The characters of an object expression in front of a method call.
+const char ObjectCharacters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?[]";
+
+bool IsIn(const char* set, unsigned char c) {
+    return c != 0 && std::strchr(set, c) != nullptr;
+}
+
+bool IsCommandIdentifierChar(unsigned char c) {
+    return IsIn(CommandIdentifierCharacters, c);
+}
+
+// A name character in either variant (a dot counts).
+bool IsAnyIdentifierChar(unsigned char c) {
+    return IsIn(CommandIdentifierCharacters, c) || IsIn(FunctionIdentifierCharacters, c);
+}
+
+// The four characters in front of at are "def " in any letter case: a DEF
+// line defines a function of that name rather than calling it.
+bool FollowsDef(const std::string& text, size_t at) {
+    if (at < 4) return false;
+    static const char Def[] = "def ";
+    for (size_t i = 0; i < 4; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[at - 4 + i]);
+        const unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+        if (lower != static_cast<unsigned char>(Def[i])) return false;
+    }
+    return true;
+}
+
+std::string CppProcedureName(const char* name) {
+    char* spelled = ReplaceTypeSuffixes(CopyString(name, 4));
+    std::string result = spelled;
+    FreeString(spelled);
+    return result;
+}
+
+char* ToHeap(const std::string& text) {
+    char* result = AllocateString(text.size() + 4);
+    std::memcpy(result, text.data(), text.size());
+    return result;
+}
+
+bool EndsWith(const std::string& text, const char* tail) {
+    const size_t length = std::strlen(tail);
+    return text.size() >= length && text.compare(text.size() - length, length, tail) == 0;
+}
+
+enum class CallKind { Statement, Expression, Method };
+
+// The macro name for an argument: the first argument of a statement call
+// takes the "_O" form, that of a call in an expression the "_N" form.
+std::string Wrapper(const char* macro, bool first, CallKind kind) {
+    std::string wrapper = std::string(",") + macro;
+    if (first && kind == CallKind::Statement) wrapper += "_O";
+    if (first && kind == CallKind::Expression) wrapper += "_N";
+    return wrapper + "(";
+}
+
+std::string WrapArgument(const std::string& argument, bool first, CallKind kind,
+                         const std::string& object) {
+    if (argument.size() >= 3 && EndsWith(argument, "[]")) {
+        char* decorated = DecorateVariableName(argument.c_str(), true, false, false);
+        std::string array = decorated;
+        FreeString(decorated);
+        array = array.substr(0, array.find('['));
+        const char* typeCode = GetTypeCode(array.empty() ? 'n' : array[0]);
+        return Wrapper("PVA", first, kind) + array + "," + typeCode + ")";
+    }
+    if (kind == CallKind::Method && argument[0] == '.') {
+        // A member of the object the method is called on.
+        const char* macro = EndsWith(argument, "#") ? "PVP" : "PV";
+        return Wrapper(macro, false, kind) + object + argument + ")";
+    }
+    if (EndsWith(argument, "#")) {
+        return Wrapper("PVP", first, kind) + argument.substr(0, argument.size() - 1) +
+               NoPointerWrapMarker + "#)";
+    }
+    return Wrapper("PV", first, kind) + argument + ")";
+}
+
+struct ArgumentList {
+    std::string text;    // each argument with its leading ","
+    int32_t count = 0;
+    size_t length = 0;   // bytes of the line the arguments took
+};
+
+ArgumentList BuildArguments(const char* start, CallKind kind, const std::string& object) {
+    ArgumentList list;
+    const char* p = start;
+    for (;;) {
+        const int32_t length = GetArgumentLength(p, 0);
+        if (length == 0) break;
+        list.text += WrapArgument(std::string(p, static_cast<size_t>(length)), list.count == 0,
+                                  kind, object);
+        ++list.count;
+        p += length;
+        if (*p == ',' || (kind != CallKind::Method && *p == ';')) ++p;
+    }
+    list.length = static_cast<size_t>(p - start);
+    return list;
+}
+
+// The first occurrence of name that is not the front of a longer name.
+const char* FindWholeName(const char* line, const char* name, size_t length) {
+    for (const char* p = std::strstr(line, name); p; p = std::strstr(p + 1, name)) {
+        if (!IsIn(NameEndCharacters, static_cast<unsigned char>(p[length]))) return p;
+    }
+    return nullptr;
+}
+
+// A blank after the name whose next character makes the name the left side
+// of an assignment or an operator ('total = 1') ends the test.
+bool IsFollowedByArguments(const char* after) {
+    if (*after == '\0') return true;
+    if (*after != ' ') return false;
+    return after[1] == '\0' || !std::strchr("=*/\\<>|^", after[1]);
+}
+
+}  // namespace
+
 char* TranslateProcedureCalls(const char* line) {
+    TraceFunction("TranslateProcedureCalls()");
+    for (const PointerListNode<char>* node = ProcedureNames.first; node; node = node->next) {
+        const char* name = node->element;
+        const size_t nameLength = std::strlen(name);
+        if (nameLength == 0) continue;
+        const char* found = FindWholeName(line, name, nameLength);
+        if (!found) continue;
+        const size_t at = static_cast<size_t>(found - line);
+        if (at > 0 && (!std::memchr(line, ':', at) ||
+                       IsCommandIdentifierChar(static_cast<unsigned char>(line[at - 1])))) {
+            continue;
+        }
+        const char* after = found + nameLength;
+        if (!IsFollowedByArguments(after)) continue;
+
+        const char* arguments = *after ? after + 1 : after;
+        const ArgumentList list = BuildArguments(arguments, CallKind::Statement, std::string());
+        std::string result(line, at);
+        result += "Proc_" + CppProcedureName(name) + ProcedureParenGuard + "(" +
+                  std::to_string(list.count) + list.text + ")" + (arguments + list.length);
+        // The callee changed the argument count that the caller reads as n.
+        if (TheTranslationEngine && TheTranslationEngine->currentSection == 2) {
+            result += std::string("; n") + AssignMarker + "g_nPCount";
+        }
+        return ToHeap(result);
+    }
     return CopyString(line, 4);
 }
 
 char* TranslateProcFnCalls(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateProcFnCalls()");
+    if (!std::strchr(line, '(')) return CopyString(line, 4);
+    std::string text = line;
+    for (const PointerListNode<char>* node = ProcedureNames.first; node; node = node->next) {
+        const char* name = node->element;
+        if (!*name) continue;
+        const std::string pattern = std::string(name) + "(";
+        const std::string call = "Proc_" + CppProcedureName(name) + "(";
+        size_t from = 0;
+        for (size_t at; (at = text.find(pattern, from)) != npos;) {
+            if (at > 0 && (IsAnyIdentifierChar(static_cast<unsigned char>(text[at - 1])) ||
+                           FollowsDef(text, at))) {
+                from = at + 1;
+                continue;
+            }
+            const size_t argumentsAt = at + pattern.size();
+            const ArgumentList list =
+                BuildArguments(text.c_str() + argumentsAt, CallKind::Expression, std::string());
+            size_t rest = argumentsAt + list.length;
+            if (rest < text.size() && text[rest] == ')') ++rest;
+            text = text.substr(0, at) + call + std::to_string(list.count) + list.text + ")" +
+                   text.substr(rest);
+            // Calls among the arguments are rewritten as the search goes on.
+            from = at + call.size();
+        }
+    }
+    return ToHeap(text);
 }
 
+namespace {
+
+// Where the object expression in front of position starts: object
+// characters, an index group taken whole.
+size_t ObjectExpressionStart(const std::string& text, size_t position) {
+    size_t start = position;
+    while (start > 0) {
+        const unsigned char c = static_cast<unsigned char>(text[start - 1]);
+        if (c == ']') {
+            int depth = 0;
+            size_t open = start - 1;
+            for (;;) {
+                if (text[open] == ']') ++depth;
+                if (text[open] == '[' && --depth == 0) break;
+                if (open == 0) break;
+                --open;
+            }
+            if (depth == 0) {
+                start = open;
+                continue;
+            }
+        }
+        if (!IsIn(ObjectCharacters, c)) break;
+        --start;
+    }
+    return start;
+}
+
+const ClassMethodRecord* CurrentMethodRecord() {
+    if (CurrentMethodProcedure.empty()) return nullptr;
+    return FindClassMethod(nullptr, CurrentMethodProcedure.c_str());
+}
+
+int32_t ParentClass(int32_t classNumber) {
+    const auto parent = ClassParentMap.find(classNumber);
+    return parent == ClassParentMap.end() ? -1 : parent->second;
+}
+
+std::string ClassName(int32_t classNumber) {
+    const ClassRecord* record = FindClassRecord(nullptr, classNumber);
+    return record ? record->name : std::string();
+}
+
+// ".super.method(": the parent of the current method's class.
+std::string SuperClassName() {
+    const ClassMethodRecord* current = CurrentMethodRecord();
+    if (!current) return std::string();
+    const int32_t parent = ParentClass(current->classTypeNumber);
+    return parent == -1 ? std::string() : ClassName(parent);
+}
+
+// ".method(": the current method's class or the nearest ancestor that has
+// the method.
+std::string OwnClassName(int32_t methodNumber) {
+    const ClassMethodRecord* current = CurrentMethodRecord();
+    if (!current) return std::string();
+    int32_t classNumber = current->classTypeNumber;
+    // A class map that loops must not hold the pass up.
+    for (size_t steps = ClassParentMap.size() + 1; classNumber != -1 && steps > 0; --steps) {
+        if (FindClassMethodByNumber(methodNumber, classNumber)) return ClassName(classNumber);
+        classNumber = ParentClass(classNumber);
+    }
+    return std::string();
+}
+
+}  // namespace
+
 char* TranslateMethodCalls(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateMethodCalls()");
+    if (!std::strchr(line, '(') || !std::strchr(line, '.')) return CopyString(line, 4);
+    std::string text = line;
+    bool directCalls = false;
+    // Records of one method name share its number, so the name is handled
+    // once; a second round would take the class of a direct call for an
+    // object.
+    std::set<std::string> handled;
+    for (const PointerListNode<ClassMethodRecord>* node = ClassMethods.first; node;
+         node = node->next) {
+        const ClassMethodRecord* record = node->element;
+        if (!handled.insert(record->methodName).second) continue;
+        const std::string pattern = std::string(".") + record->methodName + "(";
+        size_t from = 0;
+        for (size_t at; (at = text.find(pattern, from)) != npos;) {
+            const size_t skip = at + pattern.size();
+            size_t start = ObjectExpressionStart(text, at);
+            std::string expression = text.substr(start, at - start);
+            if (expression == "super" && start > 0 && text[start - 1] == '.') {
+                --start;
+                expression = ".super";
+            } else if (start > 0 && (IsAnyIdentifierChar(static_cast<unsigned char>(text[start - 1])) ||
+                                     FollowsDef(text, start))) {
+                from = skip;
+                continue;
+            }
+
+            std::string object;
+            std::string className;
+            if (!expression.empty() && expression[0] != '.') {
+                object = expression;
+            } else if (CurrentWithPrefix[0]) {
+                object = CurrentWithPrefix;
+            } else if (expression == ".super") {
+                className = SuperClassName();
+            } else {
+                className = OwnClassName(record->methodNumber);
+            }
+
+            if (!object.empty()) {
+                const ArgumentList list = BuildArguments(text.c_str() + skip, CallKind::Method, object);
+                size_t rest = skip + list.length;
+                if (rest < text.size() && text[rest] == ')') ++rest;
+                const std::string head = std::string("CallMethod(") + NoPointerWrapMarker + object +
+                                         ",_M(" + std::to_string(record->methodNumber) + "),";
+                text = text.substr(0, start) + head + std::to_string(list.count) + list.text + ")" +
+                       text.substr(rest);
+                from = start + head.size();
+            } else if (!className.empty()) {
+                const std::string call = className + "." + record->methodName + "(";
+                text = text.substr(0, start) + call + text.substr(skip);
+                from = start + call.size();
+                directCalls = true;
+            } else {
+                // No object to call it on: left as written.
+                from = skip;
+            }
+        }
+    }
+    char* result = ToHeap(text);
+    if (!directCalls) return result;
+    // "class.method(" is the call of the procedure that defines the method.
+    char* calls = TranslateProcFnCalls(result);
+    FreeString(result);
+    return calls;
 }
