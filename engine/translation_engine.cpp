@@ -245,6 +245,7 @@ void TranslationEngine::CleanUp() {
     TraceFunction("TranslationEngine::CleanUp()");
     TraceMessage("Räume auf:\n");
     TraceMessage("  Ausgabe...");
+    FreeSavedLocalsList();  // a procedure that never reached its endproc
     dllMode = 0;
     if (source) source->Close();
     if (target && target->IsOpen() && !target->Close() && project) {
