@@ -1,10 +1,678 @@
-// Operators.
+// Operators: XProfan's word and single-character operators as C++, and the
+// decision whether an "=" assigns or compares.
+//
+// Each translator cuts the operands next to its operator with
+// GetOperandLength and rewrites operator and operands together. Where a later
+// translator would misread what an earlier one wrote, the earlier one writes
+// an operator placeholder instead; TranslateOperators resolves them all.
 
 #include "translators/statements/statement_translators.h"
 
-#include "engine/heap_strings.h"
+#include <algorithm>
+#include <cstring>
+#include <string>
 
-// Passes lines through until its translators exist.
+#include "engine/diagnostic_hooks.h"
+#include "engine/heap_strings.h"
+#include "engine/line_translation.h"
+#include "engine/markers.h"
+#include "engine/needed_files.h"
+#include "engine/regexp.h"
+#include "engine/scanners.h"
+#include "engine/settings.h"
+#include "engine/translation_state.h"
+
+namespace {
+
+// Code bytes of the operator placeholders.
+constexpr unsigned char CodeEqual = 0xEE;
+constexpr unsigned char CodeNotEqual = 0xEB;
+constexpr unsigned char CodeLessEqual = 0xEA;
+constexpr unsigned char CodeGreaterEqual = 0xE9;
+constexpr unsigned char CodePlusAssign = 0xED;
+constexpr unsigned char CodeMinusAssign = 0xEC;
+constexpr unsigned char CodeDivide = 0xE8;
+constexpr unsigned char CodeModulo = 0xE7;
+constexpr unsigned char CodeShiftLeft = 0xE6;
+constexpr unsigned char CodeBitAnd = 0xE0;
+constexpr unsigned char CodeBitOr = 0xDF;
+constexpr unsigned char CodeShiftRight = 0xE5;
+constexpr unsigned char CodeGreater = 0xE2;
+constexpr unsigned char CodeLess = 0xE1;
+constexpr unsigned char CodeLogicalAnd = 0xE4;
+constexpr unsigned char CodeLogicalOr = 0xE3;
+
+struct OperatorCode {
+    unsigned char code;
+    const char* text;  // the C++ the placeholder finally becomes
+};
+
+// Every placeholder code and its C++ text. "<<" is written without blanks
+// where TranslateLT_op resolves its own guard.
+const OperatorCode OperatorCodes[] = {
+    {CodeEqual, " == "},        {CodeNotEqual, " != "},   {CodeLessEqual, " <= "},
+    {CodeGreaterEqual, " >= "}, {CodePlusAssign, " += "}, {CodeMinusAssign, " -= "},
+    {CodeDivide, "/"},          {CodeModulo, "%"},        {CodeShiftLeft, " << "},
+    {CodeBitAnd, " & "},        {CodeBitOr, " | "},       {CodeShiftRight, ">>"},
+    {CodeGreater, ">"},         {CodeLess, "<"},          {CodeLogicalAnd, " && "},
+    {CodeLogicalOr, " || "},
+};
+
+// The placeholders TranslateOperators resolves at its end, in this order.
+const unsigned char FinalCodes[] = {
+    CodeEqual,      CodeNotEqual,    CodeLessEqual, CodeGreaterEqual, CodePlusAssign,
+    CodeMinusAssign, CodeDivide,     CodeModulo,    CodeShiftLeft,
+};
+
+// Characters an operand of a comparison may reach over.
+const char ComparisonOperandChars[] = "*/\\|&%<>+-";
+
+std::string Placeholder(unsigned char code) {
+    std::string text = OperatorPlaceholderLead;
+    text += static_cast<char>(code);
+    text += OperatorPlaceholderTail;
+    return text;
+}
+
+const char* CodeText(unsigned char code) {
+    for (const OperatorCode& entry : OperatorCodes) {
+        if (entry.code == code) return entry.text;
+    }
+    return "";
+}
+
+// Takes over text.
+char* ResolvePlaceholder(char* text, unsigned char code, const char* replacement) {
+    return ReplaceAll(text, Placeholder(code).c_str(), replacement);
+}
+
+char* ResolvePlaceholder(char* text, unsigned char code) {
+    return ResolvePlaceholder(text, code, CodeText(code));
+}
+
+bool StartsWith(const char* text, const char* prefix) {
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return StartsWith(text.c_str(), prefix);
+}
+
+char* NewString(const std::string& text) {
+    return CopyString(text.c_str(), 4);
+}
+
+// An operand that reads a string or memory member of a structure.
+bool IsStringMember(const std::string& operand) {
+    return StartsWith(operand, "_SMI(") || StartsWith(operand, "_MMI(") ||
+           StartsWith(operand, "_SM(") || StartsWith(operand, "_MM(");
+}
+
+std::string StringSide(const std::string& operand) {
+    return IsStringMember(operand) ? "_S(" + operand + ")" : operand;
+}
+
+// Takes over text: every at sign gone, the blanks around each token removed.
+char* RemoveBlanksAroundTokens(char* text, const char* const* tokens) {
+    text = RemoveAll(text, "@");
+    for (; *tokens; ++tokens) text = RemoveBlanksAround(text, *tokens);
+    return text;
+}
+
+// Where a left operand may begin at the earliest: behind the last
+// declaration or assignment marker that ends before position. An operand
+// never reaches back over an assignment.
+size_t LeftBoundary(const char* text, size_t position) {
+    size_t boundary = 0;
+    for (const char* marker : {DeclarationAssignMarker, AssignMarker}) {
+        const size_t length = std::strlen(marker);
+        for (const char* found = std::strstr(text, marker);
+             found && static_cast<size_t>(found - text) + length <= position;
+             found = std::strstr(found + length, marker)) {
+            boundary = std::max(boundary, static_cast<size_t>(found - text) + length);
+        }
+    }
+    return boundary;
+}
+
+// The operands on both sides of the operator at [position, position + length).
+struct OperandSpan {
+    size_t leftStart;
+    size_t rightStart;
+    size_t rightEnd;
+};
+
+OperandSpan MeasureOperands(const char* text, size_t position, size_t length,
+                            size_t boundary, const char* allowed) {
+    OperandSpan span;
+    size_t leftLength = 0;
+    if (position > boundary) {
+        leftLength = static_cast<size_t>(
+            GetOperandLength(text + position - 1, text + boundary, -1, allowed));
+    }
+    span.leftStart = position - leftLength;
+    span.rightStart = position + length;
+    span.rightEnd = span.rightStart + static_cast<size_t>(
+        GetOperandLength(text + span.rightStart, text, 1, allowed));
+    return span;
+}
+
+// --- The two-operand translators ---------------------------------------
+
+using FormBuilder = std::string (*)(const std::string& left, const std::string& right);
+
+struct TwoOperandOperator {
+    const char* operatorText;
+    const char* const* blankTokens;  // null-terminated
+    const char* allowed;             // operator characters an operand may hold
+    FormBuilder form;
+};
+
+const char* const LogicalTokens[] = {",", "\\", "*", "/", "&", "%", "<", ">", "^", nullptr};
+const char* const BitAndTokens[] = {",", "\\", "*", "/", "%", "<", ">", "^", nullptr};
+const char* const CommaTokens[] = {",", nullptr};
+const char* const NotEqualTokens[] = {",", "<>", "=", "|", "+", "-", nullptr};
+const char* const DivideTokens[] = {",", "/", "\\", "*", "/", "&", "%", "<", ">", nullptr};
+const char* const PowerTokens[] = {",", "^", nullptr};
+const char* const ShiftRightTokens[] = {",", ">>", nullptr};
+const char* const ShiftLeftTokens[] = {",", "<<", nullptr};
+
+std::string LogicalOperand(const std::string& operand) {
+    return "_L(" + operand + ")";
+}
+
+std::string AndForm(const std::string& left, const std::string& right) {
+    return LogicalOperand(left) + " && " + LogicalOperand(right);
+}
+
+std::string BitAndForm(const std::string& left, const std::string& right) {
+    return LogicalOperand(left) + Placeholder(CodeBitAnd) + LogicalOperand(right);
+}
+
+std::string OrForm(const std::string& left, const std::string& right) {
+    return LogicalOperand(left) + " || " + LogicalOperand(right);
+}
+
+std::string BitOrForm(const std::string& left, const std::string& right) {
+    return LogicalOperand(left) + Placeholder(CodeBitOr) + LogicalOperand(right);
+}
+
+std::string ModuloForm(const std::string& left, const std::string& right) {
+    return LogicalOperand(left) + Placeholder(CodeModulo) + LogicalOperand(right);
+}
+
+std::string NotEqualForm(const std::string& left, const std::string& right) {
+    return StringSide(left) + "!=" + StringSide(right);
+}
+
+// A member accessor anywhere in a division operand: divide its text's value.
+std::string DivisionOperand(const std::string& operand) {
+    const bool member = MatchRegExp(operand.c_str(), "_[SM]M[I]?\\(.*\\)");
+    return "_D(" + (member ? "_S(" + operand + ")" : operand) + ")";
+}
+
+std::string DivideForm(const std::string& left, const std::string& right) {
+    return DivisionOperand(left) + Placeholder(CodeDivide) + DivisionOperand(right);
+}
+
+// Shifts and bit operators bind more loosely than "/" in C++.
+std::string IntegerDivisionOperand(const std::string& operand) {
+    char* trimmed = TrimRight(TrimLeft(CopyString(operand.c_str(), 4)));
+    std::string text = trimmed;
+    FreeString(trimmed);
+    const bool compound = text.find("<<") != std::string::npos ||
+                          text.find(">>") != std::string::npos ||
+                          text.find('&') != std::string::npos;
+    return compound ? "(" + text + ")" : text;
+}
+
+std::string IntegerDivideForm(const std::string& left, const std::string& right) {
+    return "(int)(" + IntegerDivisionOperand(left) + " / " + IntegerDivisionOperand(right) + ")";
+}
+
+std::string PowerForm(const std::string& left, const std::string& right) {
+    AddNeededHeader("<math.h>");
+    return "pow(" + left + "," + right + ")";
+}
+
+std::string ShiftRightForm(const std::string& left, const std::string& right) {
+    return "Shr(" + left + "," + right + ")";
+}
+
+std::string ShiftLeftForm(const std::string& left, const std::string& right) {
+    return "(" + left + Placeholder(CodeShiftLeft) + right + ")";
+}
+
+const TwoOperandOperator AndOperator = {" and ", LogicalTokens, "^", AndForm};
+const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm};
+const TwoOperandOperator OrOperator = {" or ", LogicalTokens, "^%&*/\\<>", OrForm};
+const TwoOperandOperator BitOrOperator = {" | ", LogicalTokens, "^%&*/\\<>", BitOrForm};
+const TwoOperandOperator ModuloOperator = {" mod ", CommaTokens, "", ModuloForm};
+const TwoOperandOperator NotEqualOperator = {"<>", NotEqualTokens, ComparisonOperandChars,
+                                             NotEqualForm};
+const TwoOperandOperator DivideOperator = {"/", DivideTokens, "", DivideForm};
+const TwoOperandOperator IntegerDivideOperator = {"\\", LogicalTokens, "", IntegerDivideForm};
+const TwoOperandOperator PowerOperator = {"^", PowerTokens, "", PowerForm};
+const TwoOperandOperator ShiftRightOperator = {">>", ShiftRightTokens, "", ShiftRightForm};
+const TwoOperandOperator ShiftLeftOperator = {"<<", ShiftLeftTokens, "", ShiftLeftForm};
+
+// Rewrites the operator's occurrences from the left, one per round; each
+// round measures its operands on the result of the round before.
+char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
+    if (!std::strstr(line, op.operatorText)) return CopyString(line, 4);
+    const size_t operatorLength = std::strlen(op.operatorText);
+    char* text = CopyString(line, 4);
+    int remaining = CountOccurrences(text, op.operatorText);
+    for (;;) {
+        text = RemoveBlanksAroundTokens(text, op.blankTokens);
+        const char* found = std::strstr(text, op.operatorText);
+        if (!found) break;
+        const size_t position = static_cast<size_t>(found - text);
+        const OperandSpan span = MeasureOperands(text, position, operatorLength,
+                                                 LeftBoundary(text, position), op.allowed);
+        const std::string left(text + span.leftStart, position - span.leftStart);
+        const std::string right(text + span.rightStart, span.rightEnd - span.rightStart);
+        std::string result(text, span.leftStart);
+        result += op.form(left, right);
+        result += text + span.rightEnd;
+        FreeString(text);
+        text = NewString(result);
+        // Every round takes one occurrence away; stop should one ever not.
+        const int now = CountOccurrences(text, op.operatorText);
+        if (now == 0 || now >= remaining) break;
+        remaining = now;
+    }
+    return text;
+}
+
+// --- Comparisons of string members ------------------------------------
+
+// ">" or "<" with a string member on either side compares the strings. The
+// shift operator is guarded meanwhile and given back at the end.
+char* TranslateComparison(const char* line, char operatorChar, const char* shift,
+                          unsigned char shiftCode, unsigned char code) {
+    const char operatorText[2] = {operatorChar, '\0'};
+    const char* const tokens[] = {",", operatorText, "=", "|", "+", "-", nullptr};
+    const std::string shiftGuard = Placeholder(shiftCode);
+    char* text = CopyString(line, 4);
+    bool rewritten = false;
+    int remaining = CountOccurrences(text, operatorText);
+    for (;;) {
+        text = RemoveBlanksAroundTokens(text, tokens);
+        text = ReplaceAll(text, shift, shiftGuard.c_str());
+        const char* found = std::strchr(text, operatorChar);
+        if (!found) {
+            if (rewritten) break;
+            FreeString(text);
+            return CopyString(line, 4);
+        }
+        const size_t position = static_cast<size_t>(found - text);
+        const OperandSpan span = MeasureOperands(text, position, 1, LeftBoundary(text, position),
+                                                 ComparisonOperandChars);
+        std::string result(text, span.leftStart);
+        result += StringSide(std::string(text + span.leftStart, position - span.leftStart));
+        result += Placeholder(code);
+        result += StringSide(std::string(text + span.rightStart, span.rightEnd - span.rightStart));
+        result += text + span.rightEnd;
+        FreeString(text);
+        text = NewString(result);
+        rewritten = true;
+        const int now = CountOccurrences(text, operatorText);
+        if (now == 0 || now >= remaining) break;
+        remaining = now;
+    }
+    text = ResolvePlaceholder(text, code, operatorText);
+    return ResolvePlaceholder(text, shiftCode, shift);
+}
+
+// --- Assignment or comparison -----------------------------------------
+
+// The words before an "=" that make it a comparison.
+const char* const ComparisonKeywords[] = {
+    "case ", "casenot ", "until ", "while ", "whilenot ", "ifnot ", "if ", "if(",
+};
+
+std::string ComparisonSide(const std::string& operand) {
+    if (IsStringMember(operand)) return "_S(" + operand + ")";
+    if (operand.find_first_of("|&") != std::string::npos) return "(" + operand + ")";
+    return operand;
+}
+
+std::string TypeCodeOf(const std::string& name) {
+    return GetTypeCode(name.empty() ? '\0' : name[0]);
+}
+
+// Index of the ")" that closes the "(" at open, or npos.
+size_t ClosingParenthesis(const std::string& text, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            ++depth;
+        } else if (text[i] == ')' && --depth == 0) {
+            return i;
+        }
+    }
+    return std::string::npos;
+}
+
+std::string ArrayAssignment(const std::string& left, const std::string& right) {
+    const size_t brackets = right.find("[]");
+    if (brackets != std::string::npos) {
+        const std::string name = right.substr(0, brackets);
+        if (IsReservedName(name.c_str())) {
+            return "AssignArray(" + left + "," + TypeCodeOf(left) + "," + right + ")";
+        }
+        return "AssignArray(" + left + "," + TypeCodeOf(left) + "," + name + "," +
+               TypeCodeOf(name) + ")";
+    }
+    if (right.find("_INDEX_") != std::string::npos) {
+        char* loop = ReplaceAll(NewString(right), "_INDEX_", "i");
+        std::string expression = loop;
+        FreeString(loop);
+        return "ArrayLoop(" + left + "," + GetTypeName(left.empty() ? '\0' : left[0]) + "," +
+               expression + ")";
+    }
+    return "AssignArray(" + left + "," + TypeCodeOf(left) + "," + right + ")";
+}
+
+bool IsPointerSide(const std::string& side) {
+    return StartsWith(side, "p") || StartsWith(side, "_P(");
+}
+
+// One side of a pointer assignment: without its "_P(" wrapper, and an
+// embedded structure member as its address. Returns whether it is one.
+bool PreparePointerSide(std::string& side) {
+    if (StartsWith(side, "_P(")) {
+        const size_t close = ClosingParenthesis(side, 2);
+        if (close != std::string::npos) side.erase(close, 1);
+        side.erase(0, 3);
+    }
+    const size_t dot = side.find('.');
+    if (dot == std::string::npos) return false;
+    const auto entry = MemberNameMap.find(side.substr(dot + 1) + "\xA7");
+    if (entry == MemberNameMap.end()) return false;
+    side = "_OM(" + side.substr(0, dot) + "," + std::to_string(entry->second->memberNumber) + ")";
+    return true;
+}
+
+std::string MemberSize(const std::string& side) {
+    char* size = ReplaceAll(NewString(side), "_OM(", "_SIZE(");
+    std::string text = size;
+    FreeString(size);
+    return text;
+}
+
+std::string PointerAssignment(std::string left, std::string right) {
+    const bool leftMember = PreparePointerSide(left);
+    const bool rightMember = PreparePointerSide(right);
+    std::string out = "AssignPointer(" + left + ",";
+    if (leftMember) out += MemberSize(left) + ",";
+    out += right;
+    if (rightMember) {
+        out += "," + MemberSize(right);
+        if (!leftMember) out += ",0";
+    }
+    return out + ")";
+}
+
+// The member macro's object and number, without a fixed offset.
+std::string MemberSizeArguments(const std::string& member) {
+    const bool withOffset = StartsWith(member, "_SMI(") || StartsWith(member, "_MMI(");
+    const char* arguments = member.c_str() + member.find('(') + 1;
+    size_t length = static_cast<size_t>(GetArgumentLength(arguments, 0));
+    for (int count = 1; !withOffset || count < 2; ++count) {
+        const char separator = arguments[length];
+        if (separator != ',' && separator != ';') break;
+        length += 1 + static_cast<size_t>(GetArgumentLength(arguments + length + 1, 0));
+    }
+    return std::string(arguments, length);
+}
+
+std::string PlainAssignment(std::string left, const std::string& right) {
+    if (StartsWith(left, "_P(")) left = "_AO(" + left.substr(3);
+    if (IsStringMember(left)) {
+        const bool memory = StartsWith(left, "_MM(") || StartsWith(left, "_MMI(");
+        return "strcpy_prf(" + left + "," + right + ",_SIZE(" + MemberSizeArguments(left) + ")" +
+               (memory ? ",false" : "") + ")";
+    }
+    return left + AssignMarker + right;
+}
+
+std::string Assignment(std::string left, const std::string& right) {
+    const std::string element = std::string(ArrowMarker) + "elem(";
+    const size_t elementCall = left.find(element);
+    if (elementCall != std::string::npos &&
+        (StartsWith(left, "(*(") || StartsWith(left, "_P((*("))) {
+        left.insert(elementCall + std::strlen(ArrowMarker) + 4, "_set");
+    } else {
+        const size_t brackets = left.find("[]");
+        if (brackets != std::string::npos) {
+            const std::string name = left.substr(0, brackets);
+            if (!IsReservedName(name.c_str())) return ArrayAssignment(name, right);
+        }
+    }
+    LineTranslatedFlag = 1;
+    if (UseNewPtrAssignment && IsPointerSide(left) && IsPointerSide(right)) {
+        return PointerAssignment(left, right);
+    }
+    return PlainAssignment(left, right);
+}
+
+// text with each guarded "&&" and "||" written over by a run of the same
+// length that begins and ends with a blank.
+std::string LogicalGuardsAsBlanks(const char* text) {
+    std::string measured = text;
+    for (unsigned char code : {CodeLogicalAnd, CodeLogicalOr}) {
+        const std::string guard = Placeholder(code);
+        const std::string blanks = " " + std::string(guard.size() - 2, '\x01') + " ";
+        for (size_t at = measured.find(guard); at != std::string::npos;
+             at = measured.find(guard, at + guard.size())) {
+            measured.replace(at, guard.size(), blanks);
+        }
+    }
+    return measured;
+}
+
+// The first "=" of a normalised text as a comparison or an assignment.
+std::string RewriteFirstEquals(const char* text) {
+    const size_t position = static_cast<size_t>(std::strchr(text, '=') - text);
+    const std::string left(text, position);
+    const std::string right(text + position + 1);
+    // The guarded "&&" and "||" end an operand as the blanks around them did.
+    const std::string measured = LogicalGuardsAsBlanks(text);
+    const OperandSpan span = MeasureOperands(measured.c_str(), position, 1,
+                                             LeftBoundary(text, position), ComparisonOperandChars);
+
+    bool comparison = left.find(AssignMarker) != std::string::npos;
+    for (const char* keyword : ComparisonKeywords) {
+        if (left.find(keyword) != std::string::npos) comparison = true;
+    }
+    const size_t operandStart = span.leftStart == 1 ? 0 : span.leftStart;
+    if (operandStart > 0 && text[operandStart - 1] != ':') comparison = true;
+    if (!comparison) return Assignment(left, right);
+
+    std::string result(text, span.leftStart);
+    result += ComparisonSide(std::string(text + span.leftStart, position - span.leftStart));
+    result += Placeholder(CodeEqual);
+    result += ComparisonSide(std::string(text + span.rightStart, span.rightEnd - span.rightStart));
+    result += text + span.rightEnd;
+    return result;
+}
+
+// Takes over text.
+char* NormaliseForEquals(char* text) {
+    static const char* const tokens[] = {",", ":", "=", "|", "+", "-", nullptr};
+    text = RemoveBlanksAroundTokens(text, tokens);
+    text = ReplaceAll(text, " && ", Placeholder(CodeLogicalAnd).c_str());
+    text = ReplaceAll(text, " || ", Placeholder(CodeLogicalOr).c_str());
+    text = ReplaceAll(text, "+=", Placeholder(CodePlusAssign).c_str());
+    text = ReplaceAll(text, "-=", Placeholder(CodeMinusAssign).c_str());
+    text = ReplaceAll(text, "!=", Placeholder(CodeNotEqual).c_str());
+    text = ReplaceAll(text, "<=", Placeholder(CodeLessEqual).c_str());
+    return ReplaceAll(text, ">=", Placeholder(CodeGreaterEqual).c_str());
+}
+
+// --- The pass -----------------------------------------------------------
+
+struct OperatorStep {
+    const char* test;  // looked for in the line as the pass received it
+    char* (*translate)(const char* line);
+    unsigned char resolvedAfter;  // placeholder given back right after, or 0
+};
+
+const OperatorStep OperatorSteps[] = {
+    {" mod ", TranslateMOD_op, 0},
+    {" and ", TranslateAND_op, 0},
+    {" & ", TranslateAND_op_bin, CodeBitAnd},
+    {" or ", TranslateOR_op, 0},
+    {" | ", TranslateOR_op_bin, CodeBitOr},
+    {"<>", TranslateNEQ_op, 0},
+    {">", TranslateGT_op, 0},
+    {"<", TranslateLT_op, 0},
+    {"^", TranslatePOW_op, 0},
+    {"/", TranslateDIV_op, 0},
+    {"\\", TranslateDIV_int_op, 0},
+    {">>", TranslateSHR_op, 0},
+    {"<<", TranslateSHL_op, 0},
+    {"=", TranslateEQU_op, 0},
+};
+
+// Operators written with a blank inside, joined before the tests.
+const char* const SplitOperators[][2] = {
+    {"> =", ">="}, {"< =", "<="}, {"< >", "<>"}, {"< <", "<<"}, {"> >", ">>"},
+};
+
+// Copy commands whose ">" separates arguments.
+const char* const GreaterThanPrefixes[] = {
+    "caseof ",        "dbcreate ",    "dbcreateindex ", "copy ",
+    "copybmp ",       "copysizedbmp ", "mcopybmp ",     "mcopysizedbmp ",
+    "copybmptomem ",  "copypic ",     "copysizedpic ",
+};
+
+}  // namespace
+
+char* TranslateAND_op(const char* line) {
+    TraceFunction("TranslateAND_op()");
+    return ApplyTwoOperandOperator(AndOperator, line);
+}
+
+char* TranslateAND_op_bin(const char* line) {
+    TraceFunction("TranslateAND_op_bin()");
+    return ApplyTwoOperandOperator(BitAndOperator, line);
+}
+
+char* TranslateOR_op(const char* line) {
+    TraceFunction("TranslateOR_op()");
+    return ApplyTwoOperandOperator(OrOperator, line);
+}
+
+char* TranslateOR_op_bin(const char* line) {
+    TraceFunction("TranslateOR_op_bin()");
+    return ApplyTwoOperandOperator(BitOrOperator, line);
+}
+
+char* TranslateMOD_op(const char* line) {
+    TraceFunction("TranslateMOD_op()");
+    return ApplyTwoOperandOperator(ModuloOperator, line);
+}
+
+char* TranslateNEQ_op(const char* line) {
+    TraceFunction("TranslateNEQ_op()");
+    if (StartsWith(line, "caseof ")) return CopyString(line, 4);
+    return ApplyTwoOperandOperator(NotEqualOperator, line);
+}
+
+char* TranslateDIV_op(const char* line) {
+    TraceFunction("TranslateDIV_op()");
+    return ApplyTwoOperandOperator(DivideOperator, line);
+}
+
+char* TranslateDIV_int_op(const char* line) {
+    TraceFunction("TranslateDIV_int_op()");
+    return ApplyTwoOperandOperator(IntegerDivideOperator, line);
+}
+
+char* TranslatePOW_op(const char* line) {
+    TraceFunction("TranslatePOW_op()");
+    return ApplyTwoOperandOperator(PowerOperator, line);
+}
+
+char* TranslateSHR_op(const char* line) {
+    TraceFunction("TranslateSHR_op()");
+    return ApplyTwoOperandOperator(ShiftRightOperator, line);
+}
+
+char* TranslateSHL_op(const char* line) {
+    TraceFunction("TranslateSHL_op()");
+    return ApplyTwoOperandOperator(ShiftLeftOperator, line);
+}
+
+char* TranslateGT_op(const char* line) {
+    TraceFunction("TranslateGT_op()");
+    if (!std::strchr(line, '>')) return CopyString(line, 4);
+    for (const char* prefix : GreaterThanPrefixes) {
+        if (StartsWith(line, prefix)) return CopyString(line, 4);
+    }
+    return TranslateComparison(line, '>', ">>", CodeShiftRight, CodeGreater);
+}
+
+char* TranslateLT_op(const char* line) {
+    TraceFunction("TranslateLT_op()");
+    if (!std::strchr(line, '<') || StartsWith(line, "caseof ")) return CopyString(line, 4);
+    return TranslateComparison(line, '<', "<<", CodeShiftLeft, CodeLess);
+}
+
+char* TranslateEQU_op(const char* line) {
+    TraceFunction("TranslateEQU_op()");
+    if (!std::strchr(line, '=') || StartsWith(line, "caseof ")) return CopyString(line, 4);
+    char* text = CopyString(line, 4);
+    int remaining = CountOccurrences(text, "=");
+    for (;;) {
+        char* work = NormaliseForEquals(CopyString(text, 4));
+        if (!std::strchr(work, '=')) {
+            FreeString(work);
+            break;
+        }
+        const std::string result = RewriteFirstEquals(work);
+        FreeString(work);
+        FreeString(text);
+        text = NewString(result);
+        // Each round turns one "=" into a comparison or an assignment.
+        const int now = CountOccurrences(text, "=");
+        if (now == 0 || now >= remaining) break;
+        remaining = now;
+    }
+    text = ResolvePlaceholder(text, CodeLogicalAnd);
+    return ResolvePlaceholder(text, CodeLogicalOr);
+}
+
 char* TranslateOperators(const char* line) {
-    return CopyString(line, 4);
+    // The tests read the line with its split operators joined, so that
+    // 'a < > b' is tested as an inequality.
+    char* incoming = CopyString(line, 4);
+    for (const auto& split : SplitOperators) incoming = ReplaceAll(incoming, split[0], split[1]);
+    char* text = CopyString(incoming, 4);
+
+    for (const OperatorStep& step : OperatorSteps) {
+        if (std::strstr(incoming, step.test)) {
+            char* next = step.translate(text);
+            FreeString(text);
+            text = next;
+        }
+        if (step.resolvedAfter) text = ResolvePlaceholder(text, step.resolvedAfter);
+    }
+    if (std::strstr(text, AssignMarker)) {
+        char* joined = TranslateStringConcatenations(text);
+        FreeString(text);
+        text = ReplaceAll(joined, AssignMarker, " = ");
+    }
+    if (std::strchr(incoming, '+')) {
+        char* fixed = FixStructStringConcatenations(text);
+        FreeString(text);
+        text = fixed;
+    }
+    text = ReplaceAll(text, DeclarationAssignMarker, " = ");
+    for (unsigned char code : FinalCodes) text = ResolvePlaceholder(text, code);
+    FreeString(incoming);
+    return text;
 }

@@ -1,10 +1,201 @@
-// String concatenation and the blanks around operators.
+// String concatenation and the blanks around operators: the rewrites that
+// frame the operator pass.
 
 #include "translators/statements/statement_translators.h"
 
-#include "engine/heap_strings.h"
+#include <cstring>
+#include <string>
 
-// Passes lines through until its translators exist.
+#include "engine/cp1252.h"
+#include "engine/diagnostic_hooks.h"
+#include "engine/fixed_stack.h"
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/regexp.h"
+#include "engine/scanners.h"
+#include "translators/functions/function_translators.h"
+
+namespace {
+
+struct OperatorGuard {
+    const char* text;
+    const char* guard;
+};
+
+// Two-character operators, hidden while blanks go around single characters.
+const OperatorGuard OperatorGuards[] = {
+    {"||", "\xD4\xD8"}, {"&&", "\xD5\xD8"}, {"+=", "\xD6\xD8"}, {"-=", "\xD7\xD8"},
+    {"==", "\xD8\xD8"}, {"<=", "\xD3\xD8"}, {">=", "\xD2\xD8"}, {"!=", "\xD9\xD8"},
+    {"++", "\xDA\xD8"}, {"--", "\xDB\xD8"}, {"//", "\xDC\xD8"}, {"/*", "\xDD\xD8"},
+    {"*/", "\xDE\xD8"}, {"->", "\xDF\xD8"},
+};
+
+// The operators that get one blank on each side, in this order.
+const char* const SpacedOperators[][2] = {
+    {"-", " - "}, {"+", " + "}, {"/", " / "}, {"|", " | "}, {"^", " ^ "}, {"\\", " \\ "},
+};
+
+bool IsNameCharacter(unsigned char c) {
+    return c != 0 && std::strchr(FunctionIdentifierCharacters, c) != nullptr;
+}
+
+bool StartsWithIgnoringCase(const char* text, const char* prefix) {
+    for (; *prefix; ++text, ++prefix) {
+        if (ToUpperCp1252(static_cast<unsigned char>(*text)) !=
+            ToUpperCp1252(static_cast<unsigned char>(*prefix))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A compiled pattern for the length of one call.
+class CompiledPattern {
+public:
+    explicit CompiledPattern(const char* pattern) : program(CompileRegExp(pattern)) {}
+    ~CompiledPattern() { FreeRegExp(program); }
+    CompiledPattern(const CompiledPattern&) = delete;
+    CompiledPattern& operator=(const CompiledPattern&) = delete;
+
+    // The span of the first match in text from offset on, as offsets.
+    bool Find(const std::string& text, size_t from, size_t& start, size_t& end) {
+        if (!program || from > text.size()) return false;
+        const char* subject = text.c_str() + from;
+        if (!ExecuteRegExp(program, subject)) return false;
+        start = from + static_cast<size_t>(RegExpMatchStart(program) - subject);
+        end = from + static_cast<size_t>(RegExpMatchEnd(program) - subject);
+        return true;
+    }
+
+private:
+    RegExpProgram* program;
+};
+
+// "_SM(...)" or "_MM(...)" (no offset) with its closing parentheses and a "+"
+// behind: the accessor is read as a string.
+std::string WrapLeftOperands(const std::string& text) {
+    CompiledPattern pattern("_[SM]M\\([^\\)]*\\)+\\+");
+    std::string out;
+    size_t copied = 0;
+    size_t from = 0;
+    size_t start = 0;
+    size_t end = 0;
+    while (pattern.Find(text, from, start, end)) {
+        from = start + 4;
+        if (start < copied) continue;  // inside an accessor already wrapped
+        size_t begin = start;
+        while (begin > copied && text[begin - 1] == '(') --begin;
+        out.append(text, copied, begin - copied);
+        copied = begin;
+        if (begin > 0 && IsNameCharacter(static_cast<unsigned char>(text[begin - 1]))) {
+            continue;  // the tail of a longer name, or already inside a call
+        }
+        // Up to the "+" that ends the match: a "+" inside the accessor's
+        // arguments belongs to it.
+        const size_t plus = end - 1;
+        out += "_S(";
+        out.append(text, begin, plus - begin);
+        out += ")";
+        copied = plus;
+    }
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
+// A "+" followed by an accessor: the argument behind the "+" is read as a
+// string.
+std::string WrapRightOperands(const std::string& text) {
+    CompiledPattern pattern("\\+[\\(]*_[SM]M\\([^\\)]*\\)");
+    std::string out;
+    size_t copied = 0;
+    size_t from = 0;
+    size_t plus = 0;
+    size_t end = 0;
+    while (pattern.Find(text, from, plus, end)) {
+        from = plus + 1;
+        // An argument measured before may have reached over this "+".
+        if (plus < copied) continue;
+        out.append(text, copied, plus + 1 - copied);
+        const size_t argument = plus + 1;
+        const size_t length = static_cast<size_t>(GetArgumentLength(text.c_str() + argument, 0));
+        out += "_S(";
+        out.append(text, argument, length);
+        out += ")";
+        copied = argument + length;
+    }
+    out.append(text, copied, std::string::npos);
+    return out;
+}
+
+}  // namespace
+
 char* AddOperatorBlanks(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("AddOperatorBlanks()");
+    char* text = CopyString(line, 4);
+    for (const OperatorGuard& entry : OperatorGuards) text = ReplaceAll(text, entry.text, entry.guard);
+    for (const auto& spaced : SpacedOperators) text = ReplaceAll(text, spaced[0], spaced[1]);
+    for (const OperatorGuard& entry : OperatorGuards) text = ReplaceAll(text, entry.guard, entry.text);
+    while (std::strstr(text, "  ")) text = ReplaceAll(text, "  ", " ");
+    return text;
+}
+
+char* TranslateStringConcatenations(const char* line) {
+    TraceFunction("TranslateStringConcatenations()");
+    const char* marker = std::strstr(line, AssignMarker);
+    if (!marker) return CopyString(line, 4);
+
+    const char* p = marker + std::strlen(AssignMarker);
+    std::string out(line, static_cast<size_t>(p - line));
+    // One flag per open parenthesis: 1 when it opened a call.
+    FixedStack<int> callFlags(32);
+    bool converting = false;
+    int callDepth = 0;
+    bool afterName = false;
+
+    for (; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (IsNameCharacter(c)) {
+            if (!converting && callDepth == 0 &&
+                (StartsWithIgnoringCase(p, "_SM(") || StartsWithIgnoringCase(p, "_MM("))) {
+                out += "_S(";
+                converting = true;
+            }
+            out += *p;
+            afterName = true;
+            continue;
+        }
+        if (c == '(') {
+            callFlags.Push(afterName ? 1 : 0);
+            if (afterName) ++callDepth;
+            out += '(';
+        } else if (c == ')') {
+            if (callFlags.Pop() == 1 && callDepth > 0) --callDepth;
+            out += ')';
+        } else if (c == ';' && callDepth == 0) {
+            if (converting) out += ')';
+            out += '+';
+            converting = !(std::strncmp(p + 1, StringPlaceholderOpen,
+                                        std::strlen(StringPlaceholderOpen)) == 0 ||
+                           p[1] == 's');
+            if (converting) out += "_S(";
+        } else if (c == ',' && callDepth == 0) {
+            if (converting) out += ')';
+            converting = false;
+            out += "+_S(\" \")+";
+        } else {
+            out += *p;
+        }
+        afterName = false;
+    }
+    if (converting) out += ')';
+    return CopyString(out.c_str(), 4);
+}
+
+char* FixStructStringConcatenations(const char* line) {
+    TraceFunction("FixStructStringConcatenations()");
+    if (!MatchRegExp(line, "_[SM]M[I]?\\(.*\\)")) return CopyString(line, 4);
+    char* joined = RemoveBlanksAround(CopyString(line, 4), "+");
+    const std::string text = WrapRightOperands(WrapLeftOperands(joined));
+    FreeString(joined);
+    return CopyString(text.c_str(), 4);
 }

@@ -1,0 +1,336 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/heap_strings.h"
+#include "engine/line_translation.h"
+#include "engine/markers.h"
+#include "engine/needed_files.h"
+#include "engine/settings.h"
+#include "engine/translation_state.h"
+#include "translators/statements/statement_translators.h"
+
+namespace {
+
+// In the tables "{=}" stands for AssignMarker, "{D=}" for
+// DeclarationAssignMarker and "{->}" for ArrowMarker.
+std::string Expand(const std::string& text) {
+    const struct {
+        const char* name;
+        const char* bytes;
+    } markers[] = {{"{D=}", DeclarationAssignMarker}, {"{=}", AssignMarker}, {"{->}", ArrowMarker}};
+    std::string out = text;
+    for (const auto& marker : markers) {
+        const std::string name = marker.name;
+        for (size_t at = out.find(name); at != std::string::npos; at = out.find(name, at)) {
+            out.replace(at, name.size(), marker.bytes);
+        }
+    }
+    return out;
+}
+
+using Translator = char* (*)(const char*);
+
+std::string Apply(Translator translate, const std::string& line) {
+    char* result = translate(line.c_str());
+    std::string text = result;
+    FreeString(result);
+    return text;
+}
+
+// Passes 17 and 18 of the line chain.
+std::string OperatorPass(const std::string& line) {
+    char* spaced = AddOperatorBlanks(line.c_str());
+    char* result = TranslateOperators(spaced);
+    FreeString(spaced);
+    std::string text = result;
+    FreeString(result);
+    return text;
+}
+
+struct Case {
+    const char* in;
+    const char* out;
+};
+
+class OperatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedPtrAssignment = UseNewPtrAssignment;
+        UseNewPtrAssignment = 0;
+        LineTranslatedFlag = 0;
+        ClearMemberNameMap();
+        ClearNeededHeaders();
+    }
+    void TearDown() override {
+        UseNewPtrAssignment = savedPtrAssignment;
+        LineTranslatedFlag = 0;
+        ClearMemberNameMap();
+        ClearNeededHeaders();
+    }
+    static void ExpectAll(Translator translate, const Case* begin, const Case* end) {
+        for (const Case* c = begin; c != end; ++c) {
+            EXPECT_EQ(Apply(translate, Expand(c->in)), Expand(c->out)) << c->in;
+        }
+    }
+    int savedPtrAssignment = 0;
+};
+
+TEST_F(OperatorTest, WholePassGivesTheCppOfEachOperator) {
+    const Case cases[] = {
+        {"x = a mod b", "x = _L(a)%_L(b)"},
+        {"if a and b", "if _L(a) && _L(b)"},
+        {"if a or b", "if _L(a) || _L(b)"},
+        {"x = a & b", "x = _L(a) & _L(b)"},
+        // "|" loses its blanks again to the "=" translation; the final spacing
+        // puts them back.
+        {"x = a | b", "x = _L(a)|_L(b)"},
+        {"x = a / b", "x = _D(a)/_D(b)"},
+        {"x = a \\ b", "x = (int)(a / b)"},
+        {"x = a ^ 2", "x = pow(a,2)"},
+        {"x = a << 2", "x = (a << 2)"},
+        {"x = a >> 2", "x = Shr(a,2)"},
+        {"if a <> b", "if a!=b"},
+        {"nA=nB+1", "nA = nB+1"},
+        {"if nA = 1", "if nA == 1"},
+        {"print nA = nB", "print nA == nB"},
+        {"_SMI(pS,2,4)=sB", "strcpy_prf(_SMI(pS,2,4),sB,_SIZE(pS,2))"},
+        // Operators written with a blank inside are joined first.
+        {"if a < > b", "if a!=b"},
+        {"x = a < < 2", "x = (a << 2)"},
+        {"if a > = b", "if a>=b"},
+        // The comparison tokens come back spaced once an "=" is translated.
+        {"x = a >= b", "x = a >= b"},
+        {"x = a <= b", "x = a <= b"},
+        {"x = a <> b", "x = a != b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OperatorPass(c.in), c.out) << c.in;
+}
+
+TEST_F(OperatorTest, OperatorsOfOneLineCombineByTheirOrder) {
+    const Case cases[] = {
+        {"x = a mod b / c", "x = _D(_L(a)%_L(b))/_D(c)"},
+        {"if a = 1 and b = 2", "if a == _L(1) && _L(b) == 2"},
+        {"x = a and b and c", "x = _L(a)&&_L(_L(b)) && _L(c)"},
+        {"x = a \\ b << 1", "x = ((int)(a / b) << 1)"},
+        {"x = 2 ^ a / b", "x = _D(pow(2,a))/_D(b)"},
+        {"if a&1 and b = 2", "if a&_L(1) && _L(b) == 2"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OperatorPass(c.in), c.out) << c.in;
+}
+
+TEST_F(OperatorTest, WordOperatorsRewriteFromTheLeft) {
+    // The second rewrite sees the first result as its left operand; the
+    // blanks around "&" are gone by then.
+    const Case andCases[] = {
+        {"x = a and b and c", "x = _L(a)&&_L(_L(b)) && _L(c)"},
+        {"f(a and b)", "f(_L(a) && _L(b))"},
+        {"a and (b and c)", "_L(a)&&_L((_L(b) && _L(c)))"},
+        {"x = a^2 and b", "x = _L(a^2) && _L(b)"},
+        {"nothing here", "nothing here"},
+    };
+    ExpectAll(TranslateAND_op, std::begin(andCases), std::end(andCases));
+    const Case orCases[] = {
+        {"x = a*2 or b<c", "x = _L(a*2) || _L(b<c)"},
+        {"x = a = b or c", "x = a = _L(b) || _L(c)"},
+    };
+    ExpectAll(TranslateOR_op, std::begin(orCases), std::end(orCases));
+    const Case modCases[] = {
+        {"x = a*b mod c", "x = a*_L(b)\xFF\xE7\xFE()_L(c)"},
+    };
+    ExpectAll(TranslateMOD_op, std::begin(modCases), std::end(modCases));
+}
+
+TEST_F(OperatorTest, ArithmeticOperandsAndTheirWrapping) {
+    const Case divCases[] = {
+        {"x = _SM(pA,2) / 2", "x = _D(_S(_SM(pA,2)))\xFF\xE8\xFE()_D(2)"},
+        {"x = a / _MMI(pA,2,8)", "x = _D(a)\xFF\xE8\xFE()_D(_S(_MMI(pA,2,8)))"},
+        {"x = (a+1) / b", "x = _D((a+1))\xFF\xE8\xFE()_D(b)"},
+    };
+    ExpectAll(TranslateDIV_op, std::begin(divCases), std::end(divCases));
+    const Case intDivCases[] = {
+        // Shifts and "&" bind more loosely than "/" in C++.
+        {"x = (a<<1) \\ 2", "x = (int)(((a<<1)) / 2)"},
+        {"x = (a&3) \\ (b>>1)", "x = (int)(((a&3)) / ((b>>1)))"},
+        {"x = (a+1) \\ 2", "x = (int)((a+1) / 2)"},
+    };
+    ExpectAll(TranslateDIV_int_op, std::begin(intDivCases), std::end(intDivCases));
+    const Case shiftCases[] = {
+        {"x = a >> b >> c", "x = Shr(Shr(a,b),c)"},
+    };
+    ExpectAll(TranslateSHR_op, std::begin(shiftCases), std::end(shiftCases));
+}
+
+TEST_F(OperatorTest, PowerNeedsTheMathHeader) {
+    EXPECT_EQ(Apply(TranslatePOW_op, "x = 2"), "x = 2");
+    EXPECT_EQ(FindNeededHeader("<math.h>"), nullptr);
+    EXPECT_EQ(Apply(TranslatePOW_op, "x = a ^ b ^ c"), "x = pow(pow(a,b),c)");
+    EXPECT_NE(FindNeededHeader("<math.h>"), nullptr);
+}
+
+TEST_F(OperatorTest, ComparisonsOfStringMembersCompareTheStrings) {
+    const Case gtCases[] = {
+        {"if _SM(pA,3) > sB", "if _S(_SM(pA,3))>sB"},
+        {"if sB > _SMI(pA,3,8)", "if sB>_S(_SMI(pA,3,8))"},
+        {"if a > b", "if a>b"},
+        {"if a >= b", "if a>=b"},
+        {"x = a >> 2", "x = a >> 2"},
+        {"x = a >> 2 > _MM(pA,1)", "x=a>>2>_S(_MM(pA,1))"},
+        {"copy a > b", "copy a > b"},
+        {"copysizedpic a,b > c", "copysizedpic a,b > c"},
+        {"caseof a > _SM(pA,1)", "caseof a > _SM(pA,1)"},
+    };
+    ExpectAll(TranslateGT_op, std::begin(gtCases), std::end(gtCases));
+    const Case ltCases[] = {
+        {"if _SM(pA,3) < sB", "if _S(_SM(pA,3))<sB"},
+        {"x = a << 2", "x = a << 2"},
+        {"if a <= b", "if a<=b"},
+        {"caseof _SM(pA,1) < b", "caseof _SM(pA,1) < b"},
+    };
+    ExpectAll(TranslateLT_op, std::begin(ltCases), std::end(ltCases));
+    const Case neqCases[] = {
+        {"if _SM(pA,3) <> sB", "if _S(_SM(pA,3))!=sB"},
+        {"if a+1 <> b*2", "if a+1!=b*2"},
+        {"caseof a <> b", "caseof a <> b"},
+    };
+    ExpectAll(TranslateNEQ_op, std::begin(neqCases), std::end(neqCases));
+}
+
+TEST_F(OperatorTest, EqualsAssignsOrCompares) {
+    const Case cases[] = {
+        {"nA=nB+1", "nA{=}nB+1"},
+        {"if nA = 1", "if nA\xFF\xEE\xFE()1"},
+        {"if(nA = 1)", "if(nA\xFF\xEE\xFE()1)"},
+        {"while nA = nB", "while nA\xFF\xEE\xFE()nB"},
+        {"print nA = nB", "print nA\xFF\xEE\xFE()nB"},
+        // After ":" a new statement begins, so it assigns.
+        {"x:a = 1", "x:a{=}1"},
+        // The second "=" compares: an assignment stands before it.
+        {"nA = nB = nC", "nA{=}nB\xFF\xEE\xFE()nC"},
+        {"if _SM(pA,1) = sB", "if _S(_SM(pA,1))\xFF\xEE\xFE()sB"},
+        {"if nA|nB = nC&1", "if (nA|nB)\xFF\xEE\xFE()(nC&1)"},
+        {"if a >= b", "if a >= b"},
+        {"if a>=b and c = d", "if a\xFF\xE9\xFE()b and c\xFF\xEE\xFE()d"},
+        // "&&" ends an operand: only "b" is compared, and "a&1" is not
+        // taken into the comparison's parentheses.
+        {"if a&1 && b = 2", "if a&1 && b\xFF\xEE\xFE()2"},
+        {"if b = 2 && a|1", "if b\xFF\xEE\xFE()2 && a|1"},
+        {"nA += 1", "nA += 1"},
+        {"caseof nA = 1", "caseof nA = 1"},
+        {"nA", "nA"},
+        {"_P(pA)=5", "_AO(pA){=}5"},
+        {"(*(int*)nACount{->}elem(i,j))=5", "(*(int*)nACount{->}elem_set(i,j)){=}5"},
+        {"_P((*(p_ptr*)pAX{->}elem(i)))=pB", "_AO((*(p_ptr*)pAX{->}elem_set(i))){=}pB"},
+        {"_SM(pS,2)=sB", "strcpy_prf(_SM(pS,2),sB,_SIZE(pS,2))"},
+        {"_MMI(pS,2,8)=pB", "strcpy_prf(_MMI(pS,2,8),pB,_SIZE(pS,2),false)"},
+        {"_MM(pS,2)=pB", "strcpy_prf(_MM(pS,2),pB,_SIZE(pS,2),false)"},
+        {"strcpy_prf(_SMI(pS,2,4),sA=sB,_SIZE(pS,2))",
+         "strcpy_prf(_SMI(pS,2,4),sA\xFF\xEE\xFE()sB,_SIZE(pS,2))"},
+    };
+    ExpectAll(TranslateEQU_op, std::begin(cases), std::end(cases));
+}
+
+TEST_F(OperatorTest, OnlyPlainAndPointerAssignmentsMarkTheLineTranslated) {
+    struct FlagCase {
+        const char* in;
+        int pointerOption;
+        uint8_t flag;
+    };
+    const FlagCase cases[] = {
+        {"nA=1", 0, 1},      {"pA=pB", 1, 1},          {"if nA = 1", 0, 0},
+        {"nAA[]=nAB[]", 0, 0}, {"nA += 1", 0, 0},      {"_SM(pS,1)=sA", 0, 1},
+    };
+    for (const FlagCase& c : cases) {
+        UseNewPtrAssignment = c.pointerOption;
+        LineTranslatedFlag = 0;
+        Apply(TranslateEQU_op, c.in);
+        EXPECT_EQ(LineTranslatedFlag, c.flag) << c.in;
+    }
+}
+
+TEST_F(OperatorTest, WholeArraysAreAssignedByTheRunTime) {
+    const Case cases[] = {
+        {"nAA[] = nAB[]", "AssignArray(nAA,1,nAB,1)"},
+        {"dAA[] = sAB[]", "AssignArray(dAA,2,sAB,3)"},
+        {"nAA[] = 0", "AssignArray(nAA,1,0)"},
+        {"sAA[] = g_sList[]", "AssignArray(sAA,3,g_sList[])"},
+        {"dAA[] = _INDEX_*2", "ArrayLoop(dAA,double,i*2)"},
+        {"sAA[] = _S(_INDEX_)", "ArrayLoop(sAA,p_string,_S(i))"},
+        // A run-time list on the left is no array of the program.
+        {"g_nList[] = 1", "g_nList[]{=}1"},
+    };
+    ExpectAll(TranslateEQU_op, std::begin(cases), std::end(cases));
+}
+
+TEST_F(OperatorTest, PointerAssignmentFollowsTheOption) {
+    EXPECT_EQ(Apply(TranslateEQU_op, "pA=pB"), Expand("pA{=}pB"));
+    EXPECT_EQ(OperatorPass("pA=pB"), "pA = pB");
+
+    UseNewPtrAssignment = 1;
+    MemberNameMap["inner\xA7"] = new MemberUseRecord{7, 1, -1};
+    const Case cases[] = {
+        {"pA=pB", "AssignPointer(pA,pB)"},
+        {"_P(pA)=_P(pB)", "AssignPointer(pA,pB)"},
+        {"pA.inner=pB", "AssignPointer(_OM(pA,7),_SIZE(pA,7),pB)"},
+        {"pA=pB.inner", "AssignPointer(pA,_OM(pB,7),_SIZE(pB,7),0)"},
+        {"pA.inner=pB.inner", "AssignPointer(_OM(pA,7),_SIZE(pA,7),_OM(pB,7),_SIZE(pB,7))"},
+        // A member no structure declares stays as written.
+        {"pA.other=pB", "AssignPointer(pA.other,pB)"},
+        {"pA=nB", "pA{=}nB"},
+    };
+    ExpectAll(TranslateEQU_op, std::begin(cases), std::end(cases));
+    EXPECT_EQ(MemberNameMap.size(), 1u);
+}
+
+TEST_F(OperatorTest, OperandsStopAtAssignmentMarkers) {
+    // A memory write leaves "address = value" behind; the value's operators
+    // must not take the address into their left operand.
+    const Case cases[] = {
+        {"*(long*)(pA + 8){=}nB / 2", "*(long*)(pA + 8) = _D(nB)/_D(2)"},
+        {"*(long*)(pA + 8){=}nB and nC", "*(long*)(pA + 8) = _L(nB) && _L(nC)"},
+        {"*(long*)(pA+8){=}_SM(pS,1) = sB", "*(long*)(pA+8) = _S(_SM(pS,1)) == sB"},
+        {"int nA{D=}nB mod 3", "int nA = _L(nB)%_L(3)"},
+        {"int nA{D=}1,nB{D=}nC mod 3", "int nA = 1,nB = _L(nC)%_L(3)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Apply(TranslateOperators, Expand(c.in)), c.out) << c.in;
+}
+
+TEST_F(OperatorTest, AssignmentsOfStringsBecomeJoins) {
+    const Case cases[] = {
+        {"sA=sB;nC", "sA = sB+_S(nC)"},
+        {"sA=_SM(pP,2)", "sA = _S(_SM(pP,2))"},
+        {"sA=left$(sB,2)", "sA = left$(sB,2)"},
+        {"print _SM(pS,1) + sB", "print _S(_SM(pS,1))+sB"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OperatorPass(c.in), c.out) << c.in;
+}
+
+TEST_F(OperatorTest, OperatorsAtTheEdgesOfTheTextGiveEmptyOperands) {
+    const Case cases[] = {
+        {"/b", "_D()/_D(b)"},
+        {"a/", "_D(a)/_D()"},
+        {"a<>", "a!="},
+        {"<>b", "!=b"},
+        {"a mod", "a mod"},
+        {"x = a \\", "x = (int)(a / )"},
+        {"=x", " = x"},
+        {"x=", "x = "},
+        {"=", " = "},
+        {"^", "pow(,)"},
+        {"<<", "( << )"},
+        {">>", "Shr(,)"},
+        {">", ">"},
+        {"<", "<"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Apply(TranslateOperators, c.in), c.out) << c.in;
+}
+
+TEST_F(OperatorTest, AnOperatorTheBlankRemovalJoinsIsLeftAlone) {
+    // ' and ,' loses its blank before the comma: the word is no longer
+    // " and ", and the translator must stop rather than search forever.
+    EXPECT_EQ(Apply(TranslateAND_op, "f(a and ,b)"), "f(a and,b)");
+    EXPECT_EQ(Apply(TranslateOR_op, "x or ,y or z"), "x or,_L(y) || _L(z)");
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "translators/statements/statement_translators.h"
+
+namespace {
+
+// In the tables "{=}" stands for AssignMarker and "{1}" for the placeholder
+// of the first string literal.
+std::string Expand(const std::string& text) {
+    const std::string literal =
+        std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } markers[] = {{"{=}", AssignMarker}, {"{1}", literal}};
+    std::string out = text;
+    for (const auto& marker : markers) {
+        const std::string name = marker.name;
+        for (size_t at = out.find(name); at != std::string::npos; at = out.find(name, at)) {
+            out.replace(at, name.size(), marker.bytes);
+        }
+    }
+    return out;
+}
+
+struct Case {
+    const char* in;
+    const char* out;
+};
+
+void ExpectAll(char* (*translate)(const char*), const Case* begin, const Case* end) {
+    for (const Case* c = begin; c != end; ++c) {
+        const std::string in = Expand(c->in);
+        char* result = translate(in.c_str());
+        EXPECT_EQ(result, Expand(c->out)) << c->in;
+        FreeString(result);
+    }
+}
+
+TEST(AddOperatorBlanksTest, SpacesSingleOperatorsAndKeepsPairsWhole) {
+    const Case cases[] = {
+        {"a=b+c", "a=b + c"},
+        {"x = -1", "x = - 1"},
+        {"a - - b", "a - - b"},
+        {"x=a+-b", "x=a + - b"},
+        {"a/b|c^d\\e", "a / b | c ^ d \\ e"},
+        {"i+++j", "i++ + j"},
+        // No blanks for these.
+        {"a*b=c", "a*b=c"},
+        {"a<b>c&d%e", "a<b>c&d%e"},
+        // Two-character operators stay as they are.
+        {"i++", "i++"},
+        {"i--", "i--"},
+        {"a->b", "a->b"},
+        {"a//b", "a//b"},
+        {"/*a*/", "/*a*/"},
+        {"a<=b", "a<=b"},
+        {"a-=1", "a-=1"},
+        {"a+=1", "a+=1"},
+        {"a||b&&c", "a||b&&c"},
+        {"a==b!=c>=d", "a==b!=c>=d"},
+        {"", ""},
+    };
+    ExpectAll(AddOperatorBlanks, std::begin(cases), std::end(cases));
+}
+
+TEST(StringConcatenationTest, TopLevelSeparatorsJoinStrings) {
+    const Case cases[] = {
+        {"sA{=}sB;nC", "sA{=}sB+_S(nC)"},
+        {"sA{=}sB;sC", "sA{=}sB+sC"},
+        {"sA{=}sB;{1}", "sA{=}sB+{1}"},
+        {"sA{=}sB,sC", "sA{=}sB+_S(\" \")+sC"},
+        {"sA{=}nB;nC,sD", "sA{=}nB+_S(nC)+_S(\" \")+sD"},
+        {"sA{=}_SM(pP,2)", "sA{=}_S(_SM(pP,2))"},
+        {"sA{=}_mm(pP,2)", "sA{=}_S(_mm(pP,2))"},
+        {"sA{=}_SM(pP,2);sB", "sA{=}_S(_SM(pP,2))+sB"},
+        {"nA{=}nB+1", "nA{=}nB+1"},
+        // Only the text behind the first marker is rewritten.
+        {"a,b;c{=}sB", "a,b;c{=}sB"},
+        {"sA;sB,sC", "sA;sB,sC"},
+    };
+    ExpectAll(TranslateStringConcatenations, std::begin(cases), std::end(cases));
+}
+
+TEST(StringConcatenationTest, SeparatorsInsideCallsStay) {
+    const Case cases[] = {
+        {"sA{=}left$(sB,2)", "sA{=}left$(sB,2)"},
+        {"sA{=}mid$(sB,1,2);nC", "sA{=}mid$(sB,1,2)+_S(nC)"},
+        {"sA{=}f(g(a;b),c),d", "sA{=}f(g(a;b),c)+_S(\" \")+d"},
+        {"sA{=}f(_SM(pP,2))", "sA{=}f(_SM(pP,2))"},
+        // Plain parentheses open no call.
+        {"sA{=}(sB;nC)", "sA{=}(sB+_S(nC))"},
+        {"sA{=}(sB,sC)", "sA{=}(sB+_S(\" \")+sC)"},
+    };
+    ExpectAll(TranslateStringConcatenations, std::begin(cases), std::end(cases));
+}
+
+TEST(StringConcatenationTest, CallsNestedDeeperThanTheStackKeepTheirSeparators) {
+    // 33 nested calls: the innermost level's flag is lost, so its ")" leaves
+    // the call depth at one, and the "," behind them counts as inside a call.
+    std::string in = "sA{=}";
+    for (int i = 0; i < 33; ++i) in += "f(";
+    in += "x";
+    for (int i = 0; i < 33; ++i) in += ")";
+    in += ",sB";
+    const Case cases[] = {{in.c_str(), in.c_str()}};
+    ExpectAll(TranslateStringConcatenations, std::begin(cases), std::end(cases));
+}
+
+TEST(FixStructStringConcatenationsTest, MembersBesideAPlusReadAsStrings) {
+    const Case cases[] = {
+        {"print _SM(pS,1) + sB", "print _S(_SM(pS,1))+sB"},
+        {"print sB + _MM(pS,2)", "print sB+_S(_MM(pS,2))"},
+        {"print _SM(pS,1)+_MM(pT,2)", "print _S(_SM(pS,1))+_S(_MM(pT,2))"},
+        {"print sB+_MM(pS,2)+_SM(pT,1)", "print sB+_S(_MM(pS,2))+_S(_SM(pT,1))"},
+        {"print (_SM(pS,1))+sB", "print _S((_SM(pS,1)))+sB"},
+        {"print sB+(_SM(pS,1))", "print sB+_S((_SM(pS,1)))"},
+        // Accessors with an offset are left alone on the left of a "+".
+        {"print _SMI(pS,1,4) + sB", "print _SMI(pS,1,4)+sB"},
+        // Already inside a conversion, or the tail of a longer name.
+        {"sA = _S(_SM(pP,2)+sB)", "sA = _S(_SM(pP,2)+sB)"},
+        {"print x_SM(a,1)+b", "print x_SM(a,1)+b"},
+        // No accessor: nothing changes, not even the blanks.
+        {"print a + b", "print a + b"},
+    };
+    ExpectAll(FixStructStringConcatenations, std::begin(cases), std::end(cases));
+}
+
+TEST(FixStructStringConcatenationsTest, NoTextIsCopiedTwice) {
+    const Case cases[] = {
+        // The argument behind the first "+" reaches over the second accessor.
+        {"print a+_MM(pS,2)-b+_SM(pT,1)", "print a+_S(_MM(pS,2)-b+_SM(pT,1))"},
+        // A second match inside an accessor already wrapped.
+        {"x=_SM(_SM(pA,1)+b", "x=_S(_SM(_SM(pA,1))+b"},
+    };
+    ExpectAll(FixStructStringConcatenations, std::begin(cases), std::end(cases));
+}
+
+}  // namespace
