@@ -2,17 +2,34 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
+#include "engine/heap_strings.h"
+#include "engine/line_translation.h"
+#include "engine/markers.h"
+#include "engine/scanners.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
+#include "engine/text_streams.h"
+#include "engine/translation_engine.h"
+#include "engine/translation_state.h"
+#include "engine/ui_services.h"
+#include "translators/statements/statement_translators.h"
 
 namespace {
 
 // class.dat lines are read with this limit, terminator included.
 constexpr int ClassFileLineLimit = 2048;
+// Marks a member that embeds another structure ("name\xA7(size)").
+constexpr unsigned char EmbeddedMark = 0xA7;
+constexpr int32_t LargestSize = 0x7FFFFFFF;
 
 // relative (written with backslashes) below the program's folder, with the
 // separator that folder already uses.
@@ -26,36 +43,460 @@ std::string ProgramFilePath(const char* relative) {
     return path;
 }
 
-}  // namespace
-
-void LoadBuiltinClassNames() {
-    TraceFunction("LoadBuiltinClassNames()");
+// Calls visit with each line of class.dat (without its line end) until it
+// returns false. The rest of an over-long line is no line of its own.
+template <typename Visit>
+void ForEachClassFileLine(Visit visit) {
     FILE* file = std::fopen(ProgramFilePath("data\\class.dat").c_str(), "rb");
     if (!file) return;
     char line[ClassFileLineLimit];
     bool continuation = false;
     while (std::fgets(line, sizeof line, file)) {
-        const bool complete = std::strchr(line, '\n') != nullptr;
-        // The rest of an over-long line is no line of its own.
+        const bool complete = std::strchr(line, '\n') != nullptr || std::feof(file);
         const bool skip = continuation;
         continuation = !complete;
         if (skip) continue;
+        size_t length = std::strlen(line);
+        while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+        line[length] = '\0';
+        if (!visit(line)) break;
+    }
+    std::fclose(file);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (ToLowerCp1252(static_cast<unsigned char>(a[i])) !=
+            ToLowerCp1252(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+std::string_view Catalogue() {
+    return StructCatalogue ? std::string_view(StructCatalogue) : std::string_view();
+}
+
+// Length of the member item at p, up to the next ",", ";" or ":" outside
+// brackets; a stray closing bracket belongs to the item, so that every walk
+// moves on and no byte is lost.
+int32_t WholeItemLength(const char* p) {
+    int32_t length = GetMemberItemLength(p);
+    while (p[length] && p[length] != ',' && p[length] != ';' && p[length] != ':') {
+        ++length;
+        length += GetMemberItemLength(p + length);
+    }
+    return length;
+}
+
+// The non-empty items of a member list.
+template <typename Visit>
+void ForEachMemberItem(std::string_view members, Visit visit) {
+    const std::string text(members);
+    const char* p = text.c_str();
+    while (*p) {
+        const int32_t length = WholeItemLength(p);
+        const std::string_view item(p, static_cast<size_t>(length));
+        p += length;
+        if (!item.empty()) visit(item);
+        if (*p) ++p;
+    }
+}
+
+// The name an item is known by: without one leading "#", "+" or "-" and
+// without a parameter list.
+std::string_view ItemName(std::string_view item) {
+    if (!item.empty() && (item[0] == '#' || item[0] == '+' || item[0] == '-')) item.remove_prefix(1);
+    const size_t paren = item.find('(');
+    return paren == std::string_view::npos ? item : item.substr(0, paren);
+}
+
+// The decimal number at the start of the text after the item's "(" (0
+// without one).
+int32_t SizeInParentheses(std::string_view item) {
+    const size_t paren = item.find('(');
+    if (paren == std::string_view::npos) return 0;
+    int64_t n = 0;
+    for (size_t i = paren + 1; i < item.size() && item[i] >= '0' && item[i] <= '9'; ++i) {
+        n = n * 10 + (item[i] - '0');
+        if (n > LargestSize) return LargestSize;
+    }
+    return static_cast<int32_t>(n);
+}
+
+int32_t AddSizes(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return sum > LargestSize ? LargestSize : static_cast<int32_t>(sum);
+}
+
+using SizeCache = std::map<std::string, int32_t>;
+
+int32_t StructSize(const std::string& name, std::vector<std::string>& visiting, SizeCache& cache);
+
+// Bytes of one item: by the last character of its name; an embedded
+// structure's mark counts 0 in the offsets and 4 in a structure's size.
+int32_t ItemSize(std::string_view item, bool forOffsets, std::vector<std::string>& visiting,
+                 SizeCache& cache) {
+    const std::string_view name = ItemName(item);
+    if (name.empty()) return 4;
+    const bool sized = item.find('(') != std::string_view::npos;
+    switch (static_cast<unsigned char>(name.back())) {
+        case '!': return 8;
+        case '%': return 2;
+        case '&': return 4;
+        case '@': return 4;
+        case '#': return sized ? SizeInParentheses(item) : 0;
+        case '$': return sized ? AddSizes(SizeInParentheses(item), 1) : 1;
+        case EmbeddedMark: return forOffsets ? 0 : 4;
+        default: break;
+    }
+    const std::string typeName(name);
+    if (FindUserTypeName(typeName.c_str())) return StructSize(typeName, visiting, cache);
+    return 4;
+}
+
+int32_t StructSize(const std::string& name, std::vector<std::string>& visiting, SizeCache& cache) {
+    for (size_t i = 0; i < visiting.size(); ++i) {
+        if (visiting[i] == name) {
+            ReportSelfReferringType(name.c_str(), false,
+                                    std::vector<std::string>(visiting.begin() + i, visiting.end()));
+            return 0;
+        }
+    }
+    const auto known = cache.find(name);
+    if (known != cache.end()) return known->second;
+    std::string members;
+    if (!GetCatalogueMembers(name.c_str(), members)) return 0;
+    visiting.push_back(name);
+    int32_t size = 0;
+    ForEachMemberItem(members, [&](std::string_view item) {
+        size = AddSizes(size, ItemSize(item, false, visiting, cache));
+    });
+    visiting.pop_back();
+    cache[name] = size;
+    return size;
+}
+
+// What the remembered size depends on: the catalogue and the type names.
+std::string SizeFingerprint() {
+    std::string fingerprint(Catalogue());
+    PointerListIterator<char> names(UserTypeNames);
+    while (const char* name = names.Next()) {
+        fingerprint += '\x01';
+        fingerprint += name;
+    }
+    return fingerprint;
+}
+
+struct RememberedSize {
+    bool valid = false;
+    std::string name;
+    std::string fingerprint;
+    int32_t size = 0;
+};
+RememberedSize LastStructSize;
+
+// Types already reported as referring to themselves.
+std::set<std::string> ReportedTypes;
+
+// Built-in classes whose definitions are being translated.
+std::vector<std::string> ImportsInProgress;
+
+struct ImportScope {
+    explicit ImportScope(const std::string& name) { ImportsInProgress.push_back(name); }
+    ~ImportScope() { ImportsInProgress.pop_back(); }
+};
+
+// The class.dat definition of typeName, trimmed and in lower case like a
+// source line; empty when there is none.
+std::string ReadClassDefinition(const char* typeName) {
+    std::string definition;
+    ForEachClassFileLine([&](char* line) {
+        char* colon = std::strchr(line, ':');
+        if (!colon || !EqualsNoCase(std::string_view(line, colon - line), typeName)) return true;
+        definition = TrimBlanks(colon + 1);
+        LowerCaseCp1252(definition.data());
+        return false;
+    });
+    return definition;
+}
+
+std::string UpperHex(int32_t number) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%X", static_cast<unsigned>(number));
+    return text;
+}
+
+// The member number of key; a key pass 1 never counted gets a new one, so
+// that no two members share a number.
+int32_t MemberNumber(const std::string& key) {
+    auto found = MemberNameMap.find(key);
+    if (found != MemberNameMap.end()) return found->second->memberNumber;
+    MemberNameMap[key] = new MemberUseRecord{MemberNumberCounter, 1, -1};
+    return MemberNumberCounter++;
+}
+
+// The class-data code of one item (without a leading "-").
+std::string CodeItem(const std::string& item) {
+    if (item.empty()) return item;
+    if (const ClassRecord* type = FindClassRecord(item.c_str(), -1)) return std::to_string(type->typeNumber);
+    const unsigned char last = static_cast<unsigned char>(item.back());
+    if (last == '!' || last == '%' || last == '&') {
+        const char letter = last == '!' ? 'd' : last == '%' ? 'n' : 'l';
+        return letter + UpperHex(MemberNumber(item));
+    }
+    const size_t paren = item.find('(');
+    if (last == ')' && paren != std::string::npos && paren > 0) {
+        const std::string name = item.substr(0, paren);
+        const std::string parameters = item.substr(paren + 1, item.size() - paren - 2);
+        char letter = 0;
+        switch (static_cast<unsigned char>(name.back())) {
+            case EmbeddedMark: letter = 'o'; break;
+            case '#': letter = 'p'; break;
+            case '$': letter = 's'; break;
+            // Sized members of the other types keep their type letter.
+            case '!': letter = 'd'; break;
+            case '%': letter = 'n'; break;
+            case '&': letter = 'l'; break;
+            default: break;
+        }
+        if (letter) return letter + UpperHex(MemberNumber(name)) + "+" + parameters;
+        return item;
+    }
+    if (last == '@') return "l0";
+    return item;
+}
+
+// The type from reaches target through the types its entry names (its
+// base and members that name a type defined later).
+bool TypeLeadsTo(const std::string& from, const std::string& target, std::set<std::string>& seen) {
+    if (!seen.insert(from).second) return false;
+    std::string members;
+    if (!GetCatalogueMembers(from.c_str(), members)) return false;
+    bool found = false;
+    ForEachMemberItem(members, [&](std::string_view item) {
+        if (found) return;
+        const std::string name(ItemName(item));
+        if (!FindClassRecord(name.c_str(), -1)) return;
+        found = name == target || TypeLeadsTo(name, target, seen);
+    });
+    return found;
+}
+
+}  // namespace
+
+void LoadBuiltinClassNames() {
+    TraceFunction("LoadBuiltinClassNames()");
+    ForEachClassFileLine([](char* line) {
         if (char* colon = std::strchr(line, ':')) {
             *colon = '\0';
             if (line[0]) AddUniqueString(BuiltinClassNames, BuiltinClassNamesCount, line);
         }
-    }
-    std::fclose(file);
+        return true;
+    });
 }
 
 void ClearBuiltinClassNames() {
     ClearStrings(BuiltinClassNames, BuiltinClassNamesCount);
 }
 
-// Structures and classes come with their translators; until then the
-// catalogue stays empty and there is nothing to compute.
-void CalculateMemberOffsets() {}
+size_t FindCatalogueEntry(const char* name) {
+    const std::string_view catalogue = Catalogue();
+    const size_t length = std::strlen(name);
+    if (length == 0) return std::string::npos;
+    for (size_t at = catalogue.find(name); at != std::string_view::npos; at = catalogue.find(name, at + 1)) {
+        const bool starts = at == 0 || catalogue[at - 1] == ':' || catalogue[at - 1] == '/';
+        if (starts && at + length < catalogue.size() && catalogue[at + length] == ';') return at;
+    }
+    return std::string::npos;
+}
 
-// Structures and classes come with their translators; until then the
-// catalogue stays empty and there is nothing to convert.
-void ParseClassData() {}
+bool GetCatalogueMembers(const char* name, std::string& members) {
+    const size_t entry = FindCatalogueEntry(name);
+    if (entry == std::string::npos) return false;
+    const std::string_view catalogue = Catalogue();
+    const size_t begin = entry + std::strlen(name) + 1;
+    size_t end = catalogue.find(':', begin);
+    if (end == std::string_view::npos) end = catalogue.size();
+    members = catalogue.substr(begin, end - begin);
+    return true;
+}
+
+void ReportSelfReferringType(const char* typeName, bool derived, const std::vector<std::string>& circle) {
+    // Pass 2 meets the definitions pass 1 has reported already.
+    if (TheTranslationEngine && TheTranslationEngine->inTranslatePass) return;
+    // Every type of a circle counts as told of.
+    bool known = ReportedTypes.count(typeName) > 0;
+    for (const std::string& type : circle) known = known || ReportedTypes.count(type) > 0;
+    ReportedTypes.insert(typeName);
+    ReportedTypes.insert(circle.begin(), circle.end());
+    if (known) return;
+    char text[512];
+    if (derived) {
+        std::snprintf(text, sizeof text,
+                      "Warnung: Die Struktur oder Klasse \"%.300s\" ist von sich selbst abgeleitet "
+                      "(direkt oder über andere Klassen). Diese Ableitung wird nicht beachtet.",
+                      typeName);
+    } else {
+        std::snprintf(text, sizeof text,
+                      "Warnung: Die Struktur oder Klasse \"%.300s\" enthält sich selbst (direkt oder "
+                      "über andere Strukturen). Dieser Verweis wird nicht beachtet.",
+                      typeName);
+    }
+    ReportTranslationWarning(text);
+}
+
+void ForgetStructSizes() {
+    LastStructSize = RememberedSize();
+    ReportedTypes.clear();
+}
+
+void ImportClassDefinition(const char* typeName, bool emit) {
+    TraceFunction("ImportClassDefinition()");
+    if (!typeName || !*typeName) return;
+    if (FindCatalogueEntry(typeName) != std::string::npos) return;
+    for (size_t i = 0; i < ImportsInProgress.size(); ++i) {
+        if (EqualsNoCase(ImportsInProgress[i], typeName)) {
+            ReportSelfReferringType(
+                typeName, false,
+                std::vector<std::string>(ImportsInProgress.begin() + i, ImportsInProgress.end()));
+            return;
+        }
+    }
+    const std::string definition = ReadClassDefinition(typeName);
+    if (definition.empty()) return;
+
+    TranslationEngine* engine = TheTranslationEngine;
+    const uint32_t savedSection = engine ? engine->currentSection : 1;
+    const uint8_t savedRestoreMain = RestoreMainSectionFlag;
+    const uint8_t savedRestoreProcedures = RestoreProceduresSectionFlag;
+    const uint8_t savedTranslated = LineTranslatedFlag;
+    char* translated;
+    {
+        ImportScope scope(typeName);
+        translated = StartsWithNoCase(definition, "class ")
+                         ? TranslateCLASS(definition.c_str())
+                         : TranslateSTRUCT(definition.c_str());
+    }
+    translated = AddBlanks(translated);
+    if (engine && engine->inTranslatePass && emit &&
+        std::strncmp(translated, DeletedLineMarker, std::strlen(DeletedLineMarker)) != 0) {
+        engine->SetSection(static_cast<uint32_t>(OutputSection::Classes));
+        if (engine->currentStream) engine->currentStream->WriteLine(translated);
+    }
+    FreeString(translated);
+    RestoreMainSectionFlag = savedRestoreMain;
+    RestoreProceduresSectionFlag = savedRestoreProcedures;
+    LineTranslatedFlag = savedTranslated;
+    if (engine) engine->SetSection(savedSection);
+}
+
+int32_t GetStructSize(const char* name) {
+    TraceFunction("GetStructSize()");
+    if (!name) return 0;
+    std::string fingerprint = SizeFingerprint();
+    if (LastStructSize.valid && LastStructSize.name == name && LastStructSize.fingerprint == fingerprint) {
+        return LastStructSize.size;
+    }
+    std::vector<std::string> visiting;
+    SizeCache cache;
+    const int32_t size = StructSize(name, visiting, cache);
+    LastStructSize.valid = true;
+    LastStructSize.name = name;
+    LastStructSize.fingerprint = std::move(fingerprint);
+    LastStructSize.size = size;
+    return size;
+}
+
+void CalculateMemberOffsets() {
+    TraceFunction("CalculateMemberOffsets()");
+    if (Catalogue().empty()) return;
+    TraceMessage("Berechne feste Attribut-Offsets...");
+    // One walk over the catalogue: the offset of every item name within its
+    // entry, the first entry holding the name winning.
+    std::map<std::string, int32_t> firstOffsets;
+    std::vector<std::string> visiting;
+    SizeCache cache;
+    const std::string catalogue(Catalogue());
+    size_t at = 0;
+    while (at < catalogue.size()) {
+        const size_t semicolon = catalogue.find(';', at);
+        if (semicolon == std::string::npos) break;
+        size_t end = catalogue.find(':', semicolon + 1);
+        if (end == std::string::npos) end = catalogue.size();
+        int32_t offset = 0;
+        ForEachMemberItem(std::string_view(catalogue).substr(semicolon + 1, end - semicolon - 1),
+                          [&](std::string_view item) {
+                              firstOffsets.emplace(std::string(ItemName(item)), offset);
+                              offset = AddSizes(offset, ItemSize(item, true, visiting, cache));
+                          });
+        at = end + 1;
+    }
+    for (auto& entry : MemberNameMap) {
+        MemberUseRecord* record = entry.second;
+        if (!record || record->useCount != 1) continue;
+        const auto found = firstOffsets.find(entry.first);
+        if (found != firstOffsets.end()) record->fixedOffset = found->second;
+    }
+    TraceMessage(" ok.\n");
+}
+
+void ParseClassData() {
+    TraceFunction("ParseClassData()");
+    if (Catalogue().empty()) return;
+    TraceMessage("Formatiere Klassen-Informationen...");
+    char* work = CopyString(StructCatalogue, 4);
+    if (work[0] == '+' || work[0] == '#') work = DeleteLeft(work, 1);
+    work = RemoveAll(work, "+");
+    work = ReplaceAll(work, ",#", ",");
+    work = ReplaceAll(work, ";#", ";");
+
+    std::string data;
+    std::string entryType;
+    const char* p = work;
+    while (*p) {
+        const int32_t length = WholeItemLength(p);
+        std::string item(p, static_cast<size_t>(length));
+        p += length;
+        const char separator = *p;
+        // An empty item ends the walk only at the end of the text: an entry
+        // without members must not hide the entries behind it.
+        if (item.empty() && !separator) break;
+        if (separator) ++p;
+        if (separator == ';') {
+            entryType = item[0] == '/' ? item.substr(1) : item;
+            data += item + ';';
+            continue;
+        }
+        const bool hidden = !item.empty() && item[0] == '-';
+        if (hidden) item.erase(0, 1);
+        // A type that leads back to its own entry (pass 1 has told the user)
+        // would make the run-time go round in circles: it is left out.
+        std::set<std::string> seen;
+        if (FindClassRecord(item.c_str(), -1) &&
+            (item == entryType || TypeLeadsTo(item, entryType, seen))) {
+            if (separator == ':' && !data.empty() && data.back() == ',') data.back() = ':';
+            else if (separator == ':') data += ':';
+            continue;
+        }
+        if (hidden) data += '-';
+        data += CodeItem(item);
+        if (separator) data += separator;
+    }
+    FreeString(work);
+    char* result = CopyString(data.c_str(), 4);
+    FreeString(StructCatalogue);
+    StructCatalogue = result;
+    TraceMessage(" ok.\n");
+}

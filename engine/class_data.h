@@ -1,14 +1,49 @@
 // Class data: the built-in classes of data\class.dat, the fixed member
 // offsets computed at the end of pass 1, and the compact class-data text the
 // target file carries, made from StructCatalogue at the end of pass 2.
+//
+// StructCatalogue entries: an optional "/" (class), the type name, ";", the
+// expanded member list (items separated by ","), ":".
 #pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 // Adds the name of every class.dat line that holds a ":" (the text before
 // it) to BuiltinClassNames; a missing file leaves the table as it is.
 void LoadBuiltinClassNames();
 void ClearBuiltinClassNames();
 
+// Makes sure the built-in class typeName (compared with class.dat without
+// regard to case) is defined in StructCatalogue: its class.dat definition is
+// translated once per pass, which registers it like a source definition; in
+// pass 2, with emit set, the translated line also goes into section 6. The
+// current section, the restore flags and LineTranslatedFlag are kept.
+void ImportClassDefinition(const char* typeName, bool emit);
+
 // End of pass 1: the byte offsets of members used in one definition only.
 void CalculateMemberOffsets();
+// Byte size of the structure or class name (0 when it has no entry). The last
+// answer is remembered only while StructCatalogue and UserTypeNames stay as
+// they were, so neither a redefinition nor another translation sees it.
+int32_t GetStructSize(const char* name);
+// Forgets the remembered size and which self-referring types were reported.
+void ForgetStructSizes();
 // End of pass 2: StructCatalogue becomes the compact class-data text.
 void ParseClassData();
+
+// Position of name's entry (its first byte) in StructCatalogue, or npos:
+// the name followed by ";" at the start or right after a ":" or "/".
+size_t FindCatalogueEntry(const char* name);
+// The member list of name's entry; false when there is none.
+bool GetCatalogueMembers(const char* name, std::string& members);
+
+// Tells the user that a type refers to itself: derived true for a type
+// derived from itself, false for one that contains itself; circle holds the
+// other types on the way back to it. One message per circle and translation,
+// in pass 1 only (pass 2 meets the same definitions). The caller leaves the
+// reference out, so nothing recursive over types can loop.
+void ReportSelfReferringType(const char* typeName, bool derived,
+                             const std::vector<std::string>& circle = {});

@@ -52,4 +52,9 @@ p_variant CallMethod(const p_ptr& object, int method, int n, ...);
 // The constructors the generated class tables list, by class number
 extern p_ptr g_Constructors[];
 
+// A structure or class of the program: its number under the name generated
+// code uses for it ("P_CLASS(0, _CLASS_POINT);" makes _CLASS_POINT 0), a
+// constant also as a template argument
+#define P_CLASS(number, tag) enum { tag = (number) }
+
 #endif

@@ -1,14 +1,351 @@
-// STRUCT and CLASS definitions.
+// STRUCT and CLASS definitions: each registers its type in StructCatalogue,
+// the symbol tables and ClassParentMap, counts its members' uses in pass 1,
+// and becomes one P_CLASS( line of the classes section.
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/class_data.h"
+#include "engine/cp1252.h"
+#include "engine/diagnostic_hooks.h"
+#include "engine/heap_strings.h"
+#include "engine/line_translation.h"
+#include "engine/markers.h"
+#include "engine/needed_files.h"
+#include "engine/scanners.h"
+#include "engine/symbol_tables.h"
+#include "engine/translation_engine.h"
+#include "engine/translation_state.h"
+#include "engine/ui_services.h"
+#include "translators/functions/function_translators.h"
 #include "translators/statements/statement_translators.h"
 
-#include "engine/heap_strings.h"
+namespace {
 
-// These pass lines through until their translators exist.
+// Marks a member that embeds another structure ("name\xA7(size)").
+constexpr char EmbeddedMark = '\xA7';
+
+bool InPass2() {
+    return TheTranslationEngine && TheTranslationEngine->inTranslatePass;
+}
+
+bool IsBuiltinType(const std::string& name) {
+    return FindBuiltinClassName(name.c_str()) != nullptr;
+}
+
+bool IsKnownType(const std::string& name) {
+    return FindUserTypeName(name.c_str()) || IsBuiltinType(name);
+}
+
+std::string_view TrimBlanks(std::string_view text) {
+    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    return text;
+}
+
+// The items of a member list as the expansion cuts them: at "," (or ";")
+// outside brackets; a stray closing bracket stays in its item.
+std::vector<std::string> SplitMembers(std::string_view members) {
+    std::vector<std::string> items;
+    const std::string text(members);
+    const char* p = text.c_str();
+    while (*p) {
+        int32_t length = GetArgumentLength(p, 0);
+        while (p[length] && p[length] != ',' && p[length] != ';') {
+            ++length;
+            length += GetArgumentLength(p + length, 0);
+        }
+        items.emplace_back(TrimBlanks(std::string_view(p, static_cast<size_t>(length))));
+        p += length;
+        if (*p) ++p;
+    }
+    return items;
+}
+
+std::string FirstMember(std::string_view members) {
+    const std::vector<std::string> items = SplitMembers(members);
+    return items.empty() ? std::string() : items.front();
+}
+
+// The types whose member lists are being expanded, innermost last; a type
+// met again while it is open would expand for ever.
+std::vector<std::string> ExpansionStack;
+
+struct ExpansionScope {
+    explicit ExpansionScope(const std::string& name) { ExpansionStack.push_back(name); }
+    ~ExpansionScope() { ExpansionStack.pop_back(); }
+};
+
+// The open types from name on: the circle that leads back to it.
+std::vector<std::string> OpenFrom(const std::vector<std::string>& open, const std::string& name) {
+    for (size_t i = 0; i < open.size(); ++i)
+        if (open[i] == name) return std::vector<std::string>(open.begin() + i, open.end());
+    return {};
+}
+
+bool IsBeingExpanded(const std::string& name) {
+    for (const std::string& open : ExpansionStack)
+        if (open == name) return true;
+    return false;
+}
+
+// The expanded member list of a known type's entry, each item with a
+// leading ","; false when the type has no entry or refers to itself.
+bool ExpandTypeMembers(const std::string& type, std::string& expanded) {
+    if (IsBeingExpanded(type)) {
+        ReportSelfReferringType(type.c_str(), false, OpenFrom(ExpansionStack, type));
+        return false;
+    }
+    if (IsBuiltinType(type)) ImportClassDefinition(type.c_str(), true);
+    std::string members;
+    if (!GetCatalogueMembers(type.c_str(), members)) return false;
+    ExpansionScope scope(type);
+    bool first = false;
+    char* text = ExpandStructMembers(members.c_str(), &first);
+    expanded = text;
+    FreeString(text);
+    return true;
+}
+
+// The parent chain from start reaches target (bounded: the map holds no
+// cycle, but a walk must end even if it did); chain gets the names met.
+bool ParentChainReaches(int32_t start, int32_t target, std::vector<std::string>& chain) {
+    int32_t current = start;
+    for (size_t steps = 0; steps <= ClassParentMap.size(); ++steps) {
+        if (const ClassRecord* record = FindClassRecord(nullptr, current)) chain.push_back(record->name);
+        if (current == target) return true;
+        const auto parent = ClassParentMap.find(current);
+        if (parent == ClassParentMap.end()) return false;
+        current = parent->second;
+    }
+    return true;
+}
+
+// The parent entry of the type numbered own: the type named first, when
+// that one is defined already in this pass (so both passes agree) and the
+// derivation does not lead back to the type itself.
+void UpdateClassParent(const std::string& name, int32_t own, const std::string& firstMember) {
+    const ClassRecord* parent = firstMember.empty() ? nullptr : FindClassRecord(firstMember.c_str(), -1);
+    if (!parent || FindCatalogueEntry(firstMember.c_str()) == std::string::npos) {
+        ClassParentMap.erase(own);
+        return;
+    }
+    std::vector<std::string> chain;
+    if (ParentChainReaches(parent->typeNumber, own, chain)) {
+        ReportSelfReferringType(name.c_str(), true, chain);
+        ClassParentMap.erase(own);
+        return;
+    }
+    ClassParentMap[own] = parent->typeNumber;
+}
+
+void StoreCatalogueEntry(const std::string& typeName, const std::string& expanded, bool isClass,
+                         bool* replaced) {
+    const std::string catalogue = StructCatalogue ? StructCatalogue : "";
+    std::string updated;
+    const size_t entry = FindCatalogueEntry(typeName.c_str());
+    if (entry != std::string::npos) {
+        const size_t begin = entry + typeName.size() + 1;
+        size_t end = catalogue.find(':', begin);
+        if (end == std::string::npos) end = catalogue.size();
+        updated = catalogue.substr(0, begin) + expanded + catalogue.substr(end);
+        if (replaced) *replaced = true;
+    } else {
+        updated = catalogue + (isClass ? "/" : "") + typeName + ";" + expanded + ":";
+    }
+    FreeString(StructCatalogue);
+    StructCatalogue = CopyString(updated.c_str(), 4);
+}
+
+char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
+    const char* found = std::strstr(line, keyword);
+    if (!found) return CopyString(line, 4);
+    if (found != line && std::strchr(CommandIdentifierCharacters, static_cast<unsigned char>(found[-1])))
+        return CopyString(line, 4);
+
+    // A new pass starts with an empty catalogue: what earlier passes
+    // reported and sized is no longer of interest.
+    if (!StructCatalogue || !*StructCatalogue) ForgetStructSizes();
+
+    char* work = CopyString(line, 4);
+    work = RemoveBlanksAround(work, ",");
+    work = RemoveBlanksAround(work, "=");
+    // Without a name the keyword's blank went with the blanks before "=".
+    const char* keywordAt = std::strstr(work, keyword);
+    std::string prefix;
+    std::string name;
+    std::string members;
+    if (keywordAt) {
+        prefix.assign(work, static_cast<size_t>(keywordAt - work));
+        const char* nameAt = keywordAt + std::strlen(keyword);
+        const int32_t nameLength = GetArgumentLength(nameAt, '=');
+        name = TrimBlanks(std::string_view(nameAt, static_cast<size_t>(nameLength)));
+        if (nameAt[nameLength] == '=') members = nameAt + nameLength + 1;
+    }
+    FreeString(work);
+    // Pass 1 still has a "//" comment on the line.
+    const size_t comment = members.find("//");
+    if (comment != std::string::npos) members.erase(comment);
+    members = std::string(TrimBlanks(members));
+
+    LineTranslatedFlag = 1;
+    AddNeededHeader("\"pobject.h\"");
+    if (name.empty()) {
+        if (!InPass2()) {
+            ReportTranslationWarning(isClass ? "Warnung: Eine CLASS-Definition ohne Namen wird übergangen."
+                                             : "Warnung: Eine STRUCT-Definition ohne Namen wird übergangen.");
+        }
+        return CopyString(DeletedLineMarker, 4);
+    }
+
+    AddUserTypeName(name.c_str());
+    const std::string firstMember = FirstMember(members);
+    if (!firstMember.empty() && IsBuiltinType(firstMember)) ImportClassDefinition(firstMember.c_str(), true);
+
+    bool replaced = false;
+    RegisterStructDefinition(name.c_str(), members.c_str(), &replaced, isClass);
+
+    // The number is taken after the imports above, which number their own
+    // types first; a redefinition keeps the number of the first one.
+    int32_t own = ClassNumberCounter;
+    if (replaced) {
+        if (const ClassRecord* record = FindClassRecord(name.c_str(), -1)) own = record->typeNumber;
+    } else {
+        AddClassRecord(name.c_str(), own);
+    }
+    UpdateClassParent(name, own, firstMember);
+    if (replaced) return CopyString(DeletedLineMarker, 4);
+
+    char* tag = MakeClassTag(name.c_str());
+    const std::string result = prefix + "P_CLASS(" + std::to_string(ClassNumberCounter) + "," + tag + ")";
+    FreeString(tag);
+    ++ClassNumberCounter;
+    if (TranslationEngine* engine = TheTranslationEngine) {
+        if (engine->currentSection == static_cast<uint32_t>(OutputSection::Procedures))
+            RestoreProceduresSectionFlag = 1;
+        else
+            RestoreMainSectionFlag = 1;
+        engine->SetSection(static_cast<uint32_t>(OutputSection::Classes));
+    }
+    return CopyString(result.c_str(), 4);
+}
+
+}  // namespace
+
+char* MakeClassTag(const char* typeName) {
+    char* tag = CopyString((std::string("_class_") + typeName).c_str(), 4);
+    static const char* const Replacements[][2] = {
+        {"%", "_Int_"}, {"&", "_Lng_"}, {"$", "_Str_"}, {"!", "_Dbl_"}, {"#", "_Ptr_"},
+        {"?", "_Qst_"}, {".", "_"},     {"-", "_"},     {"+", "_"},
+    };
+    for (const auto& replacement : Replacements) tag = ReplaceAll(tag, replacement[0], replacement[1]);
+    for (char* c = tag; *c; ++c) *c = static_cast<char>(ToUpperCp1252(static_cast<unsigned char>(*c)));
+    return tag;
+}
+
+char* ExpandStructMembers(const char* members, bool* first) {
+    std::string out;
+    for (const std::string& item : SplitMembers(members ? members : "")) {
+        if (item.empty()) continue;
+        const std::string separator = *first ? "" : ",";
+        if (IsKnownType(item)) {
+            if (*first) {
+                out += item;  // the base type
+                *first = false;
+                continue;
+            }
+            std::string expanded;
+            if (ExpandTypeMembers(item, expanded)) out += expanded;
+            continue;
+        }
+        const size_t bang = item.find('!');
+        if (bang != std::string::npos && bang + 1 < item.size() && IsKnownType(item.substr(bang + 1))) {
+            const std::string type = item.substr(bang + 1);
+            std::string expanded;
+            if (!ExpandTypeMembers(type, expanded)) continue;  // left out
+            const std::string memberName = item.substr(0, bang);
+            std::string embedded = separator + memberName + EmbeddedMark;
+            embedded += "(" + std::to_string(GetStructSize(type.c_str())) + ")";
+            for (const std::string& m : SplitMembers(expanded)) {
+                if (m.empty() || m.back() == '@') continue;
+                embedded += "," + memberName + "_HAS_" + m;
+            }
+            out += embedded;
+            *first = false;
+            continue;
+        }
+        out += separator + item;
+        *first = false;
+    }
+    return CopyString(out.c_str(), 4);
+}
+
+void CountStructMemberUses(const char* expandedMembers) {
+    char* work = CopyString(expandedMembers ? expandedMembers : "", 4);
+    if (work[0] == '+' || work[0] == '#') work = DeleteLeft(work, 1);
+    work = RemoveAll(work, "+");
+    work = ReplaceAll(work, ",#", ",");
+    work = ReplaceAll(work, ";#", ";");
+    const char* p = work;
+    while (*p) {
+        const int32_t length = GetMemberItemLength(p);
+        std::string item(p, static_cast<size_t>(length));
+        p += length;
+        if (*p) ++p;
+        if (!item.empty() && item[0] == '-') item.erase(0, 1);
+        if (item.empty()) continue;
+        std::string key;
+        const char last = item.back();
+        if (last == '!' || last == '%' || last == '&') {
+            key = item;
+        } else if (last == ')') {
+            key = item.substr(0, item.find('('));
+        } else {
+            continue;
+        }
+        auto known = MemberNameMap.find(key);
+        if (known != MemberNameMap.end()) {
+            ++known->second->useCount;
+        } else {
+            MemberNameMap[key] = new MemberUseRecord{MemberNumberCounter++, 1, -1};
+        }
+    }
+    FreeString(work);
+}
+
+void RegisterStructDefinition(const char* typeName, const char* members, bool* replaced, bool isClass) {
+    const std::string name = typeName;
+    std::string expanded;
+    {
+        // The type being defined is open too: a member naming it again would
+        // contain the type in itself.
+        ExpansionScope scope(name);
+        bool first = true;
+        char* text = ExpandStructMembers(members, &first);
+        expanded = text;
+        FreeString(text);
+    }
+    if (!InPass2()) {
+        std::string counted = expanded;
+        const std::string base = FirstMember(expanded);
+        if (!base.empty() && FindUserTypeName(base.c_str())) {
+            const size_t comma = counted.find(',', base.size());
+            counted = comma == std::string::npos ? std::string() : counted.substr(comma + 1);
+        }
+        CountStructMemberUses(counted.c_str());
+    }
+    StoreCatalogueEntry(name, expanded, isClass, replaced);
+}
+
 char* TranslateSTRUCT(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateSTRUCT()");
+    return TranslateDefinition(line, "struct ", false);
 }
 
 char* TranslateCLASS(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateCLASS()");
+    return TranslateDefinition(line, "class ", true);
 }
