@@ -146,16 +146,6 @@ bool StartsWith(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-bool StartsWithIgnoringCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (ToLowerCp1252(static_cast<unsigned char>(*text)) !=
-            ToLowerCp1252(static_cast<unsigned char>(*prefix))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The first length bytes in a new zero-filled buffer, so that later passes
 // find clean spare room behind the text.
 char* CutAt(char* text, size_t length) {
@@ -215,7 +205,7 @@ void ProtectLiterals(StatementScope& scope) {
 }
 
 void EmptyRemLine(StatementScope& scope) {
-    if (StartsWithIgnoringCase(scope.text, "rem") && scope.text[3] == '\0') {
+    if (StartsWithNoCase(scope.text, "rem") && scope.text[3] == '\0') {
         scope.text = Replace(scope.text, AllocateString(8));
     }
 }

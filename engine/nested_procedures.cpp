@@ -30,16 +30,6 @@ const char* SkipBlanks(const char* text) {
     return text;
 }
 
-bool StartsWithNoCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (!*text) return false;
-        if (ToLowerCp1252(static_cast<unsigned char>(*text)) !=
-            ToLowerCp1252(static_cast<unsigned char>(*prefix)))
-            return false;
-    }
-    return true;
-}
-
 bool EqualsNoCase(const char* text, const char* word) {
     return StartsWithNoCase(text, word) && text[std::strlen(word)] == '\0';
 }

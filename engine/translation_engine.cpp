@@ -65,16 +65,6 @@ void ShowPassProgress(int32_t done, int32_t total, int32_t first, int32_t span) 
     PumpMessages();
 }
 
-bool StartsWithNoCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (!*text) return false;
-        if (ToLowerCp1252(static_cast<unsigned char>(*text)) !=
-            ToLowerCp1252(static_cast<unsigned char>(*prefix)))
-            return false;
-    }
-    return true;
-}
-
 bool IsIncludeMarkerLine(const char* statement) {
     return std::strncmp(statement, IncludeMarkerPrefix, std::strlen(IncludeMarkerPrefix)) == 0;
 }

@@ -14,24 +14,14 @@
 
 namespace {
 
-bool StartsWithIgnoringCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (ToLowerCp1252(static_cast<unsigned char>(*text)) !=
-            ToLowerCp1252(static_cast<unsigned char>(*prefix))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // Compared on their first three characters, in any letter case.
 const char* const CommentedDirectives[] = {"$b ", "$d ", "$o+", "$o-", "$p+", "$p*", "$u "};
 
 bool IsCommentedDirective(const char* line) {
     for (const char* directive : CommentedDirectives) {
-        if (StartsWithIgnoringCase(line, directive)) return true;
+        if (StartsWithNoCase(line, directive)) return true;
     }
-    if (StartsWithIgnoringCase(line, "$l") && line[2] == '\0') return true;
+    if (StartsWithNoCase(line, "$l") && line[2] == '\0') return true;
     return line[0] == '{' && line[1] == '$';
 }
 
@@ -54,7 +44,7 @@ char* PreprocessDirectiveLine(const char* line) {
         std::strcat(comment, line);
         return comment;
     }
-    if (StartsWithIgnoringCase(line, "$dll")) {
+    if (StartsWithNoCase(line, "$dll")) {
         SwitchToDllTarget();
         return CopyString(DeletedLineMarker, 4);
     }

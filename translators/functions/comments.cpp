@@ -13,18 +13,8 @@
 
 namespace {
 
-bool StartsWithIgnoringCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (ToLowerCp1252(static_cast<unsigned char>(*text)) !=
-            ToLowerCp1252(static_cast<unsigned char>(*prefix))) {
-            return false;  // also stops at the end of text
-        }
-    }
-    return true;
-}
-
 bool EqualsIgnoringCase(const char* a, const char* b) {
-    return std::strlen(a) == std::strlen(b) && StartsWithIgnoringCase(a, b);
+    return std::strlen(a) == std::strlen(b) && StartsWithNoCase(a, b);
 }
 
 // The openers of a directive comment; the option list follows them.
@@ -67,7 +57,7 @@ void ReadDirective(const char* line) {
 
 // Any blank ends the keyword: "rem<tab>note" is a comment as well.
 bool StartsWithRemKeyword(const char* text) {
-    return StartsWithIgnoringCase(text, "rem") && IsBlank(static_cast<unsigned char>(text[3]));
+    return StartsWithNoCase(text, "rem") && IsBlank(static_cast<unsigned char>(text[3]));
 }
 
 char* TranslateComments(const char* line) {
@@ -95,7 +85,7 @@ void ParseCommentDirective(char* text) {
 
     char* list = nullptr;
     for (const char* opener : DirectiveOpeners) {
-        if (StartsWithIgnoringCase(text, opener)) {
+        if (StartsWithNoCase(text, opener)) {
             list = text + std::strlen(opener);
             break;
         }
