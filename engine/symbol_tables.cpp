@@ -113,9 +113,37 @@ int ProcedureNamesCount = 0;
 static NameIndex ProcedureNamesIndex;
 std::map<std::string, int32_t> ProcedureDefinitionCounts;
 
+namespace {
+
+// Each stored procedure name's place in the list; places only grow, so the
+// names left after a removal keep their order.
+std::unordered_map<const char*, int64_t> ProcedureNameOrders;
+int64_t NextProcedureNameOrder = 0;
+size_t LongestProcedureName = 0;
+
+void SyncProcedureNameOrders() {
+    SyncIndex(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex);
+    if (ProcedureNameOrders.size() == static_cast<size_t>(ProcedureNamesCount)) return;
+    ProcedureNameOrders.clear();
+    NextProcedureNameOrder = 0;
+    LongestProcedureName = 0;
+    PointerListIterator<char> it(ProcedureNames);
+    while (char* stored = it.Next()) {
+        ProcedureNameOrders[stored] = NextProcedureNameOrder++;
+        LongestProcedureName = std::max(LongestProcedureName, std::strlen(stored));
+    }
+}
+
+}  // namespace
+
 void AddProcedureName(const char* name, bool countDefinition) {
     if (!name) return;
-    AddIndexedString(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex, name);
+    SyncProcedureNameOrders();
+    if (!FindProcedureName(name)) {
+        AddIndexedString(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex, name);
+        ProcedureNameOrders[FindProcedureName(name)] = NextProcedureNameOrder++;
+        LongestProcedureName = std::max(LongestProcedureName, std::strlen(name));
+    }
     if (countDefinition) ++ProcedureDefinitionCounts[name];
 }
 
@@ -124,12 +152,42 @@ char* FindProcedureName(const char* name) {
 }
 
 int RemoveProcedureName(const char* name) {
+    SyncProcedureNameOrders();
+    if (char* stored = FindProcedureName(name)) ProcedureNameOrders.erase(stored);
     return RemoveIndexedString(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex, name);
 }
 
 void ClearProcedureNames() {
     ClearIndexedStrings(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex);
     ProcedureDefinitionCounts.clear();
+    ProcedureNameOrders.clear();
+    NextProcedureNameOrder = 0;
+    LongestProcedureName = 0;
+}
+
+std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(
+    const char* text, const std::vector<size_t>& ends,
+    const std::function<bool(size_t start)>& startAccepted) {
+    std::vector<ProcedureNameHit> hits;
+    if (ProcedureNamesCount == 0) return hits;
+    SyncProcedureNameOrders();
+    for (size_t end : ends) {
+        for (size_t length = 1; length <= LongestProcedureName && length <= end; ++length) {
+            const size_t start = end - length;
+            if (!startAccepted(start)) continue;
+            const auto found = ProcedureNamesIndex.find(std::string_view(text + start, length));
+            if (found == ProcedureNamesIndex.end()) continue;
+            hits.push_back({ProcedureNameOrders[found->second], found->second});
+        }
+    }
+    std::sort(hits.begin(), hits.end(),
+              [](const ProcedureNameHit& a, const ProcedureNameHit& b) { return a.order < b.order; });
+    hits.erase(std::unique(hits.begin(), hits.end(),
+                           [](const ProcedureNameHit& a, const ProcedureNameHit& b) {
+                               return a.order == b.order;
+                           }),
+               hits.end());
+    return hits;
 }
 
 int32_t GetProcedureDefinitionCount(const char* name) {

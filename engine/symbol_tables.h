@@ -17,10 +17,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/pointer_list.h"
 
@@ -137,6 +139,19 @@ void ClearProcedureNames();
 // The definitions counted for name (0 when none were).
 int32_t GetProcedureDefinitionCount(const char* name);
 void ClearProcedureDefinitionCounts();
+
+// The passes that try every procedure name in list order on each statement
+// would make a long source quadratic; they ask for the names that stand in
+// the statement instead. The result holds each name that equals some
+// text[start, end) with end one of ends and startAccepted(start) true, once,
+// in ProcedureNames order, as (place in that order, stored name).
+struct ProcedureNameHit {
+    int64_t order;
+    const char* name;
+};
+std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(
+    const char* text, const std::vector<size_t>& ends,
+    const std::function<bool(size_t start)>& startAccepted);
 
 // The built-in classes of class.dat. Loaded by either engine's Initialize and
 // emptied by its CleanUp (LoadBuiltinClassNames, ClearBuiltinClassNames, with

@@ -259,6 +259,38 @@ TEST_F(SymbolTables, ClearingTheCountsKeepsTheNamesAndCountsFromOneAgain) {
     EXPECT_TRUE(ProcedureDefinitionCounts.empty());
 }
 
+// The names a statement holds come back in the list's order, whatever their
+// place in the text, and a removal or a clear leaves no stale name behind.
+TEST_F(SymbolTables, ProcedureNamesInATextComeInListOrder) {
+    for (const char* name : {"draw", "redraw", "area", "x.show", "a"}) AddProcedureName(name, false);
+    auto names = [](const char* text, std::vector<size_t> ends, bool anyStart) {
+        std::vector<std::string> found;
+        for (const ProcedureNameHit& hit :
+             FindProcedureNamesEndingAt(text, ends, [&](size_t start) { return anyStart || start == 0; })) {
+            found.push_back(hit.name);
+        }
+        return found;
+    };
+    struct Case { const char* text; std::vector<size_t> ends; bool anyStart; std::vector<std::string> expected; };
+    const Case cases[] = {
+        {"area(redraw(1))", {4, 11}, true, {"draw", "redraw", "area", "a"}},
+        {"area(redraw(1))", {4, 11}, false, {"area"}},
+        {"x.show(a)", {6, 8}, true, {"x.show", "a"}},
+        {"drawing", {7}, true, {}},
+        {"", {}, true, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(names(c.text, c.ends, c.anyStart), c.expected) << c.text;
+
+    RemoveProcedureName("draw");
+    AddProcedureName("draw", false);  // now the last of the list
+    EXPECT_EQ(names("area(redraw(1))", {4, 11}, true),
+              (std::vector<std::string>{"redraw", "area", "a", "draw"}));
+    ClearProcedureNames();
+    EXPECT_TRUE(names("area(redraw(1))", {4, 11}, true).empty());
+    AddProcedureName("area", false);
+    EXPECT_EQ(names("area(", {4}, true), (std::vector<std::string>{"area"}));
+}
+
 // --- Global declaration counts ---
 
 TEST_F(SymbolTables, GlobalDeclarationsCountOnlyWhileEverythingIsGlobal) {

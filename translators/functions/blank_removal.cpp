@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
@@ -202,6 +203,37 @@ char* DeleteBlanksAfterStatementWord(char* input, const char* textWithBlank) {
     return MakeHeapString(text);
 }
 
+// Only a name followed by blanks and "(" can lose blanks, so only the
+// procedure names that stand in front of such a gap are tried, in the
+// order of the names' list; a join changes the text, so the names still due
+// are looked up again.
+char* DeleteBlanksAfterProcNames(char* text) {
+    int64_t lastOrder = -1;
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<size_t> gaps;
+        for (const char* p = text; *p; ++p) {
+            if (!IsBlankByte(*p) || (p > text && IsBlankByte(p[-1]))) continue;
+            const char* q = p;
+            while (IsBlankByte(*q)) ++q;
+            if (*q == '(') gaps.push_back(static_cast<size_t>(p - text));
+        }
+        if (gaps.empty()) return text;
+        const auto hits = FindProcedureNamesEndingAt(text, gaps, [](size_t) { return true; });
+        for (const ProcedureNameHit& hit : hits) {
+            if (hit.order <= lastOrder) continue;
+            lastOrder = hit.order;
+            const size_t before = std::strlen(text);
+            text = DeleteBlanksAfterProcName(text, hit.name);
+            if (std::strlen(text) != before) {
+                again = true;
+                break;
+            }
+        }
+    }
+    return text;
+}
+
 }  // namespace
 
 char* DeleteBlanksAfterName(char* text, const char* name) {
@@ -290,9 +322,5 @@ char* DeleteBlanksAfterFunctions(const char* line) {
     for (char* name = externals.Next(); name; name = externals.Next()) {
         text = DeleteBlanksAfterName(text, name);
     }
-    PointerListIterator<char> procedures(ProcedureNames);
-    for (char* name = procedures.Next(); name; name = procedures.Next()) {
-        text = DeleteBlanksAfterProcName(text, name);
-    }
-    return text;
+    return DeleteBlanksAfterProcNames(text);
 }

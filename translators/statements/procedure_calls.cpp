@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
@@ -146,32 +147,76 @@ bool IsFollowedByArguments(const char* after) {
 
 }  // namespace
 
-char* TranslateProcedureCalls(const char* line) {
-    TraceFunction("TranslateProcedureCalls()");
-    for (const PointerListNode<char>* node = ProcedureNames.first; node; node = node->next) {
-        const char* name = node->element;
-        const size_t nameLength = std::strlen(name);
-        if (nameLength == 0) continue;
-        const char* found = FindWholeName(line, name, nameLength);
-        if (!found) continue;
-        const size_t at = static_cast<size_t>(found - line);
-        if (at > 0 && (!std::memchr(line, ':', at) ||
-                       IsCommandIdentifierChar(static_cast<unsigned char>(line[at - 1])))) {
+namespace {
+
+// Statement call of name, or null when the name does not qualify here.
+char* TranslateStatementCall(const char* line, const char* name) {
+    const size_t nameLength = std::strlen(name);
+    const char* found = FindWholeName(line, name, nameLength);
+    if (!found) return nullptr;
+    const size_t at = static_cast<size_t>(found - line);
+    if (at > 0 && (!std::memchr(line, ':', at) ||
+                   IsCommandIdentifierChar(static_cast<unsigned char>(line[at - 1])))) {
+        return nullptr;
+    }
+    const char* after = found + nameLength;
+    if (!IsFollowedByArguments(after)) return nullptr;
+
+    const char* arguments = *after ? after + 1 : after;
+    const ArgumentList list = BuildArguments(arguments, CallKind::Statement, std::string());
+    std::string result(line, at);
+    result += "Proc_" + CppProcedureName(name) + ProcedureParenGuard + "(" +
+              std::to_string(list.count) + list.text + ")" + (arguments + list.length);
+    // The callee changed the argument count that the caller reads as n.
+    if (TheTranslationEngine && TheTranslationEngine->currentSection == 2) {
+        result += std::string("; n") + AssignMarker + "g_nPCount";
+    }
+    return ToHeap(result);
+}
+
+// Every call of name in an expression, in text.
+void TranslateExpressionCalls(std::string& text, const char* name) {
+    const std::string pattern = std::string(name) + "(";
+    const std::string call = "Proc_" + CppProcedureName(name) + "(";
+    size_t from = 0;
+    for (size_t at; (at = text.find(pattern, from)) != npos;) {
+        if (at > 0 && (IsAnyIdentifierChar(static_cast<unsigned char>(text[at - 1])) ||
+                       FollowsDef(text, at))) {
+            from = at + 1;
             continue;
         }
-        const char* after = found + nameLength;
-        if (!IsFollowedByArguments(after)) continue;
+        const size_t argumentsAt = at + pattern.size();
+        const ArgumentList list =
+            BuildArguments(text.c_str() + argumentsAt, CallKind::Expression, std::string());
+        size_t rest = argumentsAt + list.length;
+        if (rest < text.size() && text[rest] == ')') ++rest;
+        text = text.substr(0, at) + call + std::to_string(list.count) + list.text + ")" +
+               text.substr(rest);
+        // Calls among the arguments are rewritten as the search goes on.
+        from = at + call.size();
+    }
+}
 
-        const char* arguments = *after ? after + 1 : after;
-        const ArgumentList list = BuildArguments(arguments, CallKind::Statement, std::string());
-        std::string result(line, at);
-        result += "Proc_" + CppProcedureName(name) + ProcedureParenGuard + "(" +
-                  std::to_string(list.count) + list.text + ")" + (arguments + list.length);
-        // The callee changed the argument count that the caller reads as n.
-        if (TheTranslationEngine && TheTranslationEngine->currentSection == 2) {
-            result += std::string("; n") + AssignMarker + "g_nPCount";
-        }
-        return ToHeap(result);
+}  // namespace
+
+// Only names that stand in the line are tried, in the order of the names'
+// list, which is the order the first qualifying name is chosen in.
+char* TranslateProcedureCalls(const char* line) {
+    TraceFunction("TranslateProcedureCalls()");
+    const size_t length = std::strlen(line);
+    std::vector<size_t> ends;
+    for (size_t end = 1; end <= length; ++end) {
+        if (!IsIn(NameEndCharacters, static_cast<unsigned char>(line[end]))) ends.push_back(end);
+    }
+    const char* colon = std::strchr(line, ':');
+    const size_t firstColon = colon ? static_cast<size_t>(colon - line) : length;
+    const auto hits = FindProcedureNamesEndingAt(line, ends, [&](size_t start) {
+        return start == 0 ||
+               (firstColon < start &&
+                !IsCommandIdentifierChar(static_cast<unsigned char>(line[start - 1])));
+    });
+    for (const ProcedureNameHit& hit : hits) {
+        if (char* result = TranslateStatementCall(line, hit.name)) return result;
     }
     return CopyString(line, 4);
 }
@@ -180,27 +225,25 @@ char* TranslateProcFnCalls(const char* line) {
     TraceFunction("TranslateProcFnCalls()");
     if (!std::strchr(line, '(')) return CopyString(line, 4);
     std::string text = line;
-    for (const PointerListNode<char>* node = ProcedureNames.first; node; node = node->next) {
-        const char* name = node->element;
-        if (!*name) continue;
-        const std::string pattern = std::string(name) + "(";
-        const std::string call = "Proc_" + CppProcedureName(name) + "(";
-        size_t from = 0;
-        for (size_t at; (at = text.find(pattern, from)) != npos;) {
-            if (at > 0 && (IsAnyIdentifierChar(static_cast<unsigned char>(text[at - 1])) ||
-                           FollowsDef(text, at))) {
-                from = at + 1;
-                continue;
+    // A rewrite changes the text, so the names still due are looked up again.
+    int64_t lastOrder = -1;
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<size_t> ends;
+        for (size_t at = text.find('('); at != npos; at = text.find('(', at + 1)) ends.push_back(at);
+        const char* chars = text.c_str();
+        const auto hits = FindProcedureNamesEndingAt(chars, ends, [&](size_t start) {
+            return start == 0 || !IsAnyIdentifierChar(static_cast<unsigned char>(chars[start - 1]));
+        });
+        for (const ProcedureNameHit& hit : hits) {
+            if (hit.order <= lastOrder) continue;
+            lastOrder = hit.order;
+            const std::string before = text;
+            TranslateExpressionCalls(text, hit.name);
+            if (text != before) {
+                again = true;
+                break;
             }
-            const size_t argumentsAt = at + pattern.size();
-            const ArgumentList list =
-                BuildArguments(text.c_str() + argumentsAt, CallKind::Expression, std::string());
-            size_t rest = argumentsAt + list.length;
-            if (rest < text.size() && text[rest] == ')') ++rest;
-            text = text.substr(0, at) + call + std::to_string(list.count) + list.text + ")" +
-                   text.substr(rest);
-            // Calls among the arguments are rewritten as the search goes on.
-            from = at + call.size();
         }
     }
     return ToHeap(text);
