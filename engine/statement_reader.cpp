@@ -9,6 +9,7 @@
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
 #include "engine/text_streams.h"
+#include "engine/translation_state.h"
 #include "engine/ui_services.h"
 
 char* PendingStatementText = nullptr;
@@ -145,8 +146,12 @@ void TakeFurtherStatement(char* buffer, int32_t* lines) {
     ResetStatementReader();
 }
 
+// A "rem" line is a comment to its end, so a directive comment such as
+// 'rem QRVTX: <inline_cpp>' stays whole; inline C++ has its own colons
+// ("std::string", "a ? b : c").
 bool MaySplit(const char* text) {
-    return std::strncmp(text, IncludeMarkerPrefix, IncludeMarkerPrefixLength) != 0 &&
+    return !InlineCppFlag && !StartsWithNoCase(text, "rem ") &&
+           std::strncmp(text, IncludeMarkerPrefix, IncludeMarkerPrefixLength) != 0 &&
            std::strchr(text, ':') != nullptr && !StartsWithNoCase(text, "$h ") &&
            !StartsWithNoCase(text, "$u ") && std::strncmp(text, "{$", 2) != 0;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/statement_reader.h"
+#include "engine/translation_state.h"
 #include "engine/string_protection.h"
 #include "engine/text_streams.h"
 
@@ -160,6 +161,24 @@ TEST_F(StatementReaderTest, NeverSplitsDirectivesAndIncludeMarkers) {
          {{"'CODE:0xFA65_QRVTXINC_C:\\src\\main.prf|0", 1, 1, false}, {"x", 1, 1, false}}},
     };
     for (const Case& c : cases) ExpectStatements(c, ReadAllStatements(c.source));
+}
+
+TEST_F(StatementReaderTest, RemLinesAndInlineCppKeepTheirColons) {
+    const Case cases[] = {
+        {"directive comment with rem", "rem QRVTX: <inline_cpp>", {{"rem QRVTX: <inline_cpp>", 1, 1, false}}},
+        {"rem in capitals", "REM a: b", {{"REM a: b", 1, 1, false}}},
+        {"a name beginning with rem is split", "remain = 1 : b = 2",
+         {{"remain = 1 ", 1, 1, true}, {" b = 2", -1, 1, false}}},
+    };
+    for (const Case& c : cases) ExpectStatements(c, ReadAllStatements(c.source));
+
+    InlineCppFlag = 1;
+    const Case inlineCases[] = {
+        {"scope operator", "std::string s = \"a\";", {{"std::string s = \"a\";", 1, 1, false}}},
+        {"conditional with a comment", "x = y ? a : b; // pick", {{"x = y ? a : b;// pick", 1, 1, false}}},
+    };
+    for (const Case& c : inlineCases) ExpectStatements(c, ReadAllStatements(c.source));
+    InlineCppFlag = 0;
 }
 
 TEST_F(StatementReaderTest, CountsWithoutALineCounter) {
