@@ -65,10 +65,20 @@ p_array LocalDynamicStringArray(const p_string& value);
 // CLEAR of a whole array: every element zero or empty
 void ClearArray(p_array array);
 
-// The lists the list functions fill, by element type
-extern p_array g_dList;
-extern p_array g_sList;
-extern p_array g_nList;
-extern p_array g_lList;
+// The run-time lists by element type: plain C arrays that "dim! n" and its
+// kin replace by new ones of n+1 elements ("g_dList = new double[...]") and
+// that "list! i = v" and list!(i) index directly.
+extern double* g_dList;
+extern p_string* g_sList;
+extern int* g_nList;
+extern long* g_lList;
+
+// A number passed as an argument stays a number: without this a literal 0
+// (a CASEOF 0 gives "PV(0L)") would fit the string overload as well, through
+// the null pointer.
+template <class T, QRVTX_IF_NUMBER(T)>
+inline p_variant* p_Param(p_param_position position, T number) {
+    return p_Param(position, p_variant(number));
+}
 
 #endif

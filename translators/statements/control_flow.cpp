@@ -59,6 +59,11 @@ const char* CommentTail(const char* text) {
 
 }  // namespace
 
+void ReportStatementWarning(const char* lead, const char* line, const char* tail) {
+    const std::string text = std::string(lead) + "\"" + StatementForMessage(line) + "\"" + tail;
+    ReportTranslationWarning(text.c_str());
+}
+
 const char* FindKeywordAtWordStart(const char* line, const char* keyword) {
     const char* hit = std::strstr(line, keyword);
     if (!hit) return nullptr;
@@ -118,11 +123,10 @@ void PushBlockLevel(FixedStack<int>& stack, int value, const char* blocks, const
                     const char* line) {
     stack.Push(value);
     if (stack.Depth() != stack.Capacity() + 1) return;
-    const std::string text = std::string("Warnung: Zu tief verschachtelte ") + blocks +
-                             " (höchstens " + std::to_string(stack.Capacity()) +
-                             ") in der Anweisung \"" + StatementForMessage(line) +
-                             "\". Die Übersetzung geht weiter, doch " + consequence;
-    ReportTranslationWarning(text.c_str());
+    const std::string lead = std::string("Warnung: Zu tief verschachtelte ") + blocks + " (höchstens " +
+                             std::to_string(stack.Capacity()) + ") in der Anweisung ";
+    const std::string tail = std::string(". Die Übersetzung geht weiter, doch ") + consequence;
+    ReportStatementWarning(lead.c_str(), line, tail.c_str());
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// WHILE, WHILENOT, WHILELOOP and REPEAT loops, their closing statements, and
-// the keyword list that runs them.
+// WHILE, WHILENOT, WHILELOOP, REPEAT and FOR loops, their closing
+// statements, and the keyword list that runs them.
 
 #include "translators/statements/statement_translators.h"
 
@@ -11,12 +11,13 @@
 #include "engine/heap_strings.h"
 #include "engine/scanners.h"
 #include "engine/translation_state.h"
+#include "translators/functions/function_translators.h"
 
 namespace {
 
 // Kinds on LoopStack. Only WhileLoopKind is ever tested; the others keep the
 // pushes and pops paired.
-enum LoopKind { WhileKind = 1, WhileNotKind = 2, WhileLoopKind = 3, RepeatKind = 4 };
+enum LoopKind { WhileKind = 1, WhileNotKind = 2, WhileLoopKind = 3, RepeatKind = 4, ForKind = 5 };
 
 void PushLoop(LoopKind kind, const char* line) {
     PushBlockLevel(LoopStack, kind, "Schleifen",
@@ -55,6 +56,56 @@ char* TranslateLoopEnd(const char* line, const char* keyword) {
         LoopStack.Pop();
     }
     return result;
+}
+
+// The first occurrence of token outside brackets and parentheses, or null.
+// With word set the token must end before a byte that is no name byte (the
+// blank after a FOR word may have gone with an operator: "step-1").
+const char* FindTopLevel(const char* text, const char* token, bool word = false) {
+    const size_t length = std::strlen(token);
+    int depth = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '(' || *p == '[') {
+            ++depth;
+        } else if ((*p == ')' || *p == ']') && depth > 0) {
+            --depth;
+        } else if (depth == 0 && std::strncmp(p, token, length) == 0 &&
+                   (!word || !p[length] || !std::strchr(CommandIdentifierCharacters, static_cast<unsigned char>(p[length])))) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+std::string Trimmed(const char* begin, const char* end) {
+    while (begin < end && IsBlank(static_cast<unsigned char>(*begin))) ++begin;
+    while (end > begin && IsBlank(static_cast<unsigned char>(end[-1]))) --end;
+    return std::string(begin, end);
+}
+
+// The "=" of a FOR head: the operator pass has made it a comparison "==",
+// unless something took it for an assignment. "<=", ">=" and "!=" are not it.
+const char* FindForEquals(const char* text, size_t* length) {
+    for (const char* p = FindTopLevel(text, "="); p; p = FindTopLevel(p + 1, "=")) {
+        if (p > text && (p[-1] == '<' || p[-1] == '>' || p[-1] == '!')) continue;
+        *length = p[1] == '=' ? 2 : 1;
+        return p;
+    }
+    return nullptr;
+}
+
+void WarnBadFor(const char* line) {
+    ReportStatementWarning("Warnung: Die FOR-Anweisung ", line,
+                           " braucht die Form \"for Variable = Anfang to Ende [step Schritt]\" und "
+                           "bleibt unübersetzt.");
+}
+
+// NEXT and ENDFOR: the block of the FOR ends.
+char* TranslateForEnd(const char* line, bool matches) {
+    if (!matches) return CopyString(line, 4);
+    const char* out = TakeClosePending() ? "}\n}" : "}";
+    LoopStack.Pop();
+    return CopyString(out, 4);
 }
 
 }  // namespace
@@ -148,6 +199,50 @@ char* TranslateUNTIL(const char* line) {
     return CopyString(out.c_str(), 4);
 }
 
+// 'for i = a to b [step c]' as a C++ for loop on the variable itself. The
+// bounds and the step are evaluated on every round, as C++ does; the
+// direction of a step follows its sign.
+char* TranslateFOR(const char* line) {
+    TraceFunction("TranslateFOR()");
+    if (std::strncmp(line, "for ", 4) != 0 || line[4] == '(') return CopyString(line, 4);
+    const char* head = line + 4;
+    size_t equalsLength = 0;
+    const char* equals = FindForEquals(head, &equalsLength);
+    const char* to = equals ? FindTopLevel(equals, " to", true) : nullptr;
+    const char* step = to ? FindTopLevel(to + 3, " step", true) : nullptr;
+    const std::string variable = equals ? Trimmed(head, equals) : std::string();
+    const std::string first = to ? Trimmed(equals + equalsLength, to) : std::string();
+    const char* boundEnd = step ? step : to ? to + std::strlen(to) : nullptr;
+    const std::string bound = to ? Trimmed(to + 3, boundEnd) : std::string();
+    const std::string increment = step ? Trimmed(step + 5, step + std::strlen(step)) : std::string();
+    if (variable.empty() || first.empty() || bound.empty() || (step && increment.empty())) {
+        WarnBadFor(line);
+        return CopyString(line, 4);
+    }
+
+    std::string out = TakeClosePending() ? "}\n" : "";
+    out += "for (" + variable + " = " + first + "; ";
+    if (step) {
+        out += "(" + increment + ") > 0 ? " + variable + " <= " + bound + " : " + variable + " >= " + bound +
+               "; " + variable + " += " + increment + ")\n{";
+    } else {
+        out += variable + " <= " + bound + "; " + variable + "++)\n{";
+    }
+    PushLoop(ForKind, line);
+    return CopyString(out.c_str(), 4);
+}
+
+char* TranslateNEXT(const char* line) {
+    TraceFunction("TranslateNEXT()");
+    // "next" alone or with the loop variable, which C++ does not need
+    return TranslateForEnd(line, std::strcmp(line, "next") == 0 || std::strncmp(line, "next ", 5) == 0);
+}
+
+char* TranslateENDFOR(const char* line) {
+    TraceFunction("TranslateENDFOR()");
+    return TranslateForEnd(line, std::strcmp(line, "endfor") == 0);
+}
+
 char* TranslateBREAK(const char* line) {
     TraceFunction("TranslateBREAK()");
     return CopyString(line, 4);
@@ -171,6 +266,9 @@ const KeywordListEntry LoopKeywords[] = {
     {"until ", TranslateUNTIL},
     {"break", TranslateBREAK},
     {"continue", TranslateCONTINUE},
+    {"for ", TranslateFOR},
+    {"next", TranslateNEXT},
+    {"endfor", TranslateENDFOR},
 };
 
 }  // namespace

@@ -221,6 +221,9 @@ const char* FindKeywordAtWordStart(const char* line, const char* keyword);
 // null) tells how many.
 char* ReplaceKeywordWords(const char* line, const char* keyword, const char* replacement,
                           int* replaced);
+// Warns the user: lead, the statement in quotes as it can be recognised
+// (literals back as written, markers dropped, cut short), then tail.
+void ReportStatementWarning(const char* lead, const char* line, const char* tail);
 // The text holds "=", "<" or ">".
 bool HoldsComparison(const char* text);
 // The condition from condition to end (trailing blanks dropped) as a C++
@@ -252,3 +255,8 @@ char* TranslateENDWHILE(const char* line);
 char* TranslateUNTIL(const char* line);
 char* TranslateBREAK(const char* line);
 char* TranslateCONTINUE(const char* line);
+// FOR with NEXT or ENDFOR: a C++ for loop on the loop variable; a head
+// without "=" and "to" is reported and left as it is.
+char* TranslateFOR(const char* line);
+char* TranslateNEXT(const char* line);
+char* TranslateENDFOR(const char* line);

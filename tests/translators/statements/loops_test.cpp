@@ -213,4 +213,79 @@ TEST_F(LoopsTest, LoopsNestedTooDeeplyAreReportedOnceAndTranslated) {
     EXPECT_EQ(0, LoopStack.Depth());
 }
 
+TEST_F(LoopsTest, ForLoopsCountTheirOwnVariable) {
+    // The line as the variable and operator passes leave it: the "=" of the
+    // head became a comparison, and a sign may have lost its blank.
+    struct Case {
+        const char* in;
+        bool pendingBefore;
+        const char* out;
+        bool pushed;
+    };
+    const Case cases[] = {
+        {"for nI == 1 to 10", false, "for (nI = 1; nI <= 10; nI++)\n{", true},
+        {"for nI = 1 to nN + 1", false, "for (nI = 1; nI <= nN + 1; nI++)\n{", true},
+        {"for nI == 10 to 1 step-1", false, "for (nI = 10; (-1) > 0 ? nI <= 1 : nI >= 1; nI += -1)\n{", true},
+        {"for dX == 0L to f(a,b) step 0.5", false,
+         "for (dX = 0L; (0.5) > 0 ? dX <= f(a,b) : dX >= f(a,b); dX += 0.5)\n{", true},
+        // Words inside names and inside calls are not the loop's words.
+        {"for nTotal == g(nTo,1) to nStep", false, "for (nTotal = g(nTo,1); nTotal <= nStep; nTotal++)\n{",
+         true},
+        {"for nI == nA <= nB to 3", false, "for (nI = nA <= nB; nI <= 3; nI++)\n{", true},
+        {"for nI == 1 to 2", true, "}\nfor (nI = 1; nI <= 2; nI++)\n{", true},
+        // Already C++, or not a FOR statement.
+        {"for (g_lLoop=1,g_lBound=5; g_lLoop <= g_lBound; g_lLoop++)", false,
+         "for (g_lLoop=1,g_lBound=5; g_lLoop <= g_lBound; g_lLoop++)", false},
+        {"x = for", false, "x = for", false},
+    };
+    for (const Case& c : cases) {
+        LoopStack.Reset();
+        engine.closePending = c.pendingBefore;
+        EXPECT_EQ(c.out, Run(c.in)) << c.in;
+        EXPECT_EQ(c.pushed ? 1 : 0, LoopStack.Depth()) << c.in;
+        EXPECT_EQ(c.pushed ? 5 : 0, LoopStack.Peek()) << c.in;
+        EXPECT_EQ(c.pushed ? false : c.pendingBefore, engine.closePending != 0) << c.in;
+    }
+}
+
+TEST_F(LoopsTest, ForHeadsWithoutBoundsAreReportedAndLeftAlone) {
+    const char* lines[] = {"for nI to 5", "for nI == 1", "for nI == to 5", "for == 1 to 5", "for nI == 1 to 5 step"};
+    for (const char* line : lines) {
+        LoopStack.Reset();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(line, Run(line));
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(0u, warnings.find(std::string("Warnung: Die FOR-Anweisung \"") + line + "\" braucht die Form"))
+            << warnings;
+        EXPECT_EQ(0, LoopStack.Depth()) << line;
+    }
+}
+
+TEST_F(LoopsTest, NextAndEndforCloseTheForBlock) {
+    struct Case {
+        const char* in;
+        bool pendingBefore;
+        const char* out;
+        int depth;  // left on LoopStack after one open FOR
+    };
+    const Case cases[] = {
+        {"next", false, "}", 0},
+        {"next nI", false, "}", 0},
+        {"endfor", false, "}", 0},
+        {"endfor", true, "}\n}", 0},
+        {"next", true, "}\n}", 0},
+        // Names and other statements that hold the words.
+        {"nextpage", false, "nextpage", 1},
+        {"nNext = 1", false, "nNext = 1", 1},
+        {"endfor2 = 1", false, "endfor2 = 1", 1},
+    };
+    for (const Case& c : cases) {
+        LoopStack.Reset();
+        LoopStack.Push(5);
+        engine.closePending = c.pendingBefore;
+        EXPECT_EQ(c.out, Run(c.in)) << c.in;
+        EXPECT_EQ(c.depth, LoopStack.Depth()) << c.in;
+    }
+}
+
 }  // namespace
