@@ -87,9 +87,12 @@ struct CollectEntry {
     LinePass translate;
 };
 
-// Pass 1: only the translators that register names.
+// Pass 1: only the translators that register names. A "dllproc" head is
+// a procedure head as well: without it pass 1 would know neither the
+// procedure for calls written before it nor its parameters' key.
 const CollectEntry CollectingTranslators[] = {
     {"proc ", TranslatePROC},
+    {"dllproc ", TranslateDLLPROC},
     {"parameters ", TranslatePARAMETERS},
     {"endproc", TranslateENDPROC},
     {"procaddr(", TranslatePROCADDR},

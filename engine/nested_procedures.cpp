@@ -10,6 +10,7 @@
 #include "engine/symbol_tables.h"
 #include "engine/text_streams.h"
 #include "engine/ui_services.h"
+#include "translators/functions/function_translators.h"
 
 FixedStack<SectionStream*> ProcedureStreamStack(ProcedureStreamStackCapacity);
 PointerList<SectionStream> NestedProcedureList;
@@ -47,6 +48,14 @@ bool CutAt(std::string& text, const char* marker) {
     if (at == std::string::npos) return false;
     text.erase(at);
     return true;
+}
+
+// "endproc" as a whole word: "endproc_count% = 1" is a statement of the
+// procedure, not its end.
+bool IsEndprocStatement(const char* s) {
+    if (!StartsWithNoCase(s, "endproc")) return false;
+    const unsigned char next = static_cast<unsigned char>(s[7]);
+    return next == 0 || std::strchr(CommandIdentifierCharacters, next) == nullptr;
 }
 
 void PopProcedureName() {
@@ -143,7 +152,7 @@ bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement,
             AddProcedureName(name.c_str(), false);
         }
         if (nesting.translatePass) RecordProcedureHead(nesting, name);
-    } else if (StartsWithNoCase(s, "endproc")) {
+    } else if (IsEndprocStatement(s)) {
         if (nesting.translatePass) --nesting.nestingDepth;
         if (IsNestedProcedureOpen()) {
             SectionStream* buffer = ProcedureStreamStack.Peek();

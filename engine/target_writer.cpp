@@ -167,20 +167,29 @@ void WriteHeadersToFile(TextFileWriter& target) {
 
 void WritePrototypesToFile(TextFileWriter& target) {
     TraceFunction("WritePrototypesToFile()");
+    // A name defined more than once also has its "_Copy" functions, which
+    // the definitions after the first become; they are declared with it.
+    auto writeWithCopies = [&target](const std::string& head, const std::string& name,
+                                     const char* tail, int32_t definitions) {
+        target.WriteLine((head + name + tail).c_str());
+        for (int32_t copy = 1; copy < definitions; ++copy)
+            target.WriteLine((head + name + "_Copy" + std::to_string(copy) + tail).c_str());
+    };
     if (ProcedureNamesCount > 0) {
         PointerListIterator<char> names(ProcedureNames);
         while (const char* name = names.Next())
-            target.WriteLine(("p_variant Proc_" + CppName(name) + "(int n, ...);").c_str());
+            writeWithCopies("p_variant Proc_", CppName(name), "(int n, ...);",
+                            GetProcedureDefinitionCount(name));
         target.WriteLine("");
     }
     if (SubProceduresCount > 0) {
         PointerListIterator<SubProcedureRecord> records(SubProcedures);
         while (const SubProcedureRecord* record = records.Next())
-            target.WriteLine(("p_variant SubProc_" + CppName(record->name) + "(void);").c_str());
+            writeWithCopies("p_variant SubProc_", CppName(record->name), "(void);", record->copyCounter);
         target.WriteLine("");
     }
     if (ErrorProcCount > 0) {
-        target.WriteLine("p_variant Proc_ErrorProc(void);");
+        writeWithCopies("p_variant ", "Proc_ErrorProc", "(void);", ErrorProcCount);
         target.WriteLine("");
         target.WriteLine("LPVOID g_lpErrorProc = (LPVOID)Proc_ErrorProc;");
     } else {
@@ -188,7 +197,7 @@ void WritePrototypesToFile(TextFileWriter& target) {
     }
     target.WriteLine("");
     if (SubClassProcCount > 0) {
-        target.WriteLine("LRESULT Proc_SubClassProc(void);");
+        writeWithCopies("LRESULT ", "Proc_SubClassProc", "(void);", SubClassProcCount);
         target.WriteLine("");
         target.WriteLine("LPVOID g_lpSubClassProc = (LPVOID)Proc_SubClassProc;");
     } else {

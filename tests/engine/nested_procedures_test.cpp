@@ -199,6 +199,39 @@ TEST_F(NestedProceduresTest, NestingDeeperThanTheStackIsKeptAndReported) {
     EXPECT_EQ("p29", EnclosingProcedureMap["p30"]);
 }
 
+TEST_F(NestedProceduresTest, OnlyTheWholeWordEndprocClosesABufferedProcedure) {
+    // A name that merely begins with "endproc" is a statement of the nested
+    // procedure; taking it for the end would cut the procedure in two.
+    struct Case {
+        const char* statement;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"endproc_count% = 1", false}, {"endprocs = 2", false}, {"endproc.x% = 3", false},
+        {"ENDPROC", true},             {"endproc 'end", true},  {"endproc//end", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.statement);
+        Reset();
+        const std::vector<std::string> handled =
+            Feed(true, {"proc A", "proc B", c.statement, "y", "endproc"});
+        ASSERT_EQ(1, NestedProcedureList.GetCount());
+        const std::vector<std::string> buffered = StreamLines(FirstNestedProcedure());
+        if (c.closes) {
+            const std::vector<std::string> expectedBuffer = {"proc B", c.statement};
+            const std::vector<std::string> expectedHandled = {"proc A", "y", "endproc"};
+            EXPECT_EQ(expectedBuffer, buffered);
+            EXPECT_EQ(expectedHandled, handled);
+        } else {
+            const std::vector<std::string> expectedBuffer = {"proc B", c.statement, "y", "endproc"};
+            const std::vector<std::string> expectedHandled = {"proc A"};
+            EXPECT_EQ(expectedBuffer, buffered);
+            EXPECT_EQ(expectedHandled, handled);
+            EXPECT_EQ("a", CurrentProcedureName);
+        }
+    }
+}
+
 TEST_F(NestedProceduresTest, ProcedureNeverClosedLeavesItsBufferOnTheStack) {
     Feed(false, {"proc A", "proc B", "y"});
     EXPECT_TRUE(IsNestedProcedureOpen());

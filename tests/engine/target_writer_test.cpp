@@ -211,8 +211,38 @@ TEST_F(TargetWriterTest, PrototypesNameEveryProcedure) {
         "LPVOID g_lpErrorProc = (LPVOID)Proc_ErrorProc;\n"
         "\n"
         "LRESULT Proc_SubClassProc(void);\n"
+        "LRESULT Proc_SubClassProc_Copy1(void);\n"
         "\n"
         "LPVOID g_lpSubClassProc = (LPVOID)Proc_SubClassProc;\n"
+        "\n",
+        Written(WritePrototypesToFile));
+}
+
+TEST_F(TargetWriterTest, PrototypesDeclareTheCopiesOfRepeatedDefinitions) {
+    // Three definitions of "twice" become Proc_twice, _Copy1 and _Copy2;
+    // a name defined once, or only registered as nested, has no copy.
+    for (int i = 0; i < 3; ++i) AddProcedureName("twice", true);
+    AddProcedureName("once", true);
+    AddProcedureName("nested", false);
+    AddSubProcedure("create.ok", "create");
+    FindSubProcedure("create.ok")->copyCounter = 2;
+    ErrorProcCount = 2;
+    EXPECT_EQ(
+        "p_variant Proc_twice(int n, ...);\n"
+        "p_variant Proc_twice_Copy1(int n, ...);\n"
+        "p_variant Proc_twice_Copy2(int n, ...);\n"
+        "p_variant Proc_once(int n, ...);\n"
+        "p_variant Proc_nested(int n, ...);\n"
+        "\n"
+        "p_variant SubProc_create_ok(void);\n"
+        "p_variant SubProc_create_ok_Copy1(void);\n"
+        "\n"
+        "p_variant Proc_ErrorProc(void);\n"
+        "p_variant Proc_ErrorProc_Copy1(void);\n"
+        "\n"
+        "LPVOID g_lpErrorProc = (LPVOID)Proc_ErrorProc;\n"
+        "\n"
+        "LPVOID g_lpSubClassProc = NULL;\n"
         "\n",
         Written(WritePrototypesToFile));
 }

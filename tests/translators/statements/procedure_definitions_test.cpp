@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/line_translation.h"
 #include "engine/string_protection.h"
 #include "tests/translators/statements/procedure_fixture.h"
 
@@ -455,6 +456,34 @@ TEST_F(ProcedureDefinitionsTest, DllProcedureIsRecordedAndTranslatedAsHead) {
     Reset();
     EXPECT_EQ(Run(TranslateDLLPROC, "mydllproc f,2"), "mydllproc f,2");
     EXPECT_EQ(DllProceduresCount, 0);
+}
+
+TEST_F(ProcedureDefinitionsTest, FirstPassTakesDllProcedureHeadsLikeOtherHeads) {
+    // Pass 1 must know the procedure for calls written above it, and its
+    // PARAMETERS must count for it, not for the procedure before it.
+    engine.inTranslatePass = 0;
+    CollectLineInfo("proc helper");
+    CollectLineInfo("endproc");
+    CollectLineInfo("DllProc Add, 2, \"AddNumbers\"");
+    EXPECT_EQ(engine.currentSection, 2u);
+    CollectLineInfo("parameters a%, b%");
+    CollectLineInfo("endproc");
+
+    EXPECT_NE(nullptr, FindProcedureName("add"));
+    EXPECT_EQ(GetProcedureDefinitionCount("add"), 1);
+    EXPECT_EQ(CurrentProcedureKey, "Proc_add");
+    EXPECT_EQ(ParameterDeclarationCounts["Proc_add"], 1);
+    EXPECT_EQ(ParameterDeclarationCounts["Proc_helper"], 0);
+    const DllProcedureRecord* record = FindDllProcedure("add", 2);
+    ASSERT_NE(nullptr, record);
+    ASSERT_NE(nullptr, record->exportName);
+    EXPECT_STREQ(record->exportName, "AddNumbers");
+
+    // Pass 2 meets the same head again: still one export.
+    engine.inTranslatePass = 1;
+    ClearProcedureDefinitionCounts();
+    FreeString(TranslateLine("dllproc add, 2, \"AddNumbers\"", true));
+    EXPECT_EQ(DllProceduresCount, 1);
 }
 
 TEST_F(ProcedureDefinitionsTest, KeywordListRunsEachTranslatorItsLineNames) {
