@@ -391,15 +391,41 @@ const KeywordListEntry ControlFlowKeywords[] = {
 
 }  // namespace
 
+namespace {
+
+// Block statements whose condition or argument may follow the keyword
+// without a blank: 'if(a = 1)', 'while(x)'.
+const char* const ParenthesisedHeads[] = {"if", "ifnot", "elseif", "case", "casenot", "select",
+                                          "while", "whilenot", "whileloop", "until"};
+
+// The statement with a blank between such a keyword at its start and the
+// "(", so that the keyword tests find it; else a plain copy.
+char* SeparateParenthesisedHead(const char* line) {
+    for (const char* keyword : ParenthesisedHeads) {
+        const size_t length = std::strlen(keyword);
+        if (std::strncmp(line, keyword, length) == 0 && line[length] == '(') {
+            std::string text(line, length);
+            text += ' ';
+            text += line + length;
+            return CopyString(text.c_str(), 4);
+        }
+    }
+    return CopyString(line, 4);
+}
+
+}  // namespace
+
 char* RunKeywordList(const char* line, const KeywordListEntry* entries, int32_t count) {
-    char* work = CopyString(line, 4);
-    if (LineTranslatedFlag) return work;
+    if (LineTranslatedFlag) return CopyString(line, 4);
+    char* incoming = SeparateParenthesisedHead(line);
+    char* work = CopyString(incoming, 4);
     for (int32_t i = 0; i < count; ++i) {
-        if (!std::strstr(line, entries[i].test)) continue;
+        if (!std::strstr(incoming, entries[i].test)) continue;
         char* next = entries[i].translate(work);
         FreeString(work);
         work = next;
     }
+    FreeString(incoming);
     return work;
 }
 

@@ -82,6 +82,13 @@ TEST_F(ControlFlowTest, ConditionHeadsBecomeIfBlocks) {
         {"x if a", false, "if ((a) != 0L)\n{", false, false},
         {"if a == 1 //why", false, "if (a == 1)\n{//why", false, false},
         {"if a //why", false, "if ((a) != 0L)\n{//why", false, false},
+        // A condition in parentheses may follow the keyword directly.
+        {"if(a == 1)", false, "if ((a == 1))\n{", false, false},
+        {"ifnot(a)", false, "if (!(((a)) != 0L))\n{", false, false},
+        {"elseif(a > b)", true, "}\n}\nelse if ((a > b))\n{", false, false},
+        {"case(a)", false, "if (((a)) != 0L)\n{", false, true},
+        {"gif(a)", false, "gif(a)", false, false},
+        {"x = if(a)", false, "x = if(a)", false, false},
     };
     for (const Case& c : cases) {
         engine.closePending = c.pendingBefore;

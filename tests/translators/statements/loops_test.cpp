@@ -68,6 +68,8 @@ TEST_F(LoopsTest, LoopHeadsOpenABlockAndRecordTheirKind) {
          "}\nPushWhileLoop()\nfor (g_lLoop=1,g_lBound=5; g_lLoop <= g_lBound; g_lLoop++)\n{", 3},
         {"repeat", false, "do\n{", 4},
         {"repeat", true, "}\ndo\n{", 4},
+        {"while(x < 3)", false, "PushVar(g_lLoop)\nwhile (g_lLoop = (x < 3))\n{", 1},
+        {"whilenot(x)", false, "PushVar(g_lLoop)\nwhile (!(g_lLoop = ((x)) != 0L))\n{", 2},
         // Not loop heads.
         {"whileloop", false, "whileloop", 0},
         {"while", false, "while", 0},
@@ -124,6 +126,9 @@ TEST_F(LoopsTest, ClosingStatementsFollowTheInnermostLoop) {
          4},
         {"until that compares",
          {{"repeat", "do\n{", 1}, {"until i > 3", "}\n__while (!(i > 3))", 0}},
+         2},
+        {"until without a blank",
+         {{"repeat", "do\n{", 1}, {"until(i > 3)", "}\n__while (!((i > 3)))", 0}},
          2},
         // Without an open loop the stack counts below zero; the next head
         // brings it back.
