@@ -135,7 +135,10 @@ std::string SubProcedureHead(const std::string& head, std::string& generated) {
     } else if (InTranslatePass()) {
         AddSubProcedure(name.c_str(), owner.c_str());
     }
-    return "p_variant " + generated + ProcedureParenGuard + "(void)\n{" + head.substr(length + prefixLength);
+    // Like the error procedure it has no argument count of its own, but a
+    // statement call inside it restores "n" after the call.
+    return "p_variant " + generated + ProcedureParenGuard + "(void)\n{\nint n" + AssignMarker + "0\n" +
+           head.substr(length + prefixLength);
 }
 
 // A procedure named "class.method" is a method when the text in front of

@@ -34,10 +34,13 @@ TEST_F(ProcedureDefinitionsTest, HeadsBecomeFunctionsInTheProceduresSection) {
         {"proc " + SubclassTag,
          "LRESULT Proc_SubClassProc" + guard + "(void)\n{\nint n" + assign + "0\n",
          "Proc_SubClassProc"},
+        // Sub-procedures declare "n" too: a statement call inside one
+        // restores it afterwards.
         {"proc " + SubTag + "_button.click",
-         "p_variant SubProc_button_click" + guard + "(void)\n{", "SubProc_button_click"},
-        {"proc " + SubTag + "_tick ,1", "p_variant SubProc_tick" + guard + "(void)\n{,1",
-         "SubProc_tick"},
+         "p_variant SubProc_button_click" + guard + "(void)\n{\nint n" + assign + "0\n",
+         "SubProc_button_click"},
+        {"proc " + SubTag + "_tick ,1",
+         "p_variant SubProc_tick" + guard + "(void)\n{\nint n" + assign + "0\n,1", "SubProc_tick"},
     };
     for (const Case& c : cases) {
         Reset();
