@@ -58,6 +58,16 @@ bool IsEndprocStatement(const char* s) {
     return next == 0 || std::strchr(CommandIdentifierCharacters, next) == nullptr;
 }
 
+// "proc" or "dllproc" and a blank: the statement is not normalised yet, so
+// the blank may be a tab.
+bool IsHeadStatement(const char* s) {
+    for (const char* keyword : {"proc", "dllproc"}) {
+        const size_t length = std::strlen(keyword);
+        if (StartsWithNoCase(s, keyword) && IsBlank(static_cast<unsigned char>(s[length]))) return true;
+    }
+    return false;
+}
+
 void PopProcedureName() {
     if (!ProcedureNameStack.empty()) ProcedureNameStack.pop_back();
     CurrentProcedureName = ProcedureNameStack.empty() ? std::string() : ProcedureNameStack.back();
@@ -110,8 +120,11 @@ char* RewriteProcedureNameTags(char* statement) {
 std::string GetProcedureHeadName(const char* head) {
     char* lower = LowerCaseCp1252(CopyString(head, 4));
     std::string name;
-    if (const char* at = std::strstr(lower, "proc ")) {
-        const char* start = at + 5;
+    const char* at = std::strstr(lower, "proc");
+    while (at && !IsBlank(static_cast<unsigned char>(at[4]))) at = std::strstr(at + 4, "proc");
+    if (at) {
+        // The raw statement may hold more than one blank, or a tab, there.
+        const char* start = SkipBlanks(at + 4);
         name.assign(start, static_cast<size_t>(GetArgumentLength(start, 0)));
     }
     FreeString(lower);
@@ -138,7 +151,7 @@ bool IsNestedProcedureOpen() {
 bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement,
                               uint32_t currentSection) {
     const char* s = SkipBlanks(statement);
-    if (StartsWithNoCase(s, "proc ") || StartsWithNoCase(s, "dllproc ")) {
+    if (IsHeadStatement(s)) {
         std::string name = GetProcedureHeadName(s);
         if (currentSection == 2) {
             if (ProcedureStreamStack.Depth() < ProcedureStreamStack.Capacity()) {

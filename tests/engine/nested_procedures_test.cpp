@@ -102,6 +102,10 @@ TEST_F(NestedProceduresTest, HeadNamesAreNormalised) {
         {"PROC Rect.Draw", "rect.draw"},
         {"proc @Größe", "groesse"},
         {"proc", ""},
+        // The raw statement: more than one blank or a tab after the keyword.
+        {"proc  Inner", "inner"},
+        {"proc\tInner", "inner"},
+        {"dllproc \t Add,2", "add"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.name, GetProcedureHeadName(c.head)) << c.head;
 }
@@ -197,6 +201,19 @@ TEST_F(NestedProceduresTest, NestingDeeperThanTheStackIsKeptAndReported) {
     EXPECT_TRUE(nesting.replayDue);
     EXPECT_EQ("a", ClosedProcedureName);
     EXPECT_EQ("p29", EnclosingProcedureMap["p30"]);
+}
+
+TEST_F(NestedProceduresTest, HeadWithATabOrSeveralBlanksIsStillAHead) {
+    for (const char* head : {"proc\tB", "proc   B", "DllProc\tB,1"}) {
+        SCOPED_TRACE(head);
+        Reset();
+        const std::vector<std::string> handled = Feed(true, {"proc A", head, "y", "endproc", "endproc"});
+        const std::vector<std::string> expectedHandled = {"proc A", "endproc"};
+        EXPECT_EQ(expectedHandled, handled);
+        ASSERT_EQ(1, NestedProcedureList.GetCount());
+        EXPECT_NE(nullptr, FindProcedureName("b"));
+        EXPECT_EQ("a", EnclosingProcedureMap["b"]);
+    }
 }
 
 TEST_F(NestedProceduresTest, OnlyTheWholeWordEndprocClosesABufferedProcedure) {
