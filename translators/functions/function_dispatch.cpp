@@ -5,6 +5,7 @@
 #include "translators/functions/function_translators.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/heap_strings.h"
@@ -99,9 +100,27 @@ char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argume
     return MakeHeapString(done);
 }
 
+namespace {
+
+std::string WithoutBlanks(std::string_view text) {
+    std::string packed;
+    for (char c : text) {
+        if (c != ' ') packed += c;
+    }
+    return packed;
+}
+
+}  // namespace
+
 bool ContainsAnyOperator(std::string_view operand, const char* const* operators) {
+    std::string packed = WithoutBlanks(operand);
+    // A call of div& that the math group has yet to translate holds no "&".
+    for (size_t at = packed.find("div&("); at != std::string::npos; at = packed.find("div&(", at)) {
+        packed.erase(at + 3, 1);
+    }
+    const size_t from = !packed.empty() && (packed[0] == '-' || packed[0] == '+') ? 1 : 0;
     for (; *operators; ++operators) {
-        if (operand.find(*operators) != std::string_view::npos) return true;
+        if (packed.find(WithoutBlanks(*operators), from) != std::string::npos) return true;
     }
     return false;
 }

@@ -32,7 +32,10 @@ char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argume
                           CallBuilder build);
 
 // Pieces for builders. operators lists end with null; each operator is
-// written with one blank on each side (" + ").
+// written with one blank on each side (" + "). The operand is searched with
+// its blanks and those of the operators left out, since the assignment pass
+// takes the blanks around "+", "-" and "|" away again; a sign that opens the
+// operand is no operator.
 bool ContainsAnyOperator(std::string_view operand, const char* const* operators);
 // operand, in parentheses when it holds any of operators.
 void AppendOperand(std::string& out, std::string_view operand, const char* const* operators);

@@ -1,6 +1,6 @@
 // The arithmetic, comparison, bitwise and mathematical functions. When they
-// run, the line's operators already stand as C++ operators with a blank on
-// each side, which is what the operand tests look for.
+// run, the line's operators already stand as C++ operators, though not all
+// with their blanks: the operand tests look for them either way.
 
 #include "translators/functions/function_translators.h"
 

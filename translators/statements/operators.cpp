@@ -64,6 +64,11 @@ const unsigned char FinalCodes[] = {
     CodeMinusAssign, CodeDivide,     CodeModulo,    CodeShiftLeft,
 };
 
+// The words before an "=" that make it a comparison.
+const char* const ComparisonKeywords[] = {
+    "case ", "casenot ", "until ", "while ", "whilenot ", "ifnot ", "if ", "if(",
+};
+
 // Characters an operand of a comparison may reach over.
 const char ComparisonOperandChars[] = "*/\\|&%<>+-";
 
@@ -166,6 +171,7 @@ struct TwoOperandOperator {
     const char* const* blankTokens;  // null-terminated
     const char* allowed;             // operator characters an operand may hold
     FormBuilder form;
+    bool logical = false;  // the operands reach form already converted to long
 };
 
 const char* const LogicalTokens[] = {",", "\\", "*", "/", "&", "%", "<", ">", "^", nullptr};
@@ -181,20 +187,68 @@ std::string LogicalOperand(const std::string& operand) {
     return "_L(" + operand + ")";
 }
 
+// A string: a literal, a string variable, element or member, a string
+// system variable or a call of a string function.
+bool IsStringOperand(const std::string& text) {
+    return StartsWith(text, StringPlaceholderOpen) || StartsWith(text, "_S(") ||
+           IsStringMember(text) || StartsWith(text, "(*(p_string*)") || StartsWith(text, "g_s") ||
+           (text.size() > 1 && text[0] == 's' && text[1] >= 'A' && text[1] <= 'Z') ||
+           text.find("$(") != std::string::npos;
+}
+
+// An operand of a logical operator as long, unless it is a string that a
+// comparison on its other side compares: in 's$ = "x" and b%' that is
+// "s$ == "x"", and C++ binds the comparison first all the same.
+std::string LogicalOperand(const std::string& operand, bool compared) {
+    return compared && IsStringOperand(operand) ? operand : LogicalOperand(operand);
+}
+
+// The "=" at position assigns, as far as the operator translators before the
+// "=" translation can tell: the first "=" of a statement that is no
+// comparison by its keyword and follows no assignment.
+bool IsAssigningEquals(const char* text, size_t position) {
+    if (position > 0 && std::strchr("<>!", text[position - 1])) return false;
+    const std::string before(text, position);
+    if (before.find('=') != std::string::npos) return false;
+    if (before.find(AssignMarker) != std::string::npos) return false;
+    for (const char* keyword : ComparisonKeywords) {
+        if (before.find(keyword) != std::string::npos) return false;
+    }
+    return true;
+}
+
+bool IsComparisonAt(const char* text, size_t position) {
+    const char c = text[position];
+    return c == '<' || c == '>' || (c == '=' && !IsAssigningEquals(text, position));
+}
+
+// Whether a comparison operator stands beside an operand, blanks between
+// them aside: before the one that starts at start, or after the one that
+// ends at end.
+bool ComparedBefore(const char* text, size_t start) {
+    while (start > 0 && text[start - 1] == ' ') --start;
+    return start > 0 && IsComparisonAt(text, start - 1);
+}
+
+bool ComparedAfter(const char* text, size_t end) {
+    while (text[end] == ' ') ++end;
+    return text[end] != '\0' && IsComparisonAt(text, end);
+}
+
 std::string AndForm(const std::string& left, const std::string& right) {
-    return LogicalOperand(left) + " && " + LogicalOperand(right);
+    return left + " && " + right;
 }
 
 std::string BitAndForm(const std::string& left, const std::string& right) {
-    return LogicalOperand(left) + Placeholder(CodeBitAnd) + LogicalOperand(right);
+    return left + Placeholder(CodeBitAnd) + right;
 }
 
 std::string OrForm(const std::string& left, const std::string& right) {
-    return LogicalOperand(left) + " || " + LogicalOperand(right);
+    return left + " || " + right;
 }
 
 std::string BitOrForm(const std::string& left, const std::string& right) {
-    return LogicalOperand(left) + Placeholder(CodeBitOr) + LogicalOperand(right);
+    return left + Placeholder(CodeBitOr) + right;
 }
 
 std::string ModuloForm(const std::string& left, const std::string& right) {
@@ -243,10 +297,10 @@ std::string ShiftLeftForm(const std::string& left, const std::string& right) {
     return "(" + left + Placeholder(CodeShiftLeft) + right + ")";
 }
 
-const TwoOperandOperator AndOperator = {" and ", LogicalTokens, "^", AndForm};
-const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm};
-const TwoOperandOperator OrOperator = {" or ", LogicalTokens, "^%&*/\\<>", OrForm};
-const TwoOperandOperator BitOrOperator = {" | ", LogicalTokens, "^%&*/\\<>", BitOrForm};
+const TwoOperandOperator AndOperator = {" and ", LogicalTokens, "^", AndForm, true};
+const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm, true};
+const TwoOperandOperator OrOperator = {" or ", LogicalTokens, "^%&*/\\<>", OrForm, true};
+const TwoOperandOperator BitOrOperator = {" | ", LogicalTokens, "^%&*/\\<>", BitOrForm, true};
 const TwoOperandOperator ModuloOperator = {" mod ", CommaTokens, "", ModuloForm};
 const TwoOperandOperator NotEqualOperator = {"<>", NotEqualTokens, ComparisonOperandChars,
                                              NotEqualForm};
@@ -270,8 +324,12 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
         const size_t position = static_cast<size_t>(found - text);
         const OperandSpan span = MeasureOperands(text, position, operatorLength,
                                                  LeftBoundary(text, position), op.allowed);
-        const std::string left(text + span.leftStart, position - span.leftStart);
-        const std::string right(text + span.rightStart, span.rightEnd - span.rightStart);
+        std::string left(text + span.leftStart, position - span.leftStart);
+        std::string right(text + span.rightStart, span.rightEnd - span.rightStart);
+        if (op.logical) {
+            left = LogicalOperand(left, ComparedBefore(text, span.leftStart));
+            right = LogicalOperand(right, ComparedAfter(text, span.rightEnd));
+        }
         std::string result(text, span.leftStart);
         result += op.form(left, right);
         result += text + span.rightEnd;
@@ -326,11 +384,6 @@ char* TranslateComparison(const char* line, char operatorChar, const char* shift
 }
 
 // --- Assignment or comparison -----------------------------------------
-
-// The words before an "=" that make it a comparison.
-const char* const ComparisonKeywords[] = {
-    "case ", "casenot ", "until ", "while ", "whilenot ", "ifnot ", "if ", "if(",
-};
 
 std::string ComparisonSide(const std::string& operand) {
     if (IsStringMember(operand)) return "_S(" + operand + ")";
@@ -500,11 +553,18 @@ std::string RewriteFirstEquals(const char* text) {
 }
 
 // Takes over text.
+// "&&" and "||" are guarded also where earlier translators took their blanks
+// away, or they would no longer end an operand: 'a = 1 or b = 2' compares
+// twice, as 'a = 1 and b = 2' does.
 char* NormaliseForEquals(char* text) {
     static const char* const tokens[] = {",", ":", "=", "|", "+", "-", nullptr};
+    for (const char* logical : {" || ", "||"}) {
+        text = ReplaceAll(text, logical, Placeholder(CodeLogicalOr).c_str());
+    }
+    for (const char* logical : {" && ", "&&"}) {
+        text = ReplaceAll(text, logical, Placeholder(CodeLogicalAnd).c_str());
+    }
     text = RemoveBlanksAroundTokens(text, tokens);
-    text = ReplaceAll(text, " && ", Placeholder(CodeLogicalAnd).c_str());
-    text = ReplaceAll(text, " || ", Placeholder(CodeLogicalOr).c_str());
     text = ReplaceAll(text, "+=", Placeholder(CodePlusAssign).c_str());
     text = ReplaceAll(text, "-=", Placeholder(CodeMinusAssign).c_str());
     text = ReplaceAll(text, "!=", Placeholder(CodeNotEqual).c_str());
@@ -673,6 +733,12 @@ char* TranslateOperators(const char* line) {
     }
     text = ReplaceAll(text, DeclarationAssignMarker, " = ");
     for (unsigned char code : FinalCodes) text = ResolvePlaceholder(text, code);
+    // Taking the blanks around "+" and "-" away joins an operator and the
+    // sign behind it ('a - -b'), and C++ would read "--" as a decrement.
+    for (const char* joined : {"--", "++"}) {
+        const char spaced[] = {joined[0], ' ', joined[1], '\0'};
+        while (std::strstr(text, joined)) text = ReplaceAll(text, joined, spaced);
+    }
     FreeString(incoming);
     return text;
 }

@@ -86,6 +86,13 @@ TEST(MathFunctions, OperandsAreParenthesisedWhereCppWouldBindThemOtherwise) {
         {TranslateXOR, "x = xor(a,b ^ c)", "x = (a ^ (b ^ c))"},
         // A sign is no operator.
         {TranslateSUB, "x = sub(a,-b)", "x = (a - -b)"},
+        // After an assignment the operators have lost their blanks.
+        {TranslateSUB, "nC = sub(nA,nB-1)", "nC = (nA - (nB-1))"},
+        {TranslateMUL, "nC = mul(nA+1,nB-1)", "nC = ((nA+1) * (nB-1))"},
+        {TranslateAND, "nC = and(nA,_L(nB)|_L(1))", "nC = (nA & (_L(nB)|_L(1)))"},
+        {TranslateADD, "nC = add(nA,nB+ -1)", "nC = (nA + (nB+ -1))"},
+        {TranslateADD, "nC = add(-nA,nB)", "nC = (-nA + nB)"},
+        {TranslateSUB, "nC = sub(nA,div&(nB,2))", "nC = (nA - div&(nB,2))"},
     };
     ExpectAll(std::begin(cases), std::end(cases));
 }

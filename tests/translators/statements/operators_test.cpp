@@ -111,7 +111,11 @@ TEST_F(OperatorTest, OperatorsOfOneLineCombineByTheirOrder) {
     const Case cases[] = {
         {"x = a mod b / c", "x = _D(_L(a)%_L(b))/_D(c)"},
         {"if a = 1 and b = 2", "if a == _L(1) && _L(b) == 2"},
-        {"x = a and b and c", "x = _L(a)&&_L(_L(b)) && _L(c)"},
+        {"if a = 1 or b = 2", "if a == _L(1) || _L(b) == 2"},
+        {"x = a = 1 or b = 2", "x = a == _L(1) || _L(b) == 2"},
+        {"x = a and b and c", "x = _L(a) && _L(_L(b)) && _L(c)"},
+        {"if a = 1 and b = 2 or c = 3", "if a == _L(1) && _L(b) == _L(2) || _L(c) == 3"},
+        {"if a <> 1 or b = 2", "if _L(a != 1) || _L(b) == 2"},
         {"x = a \\ b << 1", "x = ((int)(a / b) << 1)"},
         {"x = 2 ^ a / b", "x = _D(pow(2,a))/_D(b)"},
         {"if a&1 and b = 2", "if a&_L(1) && _L(b) == 2"},
@@ -324,6 +328,40 @@ TEST_F(OperatorTest, OperatorsAtTheEdgesOfTheTextGiveEmptyOperands) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(Apply(TranslateOperators, c.in), c.out) << c.in;
+}
+
+TEST_F(OperatorTest, StringsComparedBesideALogicalOperatorStayStrings) {
+    // "_L(sB)" would compare a long with a string; the comparison binds
+    // first in C++, so the string needs no conversion there.
+    const std::string literal = std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose;
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"if nA <> nB and sS <> sT", "if nA!=_L(nB) && sS!=sT"},
+        {"if sS = " + literal + " and nB = 1", "if sS == " + literal + " && _L(nB) == 1"},
+        {"if sS = sT or nB", "if sS == sT || _L(nB)"},
+        {"if (*(p_string*)sAA{->}elem(1)) = sT and nB", "if (*(p_string*)sAA{->}elem(1)) == sT && _L(nB)"},
+        {"if nA = left$(sS,1) or _SM(pP,2) = sT", "if nA == left$(sS,1) || _S(_SM(pP,2)) == sT"},
+        // Strings that nothing compares are still converted.
+        {"x = sS and nB", "x = _L(sS) && _L(nB)"},
+        {"x = (sS = sT) and nB", "x = _L((sS == sT)) && _L(nB)"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(OperatorPass(Expand(c.in)), Expand(c.out)) << c.in;
+}
+
+TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
+    // The "=" translation removes the blanks around "+" and "-"; "--" and
+    // "++" would be C++ decrements and increments.
+    const Case cases[] = {
+        {"nC = nA - -nB", "nC = nA- -nB"},
+        {"nC = nA + +nB", "nC = nA+ +nB"},
+        {"nC = nA - - -1", "nC = nA- - -1"},
+        {"nC = nA + -nB", "nC = nA+-nB"},
+        {"if nA - -1 = nB", "if nA- -1 == nB"},
+        {"nC = - nA", "nC = -nA"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OperatorPass(c.in), c.out) << c.in;
 }
 
 TEST_F(OperatorTest, AnOperatorTheBlankRemovalJoinsIsLeftAlone) {
