@@ -199,12 +199,13 @@ char* TranslateUNTIL(const char* line) {
     return CopyString(out.c_str(), 4);
 }
 
-// 'for i = a to b [step c]' as a C++ for loop on the variable itself. The
-// bounds and the step are evaluated on every round, as C++ does; the
-// direction of a step follows its sign.
+// 'for i = a to b [step c]' as a C++ for loop on the variable itself.
 char* TranslateFOR(const char* line) {
     TraceFunction("TranslateFOR()");
-    if (std::strncmp(line, "for ", 4) != 0 || line[4] == '(') return CopyString(line, 4);
+    if (std::strncmp(line, "for ", 4) != 0) return CopyString(line, 4);
+    // A C++ for loop already: its parts are parted by ";", which a FOR head
+    // never holds (its variable may be an element, "(*(int*)...)").
+    if (line[4] == '(' && std::strchr(line, ';')) return CopyString(line, 4);
     const char* head = line + 4;
     size_t equalsLength = 0;
     const char* equals = FindForEquals(head, &equalsLength);
@@ -220,14 +221,14 @@ char* TranslateFOR(const char* line) {
         return CopyString(line, 4);
     }
 
+    // The end and the step are taken once, before the variable starts, as
+    // a counting loop in BASIC does; the step's sign gives the direction.
     std::string out = TakeClosePending() ? "}\n" : "";
-    out += "for (" + variable + " = " + first + "; ";
-    if (step) {
-        out += "(" + increment + ") > 0 ? " + variable + " <= " + bound + " : " + variable + " >= " + bound +
-               "; " + variable + " += " + increment + ")\n{";
-    } else {
-        out += variable + " <= " + bound + "; " + variable + "++)\n{";
-    }
+    out += "for (double qrvtx_end = " + bound + ", qrvtx_step = (" + variable + " = " + first + ", " +
+           (step ? increment : std::string("1")) + "); ";
+    out += step ? "qrvtx_step > 0 ? " + variable + " <= qrvtx_end : " + variable + " >= qrvtx_end"
+                : variable + " <= qrvtx_end";
+    out += "; " + variable + " += qrvtx_step)\n{";
     PushLoop(ForKind, line);
     return CopyString(out.c_str(), 4);
 }

@@ -228,16 +228,34 @@ TEST_F(LoopsTest, ForLoopsCountTheirOwnVariable) {
         bool pushed;
     };
     const Case cases[] = {
-        {"for nI == 1 to 10", false, "for (nI = 1; nI <= 10; nI++)\n{", true},
-        {"for nI = 1 to nN + 1", false, "for (nI = 1; nI <= nN + 1; nI++)\n{", true},
-        {"for nI == 10 to 1 step-1", false, "for (nI = 10; (-1) > 0 ? nI <= 1 : nI >= 1; nI += -1)\n{", true},
-        {"for dX == 0L to f(a,b) step 0.5", false,
-         "for (dX = 0L; (0.5) > 0 ? dX <= f(a,b) : dX >= f(a,b); dX += 0.5)\n{", true},
-        // Words inside names and inside calls are not the loop's words.
-        {"for nTotal == g(nTo,1) to nStep", false, "for (nTotal = g(nTo,1); nTotal <= nStep; nTotal++)\n{",
+        {"for nI == 1 to 10", false,
+         "for (double qrvtx_end = 10, qrvtx_step = (nI = 1, 1); nI <= qrvtx_end; nI += qrvtx_step)\n{", true},
+        // The end is taken before the variable starts: "nN + nI" with the old nI.
+        {"for nI = 1 to nN + nI", false,
+         "for (double qrvtx_end = nN + nI, qrvtx_step = (nI = 1, 1); nI <= qrvtx_end; nI += qrvtx_step)\n{",
          true},
-        {"for nI == nA <= nB to 3", false, "for (nI = nA <= nB; nI <= 3; nI++)\n{", true},
-        {"for nI == 1 to 2", true, "}\nfor (nI = 1; nI <= 2; nI++)\n{", true},
+        {"for nI == 10 to 1 step-1", false,
+         "for (double qrvtx_end = 1, qrvtx_step = (nI = 10, -1); qrvtx_step > 0 ? nI <= qrvtx_end : "
+         "nI >= qrvtx_end; nI += qrvtx_step)\n{",
+         true},
+        {"for dX == 0L to f(a,b) step 0.5", false,
+         "for (double qrvtx_end = f(a,b), qrvtx_step = (dX = 0L, 0.5); qrvtx_step > 0 ? dX <= qrvtx_end : "
+         "dX >= qrvtx_end; dX += qrvtx_step)\n{",
+         true},
+        // Words inside names and inside calls are not the loop's words.
+        {"for nTotal == g(nTo,1) to nStep", false,
+         "for (double qrvtx_end = nStep, qrvtx_step = (nTotal = g(nTo,1), 1); nTotal <= qrvtx_end; "
+         "nTotal += qrvtx_step)\n{",
+         true},
+        {"for nI == nA <= nB to 3", false,
+         "for (double qrvtx_end = 3, qrvtx_step = (nI = nA <= nB, 1); nI <= qrvtx_end; nI += qrvtx_step)\n{",
+         true},
+        {"for nI == 1 to 2", true,
+         "}\nfor (double qrvtx_end = 2, qrvtx_step = (nI = 1, 1); nI <= qrvtx_end; nI += qrvtx_step)\n{", true},
+        {"for (*(int*)nAA->elem(1)) == 1 to 3", false,
+         "for (double qrvtx_end = 3, qrvtx_step = ((*(int*)nAA->elem(1)) = 1, 1); (*(int*)nAA->elem(1)) <= "
+         "qrvtx_end; (*(int*)nAA->elem(1)) += qrvtx_step)\n{",
+         true},
         // Already C++, or not a FOR statement.
         {"for (g_lLoop=1,g_lBound=5; g_lLoop <= g_lBound; g_lLoop++)", false,
          "for (g_lLoop=1,g_lBound=5; g_lLoop <= g_lBound; g_lLoop++)", false},
