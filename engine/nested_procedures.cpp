@@ -96,9 +96,9 @@ void WarnTooDeep(const std::string& name) {
 
 char* RewriteProcedureNameTags(char* statement) {
     const char* s = SkipBlanks(statement);
-    if (StartsWithNoCase(s, "subproc ")) {
+    if (StartsWithNoCase(s, "subproc") && IsBlank(static_cast<unsigned char>(s[7]))) {
         char* text = CopyString(s, 4);
-        std::memcpy(text, "subproc", 7);
+        std::memcpy(text, "subproc ", 8);
         text = RemoveBlanksAfter(text, "subproc ");
         const std::string head = std::string("proc ") + SubProcNameTag + "_";
         text = ReplaceAll(text, "subproc ", head.c_str());

@@ -80,6 +80,7 @@ TEST_F(NestedProceduresTest, SpecialHeadsBecomeTaggedProcHeads) {
     const Case cases[] = {
         {"SubProc  create.btn", std::string("proc ") + SubProcNameTag + "_create.btn"},
         {"  subproc x", std::string("proc ") + SubProcNameTag + "_x"},
+        {"subproc\t create.ok", std::string("proc ") + SubProcNameTag + "_create.ok"},
         {"ErrorProc", std::string("proc ") + ErrorProcNameTag},
         {"SUBCLASSPROC", std::string("proc ") + SubclassProcNameTag},
         {"errorproc x", "errorproc x"},
