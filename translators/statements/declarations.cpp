@@ -351,6 +351,10 @@ char* TranslateDECLARE(const char* line, int emit) {
         reset = ReplaceEvery(reset, DeclarationAssignMarker, " =");
         if (engine.main) engine.main->WriteLine(reset.c_str());
     }
+    // A one-statement CASE block around a main-code declaration holds only
+    // what went to the main stream: closed there, not among the globals,
+    // where the engine would put its "}" after this statement.
+    if (inMain && emit && engine.main && TakeClosePending()) engine.main->WriteLine("}");
     if (inMain && TheTranslationEngine) {
         TheTranslationEngine->SetSection(static_cast<uint32_t>(OutputSection::Globals));
         RestoreMainSectionFlag = 1;

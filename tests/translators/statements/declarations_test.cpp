@@ -182,6 +182,32 @@ TEST_F(DeclarationsTest, MainCodeRedeclarationResetsInstead) {
     EXPECT_EQ(lastSection, 4u);
 }
 
+TEST_F(DeclarationsTest, OpenCaseBlockClosesInTheMainStream) {
+    struct Case {
+        const char* in;
+        const char* main;  // what the main stream gets, the closing brace last
+    };
+    const Case cases[] = {
+        {"declare w%", "}\n"},
+        {"declare a%[3]", "nAA = IntArray(0L, 3)\n}\n"},
+        {"declare x%,y%", "nX = 0\n}\n"},  // x% declared before: reset, then closed
+    };
+    Declare("declare x%");
+    TakeMain();
+    for (const Case& c : cases) {
+        engine.closePending = 1;
+        Declare(c.in);
+        EXPECT_EQ(TakeMain(), c.main) << c.in;
+        EXPECT_EQ(engine.closePending, 0) << c.in;
+    }
+    // Inside a procedure the declaration is the block's statement itself.
+    InProcedure("Proc_p");
+    engine.closePending = 1;
+    Declare("declare z%");
+    EXPECT_EQ(engine.closePending, 1);
+    EXPECT_EQ(TakeMain(), "");
+}
+
 TEST_F(DeclarationsTest, ProcedureLocalsDeclareOnceThenAssign) {
     InProcedure("Proc_p");
     EXPECT_EQ(Declare("declare x%"), "int nX{=}0");
