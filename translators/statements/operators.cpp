@@ -148,12 +148,13 @@ struct OperandSpan {
 };
 
 OperandSpan MeasureOperands(const char* text, size_t position, size_t length,
-                            size_t boundary, const char* allowed) {
+                            size_t boundary, const char* allowed,
+                            const char* leftAllowed = nullptr) {
     OperandSpan span;
     size_t leftLength = 0;
     if (position > boundary) {
-        leftLength = static_cast<size_t>(
-            GetOperandLength(text + position - 1, text + boundary, -1, allowed));
+        leftLength = static_cast<size_t>(GetOperandLength(
+            text + position - 1, text + boundary, -1, leftAllowed ? leftAllowed : allowed));
     }
     span.leftStart = position - leftLength;
     span.rightStart = position + length;
@@ -172,6 +173,7 @@ struct TwoOperandOperator {
     const char* allowed;             // operator characters an operand may hold
     FormBuilder form;
     bool logical = false;  // the operands reach form already converted to long
+    const char* leftAllowed = nullptr;  // for the left operand, when it differs
 };
 
 const char* const LogicalTokens[] = {",", "\\", "*", "/", "&", "%", "<", ">", "^", nullptr};
@@ -305,7 +307,10 @@ const TwoOperandOperator ModuloOperator = {" mod ", CommaTokens, "", ModuloForm}
 const TwoOperandOperator NotEqualOperator = {"<>", NotEqualTokens, ComparisonOperandChars,
                                              NotEqualForm};
 const TwoOperandOperator DivideOperator = {"/", DivideTokens, "", DivideForm};
-const TwoOperandOperator IntegerDivideOperator = {"\\", LogicalTokens, "", IntegerDivideForm};
+// The left operand of "\\" takes in the "*" before it: 'a * 2 \\ 3' divides
+// the product, as C++ would group 'a * 2 / 3'.
+const TwoOperandOperator IntegerDivideOperator = {"\\", LogicalTokens, "", IntegerDivideForm,
+                                                  false, "*"};
 const TwoOperandOperator PowerOperator = {"^", PowerTokens, "", PowerForm};
 const TwoOperandOperator ShiftRightOperator = {">>", ShiftRightTokens, "", ShiftRightForm};
 const TwoOperandOperator ShiftLeftOperator = {"<<", ShiftLeftTokens, "", ShiftLeftForm};
@@ -323,7 +328,8 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
         if (!found) break;
         const size_t position = static_cast<size_t>(found - text);
         const OperandSpan span = MeasureOperands(text, position, operatorLength,
-                                                 LeftBoundary(text, position), op.allowed);
+                                                 LeftBoundary(text, position), op.allowed,
+                                                 op.leftAllowed);
         std::string left(text + span.leftStart, position - span.leftStart);
         std::string right(text + span.rightStart, span.rightEnd - span.rightStart);
         if (op.logical) {

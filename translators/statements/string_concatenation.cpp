@@ -71,10 +71,12 @@ private:
     RegExpProgram* program;
 };
 
-// "_SM(...)" or "_MM(...)" (no offset) with its closing parentheses and a "+"
-// behind: the accessor is read as a string.
+// "_SM(...)" or "_MM(...)", with or without an offset ("_SMI("), with its
+// closing parentheses and a "+" behind: the accessor is read as a string.
+// Both kinds give the address of the member's bytes, and two addresses do
+// not add up to a string.
 std::string WrapLeftOperands(const std::string& text) {
-    CompiledPattern pattern("_[SM]M\\([^\\)]*\\)+\\+");
+    CompiledPattern pattern("_[SM]M[I]?\\([^\\)]*\\)+\\+");
     std::string out;
     size_t copied = 0;
     size_t from = 0;
@@ -105,7 +107,7 @@ std::string WrapLeftOperands(const std::string& text) {
 // A "+" followed by an accessor: the argument behind the "+" is read as a
 // string.
 std::string WrapRightOperands(const std::string& text) {
-    CompiledPattern pattern("\\+[\\(]*_[SM]M\\([^\\)]*\\)");
+    CompiledPattern pattern("\\+[\\(]*_[SM]M[I]?\\([^\\)]*\\)");
     std::string out;
     size_t copied = 0;
     size_t from = 0;
@@ -156,7 +158,8 @@ char* TranslateStringConcatenations(const char* line) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (IsNameCharacter(c)) {
             if (!converting && callDepth == 0 &&
-                (StartsWithIgnoringCase(p, "_SM(") || StartsWithIgnoringCase(p, "_MM("))) {
+                (StartsWithIgnoringCase(p, "_SM(") || StartsWithIgnoringCase(p, "_MM(") ||
+                 StartsWithIgnoringCase(p, "_SMI(") || StartsWithIgnoringCase(p, "_MMI("))) {
                 out += "_S(";
                 converting = true;
             }

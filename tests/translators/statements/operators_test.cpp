@@ -157,6 +157,10 @@ TEST_F(OperatorTest, ArithmeticOperandsAndTheirWrapping) {
         {"x = (a<<1) \\ 2", "x = (int)(((a<<1)) / 2)"},
         {"x = (a&3) \\ (b>>1)", "x = (int)(((a&3)) / ((b>>1)))"},
         {"x = (a+1) \\ 2", "x = (int)((a+1) / 2)"},
+        // The integer division of a product divides all of it; what follows
+        // is divided no more.
+        {"x = a * 2 \\ 3", "x = (int)(a*2 / 3)"},
+        {"x = b + a * 2 \\ 3 * c", "x = b + (int)(a*2 / 3)*c"},
     };
     ExpectAll(TranslateDIV_int_op, std::begin(intDivCases), std::end(intDivCases));
     const Case shiftCases[] = {

@@ -78,6 +78,7 @@ TEST(StringConcatenationTest, TopLevelSeparatorsJoinStrings) {
         {"sA{=}_SM(pP,2)", "sA{=}_S(_SM(pP,2))"},
         {"sA{=}_mm(pP,2)", "sA{=}_S(_mm(pP,2))"},
         {"sA{=}_SM(pP,2);sB", "sA{=}_S(_SM(pP,2))+sB"},
+        {"sA{=}_SMI(pP,2,8)+_SMI(pP,3,12)", "sA{=}_S(_SMI(pP,2,8)+_SMI(pP,3,12))"},
         {"nA{=}nB+1", "nA{=}nB+1"},
         // Only the text behind the first marker is rewritten.
         {"a,b;c{=}sB", "a,b;c{=}sB"},
@@ -119,8 +120,11 @@ TEST(FixStructStringConcatenationsTest, MembersBesideAPlusReadAsStrings) {
         {"print sB+_MM(pS,2)+_SM(pT,1)", "print sB+_S(_MM(pS,2))+_S(_SM(pT,1))"},
         {"print (_SM(pS,1))+sB", "print _S((_SM(pS,1)))+sB"},
         {"print sB+(_SM(pS,1))", "print sB+_S((_SM(pS,1)))"},
-        // Accessors with an offset are left alone on the left of a "+".
-        {"print _SMI(pS,1,4) + sB", "print _SMI(pS,1,4)+sB"},
+        // Accessors with an offset give addresses too: two of them would not
+        // add up to a string.
+        {"print _SMI(pS,1,4) + sB", "print _S(_SMI(pS,1,4))+sB"},
+        {"print _SMI(pS,1,4)+_MMI(pT,2,0L)", "print _S(_SMI(pS,1,4))+_S(_MMI(pT,2,0L))"},
+        {"sA = _S(_SMI(pP,1,0L)+_SMI(pP,2,9))", "sA = _S(_SMI(pP,1,0L)+_S(_SMI(pP,2,9)))"},
         // Already inside a conversion, or the tail of a longer name.
         {"sA = _S(_SM(pP,2)+sB)", "sA = _S(_SM(pP,2)+sB)"},
         {"print x_SM(a,1)+b", "print x_SM(a,1)+b"},
