@@ -69,9 +69,9 @@ const char* FindTopLevel(const char* text, const char* token, bool word = false)
             ++depth;
         } else if ((*p == ')' || *p == ']') && depth > 0) {
             --depth;
-        } else if (depth == 0 && std::strncmp(p, token, length) == 0 &&
-                   (!word || !p[length] || !std::strchr(CommandIdentifierCharacters, static_cast<unsigned char>(p[length])))) {
-            return p;
+        } else if (depth == 0 && std::strncmp(p, token, length) == 0) {
+            const unsigned char after = static_cast<unsigned char>(p[length]);
+            if (!word || after == 0 || !std::strchr(CommandIdentifierCharacters, after)) return p;
         }
     }
     return nullptr;
