@@ -148,6 +148,16 @@ bool IsNestedProcedureOpen() {
     return ProcedureStreamStack.Peek() != nullptr;
 }
 
+void EnterReplayedProcedure(const std::string& name) {
+    if (!ProcedureNameStack.empty()) return;
+    CurrentProcedureName = name;
+    ClosedProcedureName = name;
+}
+
+void LeaveReplayedProcedure() {
+    if (ProcedureNameStack.empty()) CurrentProcedureName.clear();
+}
+
 bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement,
                               uint32_t currentSection) {
     const char* s = SkipBlanks(statement);
@@ -162,7 +172,9 @@ bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement,
                 ++nesting.overflowDepth;
                 if (nesting.translatePass) WarnTooDeep(name);
             }
-            AddProcedureName(name.c_str(), false);
+            // The special kinds are not called by name: a tagged name would
+            // only give a prototype that is no C++ name.
+            if (name.compare(0, 1, "\x03") != 0) AddProcedureName(name.c_str(), false);
         }
         if (nesting.translatePass) RecordProcedureHead(nesting, name);
     } else if (IsEndprocStatement(s)) {

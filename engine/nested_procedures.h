@@ -55,6 +55,13 @@ char* RewriteProcedureNameTags(char* statement);
 std::string GetProcedureHeadName(const char* head);
 
 bool IsNestedProcedureOpen();
+// Pass 2, a head or an "endproc" being translated. A replayed nested
+// procedure is not met by HandleProcedureStatement again, so without these
+// its return and end statements would read the names of the procedure
+// closed before it. Both act only while no procedure of the source is open
+// (which is the case during a replay).
+void EnterReplayedProcedure(const std::string& name);
+void LeaveReplayedProcedure();
 // Head, "endproc" and buffering steps for one statement (already tag-rewritten).
 // True when the statement went into a nested procedure's buffer and goes
 // nowhere else. currentSection is the engine's: 2 means a procedure is open.

@@ -163,6 +163,15 @@ TEST_F(NestedProceduresTest, SpecialNestedHeadIsBufferedWithItsTag) {
     EXPECT_EQ(buffered, StreamLines(FirstNestedProcedure()));
 }
 
+TEST_F(NestedProceduresTest, SpecialNestedHeadsAreNoProcedureNames) {
+    // Their tagged names are no C++ names; only "b" gets a prototype.
+    Feed(false, {"proc A", "errorproc", "endproc", "subclassproc", "endproc", "subproc create.ok",
+                 "endproc", "proc B", "endproc", "endproc"});
+    EXPECT_EQ(4, NestedProcedureList.GetCount());
+    EXPECT_EQ(1, ProcedureNamesCount);
+    EXPECT_NE(nullptr, FindProcedureName("b"));
+}
+
 TEST_F(NestedProceduresTest, NestingDeeperThanTheStackIsKeptAndReported) {
     // 30 levels inside A: 23 get buffers of their own, the rest stay in the
     // innermost buffer; nothing is lost and nothing is written past the stack.

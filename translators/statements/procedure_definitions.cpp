@@ -304,6 +304,7 @@ char* TranslatePROC(const char* line) {
         FreeSavedLocalsList();
         SavedLocalsList = new PointerList<char>;
     }
+    if (InTranslatePass()) EnterReplayedProcedure(GetProcedureHeadName(text.c_str() + at));
     const std::string head = text.substr(at + 5);
     std::string generated;
     std::string result = text.substr(0, at);
@@ -383,6 +384,7 @@ char* TranslateENDPROC(const char* line) {
         result = ReplaceEndprocWords(text, replacement);
     }
     FreeSavedLocalsList();
+    if (pass2) LeaveReplayedProcedure();
     RestoreMainSectionFlag = 1;
     return ToHeap(result);
 }

@@ -399,6 +399,40 @@ TEST_F(ProcedureDefinitionsTest, ReturnOfCallbackAndSubclassProcedures) {
     }
 }
 
+TEST_F(ProcedureDefinitionsTest, ReplayedNestedProceduresReadTheirOwnNames) {
+    // A nested procedure is translated after its top-level procedure closed:
+    // the engine's names still tell of that one ("outer", a callback here).
+    struct Case {
+        std::string head;
+        const char* returned;
+        const char* end;
+    };
+    const Case cases[] = {
+        {"proc " + SubclassTag, "\nreturn _L(7)", "\nreturn 0\n}\n "},
+        {"proc " + ErrorTag, "\nPushParam(7)\nreturn *g_pResult", "\nreturn _V(0)\n}\n "},
+        {"proc inner", "\nPushParam(7)\nRestoreStack()\n\nreturn *g_pResult",
+         "\nRestoreStack()\n\nreturn _V(0)\n}\n "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.head);
+        Reset();
+        AddProcAddrName("outer");
+        ClosedProcedureName = "outer";
+        FreeString(TranslatePROC(c.head.c_str()));
+        EXPECT_EQ(Run(TranslateRETURN, "return 7"), c.returned);
+        EXPECT_EQ(Run(TranslateENDPROC, "endproc"), c.end);
+        EXPECT_EQ(CurrentProcedureName, "");
+    }
+
+    // While the source has a procedure open, the engine's names stand.
+    Reset();
+    ProcedureNameStack.push_back("outer");
+    CurrentProcedureName = "outer";
+    FreeString(TranslatePROC("proc inner"));
+    EXPECT_EQ(CurrentProcedureName, "outer");
+    ProcedureNameStack.clear();
+}
+
 TEST_F(ProcedureDefinitionsTest, ReturnPopsTheSavedLocalsAndKeepsThem) {
     SupportLocalArrays = 1;
     SaveLocals({"AnAA", "nB"});
