@@ -141,6 +141,17 @@ char* AddOperatorBlanks(const char* line) {
     return text;
 }
 
+namespace {
+
+// A literal or a string variable ("s" and a capital, "sName"); a lower-case
+// "s" begins a function that is still to be translated ("sqrt(").
+bool BeginsString(const char* p) {
+    return std::strncmp(p, StringPlaceholderOpen, std::strlen(StringPlaceholderOpen)) == 0 ||
+           (p[0] == 's' && p[1] >= 'A' && p[1] <= 'Z');
+}
+
+}  // namespace
+
 char* TranslateStringConcatenations(const char* line) {
     TraceFunction("TranslateStringConcatenations()");
     const char* marker = std::strstr(line, AssignMarker);
@@ -174,17 +185,13 @@ char* TranslateStringConcatenations(const char* line) {
         } else if (c == ')') {
             if (callFlags.Pop() == 1 && callDepth > 0) --callDepth;
             out += ')';
-        } else if (c == ';' && callDepth == 0) {
+        } else if ((c == ';' || c == ',') && callDepth == 0) {
             if (converting) out += ')';
-            out += '+';
-            converting = !(std::strncmp(p + 1, StringPlaceholderOpen,
-                                        std::strlen(StringPlaceholderOpen)) == 0 ||
-                           p[1] == 's');
+            out += c == ';' ? "+" : "+_S(\" \")+";
+            // The operand behind is read as a string unless it is one: after
+            // a "," too, or 's$ = "a", n%' would add a number to a string.
+            converting = !BeginsString(p + 1);
             if (converting) out += "_S(";
-        } else if (c == ',' && callDepth == 0) {
-            if (converting) out += ')';
-            converting = false;
-            out += "+_S(\" \")+";
         } else {
             out += *p;
         }

@@ -72,6 +72,8 @@ TEST(StringConcatenationTest, TopLevelSeparatorsJoinStrings) {
     const Case cases[] = {
         {"sA{=}sB;nC", "sA{=}sB+_S(nC)"},
         {"sA{=}sB;sC", "sA{=}sB+sC"},
+        {"sA{=}sB;sqrt(4);sin(1)", "sA{=}sB+_S(sqrt(4))+_S(sin(1))"},
+        {"sA{=}sB,nC,{1}", "sA{=}sB+_S(\" \")+_S(nC)+_S(\" \")+{1}"},
         {"sA{=}sB;{1}", "sA{=}sB+{1}"},
         {"sA{=}sB,sC", "sA{=}sB+_S(\" \")+sC"},
         {"sA{=}nB;nC,sD", "sA{=}nB+_S(nC)+_S(\" \")+sD"},
@@ -91,7 +93,7 @@ TEST(StringConcatenationTest, SeparatorsInsideCallsStay) {
     const Case cases[] = {
         {"sA{=}left$(sB,2)", "sA{=}left$(sB,2)"},
         {"sA{=}mid$(sB,1,2);nC", "sA{=}mid$(sB,1,2)+_S(nC)"},
-        {"sA{=}f(g(a;b),c),d", "sA{=}f(g(a;b),c)+_S(\" \")+d"},
+        {"sA{=}f(g(a;b),c),d", "sA{=}f(g(a;b),c)+_S(\" \")+_S(d)"},
         {"sA{=}f(_SM(pP,2))", "sA{=}f(_SM(pP,2))"},
         // Plain parentheses open no call.
         {"sA{=}(sB;nC)", "sA{=}(sB+_S(nC))"},
