@@ -4,7 +4,9 @@
 #include "translators/statements/statement_translators.h"
 
 #include <cstring>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/fixed_stack.h"
@@ -119,14 +121,53 @@ bool TakeClosePending() {
     return true;
 }
 
-void PushBlockLevel(FixedStack<int>& stack, int value, const char* blocks, const char* consequence,
-                    const char* line) {
+namespace {
+
+// The values of the levels nested deeper than a block stack holds: the stack
+// only counts them, they wait here, one list per stack.
+std::vector<int>& DeepLevels(const FixedStack<int>& stack) {
+    static std::map<const FixedStack<int>*, std::vector<int>> levels;
+    return levels[&stack];
+}
+
+// How many of the open levels lie beyond the stack's capacity.
+int32_t LevelsBeyond(const FixedStack<int>& stack) {
+    return stack.Depth() - stack.Capacity();
+}
+
+}  // namespace
+
+void PushBlockLevel(FixedStack<int>& stack, int value, const char* blocks, const char* line) {
     stack.Push(value);
-    if (stack.Depth() != stack.Capacity() + 1) return;
-    const std::string lead = std::string("Warnung: Zu tief verschachtelte ") + blocks + " (höchstens " +
-                             std::to_string(stack.Capacity()) + ") in der Anweisung ";
-    const std::string tail = std::string(". Die Übersetzung geht weiter, doch ") + consequence;
-    ReportStatementWarning(lead.c_str(), line, tail.c_str());
+    const int32_t beyond = LevelsBeyond(stack);
+    if (beyond <= 0) return;
+    std::vector<int>& deep = DeepLevels(stack);
+    deep.resize(static_cast<size_t>(beyond - 1));
+    deep.push_back(value);
+    if (beyond != 1) return;
+    const std::string lead = std::string("Hinweis: Mehr als ") + std::to_string(stack.Capacity()) +
+                             " verschachtelte " + blocks + " ab der Anweisung ";
+    ReportStatementWarning(lead.c_str(), line,
+                           ". Die Übersetzung geht weiter; manche C++-Compiler lehnen so tiefe "
+                           "Verschachtelung ab.");
+}
+
+int PeekBlockLevel(const FixedStack<int>& stack) {
+    const int32_t beyond = LevelsBeyond(stack);
+    if (beyond <= 0) return stack.Peek();
+    const std::vector<int>& deep = DeepLevels(stack);
+    return static_cast<int32_t>(deep.size()) >= beyond ? deep[static_cast<size_t>(beyond - 1)] : 0;
+}
+
+int PopBlockLevel(FixedStack<int>& stack) {
+    const int value = PeekBlockLevel(stack);
+    const int32_t beyond = LevelsBeyond(stack);
+    if (beyond > 0) {
+        std::vector<int>& deep = DeepLevels(stack);
+        if (static_cast<int32_t>(deep.size()) >= beyond) deep.resize(static_cast<size_t>(beyond - 1));
+    }
+    stack.Pop();
+    return value;
 }
 
 namespace {
@@ -281,10 +322,7 @@ char* TranslateSELECT(const char* line) {
     out += selector + length;
     FreeString(work);
 
-    PushBlockLevel(SelectStack, SelectNoCaseYet, "SELECT-Blöcke",
-                   "nach den zu tiefen Ebenen können die äußeren SELECT-Blöcke falsch "
-                   "weitergeführt werden.",
-                   line);
+    PushBlockLevel(SelectStack, SelectNoCaseYet, "SELECT-Blöcke", line);
     SelectNoCaseYet = 1;
     return CopyString(out.c_str(), 4);
 }
@@ -367,7 +405,7 @@ char* TranslateENDSELECT(const char* line) {
     int replaced = 0;
     char* result = ReplaceKeywordWords(line, "endselect",
                                        SelectNoCaseYet ? "PopSelect()" : "}\nPopSelect()", &replaced);
-    if (replaced) SelectNoCaseYet = SelectStack.Pop();
+    if (replaced) SelectNoCaseYet = PopBlockLevel(SelectStack);
     return result;
 }
 

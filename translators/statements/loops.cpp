@@ -20,10 +20,7 @@ namespace {
 enum LoopKind { WhileKind = 1, WhileNotKind = 2, WhileLoopKind = 3, RepeatKind = 4, ForKind = 5 };
 
 void PushLoop(LoopKind kind, const char* line) {
-    PushBlockLevel(LoopStack, kind, "Schleifen",
-                   "eine WHILELOOP-Schleife in den zu tiefen Ebenen wird mit PopVar(g_lLoop) statt "
-                   "mit PopWhileLoop() geschlossen.",
-                   line);
+    PushBlockLevel(LoopStack, kind, "Schleifen", line);
 }
 
 // WHILE and WHILENOT: the loop variable saved, then a test whose value the
@@ -48,12 +45,12 @@ char* TranslateConditionLoop(const char* line, const char* keyword, const char* 
 // WEND and ENDWHILE: the innermost open loop decides what is restored.
 char* TranslateLoopEnd(const char* line, const char* keyword) {
     std::string replacement = IsClosePending() ? "}\n}\n" : "}\n";
-    replacement += LoopStack.Peek() == WhileLoopKind ? "PopWhileLoop()" : "PopVar(g_lLoop)";
+    replacement += PeekBlockLevel(LoopStack) == WhileLoopKind ? "PopWhileLoop()" : "PopVar(g_lLoop)";
     int replaced = 0;
     char* result = ReplaceKeywordWords(line, keyword, replacement.c_str(), &replaced);
     if (replaced) {
         TakeClosePending();
-        LoopStack.Pop();
+        PopBlockLevel(LoopStack);
     }
     return result;
 }
@@ -104,7 +101,7 @@ void WarnBadFor(const char* line) {
 char* TranslateForEnd(const char* line, bool matches) {
     if (!matches) return CopyString(line, 4);
     const char* out = TakeClosePending() ? "}\n}" : "}";
-    LoopStack.Pop();
+    PopBlockLevel(LoopStack);
     return CopyString(out, 4);
 }
 
@@ -195,7 +192,7 @@ char* TranslateUNTIL(const char* line) {
     FreeString(test);
     out += "))";
     FreeString(work);
-    LoopStack.Pop();
+    PopBlockLevel(LoopStack);
     return CopyString(out.c_str(), 4);
 }
 

@@ -235,12 +235,14 @@ char* ConditionTest(const char* condition, const char* end);
 // the "}" itself.
 bool IsClosePending();
 bool TakeClosePending();
-// Pushes value; the push that first nests deeper than the stack holds warns
-// the user that blocks of that kind ("Schleifen") are nested too deeply.
+// The block stacks of SELECT and the loops: levels nested deeper than the
+// stack holds keep their values too. The push that first goes beyond tells
+// the user that blocks of that kind ("Schleifen") are nested that deeply.
 template <typename T>
 class FixedStack;
-void PushBlockLevel(FixedStack<int>& stack, int value, const char* blocks, const char* consequence,
-                    const char* line);
+void PushBlockLevel(FixedStack<int>& stack, int value, const char* blocks, const char* line);
+int PeekBlockLevel(const FixedStack<int>& stack);
+int PopBlockLevel(FixedStack<int>& stack);
 
 // loops.cpp
 // The loop statements; each keeps line. LoopStack holds the kinds of the

@@ -286,25 +286,32 @@ TEST_F(ControlFlowTest, LinesHandledBeforeAreLeftAlone) {
     EXPECT_EQ(0, SelectStack.Depth());
 }
 
-TEST_F(ControlFlowTest, SelectNestedTooDeeplyIsReportedOnceAndTranslated) {
+TEST_F(ControlFlowTest, SelectNestedDeeperThanTheStackIsReportedOnceAndKeepsItsLevels) {
     const int capacity = SelectStack.Capacity();
     ::testing::internal::CaptureStderr();
-    for (int level = 1; level <= capacity + 2; ++level) EXPECT_EQ("PushSelect(PV(x))", Run("select x"));
+    for (int level = 1; level <= capacity + 2; ++level) {
+        EXPECT_EQ("PushSelect(PV(x))", Run("select x"));
+        // Every level but the innermost has its first branch: a deeper
+        // SELECT waits for its own.
+        if (level <= capacity + 1) {
+            EXPECT_EQ("if (Test(Equal,1,PV(1)))\n{", Run("caseof 1"));
+        }
+    }
     std::string warnings = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(0u, warnings.find("Warnung: Zu tief verschachtelte SELECT-Blöcke (höchstens 32) in der "
-                                "Anweisung \"select x\"."))
+    EXPECT_EQ(0u, warnings.find("Hinweis: Mehr als 32 verschachtelte SELECT-Blöcke ab der Anweisung "
+                                "\"select x\"."))
         << warnings;
-    EXPECT_EQ(warnings.find("Warnung"), warnings.rfind("Warnung")) << warnings;
+    EXPECT_EQ(warnings.find("Hinweis"), warnings.rfind("Hinweis")) << warnings;
 
-    // What the two levels beyond the stack saved is lost (they restore 0);
-    // the levels that fit get theirs back.
+    // The levels beyond the stack get back what they saved, as those that
+    // fit do: each closes the branch open around it.
     EXPECT_EQ("PopSelect()", Run("endselect"));
     EXPECT_EQ("}\nPopSelect()", Run("endselect"));
     EXPECT_EQ("}\nPopSelect()", Run("endselect"));
-    EXPECT_EQ(1, SelectNoCaseYet);
+    EXPECT_EQ(0, SelectNoCaseYet);
     EXPECT_EQ(capacity - 1, SelectStack.Depth());
 
-    // Deeper than the stack again: a new overflow, a new warning.
+    // Beyond the stack again: a new note.
     ::testing::internal::CaptureStderr();
     EXPECT_EQ("PushSelect(PV(y))", Run("select y"));
     EXPECT_EQ("PushSelect(PV(z))", Run("select z"));
@@ -312,11 +319,12 @@ TEST_F(ControlFlowTest, SelectNestedTooDeeplyIsReportedOnceAndTranslated) {
     EXPECT_EQ(std::string::npos, warnings.find("\"select y\"")) << warnings;
     EXPECT_NE(std::string::npos, warnings.find("\"select z\"")) << warnings;
     EXPECT_EQ("PopSelect()", Run("endselect"));
-    EXPECT_EQ("}\nPopSelect()", Run("endselect"));
+    EXPECT_EQ(1, SelectNoCaseYet);
+    EXPECT_EQ("PopSelect()", Run("endselect"));
+    EXPECT_EQ(0, SelectNoCaseYet);
 
     for (int level = capacity - 1; level >= 1; --level) {
-        EXPECT_EQ("PopSelect()", Run("endselect")) << level;
-        EXPECT_EQ(level > 1 ? 1 : 0, SelectNoCaseYet) << level;
+        EXPECT_EQ("}\nPopSelect()", Run("endselect")) << level;
     }
     EXPECT_EQ(0, SelectStack.Depth());
 }

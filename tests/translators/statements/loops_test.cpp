@@ -188,23 +188,24 @@ TEST_F(LoopsTest, LinesHandledBeforeAreLeftAlone) {
     EXPECT_EQ(0, LoopStack.Depth());
 }
 
-TEST_F(LoopsTest, LoopsNestedTooDeeplyAreReportedOnceAndTranslated) {
+TEST_F(LoopsTest, LoopsNestedDeeperThanTheStackAreReportedOnceAndKeepTheirKind) {
     const int capacity = LoopStack.Capacity();
     const std::string head = "PushWhileLoop()\nfor (g_lLoop=1,g_lBound=9; g_lLoop <= g_lBound; g_lLoop++)\n{";
     ::testing::internal::CaptureStderr();
-    for (int level = 1; level <= capacity + 2; ++level) EXPECT_EQ(head, Run("whileloop 9"));
+    for (int level = 1; level <= capacity; ++level) EXPECT_EQ(head, Run("whileloop 9"));
+    EXPECT_EQ("PushVar(g_lLoop)\nwhile (g_lLoop = (x) != 0L)\n{", Run("while x"));
+    EXPECT_EQ(head, Run("whileloop 9"));
     std::string warnings = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(0u, warnings.find("Warnung: Zu tief verschachtelte Schleifen (höchstens 32) in der Anweisung "
-                                "\"whileloop 9\"."))
+    EXPECT_EQ(0u, warnings.find("Hinweis: Mehr als 32 verschachtelte Schleifen ab der Anweisung \"while x\"."))
         << warnings;
-    EXPECT_EQ(warnings.find("Warnung"), warnings.rfind("Warnung")) << warnings;
+    EXPECT_EQ(warnings.find("Hinweis"), warnings.rfind("Hinweis")) << warnings;
 
-    // The two levels beyond the stack lost their kind; those that fit kept it.
-    EXPECT_EQ("}\nPopVar(g_lLoop)", Run("wend"));
+    // Each level beyond the stack is closed by the kind it opened.
+    EXPECT_EQ("}\nPopWhileLoop()", Run("wend"));
     EXPECT_EQ("}\nPopVar(g_lLoop)", Run("wend"));
     EXPECT_EQ("}\nPopWhileLoop()", Run("wend"));
 
-    // Deeper than the stack again: a new overflow, a new warning.
+    // Beyond the stack again: a new note.
     ::testing::internal::CaptureStderr();
     EXPECT_EQ("do\n{", Run("repeat"));
     EXPECT_EQ("PushVar(g_lLoop)\nwhile (g_lLoop = (x) != 0L)\n{", Run("while x"));
