@@ -158,8 +158,13 @@ OperandSpan MeasureOperands(const char* text, size_t position, size_t length,
     }
     span.leftStart = position - leftLength;
     span.rightStart = position + length;
-    span.rightEnd = span.rightStart + static_cast<size_t>(
-        GetOperandLength(text + span.rightStart, text, 1, allowed));
+    // A sign right behind the operator belongs to its operand ('a mod -3').
+    size_t signed_ = span.rightStart;
+    if (text[signed_] == '-' || text[signed_] == '+') {
+        ++signed_;
+        while (text[signed_] == ' ') ++signed_;
+    }
+    span.rightEnd = signed_ + static_cast<size_t>(GetOperandLength(text + signed_, text, 1, allowed));
     return span;
 }
 

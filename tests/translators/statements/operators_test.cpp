@@ -354,6 +354,18 @@ TEST_F(OperatorTest, StringsComparedBesideALogicalOperatorStayStrings) {
     for (const auto& c : cases) EXPECT_EQ(OperatorPass(Expand(c.in)), Expand(c.out)) << c.in;
 }
 
+TEST_F(OperatorTest, ASignOpensTheRightOperand) {
+    const Case cases[] = {
+        {"nA = nB mod -3", "nA = _L(nB)%_L(-3)"},
+        {"dD = dD ^ -1", "dD = pow(dD,-1)"},
+        {"dD = nA / -2", "dD = _D(nA)/_D(-2)"},
+        {"nA = nA \\ -nB", "nA = (int)(nA /-nB)"},
+        {"nF = nA and -1", "nF = _L(nA) && _L(-1)"},
+        {"nF = nA or +nB", "nF = _L(nA) || _L(+nB)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OperatorPass(c.in), c.out) << c.in;
+}
+
 TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
     // The "=" translation removes the blanks around "+" and "-"; "--" and
     // "++" would be C++ decrements and increments.
