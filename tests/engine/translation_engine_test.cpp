@@ -160,8 +160,9 @@ TEST_F(TranslationEngineTest, CountsThePhysicalLinesOfPass2) {
     const Case cases[] = {
         {"one line each", "rem a\nrem b\nrem c\n", 3},
         {"empty lines count", "\n\nrem a\n", 3},
-        {"a colon splits one line", "rem a : rem b\nrem c\n", 2},
-        {"three joined lines split in two", "rem a \\\nrem b \\\nrem c : rem d\n", 5},
+        {"a colon splits one line", "declare a% : declare b%\nrem c\n", 2},
+        {"three joined lines split in two", "declare a%, \\\nb%, \\\nc% : declare d%\n", 5},
+        {"a rem line is not split", "rem a : rem b\nrem c\n", 2},
         {"include markers are dropped",
          "'CODE:0xFA65_QRVTXINC_demo.prf|1\nrem a\n'CODE:0xFA65_QRVTXINC_x.inc|1\n", 1},
         {"inline C++ lines are added with the next statement",
