@@ -1,4 +1,4 @@
-// WHILE, WHILENOT, WHILELOOP, REPEAT and FOR loops, their closing
+// WHILE, WHILENOT, WHILELOOP and REPEAT loops, their closing
 // statements, and the keyword list that runs them.
 
 #include "translators/statements/statement_translators.h"
@@ -17,7 +17,7 @@ namespace {
 
 // Kinds on LoopStack. Only WhileLoopKind is ever tested; the others keep the
 // pushes and pops paired.
-enum LoopKind { WhileKind = 1, WhileNotKind = 2, WhileLoopKind = 3, RepeatKind = 4, ForKind = 5 };
+enum LoopKind { WhileKind = 1, WhileNotKind = 2, WhileLoopKind = 3, RepeatKind = 4 };
 
 void PushLoop(LoopKind kind, const char* line) {
     PushBlockLevel(LoopStack, kind, "Schleifen", line);
@@ -53,56 +53,6 @@ char* TranslateLoopEnd(const char* line, const char* keyword) {
         PopBlockLevel(LoopStack);
     }
     return result;
-}
-
-// The first occurrence of token outside brackets and parentheses, or null.
-// With word set the token must end before a byte that is no name byte (the
-// blank after a FOR word may have gone with an operator: "step-1").
-const char* FindTopLevel(const char* text, const char* token, bool word = false) {
-    const size_t length = std::strlen(token);
-    int depth = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p == '(' || *p == '[') {
-            ++depth;
-        } else if ((*p == ')' || *p == ']') && depth > 0) {
-            --depth;
-        } else if (depth == 0 && std::strncmp(p, token, length) == 0) {
-            const unsigned char after = static_cast<unsigned char>(p[length]);
-            if (!word || after == 0 || !std::strchr(CommandIdentifierCharacters, after)) return p;
-        }
-    }
-    return nullptr;
-}
-
-std::string Trimmed(const char* begin, const char* end) {
-    while (begin < end && IsBlank(static_cast<unsigned char>(*begin))) ++begin;
-    while (end > begin && IsBlank(static_cast<unsigned char>(end[-1]))) --end;
-    return std::string(begin, end);
-}
-
-// The "=" of a FOR head: the operator pass has made it a comparison "==",
-// unless something took it for an assignment. "<=", ">=" and "!=" are not it.
-const char* FindForEquals(const char* text, size_t* length) {
-    for (const char* p = FindTopLevel(text, "="); p; p = FindTopLevel(p + 1, "=")) {
-        if (p > text && (p[-1] == '<' || p[-1] == '>' || p[-1] == '!')) continue;
-        *length = p[1] == '=' ? 2 : 1;
-        return p;
-    }
-    return nullptr;
-}
-
-void WarnBadFor(const char* line) {
-    ReportStatementWarning("Warnung: Die FOR-Anweisung ", line,
-                           " braucht die Form \"for Variable = Anfang to Ende [step Schritt]\" und "
-                           "bleibt unübersetzt.");
-}
-
-// NEXT and ENDFOR: the block of the FOR ends.
-char* TranslateForEnd(const char* line, bool matches) {
-    if (!matches) return CopyString(line, 4);
-    const char* out = TakeClosePending() ? "}\n}" : "}";
-    PopBlockLevel(LoopStack);
-    return CopyString(out, 4);
 }
 
 }  // namespace
@@ -196,51 +146,6 @@ char* TranslateUNTIL(const char* line) {
     return CopyString(out.c_str(), 4);
 }
 
-// 'for i = a to b [step c]' as a C++ for loop on the variable itself.
-char* TranslateFOR(const char* line) {
-    TraceFunction("TranslateFOR()");
-    if (std::strncmp(line, "for ", 4) != 0) return CopyString(line, 4);
-    // A C++ for loop already: its parts are parted by ";", which a FOR head
-    // never holds (its variable may be an element, "(*(int*)...)").
-    if (line[4] == '(' && std::strchr(line, ';')) return CopyString(line, 4);
-    const char* head = line + 4;
-    size_t equalsLength = 0;
-    const char* equals = FindForEquals(head, &equalsLength);
-    const char* to = equals ? FindTopLevel(equals, " to", true) : nullptr;
-    const char* step = to ? FindTopLevel(to + 3, " step", true) : nullptr;
-    const std::string variable = equals ? Trimmed(head, equals) : std::string();
-    const std::string first = to ? Trimmed(equals + equalsLength, to) : std::string();
-    const char* boundEnd = step ? step : to ? to + std::strlen(to) : nullptr;
-    const std::string bound = to ? Trimmed(to + 3, boundEnd) : std::string();
-    const std::string increment = step ? Trimmed(step + 5, step + std::strlen(step)) : std::string();
-    if (variable.empty() || first.empty() || bound.empty() || (step && increment.empty())) {
-        WarnBadFor(line);
-        return CopyString(line, 4);
-    }
-
-    // The end and the step are taken once, before the variable starts, as
-    // a counting loop in BASIC does; the step's sign gives the direction.
-    std::string out = TakeClosePending() ? "}\n" : "";
-    out += "for (double qrvtx_end = " + bound + ", qrvtx_step = (" + variable + " = " + first + ", " +
-           (step ? increment : std::string("1")) + "); ";
-    out += step ? "qrvtx_step > 0 ? " + variable + " <= qrvtx_end : " + variable + " >= qrvtx_end"
-                : variable + " <= qrvtx_end";
-    out += "; " + variable + " += qrvtx_step)\n{";
-    PushLoop(ForKind, line);
-    return CopyString(out.c_str(), 4);
-}
-
-char* TranslateNEXT(const char* line) {
-    TraceFunction("TranslateNEXT()");
-    // "next" alone or with the loop variable, which C++ does not need
-    return TranslateForEnd(line, std::strcmp(line, "next") == 0 || std::strncmp(line, "next ", 5) == 0);
-}
-
-char* TranslateENDFOR(const char* line) {
-    TraceFunction("TranslateENDFOR()");
-    return TranslateForEnd(line, std::strcmp(line, "endfor") == 0);
-}
-
 char* TranslateBREAK(const char* line) {
     TraceFunction("TranslateBREAK()");
     return CopyString(line, 4);
@@ -264,9 +169,6 @@ const KeywordListEntry LoopKeywords[] = {
     {"until ", TranslateUNTIL},
     {"break", TranslateBREAK},
     {"continue", TranslateCONTINUE},
-    {"for ", TranslateFOR},
-    {"next", TranslateNEXT},
-    {"endfor", TranslateENDFOR},
 };
 
 }  // namespace

@@ -257,8 +257,3 @@ char* TranslateENDWHILE(const char* line);
 char* TranslateUNTIL(const char* line);
 char* TranslateBREAK(const char* line);
 char* TranslateCONTINUE(const char* line);
-// FOR with NEXT or ENDFOR: a C++ for loop on the loop variable; a head
-// without "=" and "to" is reported and left as it is.
-char* TranslateFOR(const char* line);
-char* TranslateNEXT(const char* line);
-char* TranslateENDFOR(const char* line);
