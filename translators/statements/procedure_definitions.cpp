@@ -255,6 +255,16 @@ std::string ReplaceEndprocWords(const std::string& text, const std::string& repl
 
 }  // namespace
 
+void RecordMethodsDefinedBefore(const char* typeName) {
+    const std::string prefix = std::string(typeName) + ".";
+    PointerListIterator<char> names(ProcedureNames);
+    while (const char* name = names.Next()) {
+        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+        bool isMethod;
+        RecordClassMethod(name, "Proc_" + CppProcedureName(name), isMethod);
+    }
+}
+
 void FreeSavedLocalsList() {
     if (!SavedLocalsList) return;
     while (PointerListNode<char>* node = SavedLocalsList->first) {

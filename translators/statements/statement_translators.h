@@ -27,6 +27,10 @@ char* AddProcLocals(char* text);
 // The procedure is called back by Windows (its address is taken, or it is
 // the error or subclass procedure): no RestoreStack() on the way out.
 bool IsCallbackProc(const char* name);
+// Pass 1, a structure or class just defined: the procedures met before it
+// whose names make them its methods ("type.method") are recorded as such,
+// so that method calls written above the definitions are known in pass 2.
+void RecordMethodsDefinedBefore(const char* typeName);
 // The locals the current procedure saved on entry, in saving order: a
 // decorated variable name, or "A" and an array name. Exists (heap strings
 // owned by the list) only while MakeAllGlobal or SupportLocalArrays is on:

@@ -217,6 +217,7 @@ char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
         AddClassRecord(name.c_str(), own);
     }
     UpdateClassParent(name, own, firstMember);
+    if (!InPass2()) RecordMethodsDefinedBefore(name.c_str());
     if (replaced) return CopyString(DeletedLineMarker, 4);
 
     char* tag = MakeClassTag(name.c_str());

@@ -354,3 +354,35 @@ TEST_F(StructuresTest, BuiltinMembersAreImportedWhereTheyAreUsed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StructuresTest, MethodsDefinedAboveTheirClassAreRecordedWithIt) {
+    // Pass 1 meets 'proc shape.move' before 'class shape': without the
+    // record a call written above both would stay 's#.move(' in pass 2.
+    ClearProcedureNames();
+    ClearClassMethods();
+    MethodNumberCounter = 0;
+    FreeString(TranslatePROC("proc shape.move"));
+    FreeString(TranslatePROC("proc shapes.move"));
+    EXPECT_EQ(0, ClassMethodsCount);
+    Define("struct point = x%");
+    Define("class shape = x%, move@");
+    ASSERT_EQ(1, ClassMethodsCount);
+    const ClassMethodRecord* record = FindClassMethod("move", "Proc_shape_move");
+    ASSERT_NE(nullptr, record);
+    EXPECT_EQ(1, record->classTypeNumber);
+    EXPECT_EQ(0, record->methodNumber);
+
+    StartPass2();
+    MethodNumberCounter = 0;
+    char* call = TranslateMethodCalls("s#.move(1)");
+    EXPECT_EQ(std::string("CallMethod(") + NoPointerWrapMarker + "s#,_M(0),1,PV(1))", call);
+    FreeString(call);
+    FreeString(TranslatePROC("proc shape.move"));
+    EXPECT_EQ(1, ClassMethodsCount);
+    ClearClassMethods();
+    ClearProcedureNames();
+}
+
+}  // namespace
