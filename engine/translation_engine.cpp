@@ -529,6 +529,15 @@ void TranslationEngine::Translate() {
         }
     }
 
+    // A procedure that never reached its endproc took the procedures
+    // defined inside it along: they were buffered, never translated.
+    if (!project->abortFlag && (IsNestedProcedureOpen() || FirstNestedProcedure())) {
+        const std::string text = "Warnung: Die Prozedur \"" + OutermostProcedureName +
+                                 "\" endet nicht mit ENDPROC; die in ihr definierten Prozeduren "
+                                 "fehlen in der Übersetzung.";
+        ReportTranslationWarning(text.c_str());
+    }
+
     inTranslatePass = 0;
     ResetStatementReader();
     buffer.reset();

@@ -424,6 +424,27 @@ TEST_F(TranslationEngineTest, NestedProceduresAreTranslatedAfterTheirTopLevelPro
     EXPECT_EQ(11, engine.lineCount);
 }
 
+TEST_F(TranslationEngineTest, NestedProceduresOfAnUnclosedProcedureAreReported) {
+    BeforeStatementHook = SwitchSectionsLikeProcedures;
+    struct Case { const char* source; bool warned; };
+    const Case cases[] = {
+        {"proc A\nproc B\nrem in b\nendproc\nrem a\n", true},   // B closed, A never
+        {"proc A\nproc B\nrem in b\n", true},                     // both open
+        {"proc A\nproc B\nendproc\nendproc\n", false},
+        {"proc A\nrem a\n", false},                                // nothing nested is lost
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        TranslateSource(c.source);
+        const std::string warnings = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(c.warned, warnings.find("Warnung: Die Prozedur \"a\" endet nicht mit ENDPROC") !=
+                                std::string::npos)
+            << c.source << "\n" << warnings;
+        engine.CleanUp();
+        initialized = false;
+    }
+}
+
 }  // namespace
 
 TEST_F(TranslationEngineTest, UnreadableSourceOrUnwritableTargetFailsTheTranslation) {
