@@ -138,6 +138,9 @@ void p_BuildStack(int n, va_list arguments);
 void RestoreStack();
 void PushParam(const p_variant& result);
 void PushParam(const p_string& result);
+// "return 0": a number, never the null pointer the string form would take
+template <class T, QRVTX_IF_NUMBER(T)>
+void PushParam(T number);
 // RETURN of a whole array: its address and element type code
 void PushParam(p_array* array, int typeCode);
 extern p_variant* g_pResult;
