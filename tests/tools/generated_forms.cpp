@@ -100,7 +100,7 @@ DWORD WINAPI ProfanThreadProc(LPVOID lpParams)
     AssignArray(nAA, 1, nAB, 1);
     AssignArray(nAA, 1, 0L);
     AssignArray(sAC, 3, _S("x"));
-    AssignArray(sAC, 3, g_sList);
+    AssignArray(sAC, 3, g_sList[_L(1)]);
     ArrayLoop(nAA, long, i * 2);
     nA = (*(int*)nAA->elem(nB)) + (*(int*)nAA->elem(nB, nC));
     (*(int*)nAA->elem_set(nB, nC)) = 5;
