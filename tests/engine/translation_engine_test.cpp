@@ -23,6 +23,7 @@
 #include "engine/text_streams.h"
 #include "engine/translation_state.h"
 #include "project/project.h"
+#include "support/translator_test.h"
 
 namespace fs = std::filesystem;
 
@@ -86,11 +87,9 @@ void FailChosenStatement(const char* statement) {
     if (ThrowingStatement == statement) RegExpErrorHook("Testfehler");
 }
 
-class TranslationEngineTest : public ::testing::Test {
+class TranslationEngineTest : public EngineTest {
 protected:
     void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        TheTranslationEngine = &engine;
         SetDefaultSettings();
         CompileStringRegexps();
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -108,7 +107,6 @@ protected:
         SetRegExpErrorHandler(nullptr);
         TheCommandLineOptions.echo = 0;
         ProgramDirectory[0] = '\0';
-        TheTranslationEngine = savedEngine;
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
@@ -129,8 +127,6 @@ protected:
 
     std::string TargetText() { return ReadFileText(folder / "demo.cpp"); }
 
-    TranslationEngine engine{};
-    TranslationEngine* savedEngine = nullptr;
     Project project;
     fs::path folder;
     bool initialized = false;

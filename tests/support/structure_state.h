@@ -17,19 +17,17 @@
 #include "engine/text_streams.h"
 #include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 
-class StructureStateTest : public ::testing::Test {
+class StructureStateTest : public EngineTest {
 protected:
     void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        engine = TranslationEngine{};
         engine.mainStream = new SectionStream(4096);
         engine.proceduresStream = new SectionStream(4096);
         engine.classesStream = new SectionStream(4096);
         engine.globalsStream = new SectionStream(4096);
         engine.definitionsStream = new SectionStream(4096);
         engine.SetSection(1);
-        TheTranslationEngine = &engine;
         ProgramDirectory[0] = '\0';
         ResetTranslation();
     }
@@ -40,7 +38,6 @@ protected:
         FreeString(StructCatalogue);
         StructCatalogue = nullptr;
         ProgramDirectory[0] = '\0';
-        TheTranslationEngine = savedEngine;
         delete engine.mainStream;
         delete engine.proceduresStream;
         delete engine.classesStream;
@@ -114,7 +111,4 @@ protected:
         auto found = MemberNameMap.find(key);
         return found == MemberNameMap.end() ? -2 : found->second->fixedOffset;
     }
-
-    TranslationEngine engine{};
-    TranslationEngine* savedEngine = nullptr;
 };

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
 namespace {
@@ -20,10 +20,7 @@ protected:
         LineTranslatedFlag = 0;
     }
     static std::string Dispatch(const std::string& line) {
-        char* result = DispatchDeclarationCommands(line.c_str());
-        std::string text = result;
-        FreeString(result);
-        return text;
+        return TranslatedText(DispatchDeclarationCommands, line);
     }
 };
 

@@ -2,33 +2,20 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/markers.h"
-#include "engine/translation_engine.h"
 #include "project/project.h"
+#include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
 namespace {
 
-class DirectiveLineTest : public ::testing::Test {
+class DirectiveLineTest : public EngineTest {
 protected:
-    void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        TheTranslationEngine = &engine;
-        engine.project = &project;
-    }
-    void TearDown() override { TheTranslationEngine = savedEngine; }
+    void SetUp() override { engine.project = &project; }
 
-    static std::string Preprocess(const char* line) {
-        char* result = PreprocessDirectiveLine(line);
-        std::string text = result;
-        FreeString(result);
-        return text;
-    }
+    static std::string Preprocess(const char* line) { return TranslatedText(PreprocessDirectiveLine, line); }
 
-    TranslationEngine engine{};
     Project project;
-    TranslationEngine* savedEngine = nullptr;
 };
 
 TEST_F(DirectiveLineTest, CompilerDirectivesBecomeComments) {

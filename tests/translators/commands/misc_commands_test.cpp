@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/line_translation.h"
 #include "engine/markers.h"
+#include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
 namespace {
@@ -31,10 +31,8 @@ TEST(TraceSwitches, DropTheWholeStatement) {
     };
     for (const Case& c : cases) {
         LineTranslatedFlag = 0;
-        char* result = c.translate(c.in);
-        EXPECT_STREQ(result, c.out) << c.in;
+        EXPECT_EQ(TranslatedText(c.translate, c.in), c.out) << c.in;
         EXPECT_EQ(LineTranslatedFlag, c.flag) << c.in;
-        FreeString(result);
     }
     LineTranslatedFlag = 0;
 }

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
 namespace {
@@ -23,12 +23,8 @@ protected:
 
     // Runs one statement through the translator that the keyword names.
     static std::string Run(const char* line) {
-        char* result = std::string(line).find("endwith") != std::string::npos
-                           ? TranslateENDWITH(line)
-                           : TranslateWITH(line);
-        std::string text = result;
-        FreeString(result);
-        return text;
+        const bool ends = std::string(line).find("endwith") != std::string::npos;
+        return TranslatedText(ends ? TranslateENDWITH : TranslateWITH, line);
     }
 };
 

@@ -2,18 +2,13 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/symbol_tables.h"
+#include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
 
-std::string Delete(const std::string& line) {
-    char* result = DeleteBlanksAfterFunctions(line.c_str());
-    std::string text = result;
-    FreeString(result);
-    return text;
-}
+std::string Delete(const std::string& line) { return TranslatedText(DeleteBlanksAfterFunctions, line); }
 
 struct Case {
     const char* in;

@@ -2,18 +2,13 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
 
-std::string Comments(const char* line) {
-    char* result = TranslateComments(line);
-    std::string text = result;
-    FreeString(result);
-    return text;
-}
+std::string Comments(const char* line) { return TranslatedText(TranslateComments, line); }
 
 TEST(TranslateComments, EveryFormBecomesADoubleSlashComment) {
     struct Case {

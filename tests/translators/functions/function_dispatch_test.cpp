@@ -3,21 +3,12 @@
 #include <set>
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
+#include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
-
-using Translator = char* (*)(const char* line);
-
-std::string Translated(Translator translate, const std::string& line) {
-    char* result = translate(line.c_str());
-    std::string text = result;
-    FreeString(result);
-    return text;
-}
 
 struct Case {
     const char* in;
@@ -43,13 +34,13 @@ TEST(FunctionDispatch, MathGroupRunsEveryTranslatorWhoseCallTextCameIn) {
         {"c = rgb(1,2,3)", "c = rgb(1,2,3)"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Translated(DispatchMathFunctions, c.in), c.out) << c.in;
+        EXPECT_EQ(TranslatedText(DispatchMathFunctions, c.in), c.out) << c.in;
     }
-    EXPECT_EQ(Translated(DispatchSystemFunctions, "c = rgb(1,2,3)"), "c = RGB_prf(1,2,3)");
+    EXPECT_EQ(TranslatedText(DispatchSystemFunctions, "c = rgb(1,2,3)"), "c = RGB_prf(1,2,3)");
 }
 
 TEST(FunctionDispatch, LiteralsAndUnknownCallsPassEveryGroup) {
-    const Translator groups[] = {
+    const LineTranslator groups[] = {
         DispatchMathFunctions,    DispatchStringFunctions,   DispatchSystemFunctions,
         DispatchMemoryFunctions,  DispatchParameterFunctions, DispatchWindowFunctions,
         DispatchControlFunctions, DispatchDialogFunctions,   DispatchFileFunctions,
@@ -61,8 +52,8 @@ TEST(FunctionDispatch, LiteralsAndUnknownCallsPassEveryGroup) {
         "print " + literal,
         "",
     };
-    for (Translator group : groups) {
-        for (const std::string& line : lines) EXPECT_EQ(Translated(group, line), line);
+    for (LineTranslator group : groups) {
+        for (const std::string& line : lines) EXPECT_EQ(TranslatedText(group, line), line);
     }
 }
 
@@ -115,7 +106,7 @@ TEST(ExpansionHead, CutsTheArgumentsOfEveryCallThatIsNoNameTail) {
         {"x = 1", "x = 1"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Translated(ExpandF3, c.in), c.out) << c.in;
+        EXPECT_EQ(TranslatedText(ExpandF3, c.in), c.out) << c.in;
     }
 }
 
@@ -123,7 +114,7 @@ void BuildNothing(const std::string_view*, std::string& out) { out += "G"; }
 
 TEST(ExpansionHead, CallWithoutArgumentsIsCutToItsParenthesis) {
     const auto expand = [](const char* line) { return ExpandFunctionCalls(line, "g(", 0, BuildNothing); };
-    EXPECT_EQ(Translated(expand, "x = g() + g()"), "x = G + G");
+    EXPECT_EQ(TranslatedText(expand, "x = g() + g()"), "x = G + G");
 }
 
 TEST(RenameHead, RenamesCallsAndRegistersWhenTheCallTextOccurs) {
@@ -145,7 +136,7 @@ TEST(RenameHead, RenamesCallsAndRegistersWhenTheCallTextOccurs) {
     for (const RenameCase& c : cases) {
         ClearNeededHeaders();
         ClearNeededLibs();
-        EXPECT_EQ(Translated(rename, c.in), c.out) << c.in;
+        EXPECT_EQ(TranslatedText(rename, c.in), c.out) << c.in;
         EXPECT_EQ(FindNeededHeader("\"pzfoo.h\"") != nullptr, c.registers) << c.in;
         EXPECT_EQ(FindNeededLib("plibzfoo.lib") != nullptr, c.registers) << c.in;
     }

@@ -2,30 +2,21 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/needed_files.h"
+#include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
 
-using Translator = char* (*)(const char* line);
-
-std::string Translated(Translator translate, const char* line) {
-    char* result = translate(line);
-    std::string text = result;
-    FreeString(result);
-    return text;
-}
-
 struct Case {
-    Translator translate;
+    LineTranslator translate;
     const char* in;
     const char* out;
 };
 
 void ExpectAll(const Case* begin, const Case* end) {
     for (const Case* c = begin; c != end; ++c) {
-        EXPECT_EQ(Translated(c->translate, c->in), c->out) << c->in;
+        EXPECT_EQ(TranslatedText(c->translate, c->in), c->out) << c->in;
     }
 }
 
@@ -120,7 +111,7 @@ TEST(MathFunctions, RenamedFunctionsKeepTheirArguments) {
 
 TEST(MathFunctions, MathHeaderIsRegisteredAsTheHeadsRequire) {
     struct HeaderCase {
-        Translator translate;
+        LineTranslator translate;
         const char* in;
         bool registers;
     };

@@ -2,47 +2,27 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
+#include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
 
-using Step = char* (*)(const char*);
-
-std::string RunStep(Step step, const char* line) {
-    char* result = step(line);
-    std::string text = result;
-    FreeString(result);
-    return text;
-}
+using Step = LineTranslator;
 
 struct Case {
     const char* in;
     const char* out;
 };
 
-class NumericConstantsTest : public ::testing::Test {
+class NumericConstantsTest : public EngineTest {
 protected:
-    void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        engine = TranslationEngine{};
-        engine.currentSection = 1;
-        TheTranslationEngine = &engine;
-        ClearConstantNames();
-    }
-    void TearDown() override {
-        TheTranslationEngine = savedEngine;
-        ClearConstantNames();
-    }
+    void SetUp() override { ClearConstantNames(); }
+    void TearDown() override { ClearConstantNames(); }
 
     static void ExpectAll(Step step, const Case* begin, const Case* end) {
-        for (const Case* c = begin; c != end; ++c) EXPECT_EQ(RunStep(step, c->in), c->out) << c->in;
+        for (const Case* c = begin; c != end; ++c) EXPECT_EQ(TranslatedText(step, c->in), c->out) << c->in;
     }
-
-    TranslationEngine engine;
-    TranslationEngine* savedEngine = nullptr;
 };
 
 TEST_F(NumericConstantsTest, NumbersBecomeCppLiterals) {

@@ -2,44 +2,30 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/string_protection.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
 
-class ControlFlowTest : public ::testing::Test {
+class ControlFlowTest : public EngineTest {
 protected:
     void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        engine = TranslationEngine{};
-        engine.currentSection = 1;
-        TheTranslationEngine = &engine;
         SelectStack.Reset();
         SelectNoCaseYet = 0;
         LineTranslatedFlag = 0;
         CurrentStringList = nullptr;
     }
     void TearDown() override {
-        TheTranslationEngine = savedEngine;
         SelectStack.Reset();
         SelectNoCaseYet = 0;
         LineTranslatedFlag = 0;
     }
 
-    static std::string Run(const char* line) {
-        char* result = DispatchControlFlowCommands(line);
-        std::string text = result;
-        FreeString(result);
-        return text;
-    }
-
-    TranslationEngine engine;
-    TranslationEngine* savedEngine = nullptr;
+    static std::string Run(const char* line) { return TranslatedText(DispatchControlFlowCommands, line); }
 };
 
 TEST_F(ControlFlowTest, ConditionHeadsBecomeIfBlocks) {
@@ -156,9 +142,7 @@ struct SelectStep {
 
 void ExpectSelectSteps(const SelectStep* begin, const SelectStep* end, const char* name) {
     for (const SelectStep* s = begin; s != end; ++s) {
-        char* result = DispatchControlFlowCommands(s->in);
-        EXPECT_EQ(s->out, std::string(result)) << name << ": " << s->in;
-        FreeString(result);
+        EXPECT_EQ(s->out, TranslatedText(DispatchControlFlowCommands, s->in)) << name << ": " << s->in;
         EXPECT_EQ(s->noCaseYet, SelectNoCaseYet) << name << ": " << s->in;
         EXPECT_EQ(s->depth, SelectStack.Depth()) << name << ": " << s->in;
     }

@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
@@ -12,67 +11,38 @@
 #include "engine/settings.h"
 #include "engine/symbol_tables.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
 #include "translators/statements/statement_translators.h"
+#include "tests/translators/statements/procedure_fixture.h"
 
 namespace {
-
-std::string ReplaceEvery(std::string text, const std::string& token, const std::string& replacement) {
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + replacement.size())) {
-        text.replace(at, token.size(), replacement);
-    }
-    return text;
-}
 
 // The markers written as {=}, {long}, {DEL} and {bN}, so that expectations
 // stay readable.
 std::string Readable(std::string text) {
-    text = ReplaceEvery(text, DeclarationAssignMarker, "{=}");
-    text = ReplaceEvery(text, ProtectedLong, "{long}");
-    text = ReplaceEvery(text, DeletedLineMarker, "{DEL}");
+    text = ReplacedAll(text, {{DeclarationAssignMarker, "{=}"},
+                              {ProtectedLong, "{long}"},
+                              {DeletedLineMarker, "{DEL}"}});
     for (char digit = '2'; digit <= '6'; ++digit) {
-        text = ReplaceEvery(text, std::string(BlankRunOpen) + digit + BlankRunClose,
-                            std::string("{b") + digit + "}");
+        const std::string run = std::string(BlankRunOpen) + digit + BlankRunClose;
+        text = ReplacedAll(text, {{run, std::string("{b") + digit + "}"}});
     }
     return text;
 }
 
-class DeclarationsTest : public ::testing::Test {
+class DeclarationsTest : public EngineTest {
 protected:
     void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        engine = TranslationEngine{};
         engine.globalsStream = &globals;
         engine.mainStream = &main;
         engine.proceduresStream = &procedures;
-        TheTranslationEngine = &engine;
         Reset();
         Pass2();
     }
-    void TearDown() override {
-        Reset();
-        TheTranslationEngine = savedEngine;
-    }
-    void Reset() {
-        ClearDeclaredVariableNames();
-        ClearDeclaredArrayNames();
-        ClearArrayDimensions();
-        ClearObjectVariableNames();
-        ClearNeededHeaders();
-        ClearGlobalDeclarationCounts();
-        ProcedureLocalNames.clear();
-        ProcedureParameterNames.clear();
-        ParameterDeclarationCounts.clear();
-        ProcedureDeclaredVariables.clear();
-        CurrentProcedureKey.clear();
-        OutermostProcedureName.clear();
-        CurrentWithPrefix[0] = '\0';
-        RestoreMainSectionFlag = 0;
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        ClearDeclarationState();
         LineTranslatedFlag = 0;
-        MakeAllGlobal = 0;
-        SupportLocalArrays = 0;
-        FreeSavedLocalsList();
     }
     void Pass1() {
         engine.inTranslatePass = 0;
@@ -112,10 +82,10 @@ protected:
     }
     // What the line chain makes of a construction, as the main stream gets it.
     static std::string Chain(const std::string& construction) {
-        std::string text = ReplaceEvery(construction, "{=}", DeclarationAssignMarker);
-        text = ReplaceEvery(text, "_S(\"\")", EmptyStringGuard);
+        std::string text =
+            ReplacedAll(construction, {{"{=}", DeclarationAssignMarker}, {"_S(\"\")", EmptyStringGuard}});
         char* out = TranslateLine(text.c_str(), false);
-        text = ReplaceEvery(Readable(out), EmptyStringGuard, "_S(\"\")");
+        text = ReplacedAll(Readable(out), {{EmptyStringGuard, "_S(\"\")"}});
         FreeString(out);
         return text + "\n";
     }
@@ -128,8 +98,6 @@ protected:
     std::string TakeGlobals() { return Taken(globals, globalsRead); }
     std::string TakeMain() { return Taken(main, mainRead); }
 
-    TranslationEngine engine{};
-    TranslationEngine* savedEngine = nullptr;
     SectionStream globals{4096};
     SectionStream main{4096};
     SectionStream procedures{4096};

@@ -2,39 +2,25 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/line_translation.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
 
-class LoopsTest : public ::testing::Test {
+class LoopsTest : public EngineTest {
 protected:
     void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        engine = TranslationEngine{};
-        engine.currentSection = 1;
-        TheTranslationEngine = &engine;
         LoopStack.Reset();
         LineTranslatedFlag = 0;
     }
     void TearDown() override {
-        TheTranslationEngine = savedEngine;
         LoopStack.Reset();
         LineTranslatedFlag = 0;
     }
 
-    static std::string Run(const char* line) {
-        char* result = DispatchLoopCommands(line);
-        std::string text = result;
-        FreeString(result);
-        return text;
-    }
-
-    TranslationEngine engine;
-    TranslationEngine* savedEngine = nullptr;
+    static std::string Run(const char* line) { return TranslatedText(DispatchLoopCommands, line); }
 };
 
 TEST_F(LoopsTest, LoopHeadsOpenABlockAndRecordTheirKind) {

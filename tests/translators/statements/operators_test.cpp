@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/settings.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
@@ -15,37 +15,13 @@ namespace {
 // In the tables "{=}" stands for AssignMarker, "{D=}" for
 // DeclarationAssignMarker and "{->}" for ArrowMarker.
 std::string Expand(const std::string& text) {
-    const struct {
-        const char* name;
-        const char* bytes;
-    } markers[] = {{"{D=}", DeclarationAssignMarker}, {"{=}", AssignMarker}, {"{->}", ArrowMarker}};
-    std::string out = text;
-    for (const auto& marker : markers) {
-        const std::string name = marker.name;
-        for (size_t at = out.find(name); at != std::string::npos; at = out.find(name, at)) {
-            out.replace(at, name.size(), marker.bytes);
-        }
-    }
-    return out;
-}
-
-using Translator = char* (*)(const char*);
-
-std::string Apply(Translator translate, const std::string& line) {
-    char* result = translate(line.c_str());
-    std::string text = result;
-    FreeString(result);
-    return text;
+    return ReplacedAll(text,
+                       {{"{D=}", DeclarationAssignMarker}, {"{=}", AssignMarker}, {"{->}", ArrowMarker}});
 }
 
 // Passes 17 and 18 of the line chain.
 std::string OperatorPass(const std::string& line) {
-    char* spaced = AddOperatorBlanks(line.c_str());
-    char* result = TranslateOperators(spaced);
-    FreeString(spaced);
-    std::string text = result;
-    FreeString(result);
-    return text;
+    return TranslatedText(TranslateOperators, TranslatedText(AddOperatorBlanks, line));
 }
 
 struct Case {
@@ -68,9 +44,9 @@ protected:
         ClearMemberNameMap();
         ClearNeededHeaders();
     }
-    static void ExpectAll(Translator translate, const Case* begin, const Case* end) {
+    static void ExpectAll(LineTranslator translate, const Case* begin, const Case* end) {
         for (const Case* c = begin; c != end; ++c) {
-            EXPECT_EQ(Apply(translate, Expand(c->in)), Expand(c->out)) << c->in;
+            EXPECT_EQ(TranslatedText(translate, Expand(c->in)), Expand(c->out)) << c->in;
         }
     }
     int savedPtrAssignment = 0;
@@ -170,9 +146,9 @@ TEST_F(OperatorTest, ArithmeticOperandsAndTheirWrapping) {
 }
 
 TEST_F(OperatorTest, PowerNeedsTheMathHeader) {
-    EXPECT_EQ(Apply(TranslatePOW_op, "x = 2"), "x = 2");
+    EXPECT_EQ(TranslatedText(TranslatePOW_op, "x = 2"), "x = 2");
     EXPECT_EQ(FindNeededHeader("<math.h>"), nullptr);
-    EXPECT_EQ(Apply(TranslatePOW_op, "x = a ^ b ^ c"), "x = pow(pow(a,b),c)");
+    EXPECT_EQ(TranslatedText(TranslatePOW_op, "x = a ^ b ^ c"), "x = pow(pow(a,b),c)");
     EXPECT_NE(FindNeededHeader("<math.h>"), nullptr);
 }
 
@@ -251,7 +227,7 @@ TEST_F(OperatorTest, OnlyPlainAndPointerAssignmentsMarkTheLineTranslated) {
     for (const FlagCase& c : cases) {
         UseNewPtrAssignment = c.pointerOption;
         LineTranslatedFlag = 0;
-        Apply(TranslateEQU_op, c.in);
+        TranslatedText(TranslateEQU_op, c.in);
         EXPECT_EQ(LineTranslatedFlag, c.flag) << c.in;
     }
 }
@@ -271,7 +247,7 @@ TEST_F(OperatorTest, WholeArraysAreAssignedByTheRunTime) {
 }
 
 TEST_F(OperatorTest, PointerAssignmentFollowsTheOption) {
-    EXPECT_EQ(Apply(TranslateEQU_op, "pA=pB"), Expand("pA{=}pB"));
+    EXPECT_EQ(TranslatedText(TranslateEQU_op, "pA=pB"), Expand("pA{=}pB"));
     EXPECT_EQ(OperatorPass("pA=pB"), "pA = pB");
 
     UseNewPtrAssignment = 1;
@@ -300,7 +276,7 @@ TEST_F(OperatorTest, OperandsStopAtAssignmentMarkers) {
         {"int nA{D=}nB mod 3", "int nA = _L(nB)%_L(3)"},
         {"int nA{D=}1,nB{D=}nC mod 3", "int nA = 1,nB = _L(nC)%_L(3)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(Apply(TranslateOperators, Expand(c.in)), c.out) << c.in;
+    for (const Case& c : cases) EXPECT_EQ(TranslatedText(TranslateOperators, Expand(c.in)), c.out) << c.in;
 }
 
 TEST_F(OperatorTest, AssignmentsOfStringsBecomeJoins) {
@@ -331,7 +307,7 @@ TEST_F(OperatorTest, OperatorsAtTheEdgesOfTheTextGiveEmptyOperands) {
         {"<", "<"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Apply(TranslateOperators, c.in), c.out) << c.in;
+    for (const Case& c : cases) EXPECT_EQ(TranslatedText(TranslateOperators, c.in), c.out) << c.in;
 }
 
 TEST_F(OperatorTest, StringsComparedBesideALogicalOperatorStayStrings) {
@@ -383,8 +359,8 @@ TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
 TEST_F(OperatorTest, AnOperatorTheBlankRemovalJoinsIsLeftAlone) {
     // ' and ,' loses its blank before the comma: the word is no longer
     // " and ", and the translator must stop rather than search forever.
-    EXPECT_EQ(Apply(TranslateAND_op, "f(a and ,b)"), "f(a and,b)");
-    EXPECT_EQ(Apply(TranslateOR_op, "x or ,y or z"), "x or,_L(y) || _L(z)");
+    EXPECT_EQ(TranslatedText(TranslateAND_op, "f(a and ,b)"), "f(a and,b)");
+    EXPECT_EQ(TranslatedText(TranslateOR_op, "x or ,y or z"), "x or,_L(y) || _L(z)");
 }
 
 }  // namespace

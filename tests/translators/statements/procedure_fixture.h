@@ -7,36 +7,52 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap_strings.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/nested_procedures.h"
 #include "engine/settings.h"
 #include "engine/symbol_tables.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
-class ProcedureFixture : public ::testing::Test {
+// What the declaration and procedure translators leave behind about
+// variables, arrays and the procedure they are in.
+inline void ClearDeclarationState() {
+    ClearDeclaredVariableNames();
+    ClearDeclaredArrayNames();
+    ClearArrayDimensions();
+    ClearObjectVariableNames();
+    ClearNeededHeaders();
+    ClearGlobalDeclarationCounts();
+    ProcedureLocalNames.clear();
+    ProcedureParameterNames.clear();
+    ParameterDeclarationCounts.clear();
+    ProcedureDeclaredVariables.clear();
+    CurrentProcedureKey.clear();
+    OutermostProcedureName.clear();
+    CurrentWithPrefix[0] = '\0';
+    RestoreMainSectionFlag = 0;
+    MakeAllGlobal = 0;
+    SupportLocalArrays = 0;
+    FreeSavedLocalsList();
+}
+
+class ProcedureFixture : public EngineTest {
 protected:
     void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        engine = TranslationEngine{};
         engine.globalsStream = &globals;
         engine.proceduresStream = &procedures;
         engine.mainStream = &main;
         engine.SetSection(1);
         engine.inTranslatePass = 1;
-        TheTranslationEngine = &engine;
         Reset();
     }
-    void TearDown() override {
-        Reset();
-        TheTranslationEngine = savedEngine;
-    }
+    void TearDown() override { Reset(); }
 
     void Reset() {
+        ClearDeclarationState();
         ClearProcedureNames();
         ClearProcAddrNames();
         ClearClassMethods();
@@ -44,43 +60,22 @@ protected:
         ClearUserTypeNames();
         ClearSubProcedures();
         ClearDllProcedures();
-        ClearDeclaredVariableNames();
-        ClearDeclaredArrayNames();
-        ClearArrayDimensions();
-        ClearObjectVariableNames();
-        ClearNeededHeaders();
-        ClearGlobalDeclarationCounts();
-        ProcedureLocalNames.clear();
-        ProcedureParameterNames.clear();
-        ParameterDeclarationCounts.clear();
-        ProcedureDeclaredVariables.clear();
         EnclosingProcedureMap.clear();
         OutermostProcedureMap.clear();
         ClassParentMap.clear();
-        CurrentProcedureKey.clear();
         CurrentMethodProcedure.clear();
         CurrentProcedureName.clear();
-        OutermostProcedureName.clear();
         ClosedProcedureName.clear();
-        CurrentWithPrefix[0] = '\0';
         ErrorProcCount = 0;
         SubClassProcCount = 0;
         MethodNumberCounter = 0;
         LongestProcedureNameLength = 0;
-        RestoreMainSectionFlag = 0;
-        MakeAllGlobal = 0;
-        SupportLocalArrays = 0;
-        FreeSavedLocalsList();
         FreeString(engine.pendingStatement);
         engine.pendingStatement = nullptr;
     }
 
-    // Runs a translator and hands back its text, freeing the result.
-    static std::string Run(char* (*translate)(const char*), const std::string& line) {
-        char* result = translate(line.c_str());
-        std::string text = result;
-        FreeString(result);
-        return text;
+    static std::string Run(LineTranslator translate, const std::string& line) {
+        return TranslatedText(translate, line);
     }
 
     // A saved-locals list holding these entries, in saving order.
@@ -100,8 +95,6 @@ protected:
         return names;
     }
 
-    TranslationEngine engine;
-    TranslationEngine* savedEngine = nullptr;
     SectionStream globals{4096};
     SectionStream procedures{4096};
     SectionStream main{8192};

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/markers.h"
+#include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
@@ -13,18 +13,7 @@ namespace {
 std::string Expand(const std::string& text) {
     const std::string literal =
         std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose;
-    const struct {
-        const char* name;
-        std::string bytes;
-    } markers[] = {{"{=}", AssignMarker}, {"{1}", literal}};
-    std::string out = text;
-    for (const auto& marker : markers) {
-        const std::string name = marker.name;
-        for (size_t at = out.find(name); at != std::string::npos; at = out.find(name, at)) {
-            out.replace(at, name.size(), marker.bytes);
-        }
-    }
-    return out;
+    return ReplacedAll(text, {{"{=}", AssignMarker}, {"{1}", literal}});
 }
 
 struct Case {
@@ -32,12 +21,9 @@ struct Case {
     const char* out;
 };
 
-void ExpectAll(char* (*translate)(const char*), const Case* begin, const Case* end) {
+void ExpectAll(LineTranslator translate, const Case* begin, const Case* end) {
     for (const Case* c = begin; c != end; ++c) {
-        const std::string in = Expand(c->in);
-        char* result = translate(in.c_str());
-        EXPECT_EQ(result, Expand(c->out)) << c->in;
-        FreeString(result);
+        EXPECT_EQ(TranslatedText(translate, Expand(c->in)), Expand(c->out)) << c->in;
     }
 }
 

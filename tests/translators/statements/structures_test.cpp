@@ -7,6 +7,7 @@
 
 #include "engine/markers.h"
 #include "support/structure_state.h"
+#include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
@@ -15,12 +16,8 @@ class StructuresTest : public StructureStateTest {
 protected:
     // Translates one definition line the way the chain hands it over.
     static std::string Define(const std::string& line) {
-        char* result = line.compare(0, 6, "class ") == 0 || line.find(" class ") != std::string::npos
-                           ? TranslateCLASS(line.c_str())
-                           : TranslateSTRUCT(line.c_str());
-        std::string text = result;
-        FreeString(result);
-        return text;
+        const bool isClass = line.compare(0, 6, "class ") == 0 || line.find(" class ") != std::string::npos;
+        return TranslatedText(isClass ? TranslateCLASS : TranslateSTRUCT, line);
     }
 
     static std::string Members(const char* type) {

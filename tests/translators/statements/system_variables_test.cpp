@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/heap_strings.h"
 #include "engine/needed_files.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
@@ -17,33 +16,20 @@ std::vector<std::string> Names(const NameList& list) {
     return names;
 }
 
-class SystemVariablesTest : public ::testing::Test {
+class SystemVariablesTest : public EngineTest {
 protected:
     void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        engine = TranslationEngine{};
-        engine.currentSection = 1;
-        TheTranslationEngine = &engine;
         CurrentProcedureKey.clear();
         ClearNeededHeaders();
         ClearNeededLibs();
     }
     void TearDown() override {
-        TheTranslationEngine = savedEngine;
         CurrentProcedureKey.clear();
         ClearNeededHeaders();
         ClearNeededLibs();
     }
 
-    static std::string SysVars(const char* line) {
-        char* result = TranslateSysVars(line);
-        std::string text = result;
-        FreeString(result);
-        return text;
-    }
-
-    TranslationEngine engine;
-    TranslationEngine* savedEngine = nullptr;
+    static std::string SysVars(const char* line) { return TranslatedText(TranslateSysVars, line); }
 };
 
 TEST_F(SystemVariablesTest, NamesBecomeTheirRunTimeExpressions) {

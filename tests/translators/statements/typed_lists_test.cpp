@@ -2,40 +2,26 @@
 
 #include <string>
 
-#include "engine/heap_strings.h"
 #include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
 
 // The assignment marker written as {=}, so that expectations stay readable.
-std::string Readable(std::string text) {
-    const std::string marker = DeclarationAssignMarker;
-    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
-        text.replace(at, marker.size(), "{=}");
-    }
-    return text;
-}
+std::string Readable(const std::string& text) { return ReplacedAll(text, {{DeclarationAssignMarker, "{=}"}}); }
 
-class TypedListsTest : public ::testing::Test {
+class TypedListsTest : public EngineTest {
 protected:
     void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        engine = TranslationEngine{};
-        engine.currentSection = 1;
         engine.inTranslatePass = 1;
-        TheTranslationEngine = &engine;
         Reset();
     }
-    void TearDown() override {
-        Reset();
-        TheTranslationEngine = savedEngine;
-    }
+    void TearDown() override { Reset(); }
     static void Reset() {
         ClearNeededHeaders();
         ClearObjectVariableNames();
@@ -43,15 +29,9 @@ protected:
         CurrentWithPrefix[0] = '\0';
         LineTranslatedFlag = 0;
     }
-    static std::string Run(char* (*translate)(const char*), const char* line) {
-        char* result = translate(line);
-        std::string text = Readable(result);
-        FreeString(result);
-        return text;
+    static std::string Run(LineTranslator translate, const char* line) {
+        return Readable(TranslatedText(translate, line));
     }
-
-    TranslationEngine engine;
-    TranslationEngine* savedEngine = nullptr;
 };
 
 struct Case {

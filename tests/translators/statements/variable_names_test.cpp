@@ -8,25 +8,16 @@
 #include "engine/needed_files.h"
 #include "engine/nested_procedures.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
 
-class VariableNamesTest : public ::testing::Test {
+class VariableNamesTest : public EngineTest {
 protected:
-    void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        engine = TranslationEngine{};
-        engine.currentSection = 1;
-        TheTranslationEngine = &engine;
-        Reset();
-    }
-    void TearDown() override {
-        TheTranslationEngine = savedEngine;
-        Reset();
-    }
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
     static void Reset() {
         CurrentWithPrefix[0] = '\0';
         ClearMemberNameMap();
@@ -51,9 +42,6 @@ protected:
         FreeString(result);
         return text;
     }
-
-    TranslationEngine engine;
-    TranslationEngine* savedEngine = nullptr;
 };
 
 TEST_F(VariableNamesTest, PlainNamesOutsideProcedures) {

@@ -9,8 +9,8 @@
 #include "engine/needed_files.h"
 #include "engine/nested_procedures.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
@@ -20,19 +20,10 @@ using Pass = char* (*)(const char* line);
 const std::string Arrow = ArrowMarker;
 const std::string Channel = FileChannelMarker;
 
-class VariablePassesTest : public ::testing::Test {
+class VariablePassesTest : public EngineTest {
 protected:
-    void SetUp() override {
-        savedEngine = TheTranslationEngine;
-        engine = TranslationEngine{};
-        engine.currentSection = 1;
-        TheTranslationEngine = &engine;
-        Reset();
-    }
-    void TearDown() override {
-        TheTranslationEngine = savedEngine;
-        Reset();
-    }
+    void SetUp() override { Reset(); }
+    void TearDown() override { Reset(); }
     static void Reset() {
         CurrentWithPrefix[0] = '\0';
         ClearMemberNameMap();
@@ -55,9 +46,6 @@ protected:
         FreeString(input);
         return text;
     }
-
-    TranslationEngine engine;
-    TranslationEngine* savedEngine = nullptr;
 };
 
 struct Case {
