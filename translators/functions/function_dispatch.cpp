@@ -217,16 +217,56 @@ const FunctionEntry MathFunctions[] = {
 };
 
 const FunctionEntry StringFunctions[] = {
+    {"len(", TranslateLEN},
+    {"equ$(", TranslateEQU_str},
+    {"neq$(", TranslateNEQ_str},
+    {"gt$(", TranslateGT_str},
+    {"lt$(", TranslateLT_str},
+    {"add$(", TranslateADD_str},
+    {"trim$(", TranslateTRIM},
+    {"translate$(", TranslateTRANSLATE},
+    {"upper$(", TranslateUPPER},
+    {"lower$(", TranslateLOWER},
+    {"ansitooem$(", TranslateANSITOOEM},
+    {"oemtoansi$(", TranslateOEMTOANSI},
+    {"bin$(", TranslateBIN},
+    {"hex$(", TranslateHEX},
+    {"oct$(", TranslateOCT},
+    {"left$(", TranslateLEFT},
+    {"right$(", TranslateRIGHT},
+    {"mid$(", TranslateMID},
+    {"del$(", TranslateDEL},
+    {"space$(", TranslateSPACE},
+    {"ins$(", TranslateINS},
+    {"substr$(", TranslateSUBSTR},
+    {"mkstr$(", TranslateMKSTR},
+    {"instr(", TranslateINSTR},
+    {"str$(", TranslateSTR},
+    {"chr$(", TranslateCHR},
+    {"val(", TranslateVAL},
+    {"ord(", TranslateORD},
+    {"dtoc$(", TranslateDTOC},
+    {"ctod$(", TranslateCTOD},
+    {"format$(", TranslateFORMAT},
     {nullptr, nullptr},
 };
 
 const FunctionEntry SystemFunctions[] = {
     {"rgb(", TranslateRGB},
     {"procaddr(", TranslatePROCADDR},
+    {"testbit(", TranslateTESTBIT},
     {nullptr, nullptr},
 };
 
 const FunctionEntry MemoryFunctions[] = {
+    {"addr(", TranslateADDR},
+    {"long(", TranslateLONG},
+    {"word(", TranslateWORD},
+    {"byte(", TranslateBYTE},
+    {"string$(", TranslateSTRING},
+    {"stringw$(", TranslateSTRINGW},
+    {"char$(", TranslateCHAR},
+    {"float(", TranslateFLOAT},
     {"new(", TranslateNEW},
     {nullptr, nullptr},
 };

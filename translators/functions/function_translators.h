@@ -118,6 +118,52 @@ char* TranslatePI(const char* line);
 char* TranslateROUND(const char* line);
 char* TranslateRGB(const char* line);
 
+// memory_functions.cpp
+// Addresses and typed reads of memory.
+char* TranslateADDR(const char* line);
+char* TranslateLONG(const char* line);
+char* TranslateWORD(const char* line);
+char* TranslateBYTE(const char* line);
+char* TranslateSTRING(const char* line);
+char* TranslateSTRINGW(const char* line);
+char* TranslateCHAR(const char* line);
+char* TranslateFLOAT(const char* line);
+char* TranslateTESTBIT(const char* line);
+
+// string_functions.cpp
+// String operators, conversions and the plain string functions.
+char* TranslateLEN(const char* line);
+char* TranslateEQU_str(const char* line);
+char* TranslateNEQ_str(const char* line);
+char* TranslateGT_str(const char* line);
+char* TranslateLT_str(const char* line);
+char* TranslateADD_str(const char* line);
+char* TranslateTRIM(const char* line);
+char* TranslateTRANSLATE(const char* line);
+char* TranslateUPPER(const char* line);
+char* TranslateLOWER(const char* line);
+char* TranslateANSITOOEM(const char* line);
+char* TranslateOEMTOANSI(const char* line);
+char* TranslateBIN(const char* line);
+char* TranslateHEX(const char* line);
+char* TranslateOCT(const char* line);
+char* TranslateLEFT(const char* line);
+char* TranslateRIGHT(const char* line);
+char* TranslateMID(const char* line);
+char* TranslateDEL(const char* line);
+char* TranslateSPACE(const char* line);
+char* TranslateINS(const char* line);
+char* TranslateSUBSTR(const char* line);
+char* TranslateMKSTR(const char* line);
+char* TranslateINSTR(const char* line);
+char* TranslateSTR(const char* line);
+char* TranslateCHR(const char* line);
+char* TranslateVAL(const char* line);
+char* TranslateORD(const char* line);
+char* TranslateDTOC(const char* line);
+char* TranslateCTOD(const char* line);
+char* TranslateFORMAT(const char* line);
+
 // numeric_constants.cpp
 // The pass: leading zeros, DEF constants, octal, binary and hexadecimal
 // numbers, then stand-alone zeros as "0L". The steps keep their line too.
