@@ -217,6 +217,18 @@ double Round(double value, int digits);
 double Random();
 long Random(long limit);
 
+// Reads of memory at address + offset bytes: long(), word() and byte()
+// (unsigned), float() (a double), stringw$() (UTF-16 up to its zero, as
+// CP1252); TestBit is 1 when bit number bit (from 0) of value is set
+long ReadLong(const p_ptr& address, long offset);
+int ReadWord(const p_ptr& address, long offset);
+int ReadByte(const p_ptr& address, long offset);
+double ReadFloat(const p_ptr& address, long offset);
+p_string ReadWideString(const p_ptr& address, long offset);
+int TestBit(long value, long bit);
+// addr() of a string: where its bytes lie
+char* Addr(p_string& text);
+
 // System information
 p_string DosVer();
 p_string WinVer();

@@ -1,42 +1,138 @@
-// Addresses and typed reads of memory.
+// Addresses and typed reads of memory. These run before the variable pass,
+// so arguments still carry their type suffixes; addr() chooses its form by
+// them.
 
 #include "translators/functions/function_translators.h"
 
-#include "engine/heap_strings.h"
+#include <cstring>
 
-// These pass lines through until their translators exist.
+#include "engine/diagnostic_hooks.h"
+#include "engine/markers.h"
+#include "engine/needed_files.h"
+#include "engine/settings.h"
+
+namespace {
+
+// open a "," b ")", the arguments as they were written.
+void AppendRead(std::string& out, const std::string_view* arguments, const char* open) {
+    out += open;
+    out += arguments[0];
+    out += ',';
+    out += arguments[1];
+    out += ')';
+}
+
+void BuildLONG(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadLong("); }
+void BuildWORD(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadWord("); }
+void BuildBYTE(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadByte("); }
+void BuildFLOAT(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadFloat("); }
+void BuildTESTBIT(const std::string_view* a, std::string& out) { AppendRead(out, a, "TestBit("); }
+
+// The suffix that tells what x names: its last byte, or for an element the
+// byte in front of the first "[". npos when there is none.
+size_t FindKeyCharacter(std::string_view x) {
+    if (x.empty()) return std::string_view::npos;
+    if (x.back() != ']') return x.size() - 1;
+    const size_t bracket = x.find('[');
+    if (bracket == std::string_view::npos || bracket == 0) return std::string_view::npos;
+    return bracket - 1;
+}
+
+// With the blanks the user wrote: the line has not been through the
+// assignment pass yet, and "x%)" must not count as a "%" operator.
+const char* const AddressOperators[] = {
+    " + ", " - ", " * ", " / ", " & ", " | ", " < ", " > ", " <= ", " >= ", " ^ ", " % ",
+    " && ", " || ", " << ", " >> ", " != ", " == ", nullptr,
+};
+
+bool HoldsAddressOperator(const char* text) {
+    for (const char* const* op = AddressOperators; *op; ++op) {
+        if (std::strstr(text, *op)) return true;
+    }
+    return false;
+}
+
+void BuildADDR(const std::string_view* a, std::string& out) {
+    const std::string_view x = a[0];
+    const size_t key = FindKeyCharacter(x);
+    const char keyCharacter = key == std::string_view::npos ? '\0' : x[key];
+    out += "(p_ptr)(";
+    if (keyCharacter == '$') {
+        out += "Addr(";
+        out += x;
+        out += ')';
+    } else if (keyCharacter == '#') {
+        if (UseNewPtrAddresses) {
+            out += x;
+        } else {
+            // The marker goes in front of the suffix itself, so that the
+            // element of a memory array keeps its index behind it.
+            out += "_A(";
+            out.append(x, 0, key);
+            out += NoPointerWrapMarker;
+            out.append(x, key, std::string_view::npos);
+            out += ')';
+            AddNeededHeader("\"pobject.h\"");
+        }
+    } else {
+        out += AddressOfMarker;
+        // The first argument is never the empty default: it points into the
+        // line being expanded, whose rest up to its terminating zero the test
+        // reads (an operator behind the call counts too).
+        if (x.data() && HoldsAddressOperator(x.data())) {
+            out += '(';
+            out += x;
+            out += ')';
+        } else {
+            out += x;
+        }
+    }
+    out += ')';
+}
+
+}  // namespace
+
 char* TranslateADDR(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateADDR()");
+    return ExpandFunctionCalls(line, "addr(", 1, BuildADDR);
 }
 
 char* TranslateLONG(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateLONG()");
+    return ExpandFunctionCalls(line, "long(", 2, BuildLONG);
 }
 
 char* TranslateWORD(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateWORD()");
+    return ExpandFunctionCalls(line, "word(", 2, BuildWORD);
 }
 
 char* TranslateBYTE(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateBYTE()");
+    return ExpandFunctionCalls(line, "byte(", 2, BuildBYTE);
 }
 
 char* TranslateSTRING(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateSTRING()");
+    return RenameFunctionCalls(line, "string$(", "p_string(", nullptr, nullptr);
 }
 
 char* TranslateSTRINGW(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateSTRINGW()");
+    return RenameFunctionCalls(line, "stringw$(", "ReadWideString(", nullptr, nullptr);
 }
 
 char* TranslateCHAR(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateCHAR()");
+    return RenameFunctionCalls(line, "char$(", "p_string(", nullptr, nullptr);
 }
 
 char* TranslateFLOAT(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateFLOAT()");
+    return ExpandFunctionCalls(line, "float(", 2, BuildFLOAT);
 }
 
 char* TranslateTESTBIT(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateTESTBIT()");
+    return ExpandFunctionCalls(line, "testbit(", 2, BuildTESTBIT);
 }
