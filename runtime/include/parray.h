@@ -81,4 +81,35 @@ inline p_variant* p_Param(p_param_position position, T number) {
     return p_Param(position, p_variant(number));
 }
 
+// Memory blocks: DIM and DISPOSE of a memory variable, a memory array or
+// an object of a structure or class (the P_CLASS number)
+void Dim(p_ptr& variable, long size);
+void DimArray(p_array& array, long size);
+void DimObject(p_ptr& variable, int classNumber);
+template <int classNumber>
+void DimObjectArray(void* unused, p_array& array);
+void Dispose(p_ptr& variable);
+void DisposeArray(p_array& array);
+void DisposeObject(p_ptr& variable);
+
+// Typed writes of several values into a memory block at address + offset:
+// the count, then each value (long for SetLongs, SetWords and SetBytes,
+// double for SetFloats, a p_string* for the text forms; a negative count
+// writes the texts without their terminating zero)
+void SetLongs(const p_ptr& address, long offset, int count, ...);
+void SetWords(const p_ptr& address, long offset, int count, ...);
+void SetBytes(const p_ptr& address, long offset, int count, ...);
+void SetFloats(const p_ptr& address, long offset, int count, ...);
+void SetStrings(const p_ptr& address, long offset, int count, ...);
+void SetWideStrings(const p_ptr& address, long offset, int count, ...);
+// One text, with its terminating zero unless terminated is false
+void SetString(const p_ptr& address, long offset, const p_string& text, bool terminated = true);
+void SetWideString(const p_ptr& address, long offset, const p_string& text);
+
+// The text forms take each value by address, also a literal or a result
+// ("&(_S("x"))"): the temporary lives until the call has returned.
+inline const p_string* operator&(const p_string&& text) {
+    return &text;  // a named reference: the built-in address-of
+}
+
 #endif

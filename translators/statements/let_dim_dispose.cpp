@@ -2,17 +2,149 @@
 
 #include "translators/statements/statement_translators.h"
 
-#include "engine/heap_strings.h"
+#include <string>
 
-// These pass lines through until their translators exist.
+#include "engine/class_data.h"
+#include "engine/heap_strings.h"
+#include "engine/line_translation.h"
+#include "engine/needed_files.h"
+#include "engine/scanners.h"
+#include "engine/symbol_tables.h"
+#include "engine/translation_engine.h"
+
+namespace {
+
+// Tells the pointer-variable pass that a "#" variable stands for itself,
+// not for the memory it points to: DIM and DISPOSE change the variable.
+const char NoPointerMark[] = "_QRVTX_NO_P_";
+
+std::string WithoutBlanks(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (!IsBlank(static_cast<unsigned char>(c))) out += c;
+    }
+    return out;
+}
+
+// The variable itself: "buf#" becomes "buf_QRVTX_NO_P_#". A name without
+// the "#" is not a memory variable and is left as written.
+std::string Unpointed(const std::string& variable) {
+    if (variable.empty() || variable.back() != '#') return variable;
+    return variable.substr(0, variable.size() - 1) + NoPointerMark + "#";
+}
+
+// The generated array: the declared name with "A" after its type letter.
+std::string ArrayName(const std::string& name) {
+    char* decorated = DecorateVariableName(name.c_str(), true, false, false);
+    std::string result = decorated;
+    FreeString(decorated);
+    if (!result.empty()) result.insert(1, "A");
+    return result;
+}
+
+bool InProcedureSection() {
+    return TheTranslationEngine &&
+           TheTranslationEngine->currentSection == static_cast<uint32_t>(OutputSection::Procedures);
+}
+
+std::string DisposeItem(const std::string& item) {
+    const size_t emptyBrackets = item.find("[]");
+    if (emptyBrackets != std::string::npos) {
+        return "DisposeArray(" + ArrayName(item.substr(0, emptyBrackets)) + ")";
+    }
+    if (FindObjectVariableName(item.c_str())) return "DisposeObject(" + Unpointed(item) + ")";
+    const size_t element = item.find("#[");
+    if (element != std::string::npos) {
+        return "Dispose(" + item.substr(0, element) + NoPointerMark + item.substr(element) + ")";
+    }
+    // A procedure's memory variables are its own: the variable is released.
+    if (InProcedureSection()) return "Dispose(" + Unpointed(item) + ")";
+    return "Dispose(" + item + ")";
+}
+
+}  // namespace
+
 char* TranslateLET(const char* line) {
-    return CopyString(line, 4);
+    const char* hit = FindKeywordAtWordStart(line, "let ");
+    if (!hit) return CopyString(line, 4);
+    std::string out(line, hit);
+    out += hit + 4;
+    LineTranslatedFlag = 1;
+    return CopyString(out.c_str(), 4);
 }
 
 char* TranslateDIM(const char* line) {
-    return CopyString(line, 4);
+    const char* hit = FindKeywordAtWordStart(line, "dim ");
+    if (!hit) return CopyString(line, 4);
+    const char* first = hit + 4;
+    const size_t firstLength = static_cast<size_t>(GetArgumentLength(first, 0));
+    const std::string variable = WithoutBlanks(std::string(first, firstLength));
+    if (first[firstLength] != ',') {
+        ReportStatementWarning("DIM ohne Größe oder Typ: ", line, " bleibt unübersetzt.");
+        return CopyString(line, 4);
+    }
+    const char* second = first + firstLength + 1;
+    const size_t secondLength = static_cast<size_t>(GetArgumentLength(second, 0));
+    const std::string sizeOrType = WithoutBlanks(std::string(second, secondLength));
+    if (variable.empty() || sizeOrType.empty()) {
+        ReportStatementWarning("DIM ohne Größe oder Typ: ", line, " bleibt unübersetzt.");
+        return CopyString(line, 4);
+    }
+
+    // Pass 1 registered an imported class as a user type already; the import
+    // must still run in pass 2, which writes its definition.
+    const bool builtin = FindBuiltinClassName(sizeOrType.c_str()) != nullptr;
+    if (builtin) ImportClassDefinition(sizeOrType.c_str(), true);
+    const bool isType = builtin || FindUserTypeName(sizeOrType.c_str()) != nullptr;
+    const size_t bracket = variable.find('[');
+    const bool isArray = bracket != std::string::npos;
+
+    std::string out(line, hit);
+    if (isType) {
+        char* tagText = MakeClassTag(sizeOrType.c_str());
+        const std::string tag = tagText;
+        FreeString(tagText);
+        if (isArray) {
+            const std::string name = variable.substr(0, bracket);
+            out += "DimObjectArray<" + tag + ">(NULL," + ArrayName(name) + ")";
+            AddObjectVariableName((name + "[]").c_str());
+        } else {
+            out += "DimObject(" + Unpointed(variable) + "," + tag + ")";
+            AddObjectVariableName(variable.c_str());
+        }
+    } else if (isArray) {
+        out += "DimArray(" + ArrayName(variable.substr(0, bracket)) + "," + sizeOrType + ")";
+    } else {
+        out += "Dim(" + Unpointed(variable) + "," + sizeOrType + ")";
+    }
+    out += second + secondLength;
+    AddNeededHeader("<malloc.h>");
+    LineTranslatedFlag = 1;
+    return CopyString(out.c_str(), 4);
 }
 
 char* TranslateDISPOSE(const char* line) {
-    return CopyString(line, 4);
+    const char* hit = FindKeywordAtWordStart(line, "dispose ");
+    if (!hit) return CopyString(line, 4);
+    std::string work = hit;
+    for (size_t at = work.find("dispose "); at != std::string::npos; at = work.find("dispose ", at)) {
+        work.erase(at, 8);
+    }
+    work = WithoutBlanks(work);
+
+    std::string out;
+    const char* item = work.c_str();
+    while (*item) {
+        const size_t length = static_cast<size_t>(GetArgumentLength(item, 0));
+        if (length > 0) {
+            if (!out.empty()) out += "\n";
+            out += DisposeItem(std::string(item, length));
+        }
+        item += length;
+        if (*item != ',') break;
+        ++item;
+    }
+    AddNeededHeader("<malloc.h>");
+    LineTranslatedFlag = 1;
+    return CopyString(out.c_str(), 4);
 }

@@ -1,0 +1,111 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/line_translation.h"
+#include "engine/needed_files.h"
+#include "engine/symbol_tables.h"
+#include "engine/translation_engine.h"
+#include "engine/translation_state.h"
+#include "support/translator_test.h"
+#include "translators/statements/statement_translators.h"
+
+namespace {
+
+class LetDimDisposeTest : public EngineTest {
+protected:
+    void SetUp() override {
+        engine.inTranslatePass = 1;
+        Reset();
+        AddUserTypeName("point");
+    }
+    void TearDown() override { Reset(); }
+    static void Reset() {
+        ClearNeededHeaders();
+        ClearObjectVariableNames();
+        ClearUserTypeNames();
+        CurrentWithPrefix[0] = '\0';
+        LineTranslatedFlag = 0;
+    }
+};
+
+struct Case {
+    const char* in;
+    const char* out;
+    bool translated;  // LineTranslatedFlag afterwards
+};
+
+template <size_t N>
+void RunCases(LineTranslator translate, const Case (&cases)[N]) {
+    for (const Case& c : cases) {
+        LineTranslatedFlag = 0;
+        EXPECT_EQ(TranslatedText(translate, c.in), c.out) << c.in;
+        EXPECT_EQ(LineTranslatedFlag, c.translated ? 1 : 0) << c.in;
+    }
+}
+
+TEST_F(LetDimDisposeTest, LetDropsItsKeyword) {
+    const Case cases[] = {
+        {"let a% = 5", "a% = 5", true},
+        {"if 1 : let s$ = t$", "if 1 : s$ = t$", true},
+        // The keyword inside a longer name.
+        {"outlet x", "outlet x", false},
+        {"a% = 5", "a% = 5", false},
+    };
+    RunCases(TranslateLET, cases);
+}
+
+TEST_F(LetDimDisposeTest, DimAllocatesBlocksAndObjects) {
+    const Case cases[] = {
+        {"dim buf#, 100", "Dim(buf_QRVTX_NO_P_#,100)", true},
+        {"dim buf#,n% * 4", "Dim(buf_QRVTX_NO_P_#,n%*4)", true},
+        {"dim p#, point", "DimObject(p_QRVTX_NO_P_#,_CLASS_POINT)", true},
+        {"dim arr#[], point", "DimObjectArray<_CLASS_POINT>(NULL,pAArr)", true},
+        // The bracket text of an array is not used.
+        {"dim arr#[3], 16", "DimArray(pAArr,16)", true},
+        // The size ends at the next top-level comma; what follows stays.
+        {"x dim m#, f(a,b),rest", "x Dim(m_QRVTX_NO_P_#,f(a,b)),rest", true},
+        {"undim a#, 4", "undim a#, 4", false},
+    };
+    RunCases(TranslateDIM, cases);
+    EXPECT_TRUE(FindNeededHeader("<malloc.h>"));
+    // Objects are remembered for DISPOSE; memory blocks are not.
+    EXPECT_TRUE(FindObjectVariableName("p#"));
+    EXPECT_TRUE(FindObjectVariableName("arr#[]"));
+    EXPECT_FALSE(FindObjectVariableName("buf#"));
+}
+
+TEST_F(LetDimDisposeTest, DimWithoutSizeIsLeftAndReported) {
+    for (const char* line : {"dim buf#", "dim buf#,", "dim , 4"}) {
+        LineTranslatedFlag = 0;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(TranslatedText(TranslateDIM, line), line);
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find("DIM ohne Gr"), std::string::npos) << line;
+        EXPECT_EQ(LineTranslatedFlag, 0) << line;
+    }
+}
+
+TEST_F(LetDimDisposeTest, DisposeReleasesEachItemByItsKind) {
+    AddObjectVariableName("p#");
+    const Case cases[] = {
+        {"dispose p#, buf#", "DisposeObject(p_QRVTX_NO_P_#)\nDispose(buf#)", true},
+        {"dispose arr#[]", "DisposeArray(pAArr)", true},
+        {"dispose a#[2]", "Dispose(a_QRVTX_NO_P_#[2])", true},
+        {"dispose a# [ 2 ] , b#", "Dispose(a_QRVTX_NO_P_#[2])\nDispose(b#)", true},
+        // The text before the keyword is not kept.
+        {"x dispose buf#", "Dispose(buf#)", true},
+        {"indispose buf#", "indispose buf#", false},
+    };
+    RunCases(TranslateDISPOSE, cases);
+    EXPECT_TRUE(FindNeededHeader("<malloc.h>"));
+}
+
+TEST_F(LetDimDisposeTest, DisposeInsideAProcedureReleasesTheVariable) {
+    AddObjectVariableName("p#");
+    engine.currentSection = static_cast<uint32_t>(OutputSection::Procedures);
+    EXPECT_EQ(TranslatedText(TranslateDISPOSE, "dispose p#, buf#"),
+              "DisposeObject(p_QRVTX_NO_P_#)\nDispose(buf_QRVTX_NO_P_#)");
+}
+
+}  // namespace
