@@ -1,130 +1,253 @@
-// String operators, conversions and the plain string functions.
+// String operators, conversions and the plain string functions. They run
+// late in the chain: the arguments are C++ expressions by now, and members of
+// structures stand as the member macros, which yield byte pointers and so
+// need "_S(" wherever a string operator would otherwise meet two pointers.
 
 #include "translators/functions/function_translators.h"
 
-#include "engine/heap_strings.h"
+#include <cstring>
+#include <string>
 
-// These pass lines through until their translators exist.
+#include "engine/diagnostic_hooks.h"
+#include "engine/regexp.h"
+#include "engine/scanners.h"
+
+namespace {
+
+// The base set of every program holds the string header and library, so the
+// renames register nothing.
+char* RenameStringCalls(const char* line, const char* callText, const char* replacement) {
+    return RenameFunctionCalls(line, callText, replacement, nullptr, nullptr);
+}
+
+bool IsMemberOperand(std::string_view operand) {
+    return operand.substr(0, 5) == "_SMI(" || operand.substr(0, 5) == "_MMI(" ||
+           operand.substr(0, 4) == "_SM(" || operand.substr(0, 4) == "_MM(";
+}
+
+// A member operand as a string, else the operand, in parentheses when it
+// holds one of operators.
+void AppendStringOperand(std::string& out, std::string_view operand, const char* const* operators) {
+    if (IsMemberOperand(operand)) {
+        out += "_S(";
+        out += operand;
+        out += ')';
+    } else {
+        AppendOperand(out, operand, operators);
+    }
+}
+
+// Operators that bind less tightly than the generated one. A second operand
+// also needs them for an operator of the same precedence: "a == (b == c)" is
+// not "a == b == c".
+const char* const ConcatenationOperators[] = {
+    " < ", " > ", " <= ", " >= ", " != ", " == ", " && ", " || ", nullptr,
+};
+const char* const EqualityFirst[] = {" && ", " || ", nullptr};
+const char* const EqualitySecond[] = {" && ", " || ", " == ", " != ", nullptr};
+const char* const RelationalFirst[] = {" && ", " || ", " == ", " != ", nullptr};
+const char* const RelationalSecond[] = {
+    " && ", " || ", " == ", " != ", " < ", " > ", " <= ", " >= ", nullptr,
+};
+// What makes the argument of str$ a truth value, which is printed as a number.
+const char* const TruthOperators[] = {
+    " & ", " | ", " && ", " || ", " == ", " != ", " < ", " > ", " <= ", " >= ", nullptr,
+};
+
+bool MatchesMember(std::string_view operand) {
+    const std::string text(operand);
+    return MatchRegExp(text.c_str(), "_[SM]M[I]?\\(.*\\)");
+}
+
+void BuildADD_str(const std::string_view* a, std::string& out) {
+    out += '(';
+    AppendStringOperand(out, a[0], ConcatenationOperators);
+    out += " + ";
+    AppendStringOperand(out, a[1], ConcatenationOperators);
+    out += ')';
+}
+
+void BuildEquality(const std::string_view* a, const char* op, std::string& out) {
+    AppendStringOperand(out, a[0], EqualityFirst);
+    out += op;
+    AppendStringOperand(out, a[1], EqualitySecond);
+}
+
+// Two members would be compared as pointers: the first becomes a string.
+// One member against a string compares as strings already.
+void BuildRelational(const std::string_view* a, const char* op, std::string& out) {
+    if (MatchesMember(a[0]) && MatchesMember(a[1])) {
+        out += "_S(";
+        out += a[0];
+        out += ')';
+    } else {
+        AppendOperand(out, a[0], RelationalFirst);
+    }
+    out += op;
+    AppendOperand(out, a[1], RelationalSecond);
+}
+
+void BuildSTR(const std::string_view* a, std::string& out) {
+    out += "_S(";
+    if (ContainsAnyOperator(a[0], TruthOperators)) {
+        out += "_L(";
+        out += a[0];
+        out += ')';
+    } else {
+        out += a[0];
+    }
+    out += ')';
+}
+
+void BuildFORMAT(const std::string_view* a, std::string& out) {
+    out += "FormatString(";
+    out += a[0];
+    out += ",_V(";
+    out += a[1];
+    out += "))";
+}
+
+bool IsBlank(char c) { return c == ' '; }
+bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
+
+// Whether the text in front of a comparison leaves it the whole of an
+// expression: nothing, an opening bracket, a comma, an assigning "=" or a
+// statement word such as "if ".
+bool OpensExpression(const std::string& text, size_t end) {
+    while (end > 0 && IsBlank(text[end - 1])) --end;
+    if (end == 0) return true;
+    const char c = text[end - 1];
+    if (c == '(' || c == '[' || c == ',' || c == ';') return true;
+    if (c == '=') return end < 2 || !std::strchr("=!<>+-*/%&|^", text[end - 2]);
+    // A word of letters before the blank is a statement keyword, apart from
+    // "not", which is left as the C++ word for "!" and binds as tightly.
+    if (end == text.size() || !IsBlank(text[end])) return false;
+    size_t word = end;
+    while (word > 0 && IsLowerLetter(text[word - 1])) --word;
+    if (word == end || (word > 0 && !IsBlank(text[word - 1]))) return false;
+    return text.compare(word, end - word, "not") != 0;
+}
+
+// Whether the text from start on leaves the comparison the whole of an
+// expression: the end of the line, a closing bracket or a separator.
+bool ClosesExpression(const std::string& text, size_t start) {
+    while (start < text.size() && IsBlank(text[start])) ++start;
+    return start == text.size() || std::strchr(")],;", text[start]);
+}
+
+using ComparisonBuilder = void (*)(const std::string_view*, const char*, std::string&);
+
+// Rewrites every call of callText into its comparison, which is put in
+// parentheses when an operator stands next to it: "a == b + 1" would add
+// to b, "!a == b" negate a.
+char* ExpandComparisons(const char* line, const char* callText, const char* op,
+                        ComparisonBuilder build) {
+    const size_t callLength = std::strlen(callText);
+    std::string text = line;
+    size_t from = 0;
+    for (size_t call = text.find(callText); call != std::string::npos;
+         call = text.find(callText, from)) {
+        if (call > 0 && IsFunctionIdentifierChar(static_cast<unsigned char>(text[call - 1]))) {
+            from = call + 1;
+            continue;
+        }
+        // Both arguments, the second one empty when the call ends early.
+        std::string_view arguments[2];
+        size_t end = call + callLength;
+        end += static_cast<size_t>(GetArgumentLength(text.c_str() + end, 0));
+        arguments[0] = std::string_view(text).substr(call + callLength, end - call - callLength);
+        if (text[end] == ',' || text[end] == ';' || text[end] == '\n') {
+            const size_t second = end + 1;
+            end = second + static_cast<size_t>(GetArgumentLength(text.c_str() + second, 0));
+            arguments[1] = std::string_view(text).substr(second, end - second);
+        }
+        const size_t rest = end < text.size() ? end + 1 : end;
+        std::string comparison;
+        build(arguments, op, comparison);
+        const bool whole = OpensExpression(text, call) && ClosesExpression(text, rest);
+        std::string expanded(text, 0, call);
+        if (!whole) expanded += '(';
+        expanded += comparison;
+        if (!whole) expanded += ')';
+        expanded.append(text, rest, std::string::npos);
+        text.swap(expanded);
+        from = call;
+    }
+    return MakeHeapString(text);
+}
+
+}  // namespace
+
 char* TranslateLEN(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateLEN()");
+    // Every call that stands alone is renamed, also when an earlier one on
+    // the line is the tail of a longer name ("mylen(a) + len(b)").
+    return RenameStringCalls(line, "len(", "Len(");
 }
 
 char* TranslateEQU_str(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateEQU_str()");
+    return ExpandComparisons(line, "equ$(", " == ", BuildEquality);
 }
 
 char* TranslateNEQ_str(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateNEQ_str()");
+    return ExpandComparisons(line, "neq$(", " != ", BuildEquality);
 }
 
 char* TranslateGT_str(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateGT_str()");
+    return ExpandComparisons(line, "gt$(", " > ", BuildRelational);
 }
 
 char* TranslateLT_str(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateLT_str()");
+    return ExpandComparisons(line, "lt$(", " < ", BuildRelational);
 }
 
 char* TranslateADD_str(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateTRIM(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateTRANSLATE(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateUPPER(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateLOWER(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateANSITOOEM(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateOEMTOANSI(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateBIN(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateHEX(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateOCT(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateLEFT(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateRIGHT(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateMID(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateDEL(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateSPACE(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateINS(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateSUBSTR(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateMKSTR(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateINSTR(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateADD_str()");
+    return ExpandFunctionCalls(line, "add$(", 2, BuildADD_str);
 }
 
 char* TranslateSTR(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateCHR(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateVAL(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateORD(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateDTOC(const char* line) {
-    return CopyString(line, 4);
-}
-
-char* TranslateCTOD(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateSTR()");
+    return ExpandFunctionCalls(line, "str$(", 1, BuildSTR);
 }
 
 char* TranslateFORMAT(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateFORMAT()");
+    return ExpandFunctionCalls(line, "format$(", 2, BuildFORMAT);
 }
+
+#define STRING_RENAME(translator, callText, replacement) \
+    char* translator(const char* line) {                 \
+        TraceFunction(#translator "()");                 \
+        return RenameStringCalls(line, callText, replacement); \
+    }
+
+STRING_RENAME(TranslateTRIM, "trim$(", "TrimString(")
+STRING_RENAME(TranslateTRANSLATE, "translate$(", "TranslateString(")
+STRING_RENAME(TranslateUPPER, "upper$(", "UpperString(")
+STRING_RENAME(TranslateLOWER, "lower$(", "LowerString(")
+STRING_RENAME(TranslateBIN, "bin$(", "BinString(")
+STRING_RENAME(TranslateHEX, "hex$(", "HexString(")
+STRING_RENAME(TranslateOCT, "oct$(", "OctString(")
+STRING_RENAME(TranslateANSITOOEM, "ansitooem$(", "AnsiToOem_prf(")
+STRING_RENAME(TranslateOEMTOANSI, "oemtoansi$(", "OemToAnsi_prf(")
+STRING_RENAME(TranslateLEFT, "left$(", "LeftString(")
+STRING_RENAME(TranslateRIGHT, "right$(", "RightString(")
+STRING_RENAME(TranslateMID, "mid$(", "MidString(")
+STRING_RENAME(TranslateDEL, "del$(", "DelString(")
+STRING_RENAME(TranslateSUBSTR, "substr$(", "SubString(")
+STRING_RENAME(TranslateSPACE, "space$(", "SpaceString(")
+STRING_RENAME(TranslateINS, "ins$(", "InsString(")
+STRING_RENAME(TranslateMKSTR, "mkstr$(", "MakeString(")
+STRING_RENAME(TranslateINSTR, "instr(", "InString(")
+STRING_RENAME(TranslateDTOC, "dtoc$(", "DtoC(")
+STRING_RENAME(TranslateCTOD, "ctod$(", "CtoD(")
+STRING_RENAME(TranslateVAL, "val(", "Value(")
+STRING_RENAME(TranslateCHR, "chr$(", "Char(")
+STRING_RENAME(TranslateORD, "ord(", "Ord(")
+
+#undef STRING_RENAME
