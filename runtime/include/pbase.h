@@ -225,9 +225,20 @@ int ReadWord(const p_ptr& address, long offset);
 int ReadByte(const p_ptr& address, long offset);
 double ReadFloat(const p_ptr& address, long offset);
 p_string ReadWideString(const p_ptr& address, long offset);
+// The same in an embedded memory member of a structure (_MM, its bytes)
+long ReadLong(const char* member, long offset);
+int ReadWord(const char* member, long offset);
+int ReadByte(const char* member, long offset);
+double ReadFloat(const char* member, long offset);
+p_string ReadWideString(const char* member, long offset);
 int TestBit(long value, long bit);
-// addr() of a string: where its bytes lie
+// addr() of a string: where its bytes lie; a string member of a structure
+// is its bytes already
 char* Addr(p_string& text);
+char* Addr(char* member);
+// addr() of an embedded memory member (_A of pobject.h): the member's
+// bytes, as no pointer variable holds them
+p_ptr p_VariableAddress(char* member);
 
 // System information
 p_string DosVer();
