@@ -85,6 +85,8 @@ TEST_F(MemoryAddresses, FormFollowsTheSuffixOfTheArgument) {
         {TranslateADDR, "a& = addr(l&)", "a& = (p_ptr)({&}l&)"},
         {TranslateADDR, "a& = addr(s$) + addr(x%)", "a& = (p_ptr)(Addr(s$)) + (p_ptr)({&}x%)"},
         {TranslateADDR, "a& = myaddr(x%)", "a& = myaddr(x%)"},
+        // Unclosed at the line end: the operator test stops at the line end.
+        {TranslateADDR, "a& = addr(x%", "a& = (p_ptr)({&}x%)"},
         {TranslateADDR, "a& = myaddr(x%) + addr(y%)", "a& = myaddr(x%) + (p_ptr)({&}y%)"},
     };
     ExpectAll(std::begin(cases), std::end(cases));
