@@ -3,6 +3,8 @@
 #ifndef QRVTX_PSTRING_H
 #define QRVTX_PSTRING_H
 
+class p_ptr;
+
 // A byte string of the program (CP1252); it may hold NUL bytes, so it keeps
 // its length. No conversion to a character pointer happens silently: "s + 1"
 // must not turn into pointer arithmetic.
@@ -12,6 +14,9 @@ public:
     p_string(const p_string& other);
     p_string(const char* text);
     p_string(const char* bytes, int length);
+    // Read from memory: up to the NUL at address + offset, or length bytes
+    p_string(const p_ptr& address, long offset);
+    p_string(const p_ptr& address, long offset, long length);
     ~p_string();
 
     p_string& operator=(const p_string& other);
