@@ -62,6 +62,13 @@ std::string DisposeItem(const std::string& item) {
     return "Dispose(" + item + ")";
 }
 
+// Pass 1 sees the statement too: the user is told once, in pass 2.
+char* MissingSizeOrType(const char* line) {
+    if (TheTranslationEngine && TheTranslationEngine->inTranslatePass)
+        ReportStatementWarning("DIM ohne Größe oder Typ: ", line, " bleibt unübersetzt.");
+    return CopyString(line, 4);
+}
+
 }  // namespace
 
 char* TranslateLET(const char* line) {
@@ -79,17 +86,14 @@ char* TranslateDIM(const char* line) {
     const char* first = hit + 4;
     const size_t firstLength = static_cast<size_t>(GetArgumentLength(first, 0));
     const std::string variable = WithoutBlanks(std::string(first, firstLength));
-    if (first[firstLength] != ',') {
-        ReportStatementWarning("DIM ohne Größe oder Typ: ", line, " bleibt unübersetzt.");
-        return CopyString(line, 4);
-    }
+    if (first[firstLength] != ',') return MissingSizeOrType(line);
     const char* second = first + firstLength + 1;
     const size_t secondLength = static_cast<size_t>(GetArgumentLength(second, 0));
-    const std::string sizeOrType = WithoutBlanks(std::string(second, secondLength));
-    if (variable.empty() || sizeOrType.empty()) {
-        ReportStatementWarning("DIM ohne Größe oder Typ: ", line, " bleibt unübersetzt.");
-        return CopyString(line, 4);
-    }
+    // One blank stays between words: "n% mod 4" must not become "n%mod4".
+    char* size = RemoveBlanksBetweenNonWords(std::string(second, secondLength).c_str(), nullptr);
+    const std::string sizeOrType = size;
+    FreeString(size);
+    if (variable.empty() || sizeOrType.empty()) return MissingSizeOrType(line);
 
     // Pass 1 registered an imported class as a user type already; the import
     // must still run in pass 2, which writes its definition.

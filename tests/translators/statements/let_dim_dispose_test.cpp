@@ -59,6 +59,8 @@ TEST_F(LetDimDisposeTest, DimAllocatesBlocksAndObjects) {
     const Case cases[] = {
         {"dim buf#, 100", "Dim(buf_QRVTX_NO_P_#,100)", true},
         {"dim buf#,n% * 4", "Dim(buf_QRVTX_NO_P_#,n%*4)", true},
+        // A word operator keeps the blanks that make it one.
+        {"dim buf#, n% mod 4 + 1", "Dim(buf_QRVTX_NO_P_#,n% mod 4+1)", true},
         {"dim p#, point", "DimObject(p_QRVTX_NO_P_#,_CLASS_POINT)", true},
         {"dim arr#[], point", "DimObjectArray<_CLASS_POINT>(NULL,pAArr)", true},
         // The bracket text of an array is not used.
@@ -84,6 +86,11 @@ TEST_F(LetDimDisposeTest, DimWithoutSizeIsLeftAndReported) {
         EXPECT_NE(warning.find("DIM ohne Gr"), std::string::npos) << line;
         EXPECT_EQ(LineTranslatedFlag, 0) << line;
     }
+    // Pass 1 runs DIM as well; the user hears of it once.
+    engine.inTranslatePass = 0;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(TranslatedText(TranslateDIM, "dim buf#"), "dim buf#");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
 TEST_F(LetDimDisposeTest, DisposeReleasesEachItemByItsKind) {
