@@ -22,11 +22,13 @@ std::string TrimmedBlanks(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// Operators that bind more loosely than the " + " of the address sum, or
-// whose C++ meaning changes next to it.
+// Operators that bind more loosely than the " + " of the address sum. The
+// word operators are still words here and bind loosely in C++ as well:
+// "buf#, i% and 3" must not become "buf# + i% && 3".
 bool IsCompound(const std::string& text) {
-    static const char* const Operators[] = {" & ",  " | ",  " < ",  " > ",  " ^ ", " == ",
-                                            " && ", " || ", " << ", " >> ", " != "};
+    static const char* const Operators[] = {" & ",  " | ",  " < ",  " > ",  " ^ ",   " == ",
+                                            " && ", " || ", " << ", " >> ", " != ",  " and ",
+                                            " or ", " xor "};
     for (const char* op : Operators) {
         if (text.find(op) != std::string::npos) return true;
     }

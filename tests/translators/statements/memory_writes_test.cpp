@@ -47,6 +47,10 @@ TEST_F(MemoryWritesTest, NumericWrites) {
         // " + " binds like the sum itself; " << " does not.
         {TranslateWORD_cmd, "word a# + 2, i% << 1 = 7", "*(WORD*)(a# + 2 + (i% << 1)){=}7", true},
         {TranslateLONG_cmd, "long a# | b%, 0 = 1", "*(long*)((a# | b%) + 0){=}1", true},
+        // Word operators bind as loosely once they are C++.
+        {TranslateLONG_cmd, "long buf#, i% and 3 = 1", "*(long*)(buf# + (i% and 3)){=}1", true},
+        {TranslateBYTE_cmd, "byte a# or 1, i% xor 3 = 1", "*(BYTE*)((a# or 1) + (i% xor 3)){=}1", true},
+        {TranslateLONG_cmd, "long buf#, i% mod 4 = 1", "*(long*)(buf# + i% mod 4){=}1", true},
         // The rest of the line stays behind the value.
         {TranslateLONG_cmd, "long buf#, 0 = f(1, 2) // c", "*(long*)(buf# + 0){=}f(1, 2) // c", true},
         {TranslateLONG_cmd, "if 1 : long buf#, 0 = 1", "if 1 : *(long*)(buf# + 0){=}1", true},
