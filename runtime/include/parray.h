@@ -92,6 +92,10 @@ void Dispose(p_ptr& variable);
 void DisposeArray(p_array& array);
 void DisposeObject(p_ptr& variable);
 
+// ADD, SUB, INC and DEC of a memory variable move its address
+p_ptr& operator+=(p_ptr& pointer, long amount);
+p_ptr& operator-=(p_ptr& pointer, long amount);
+
 // Typed writes of several values into a memory block at address + offset:
 // the count, then each value (long for SetLongs, SetWords and SetBytes,
 // double for SetFloats, a p_string* for the text forms; a negative count
