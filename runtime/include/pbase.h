@@ -289,4 +289,14 @@ void PushSelect(p_variant* selector);
 void PopSelect();
 int Test(p_select_test test, int count, ...);
 
+// DEF of an external function: FN gives the address of a system-DLL function
+// kept in its g_Externals slot; the Call forms call an address, the External
+// forms load dll and function by name. count arguments follow, each a long.
+extern long g_Externals[];
+long FN(long slot, const p_string& dll, const p_string& function);
+long Call_stdcall(long address, int count, ...);
+long Call_ST_stdcall(long address, int count, ...);
+long External_stdcall(const p_string& dll, const p_string& function, int count, ...);
+long External_ST_stdcall(const p_string& dll, const p_string& function, int count, ...);
+
 #endif

@@ -195,3 +195,9 @@ void ParseCommentDirective(char* text);
 // object_functions.cpp
 char* TranslatePROCADDR(const char* line);
 char* TranslateNEW(const char* line);
+
+// dll_numbering.cpp
+// The slot of a function of USER32, KERNEL32, GDI32 (dll names one literal)
+// or OpenGL (dll null, the name starts with "gl" or "wgl") in g_Externals,
+// handed out by first use in pass 2; -1 for any other call.
+int GetDllFunctionIndex(const char* dll, const char* function);

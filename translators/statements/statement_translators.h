@@ -157,7 +157,12 @@ char* TranslateCLEAR(const char* line);
 char* TranslatePARAMETERS(const char* line);
 
 // def_statements.cpp
+// DEF of a constant, a function macro or an external DLL function: a
+// "#define" in the definitions section; a repeated name a deleted line.
 char* ClassifyDEF(const char* line);
+char* TranslateDEF_const(const char* line);
+char* TranslateDEF_macro(const char* line);
+char* TranslateDEF_extfn(const char* line);
 
 // operators.cpp
 // The operator pass: runs the translators below in a fixed order and turns
