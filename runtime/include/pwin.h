@@ -5,6 +5,15 @@
 
 #include "pbase.h"
 
+// Functions of DLLs loaded at run time, called by name with their arguments
+// as long values or character pointers
+const char* p_ImportName(const char* name);
+#define _I(x) p_ImportName(x)
+long CallImport(const char* name, int count, ...);
+// The address of a string expression passed to a DLL function; the temporary
+// lives until the call has returned
+char* Addr(const p_string& text);
+
 // Sub-procedures of a container kind: name behind the kind's "." and the
 // procedure; every table ends its rows with the count the file defines
 class p_subproc_data {

@@ -2,17 +2,218 @@
 
 #include "translators/functions/function_translators.h"
 
-#include "engine/heap_strings.h"
+#include <cstring>
+#include <string>
 
-// These pass lines through until their translators exist.
+#include "engine/cp1252.h"
+#include "engine/diagnostic_hooks.h"
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/scanners.h"
+#include "engine/symbol_tables.h"
+
+namespace {
+
+const size_t OpenLength = sizeof(StringPlaceholderOpen) - 1;
+const size_t CloseLength = sizeof(StringPlaceholderClose) - 1;
+// Open and close around a number of one to three digits.
+const size_t LoneLiteralMaxLength = 11;
+
+bool StartsWithLiteral(std::string_view argument) {
+    return argument.substr(0, OpenLength) == StringPlaceholderOpen;
+}
+
+bool IsLoneLiteral(std::string_view argument) {
+    return StartsWithLiteral(argument) && argument.size() <= LoneLiteralMaxLength &&
+           argument.size() >= OpenLength + CloseLength &&
+           argument.substr(argument.size() - CloseLength) == StringPlaceholderClose;
+}
+
+// The call test shared by macros and external functions; "def " in front
+// keeps the defining statement as it is.
+bool IsCallAt(const std::string& text, size_t at, size_t searchFrom, bool dotEndsCall) {
+    if (at == searchFrom) return true;
+    if (at > 0) {
+        unsigned char before = static_cast<unsigned char>(text[at - 1]);
+        if (IsFunctionIdentifierChar(before)) return false;
+        if (dotEndsCall && before == '.') return false;
+    }
+    if (at - searchFrom >= 4 && StartsWithNoCase(text.c_str() + at - 4, "def ")) return false;
+    return true;
+}
+
+std::string MacroCallName(const char* name) {
+    std::string out = "P_";
+    for (const char* p = name; *p; ++p) {
+        unsigned char c = ToUpperCp1252(static_cast<unsigned char>(*p));
+        switch (c) {
+        case '%': out += "_Int_"; break;
+        case '&': out += "_Lng_"; break;
+        case '$': out += "_Str_"; break;
+        case '!': out += "_Dbl_"; break;
+        case '#': out += "_Ptr_"; break;
+        case '.': out += '_'; break;
+        default: out += static_cast<char>(c);
+        }
+    }
+    return out + "(";
+}
+
+// Marks the string arguments of the call whose list starts at position;
+// blanks in front of an argument do not hide its literal.
+void MarkExternalArguments(std::string& text, size_t position) {
+    for (;;) {
+        int32_t n = GetArgumentLength(text.c_str() + position, 0);
+        if (n <= 0) return;
+        size_t start = position;
+        while (start < position + n && text[start] == ' ') ++start;
+        std::string_view argument(text.c_str() + start, position + n - start);
+        if (IsLoneLiteral(argument)) {
+            text.insert(start, LpStringMarker);
+            n += sizeof(LpStringMarker) - 1;
+        } else if (StartsWithLiteral(argument)) {
+            text.insert(position + n, ")");
+            text.insert(start, "(p_ptr)Addr(");
+            n += 1 + sizeof("(p_ptr)Addr(") - 1;
+        }
+        position += n;
+        if (position < text.size() && text[position] == ',') ++position;
+    }
+}
+
+bool IsImportNameChar(unsigned char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || std::strchr("_~%&!$#?.", c) != nullptr;
+}
+
+const char* const ImportExclusions[] = {
+    "if ", "!(", "&& ", "? (", "& (", "for ", "int(", "while ", "_msize", "sizeof(",
+    "strcpy(", "memset(", "__while ", "p_string(", "strcpy_prf(",
+    // Word operators the logic passes write in lower case.
+    "not ", "not(",
+};
+
+// The leftmost "name (" at or behind from: its start and length.
+bool FindImportPattern(const std::string& text, size_t from, size_t& start, size_t& length) {
+    size_t s = from;
+    while (s < text.size()) {
+        // A name starts with a letter or "_": "%(1)" is a DEF parameter.
+        unsigned char first = static_cast<unsigned char>(text[s]);
+        if (!((first >= 'a' && first <= 'z') || first == '_')) {
+            ++s;
+            continue;
+        }
+        size_t e = s;
+        while (e < text.size() && IsImportNameChar(static_cast<unsigned char>(text[e]))) ++e;
+        size_t r = e;
+        while (r < text.size() && text[r] == ' ') ++r;
+        if (r < text.size() && text[r] == '(') {
+            start = s;
+            length = r + 1 - s;
+            return true;
+        }
+        // A later start inside the same run ends at the same byte.
+        s = e;
+    }
+    return false;
+}
+
+bool IsExcludedImport(const std::string& text, size_t at) {
+    for (const char* exclusion : ImportExclusions) {
+        if (text.compare(at, std::strlen(exclusion), exclusion) == 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 char* TranslateMacroCalls(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateMacroCalls()");
+    if (!std::strchr(line, '(')) return CopyString(line, 4);
+    std::string text = line;
+    PointerListIterator<char> names(MacroNames);
+    while (char* name = names.Next()) {
+        std::string search = name;
+        for (char& c : search) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
+        search += '(';
+        std::string call = MacroCallName(name);
+        size_t from = 0;
+        for (size_t at = text.find(search); at != std::string::npos; at = text.find(search, from)) {
+            if (IsCallAt(text, at, from, false)) {
+                text.replace(at, search.size(), call);
+                from = at + call.size();
+            } else {
+                from = at + search.size();
+            }
+        }
+    }
+    return MakeHeapString(text);
 }
 
 char* TranslateExtFuncCalls(const char* line) {
-    return CopyString(line, 4);
+    TraceFunction("TranslateExtFuncCalls()");
+    if (!std::strchr(line, '(')) return CopyString(line, 4);
+    std::string text = line;
+    PointerListIterator<char> names(ExternalFunctionNames);
+    while (char* name = names.Next()) {
+        std::string search = std::string(name) + "(";
+        size_t from = 0;
+        for (size_t at = text.find(search); at != std::string::npos; at = text.find(search, from)) {
+            if (IsCallAt(text, at, from, true)) {
+                MarkExternalArguments(text, at + search.size());
+                text.insert(at, "Ext_");
+                from = at + 4 + search.size();
+            } else {
+                from = at + search.size();
+            }
+        }
+    }
+    return MakeHeapString(text);
 }
 
 char* TranslateImportCalls(const char* line) {
-    return CopyString(line, 4);
+    std::string text = line;
+    size_t from = 0;
+    size_t at = 0;
+    size_t length = 0;
+    while (FindImportPattern(text, from, at, length)) {
+        if ((at > 0 && IsFunctionIdentifierChar(static_cast<unsigned char>(text[at - 1]))) ||
+            IsExcludedImport(text, at)) {
+            from = at + length;
+            continue;
+        }
+        std::string name;
+        for (size_t i = at; i + 1 < at + length; ++i) {
+            if (text[i] != ' ') name += text[i];
+        }
+        std::string arguments;
+        int count = 0;
+        size_t position = at + length;
+        for (;;) {
+            int32_t n = GetArgumentLength(text.c_str() + position, 0);
+            if (n <= 0) break;
+            std::string_view argument(text.c_str() + position, n);
+            ++count;
+            arguments += ',';
+            if (IsLoneLiteral(argument)) {
+                arguments += LpStringMarker;
+                arguments += argument;
+            } else if (StartsWithLiteral(argument)) {
+                arguments += "_L(Addr(";
+                arguments += argument;
+                arguments += "))";
+            } else {
+                arguments += "_L(";
+                arguments += argument;
+                arguments += ')';
+            }
+            position += n;
+            if (position < text.size() && text[position] == ',') ++position;
+        }
+        // An unclosed list ends with the line; the call is closed anyway.
+        if (position < text.size() && text[position] == ')') ++position;
+        std::string head = "CallImport(_I(\"" + name + "\")," + std::to_string(count);
+        text.replace(at, position - at, head + arguments + ")");
+        from = at + head.size();
+    }
+    return MakeHeapString(text);
 }

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/symbol_tables.h"
+#include "support/translator_test.h"
+#include "translators/functions/function_translators.h"
+
+namespace {
+
+struct Case {
+    LineTranslator translate;
+    const char* in;
+    const char* out;
+};
+
+// "{1}" stands for the placeholder of literal 1, "{lp}" for the marker that
+// passes a literal as a character pointer.
+std::string Spelt(const char* text) {
+    return ReplacedAll(text, {{"{1}", "\xE7\x77\xE6\xF0" "1\xF0\xE6\x77\xE7"},
+                              {"{2}", "\xE7\x77\xE6\xF0" "2\xF0\xE6\x77\xE7"},
+                              {"{lp}", "\xFF\x01\xFF"}});
+}
+
+class CallSites : public EngineTest {
+protected:
+    void SetUp() override {
+        ClearMacroNames();
+        ClearExternalFunctionNames();
+        AddMacroName("MAX%");
+        AddMacroName("AREA.OF!");
+        AddExternalFunctionName("msgbox");
+    }
+    void TearDown() override {
+        ClearMacroNames();
+        ClearExternalFunctionNames();
+    }
+    void ExpectAll(const Case* begin, const Case* end) {
+        for (const Case* c = begin; c != end; ++c) {
+            EXPECT_EQ(TranslatedText(c->translate, Spelt(c->in)), Spelt(c->out)) << c->in;
+        }
+    }
+};
+
+TEST_F(CallSites, MacroCallsBecomeTheirGeneratedMacros) {
+    const Case cases[] = {
+        {TranslateMacroCalls, "x = max%(a,b) + def_max%(c)", "x = P_MAX_Int_(a,b) + def_max%(c)"},
+        {TranslateMacroCalls, "max%(max%(1,2),3)", "P_MAX_Int_(P_MAX_Int_(1,2),3)"},
+        {TranslateMacroCalls, "y! = area.of!(2.5)", "y! = P_AREA_OF_Dbl_(2.5)"},
+        {TranslateMacroCalls, "def max%(2) if(gt(%(1),%(2)),%(1),%(2))",
+         "def max%(2) if(gt(%(1),%(2)),%(1),%(2))"},
+        {TranslateMacroCalls, "DEF max%(2) 0", "DEF max%(2) 0"},
+        {TranslateMacroCalls, "x = amax%(1)", "x = amax%(1)"},
+        {TranslateMacroCalls, "x = max%", "x = max%"},
+    };
+    ExpectAll(std::begin(cases), std::end(cases));
+}
+
+TEST_F(CallSites, ExternalCallsGetTheirPrefixAndStringArgumentsMarked) {
+    const Case cases[] = {
+        {TranslateExtFuncCalls, "r=msgbox(0,{1},{2},0)", "r=Ext_msgbox(0,{lp}{1},{lp}{2},0)"},
+        {TranslateExtFuncCalls, "r=msgbox(0, {1})", "r=Ext_msgbox(0, {lp}{1})"},
+        {TranslateExtFuncCalls, "obj.msgbox(1)", "obj.msgbox(1)"},
+        {TranslateExtFuncCalls, "x=msgbox(1)+msgbox(2)", "x=Ext_msgbox(1)+Ext_msgbox(2)"},
+        {TranslateExtFuncCalls, "x=msgbox(msgbox({1}))", "x=Ext_msgbox(Ext_msgbox({lp}{1}))"},
+        {TranslateExtFuncCalls, "r=msgbox(0,{1}+x$)", "r=Ext_msgbox(0,(p_ptr)Addr({1}+x$))"},
+        {TranslateExtFuncCalls, "r=mymsgbox(0)", "r=mymsgbox(0)"},
+        {TranslateExtFuncCalls, "def msgbox(4) !\"user32\",\"MessageBoxA\"",
+         "def msgbox(4) !\"user32\",\"MessageBoxA\""},
+        {TranslateExtFuncCalls, "r=msgbox()", "r=Ext_msgbox()"},
+    };
+    ExpectAll(std::begin(cases), std::end(cases));
+}
+
+TEST_F(CallSites, LowerCaseCallsLeftOverAreImported) {
+    const Case cases[] = {
+        {TranslateImportCalls, "x = foo(1,y)", "x = CallImport(_I(\"foo\"),2,_L(1),_L(y))"},
+        {TranslateImportCalls, "bar()", "CallImport(_I(\"bar\"),0)"},
+        {TranslateImportCalls, "y = f (a)", "y = CallImport(_I(\"f\"),1,_L(a))"},
+        {TranslateImportCalls, "g(h(1))", "CallImport(_I(\"g\"),1,_L(CallImport(_I(\"h\"),1,_L(1))))"},
+        {TranslateImportCalls, "p(0,{1},{1}+x)", "CallImport(_I(\"p\"),3,_L(0),{lp}{1},_L(Addr({1}+x)))"},
+        {TranslateImportCalls, "n = Len(s) + Proc_x(2)", "n = Len(s) + Proc_x(2)"},
+        {TranslateImportCalls, "if (a)", "if (a)"},
+        {TranslateImportCalls, "while (b)", "while (b)"},
+        {TranslateImportCalls, "for (i=0;i<3;i++)", "for (i=0;i<3;i++)"},
+        {TranslateImportCalls, "n = sizeof(x) + int(a)", "n = sizeof(x) + int(a)"},
+        {TranslateImportCalls, "memset(p,0,4)", "memset(p,0,4)"},
+        {TranslateImportCalls, "x = !(a) && (b)", "x = !(a) && (b)"},
+        {TranslateImportCalls, "x = a ? (b) : c", "x = a ? (b) : c"},
+        {TranslateImportCalls, "nA = nB + 1", "nA = nB + 1"},
+        // Generated lower-case words and DEF parameters are no calls.
+        {TranslateImportCalls, "nF = not (sS == sT)", "nF = not (sS == sT)"},
+        {TranslateImportCalls, "(%(1) * 2 + %(2))", "(%(1) * 2 + %(2))"},
+        {TranslateImportCalls, "x = foo(1", "x = CallImport(_I(\"foo\"),1,_L(1))"},
+    };
+    ExpectAll(std::begin(cases), std::end(cases));
+}
+
+}  // namespace
