@@ -92,8 +92,9 @@ TEST_F(LineTranslationTest, KeepsCaseWhenNotLowerCasing) {
 TEST_F(LineTranslationTest, TranslatedLineIsNormalisedAndSpaced) {
     const Case cases[] = {
         {"  ZZ   A  ", "zz a"},
-        {"zz ( a , b )", "zz (a, b)"},
-        {"zz(  a  )", "zz(a)"},
+        // An unknown name before "(" is a call of an imported function.
+        {"zz ( a , b )", "CallImport(_I(\"zz\"), 2, _L(a), _L(b))"},
+        {"zz(  a  )", "CallImport(_I(\"zz\"), 1, _L(a))"},
         {"rem", ""},
         {"REM", ""},
         {"Rem", ""},
