@@ -236,6 +236,22 @@ char* DeleteLeft(char* text, size_t count) {
     return DeleteRange(text, 0, count);
 }
 
+std::string WithoutBlanks(std::string_view text) {
+    std::string result;
+    for (char c : text) {
+        if (!IsBlank(static_cast<Byte>(c))) result += c;
+    }
+    return result;
+}
+
+std::string TrimmedBlanks(std::string_view text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && IsBlank(static_cast<Byte>(text[begin]))) ++begin;
+    while (end > begin && IsBlank(static_cast<Byte>(text[end - 1]))) --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
 char* RemoveBlanks(char* text) {
     if (*text == 0) return text;
     char* result = AllocateString(std::strlen(text) + 2);

@@ -11,6 +11,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 // The only allocation path for strings: a zero-filled buffer of size bytes.
 char* AllocateString(size_t size);
@@ -18,6 +20,10 @@ void FreeString(char* text);
 
 // A blank is a space, a tab or the byte 0xA0.
 bool IsBlank(unsigned char c);
+// The text without any blank, and without its leading and trailing blanks
+// (for translators that build their result as a std::string).
+std::string WithoutBlanks(std::string_view text);
+std::string TrimmedBlanks(std::string_view text);
 
 char* CopyString(const char* text, size_t extraRoom);                 // keeps; L + extraRoom
 int CountOccurrences(const char* text, const char* token);            // keeps

@@ -102,7 +102,7 @@ char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argume
 
 namespace {
 
-std::string WithoutBlanks(std::string_view text) {
+std::string WithoutSpaces(std::string_view text) {
     std::string packed;
     for (char c : text) {
         if (c != ' ') packed += c;
@@ -113,14 +113,14 @@ std::string WithoutBlanks(std::string_view text) {
 }  // namespace
 
 bool ContainsAnyOperator(std::string_view operand, const char* const* operators) {
-    std::string packed = WithoutBlanks(operand);
+    std::string packed = WithoutSpaces(operand);
     // A call of div& that the math group has yet to translate holds no "&".
     for (size_t at = packed.find("div&("); at != std::string::npos; at = packed.find("div&(", at)) {
         packed.erase(at + 3, 1);
     }
     const size_t from = !packed.empty() && (packed[0] == '-' || packed[0] == '+') ? 1 : 0;
     for (; *operators; ++operators) {
-        if (packed.find(WithoutBlanks(*operators), from) != std::string::npos) return true;
+        if (packed.find(WithoutSpaces(*operators), from) != std::string::npos) return true;
     }
     return false;
 }

@@ -46,13 +46,6 @@ size_t SkipBlanks(const std::string& text, size_t at) {
     return at;
 }
 
-std::string WithoutBlanks(const std::string& text) {
-    std::string result;
-    for (char c : text)
-        if (!IsBlank(static_cast<unsigned char>(c))) result += c;
-    return result;
-}
-
 // The count between the parentheses of a head; digits only, 0 when empty.
 int ParameterCount(const std::string& head) {
     size_t open = head.find('(');

@@ -18,14 +18,6 @@ namespace {
 // not for the memory it points to: DIM and DISPOSE change the variable.
 const char NoPointerMark[] = "_QRVTX_NO_P_";
 
-std::string WithoutBlanks(const std::string& text) {
-    std::string out;
-    for (char c : text) {
-        if (!IsBlank(static_cast<unsigned char>(c))) out += c;
-    }
-    return out;
-}
-
 // The variable itself: "buf#" becomes "buf_QRVTX_NO_P_#". A name without
 // the "#" is not a memory variable and is left as written.
 std::string Unpointed(const std::string& variable) {

@@ -14,14 +14,6 @@
 
 namespace {
 
-std::string TrimmedBlanks(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && IsBlank(static_cast<unsigned char>(text[begin]))) ++begin;
-    while (end > begin && IsBlank(static_cast<unsigned char>(text[end - 1]))) --end;
-    return text.substr(begin, end - begin);
-}
-
 // Operators that bind more loosely than the " + " of the address sum. The
 // word operators are still words here and bind loosely in C++ as well:
 // "buf#, i% and 3" must not become "buf# + i% && 3".
