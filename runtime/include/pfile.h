@@ -7,6 +7,45 @@
 // Result of the last file operation
 int IoResult();
 
+// Files, found by name or by the channel number of an open file
+long BlockRead(long channel, const p_ptr& address, long offset, long count);
+long BlockRead(const p_string& file, const p_ptr& address, long offset, long count);
+int EoF(long channel);
+long FilePos(long channel);
+long FileSize(long channel);
+long FileSize(const p_string& file);
+int FileExists(const p_string& file);
+int DirExists(const p_string& folder);
+p_string FileSearch(const p_string& folder, const p_string& mask);
+p_string FileName(long channel);
+p_string FileStatus(const p_string& file);
+long GetFileAttributes_prf(const p_string& file);
+p_string GetFileDate_prf(const p_string& file);
+p_string GetFileTime_prf(const p_string& file);
+long GetFileSize_prf(const p_string& file);
+int GetByte(long channel);
+int GetWord(long channel);
+long GetLong(long channel);
+p_string GetChar(long channel, long count = 1);
+p_string FindFirst(const p_string& mask, long attributes = 0);
+p_string FindNext();
+p_string LongName(const p_string& path);
+p_string ShortName(const p_string& path);
+
+// Disks, by a drive such as "C:": bytes free and in all
+double DiskFree(const p_string& drive);
+double DiskSize(const p_string& drive);
+
+// Serial ports: OpenCom gives the port's id ("COM1", input and output
+// buffer sizes), SetCom sets it up ("9600,N,8,1"), SetComExt one more line
+long OpenCom(const p_string& port, long inputSize, long outputSize);
+p_string ReadCom(long id, long count);
+long WriteCom(long id, const p_string& text);
+long CloseCom(long id);
+long ComError(long id);
+long SetCom(long id, const p_string& settings);
+long SetComExt(long id, long setting, long value = 0);
+
 // Download in progress: running flag, bytes so far, file name
 extern int g_nLoading;
 extern long g_lBytesRead;

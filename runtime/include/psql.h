@@ -4,6 +4,9 @@
 
 #include "pbase.h"
 
+// Connects to a data source ("DSN=..."); 0 when that fails
+long SQL_Init(const p_string& connection);
+
 // Text of the last SQL error
 p_string SQL_Error();
 

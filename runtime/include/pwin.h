@@ -112,6 +112,33 @@ extern long g_lOpenText;
 extern long g_lSaveText;
 extern int g_nMCIError;
 
+// Creating windows and controls: the handle of the new window, 0 when it
+// could not be made. A control takes its parent, text and rectangle; extra
+// is the style or tooltip some forms add.
+long Control(const p_string& windowClass, const p_string& text, long style, long x, long y,
+             long width, long height, long parent, long id, long instance, long exStyle = 0);
+long CreateButton(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateDefButton(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateRadioButton(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateCheckBox(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateGroupBox(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateListBox(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateSortedListBox(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateChoiceBox(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateEdit(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateMultiEdit(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateText(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateHScroll(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateVScroll(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
+long CreateDialog_prf(long parent, const p_string& title, long x, long y, long width, long height, long extra = 0);
+long CreateExtDialog(long parent, const p_string& title, long style, long x, long y, long width, long height, long exStyle = 0);
+long CreateWindow_prf(long parent, const p_string& title, long x, long y, long width, long height, long extra = 0);
+// An icon (its handle) shown as a static control
+long CreateIconStatic(long parent, long icon, long x, long y, long width = 0, long height = 0);
+// A font: face, height and width in pixels, weight (400 normal, 700 bold), italic, underlined, struck out
+long CreateFont_prf(const p_string& face, long height, long width = 0, long weight = 400, long italic = 0,
+                    long underline = 0, long strikeOut = 0);
+
 // Results of the input commands
 extern double g_dInput;
 extern int g_nInput;

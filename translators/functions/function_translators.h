@@ -164,6 +164,87 @@ char* TranslateDTOC(const char* line);
 char* TranslateCTOD(const char* line);
 char* TranslateFORMAT(const char* line);
 
+// file_functions.cpp
+// Files, serial ports and disks, renamed into the file part of the run-time
+// library ("pfile.h", plibfile.lib).
+char* TranslateBLOCKREAD(const char* line);
+char* TranslateOPENCOM(const char* line);
+char* TranslateREADCOM(const char* line);
+char* TranslateWRITECOM(const char* line);
+char* TranslateCLOSECOM(const char* line);
+char* TranslateCOMERROR(const char* line);
+char* TranslateSETCOM(const char* line);
+char* TranslateSETCOMEXT(const char* line);
+char* TranslateEOF(const char* line);
+char* TranslateFILEPOS(const char* line);
+char* TranslateFILESIZE(const char* line);
+char* TranslateFILEEXISTS(const char* line);
+char* TranslateDIREXISTS(const char* line);
+char* TranslateFILESEARCH(const char* line);
+char* TranslateFILENAME(const char* line);
+char* TranslateFILESTATUS(const char* line);
+char* TranslateGETFATTR(const char* line);
+char* TranslateGETFDATE(const char* line);
+char* TranslateGETFTIME(const char* line);
+char* TranslateGETFILESIZE(const char* line);
+char* TranslateGETBYTE(const char* line);
+char* TranslateGETWORD(const char* line);
+char* TranslateGETLONG(const char* line);
+char* TranslateGETCHAR(const char* line);
+char* TranslateDISKFREE(const char* line);
+char* TranslateDISKSIZE(const char* line);
+char* TranslateFINDFIRST(const char* line);
+char* TranslateFINDNEXT(const char* line);
+char* TranslateLONGNAME(const char* line);
+char* TranslateSHORTNAME(const char* line);
+
+// database_functions.cpp
+// The dBase functions ("pdb.h", plibdb.lib) and sqlinit ("psql.h",
+// plibsql.lib), renamed.
+char* TranslateSQLINIT(const char* line);
+char* TranslateDBAPPENDBLANK(const char* line);
+char* TranslateDBCLOSE(const char* line);
+char* TranslateDBBROWSE(const char* line);
+char* TranslateDBDELETE(const char* line);
+char* TranslateDBEDIT(const char* line);
+char* TranslateDBFIND(const char* line);
+char* TranslateDBGET(const char* line);
+char* TranslateDBGETFIELD(const char* line);
+char* TranslateDBGETMEMO(const char* line);
+char* TranslateDBGO(const char* line);
+char* TranslateDBINDEX(const char* line);
+char* TranslateDBOPEN(const char* line);
+char* TranslateDBPACK(const char* line);
+char* TranslateDBPUT(const char* line);
+char* TranslateDBPUTFIELD(const char* line);
+char* TranslateDBPUTMEMO(const char* line);
+char* TranslateDBPUTREC(const char* line);
+char* TranslateDBSEEK(const char* line);
+char* TranslateDBUNDELETE(const char* line);
+char* TranslateDBUSE(const char* line);
+
+// create_functions.cpp
+// Control creation, renamed.
+char* TranslateCONTROL(const char* line);
+char* TranslateCREATEBUTTON(const char* line);
+char* TranslateCREATEDEFBUTTON(const char* line);
+char* TranslateCREATERADIOBUTTON(const char* line);
+char* TranslateCREATECHECKBOX(const char* line);
+char* TranslateCREATEGROUPBOX(const char* line);
+char* TranslateCREATELISTBOX(const char* line);
+char* TranslateCREATESORTEDLISTBOX(const char* line);
+char* TranslateCREATECHOICEBOX(const char* line);
+char* TranslateCREATEEDIT(const char* line);
+char* TranslateCREATEMULTIEDIT(const char* line);
+char* TranslateCREATETEXT(const char* line);
+char* TranslateCREATEHSCROLL(const char* line);
+char* TranslateCREATEVSCROLL(const char* line);
+char* TranslateCREATEDIALOG(const char* line);
+char* TranslateCREATEEXTDIALOG(const char* line);
+char* TranslateCREATEWINDOW(const char* line);
+char* TranslateCREATEICON(const char* line);
+char* TranslateCREATEFONT(const char* line);
+
 // numeric_constants.cpp
 // The pass: leading zeros, DEF constants, octal, binary and hexadecimal
 // numbers, then stand-alone zeros as "0L". The steps keep their line too.
