@@ -298,5 +298,9 @@ long Call_stdcall(long address, int count, ...);
 long Call_ST_stdcall(long address, int count, ...);
 long External_stdcall(const p_string& dll, const p_string& function, int count, ...);
 long External_ST_stdcall(const p_string& dll, const p_string& function, int count, ...);
+// call() of the language: the function at address with count arguments,
+// each a long (Call_ST for the stdcall convention)
+long Call(long address, int count, ...);
+long Call_ST(long address, int count, ...);
 
 #endif

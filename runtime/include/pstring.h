@@ -26,6 +26,9 @@ public:
     void empty();
 
     const char* Text() const;
+    // Only by an explicit cast, as written before a string passed to a
+    // Windows function ("WinExec((char*)s, 1)")
+    explicit operator char*() const;
     int Length() const;
 
 private:

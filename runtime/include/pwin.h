@@ -112,6 +112,28 @@ extern long g_lOpenText;
 extern long g_lSaveText;
 extern int g_nMCIError;
 
+// Window, time and system functions of the language. Windows are passed as
+// their handles; Mouse tells whether the mouse is pressed in the rectangle
+long UseDll(const p_string& file);
+int Width(long window, long kind = 0);
+int Height(long window, long kind = 0);
+long GetFocus_prf();
+long SetFocus_prf(long window);
+p_string Date(long form = 0);
+p_string Time(long form = 0);
+long FindWindow_prf(const p_string& title);
+long ShowWindow_prf(long window, long mode);
+long DestroyWindow_prf(long window);
+long WinExecWait(const p_string& command, long show = SW_SHOWNORMAL);
+long MemPos(const p_ptr& memory, long offset, const p_string& what);
+long GetUsage(long kind);
+p_string GetDir(const p_string& drive);
+p_string GetEnv(const p_string& name);
+p_string GetClip();
+int MenuItem(long id);
+p_string MCI_Send(const p_string& command);
+int Mouse(long x1, long y1, long x2, long y2);
+
 // Creating windows and controls: the handle of the new window, 0 when it
 // could not be made. A control takes its parent, text and rectangle; extra
 // is the style or tooltip some forms add.

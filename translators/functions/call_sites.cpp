@@ -170,6 +170,21 @@ char* TranslateExtFuncCalls(const char* line) {
     return MakeHeapString(text);
 }
 
+void AppendDllArgument(std::string& out, std::string_view argument) {
+    if (IsLoneLiteral(argument)) {
+        out += LpStringMarker;
+        out += argument;
+    } else if (StartsWithLiteral(argument)) {
+        out += "_L(Addr(";
+        out += argument;
+        out += "))";
+    } else {
+        out += "_L(";
+        out += argument;
+        out += ')';
+    }
+}
+
 char* TranslateImportCalls(const char* line) {
     std::string text = line;
     size_t from = 0;
@@ -194,18 +209,7 @@ char* TranslateImportCalls(const char* line) {
             std::string_view argument(text.c_str() + position, n);
             ++count;
             arguments += ',';
-            if (IsLoneLiteral(argument)) {
-                arguments += LpStringMarker;
-                arguments += argument;
-            } else if (StartsWithLiteral(argument)) {
-                arguments += "_L(Addr(";
-                arguments += argument;
-                arguments += "))";
-            } else {
-                arguments += "_L(";
-                arguments += argument;
-                arguments += ')';
-            }
+            AppendDllArgument(arguments, argument);
             position += n;
             if (position < text.size() && text[position] == ',') ++position;
         }

@@ -11,6 +11,7 @@
 #include "engine/heap_strings.h"
 #include "engine/needed_files.h"
 #include "engine/scanners.h"
+#include "translators/statements/statement_translators.h"
 
 // "$" stands twice in the function-call set; it changes nothing.
 const char FunctionIdentifierCharacters[] =
@@ -93,6 +94,69 @@ char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argume
         const size_t rest = CutCallArguments(work, call, callLength, argumentCount, arguments);
         std::string expanded(work, 0, call);
         build(arguments.data(), expanded);
+        expanded.append(work, rest, std::string::npos);
+        work.swap(expanded);
+    }
+    done += work;
+    return MakeHeapString(done);
+}
+
+namespace {
+
+// Cuts every argument of the call whose argument list starts at open and
+// returns where the text behind its ")" starts, or npos when the statement
+// ends (or a comment or a stray bracket comes) before the ")".
+size_t CutArgumentList(const std::string& text, size_t open, CallArguments& arguments) {
+    arguments.clear();
+    const char* start = text.c_str();
+    for (size_t position = open;;) {
+        const size_t length = static_cast<size_t>(GetArgumentLength(start + position, 0));
+        arguments.emplace_back(start + position, length);
+        const size_t end = position + length;
+        if (start[end] == ')') return end + 1;
+        if (!IsArgumentSeparator(start[end])) return std::string::npos;
+        position = end + 1;
+    }
+}
+
+void WarnUntranslatedCall(const char* line, const char* callText) {
+    const std::string lead = std::string("Unvollständiger oder falscher Aufruf von ") + callText + "): ";
+    ReportStatementWarning(lead.c_str(), line, " bleibt unübersetzt.");
+}
+
+}  // namespace
+
+size_t CountGivenArguments(const CallArguments& arguments) {
+    if (arguments.size() == 1 && arguments[0].empty()) return 0;
+    return arguments.size();
+}
+
+char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t minimum,
+                              int32_t maximum, ListBuilder build) {
+    if (!std::strstr(line, callText)) return CopyString(line, 4);
+    const size_t callLength = std::strlen(callText);
+    CallArguments arguments;
+    std::string done;
+    std::string work = line;
+    for (size_t call = work.find(callText); call != std::string::npos; call = work.find(callText)) {
+        if (call > 0 && IsFunctionIdentifierChar(static_cast<unsigned char>(work[call - 1]))) {
+            done.append(work, 0, call + 1);
+            work.erase(0, call + 1);
+            continue;
+        }
+        const size_t rest = CutArgumentList(work, call + callLength, arguments);
+        const size_t count = CountGivenArguments(arguments);
+        if (rest == std::string::npos || count < static_cast<size_t>(minimum) ||
+            (maximum >= 0 && count > static_cast<size_t>(maximum))) {
+            WarnUntranslatedCall(line, callText);
+            return CopyString(line, 4);
+        }
+        std::string expanded(work, 0, call);
+        if (!build(arguments, expanded)) {
+            done.append(work, 0, call + 1);
+            work.erase(0, call + 1);
+            continue;
+        }
         expanded.append(work, rest, std::string::npos);
         work.swap(expanded);
     }
@@ -213,6 +277,7 @@ const FunctionEntry MathFunctions[] = {
     {"int(", TranslateINT},
     {"rnd(", TranslateRND},
     {"round(", TranslateROUND},
+    {"if(", TranslateIF_func},
     {nullptr, nullptr},
 };
 
@@ -253,11 +318,30 @@ const FunctionEntry StringFunctions[] = {
 
 const FunctionEntry SystemFunctions[] = {
     {"rgb(", TranslateRGB},
+    {"call(", TranslateCALL},
     {"procaddr(", TranslatePROCADDR},
+    {"mempos(", TranslateMEMPOS},
+    {"tab(", TranslateTAB},
     {"testbit(", TranslateTESTBIT},
+    {"usedll(", TranslateUSEDLL},
+    {"winexec(", TranslateWINEXEC},
+    {"winexecwait(", TranslateWINEXECWAIT},
     {"blockread(", TranslateBLOCKREAD},
+    {"getpixel(", TranslateGETPIXEL},
+    {"getrvalue(", TranslateGETRVALUE},
+    {"getgvalue(", TranslateGETGVALUE},
+    {"getbvalue(", TranslateGETBVALUE},
+    {"date$(", TranslateDATE},
+    {"time$(", TranslateTIME},
+    {"mouse(", TranslateMOUSE},
+    {"tmouse(", TranslateTMOUSE},
     {"diskfree(", TranslateDISKFREE},
     {"disksize(", TranslateDISKSIZE},
+    {"getusage(", TranslateGETUSAGE},
+    {"getclip$(", TranslateGETCLIP},
+    {"getdir$(", TranslateGETDIR},
+    {"getenv$(", TranslateGETENV},
+    {"mcisend$(", TranslateMCISEND},
     {nullptr, nullptr},
 };
 
@@ -279,6 +363,17 @@ const FunctionEntry ParameterFunctions[] = {
 };
 
 const FunctionEntry WindowFunctions[] = {
+    {"showwindow(", TranslateSHOWWINDOW},
+    {"findwindow(", TranslateFINDWINDOW},
+    {"width(", TranslateWIDTH},
+    {"height(", TranslateHEIGHT},
+    {"getfocus(", TranslateGETFOCUS},
+    {"getscrollpos(", TranslateGETSCROLLPOS},
+    {"setfocus(", TranslateSETFOCUS},
+    {"getactivewindow(", TranslateGETACTIVEWINDOW},
+    {"setactivewindow(", TranslateSETACTIVEWINDOW},
+    {"destroywindow(", TranslateDESTROYWINDOW},
+    {"menuitem(", TranslateMENUITEM},
     {nullptr, nullptr},
 };
 

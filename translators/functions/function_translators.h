@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // function_dispatch.cpp
 // The characters that may form a name, for word tests: in function calls a
@@ -30,6 +31,20 @@ char* RenameFunctionCalls(const char* line, const char* callText, const char* re
 using CallBuilder = void (*)(const std::string_view* arguments, std::string& out);
 char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount,
                           CallBuilder build);
+
+// The list head: like the expansion head, but each call is cut into all its
+// arguments up to its ")" ("f()" has one empty argument), and build gets
+// them all; it returns false for a call that is not the function's (the
+// call is passed over as written). A call that is not closed before the
+// statement ends, or that has fewer than minimum or more than maximum (-1:
+// any number) arguments, is not rewritten: the statement comes back
+// unchanged and the user is warned once, naming it.
+using CallArguments = std::vector<std::string_view>;
+using ListBuilder = bool (*)(const CallArguments& arguments, std::string& out);
+char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t minimum,
+                              int32_t maximum, ListBuilder build);
+// "f()" counts as no argument.
+size_t CountGivenArguments(const CallArguments& arguments);
 
 // Pieces for builders. operators lists end with null; each operator is
 // written with one blank on each side (" + "). The operand is searched with
@@ -245,6 +260,41 @@ char* TranslateCREATEWINDOW(const char* line);
 char* TranslateCREATEICON(const char* line);
 char* TranslateCREATEFONT(const char* line);
 
+// system_functions.cpp
+// Windows, pixels, date and time, the mouse, calls by address, programs and
+// system values; "if(" with three arguments.
+char* TranslateUSEDLL(const char* line);
+char* TranslateWIDTH(const char* line);
+char* TranslateHEIGHT(const char* line);
+char* TranslateGETPIXEL(const char* line);
+char* TranslateGETRVALUE(const char* line);
+char* TranslateGETGVALUE(const char* line);
+char* TranslateGETBVALUE(const char* line);
+char* TranslateGETFOCUS(const char* line);
+char* TranslateSETFOCUS(const char* line);
+char* TranslateDATE(const char* line);
+char* TranslateTIME(const char* line);
+char* TranslateFINDWINDOW(const char* line);
+char* TranslateSHOWWINDOW(const char* line);
+char* TranslateSETACTIVEWINDOW(const char* line);
+char* TranslateGETACTIVEWINDOW(const char* line);
+char* TranslateDESTROYWINDOW(const char* line);
+char* TranslateTAB(const char* line);
+char* TranslateWINEXEC(const char* line);
+char* TranslateWINEXECWAIT(const char* line);
+char* TranslateMEMPOS(const char* line);
+char* TranslateGETUSAGE(const char* line);
+char* TranslateGETDIR(const char* line);
+char* TranslateGETENV(const char* line);
+char* TranslateGETCLIP(const char* line);
+char* TranslateMENUITEM(const char* line);
+char* TranslateMCISEND(const char* line);
+char* TranslateMOUSE(const char* line);
+char* TranslateTMOUSE(const char* line);
+char* TranslateIF_func(const char* line);
+char* TranslateGETSCROLLPOS(const char* line);
+char* TranslateCALL(const char* line);
+
 // numeric_constants.cpp
 // The pass: leading zeros, DEF constants, octal, binary and hexadecimal
 // numbers, then stand-alone zeros as "0L". The steps keep their line too.
@@ -260,6 +310,10 @@ char* TranslateZeroConstants(const char* line);
 char* MakeDEFConstantName(const char* name);
 
 // call_sites.cpp
+// One argument of a call into a DLL: a lone literal as a character pointer
+// (LpStringMarker), an expression that starts with a literal as the address
+// of its string, anything else as a long.
+void AppendDllArgument(std::string& out, std::string_view argument);
 char* TranslateMacroCalls(const char* line);
 char* TranslateExtFuncCalls(const char* line);
 char* TranslateImportCalls(const char* line);
