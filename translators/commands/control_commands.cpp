@@ -1,10 +1,29 @@
-// Commands on dialog controls.
+// Commands on dialog controls: list boxes, check marks, texts, fonts, styles and scroll bars.
 
 #include "translators/commands/command_translators.h"
 
-#include "engine/heap_strings.h"
+#include "translators/commands/command_arguments.h"
 
-// Passes lines through until its translators exist.
+namespace {
+
+// In the order the list tests them.
+const CommandKeyword ControlKeywords[] = {
+    {"addfiles", TranslateADDFILES},
+    {"addfonts", TranslateADDFONTS},
+    {"addwindows", TranslateADDWINDOWS},
+    {"addstring ", TranslateADDSTRING_cmd},
+    {"listboxitem ", TranslateLISTBOXITEM_cmd},
+    {"clearlist", TranslateCLEARLIST},
+    {"setstyle ", TranslateSETSTYLE},
+    {"setcheck ", TranslateSETCHECK},
+    {"settext ", TranslateSETTEXT},
+    {"setfont ", TranslateSETFONT},
+    {"setscrollrange ", TranslateSETSCROLLRANGE},
+    {"setscrollpos ", TranslateSETSCROLLPOS},
+};
+
+}  // namespace
+
 char* DispatchControlCommands(const char* line) {
-    return CopyString(line, 4);
+    return RunCommandKeywordList(line, ControlKeywords, true);
 }

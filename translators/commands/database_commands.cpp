@@ -2,9 +2,23 @@
 
 #include "translators/commands/command_translators.h"
 
-#include "engine/heap_strings.h"
+#include "translators/commands/command_arguments.h"
 
-// Passes lines through until its translators exist.
+namespace {
+
+// In the order the list tests them.
+const CommandKeyword DatabaseKeywords[] = {
+    {"sqldone", TranslateSQLDONE},
+    {"sqlexec", TranslateSQLEXEC},
+    {"sqlsetnull", TranslateSQLSETNULL},
+    {"sqlsetdel", TranslateSQLSETDEL},
+    {"dbsetmemowidth ", TranslateDBSETMEMOWIDTH},
+    {"dbcreate ", TranslateDBCREATE},
+    {"dbcreateindex ", TranslateDBCREATEINDEX},
+};
+
+}  // namespace
+
 char* DispatchDatabaseCommands(const char* line) {
-    return CopyString(line, 4);
+    return RunCommandKeywordList(line, DatabaseKeywords, true);
 }

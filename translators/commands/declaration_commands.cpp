@@ -4,10 +4,9 @@
 
 #include "translators/commands/command_translators.h"
 
-#include <cstring>
-
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
+#include "translators/commands/command_arguments.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
@@ -15,12 +14,7 @@ namespace {
 char* TranslateDECLARE_listed(const char* line) { return TranslateDECLARE(line, 1); }
 char* TranslateVAR_listed(const char* line) { return TranslateVAR(line, 1); }
 
-struct KeywordEntry {
-    const char* keyword;
-    char* (*translate)(const char* line);
-};
-
-const KeywordEntry DeclarationKeywords[] = {
+const CommandKeyword DeclarationKeywords[] = {
     {"declare ", TranslateDECLARE_listed},
     {"var ", TranslateVAR_listed},
     {"struct ", TranslateSTRUCT},
@@ -58,14 +52,7 @@ const KeywordEntry DeclarationKeywords[] = {
 }  // namespace
 
 char* DispatchDeclarationCommands(const char* line) {
-    char* text = CopyString(line, 4);
-    for (const KeywordEntry& entry : DeclarationKeywords) {
-        // The statement as it came in decides, not what earlier entries made.
-        if (!std::strstr(line, entry.keyword)) continue;
-        char* translated = entry.translate(text);
-        FreeString(text);
-        text = translated;
-    }
+    char* text = RunCommandKeywordList(line, DeclarationKeywords, false);
     // DECLARE and VAR write "long" hidden, so that the LONG entry cannot
     // take their output for a LONG statement.
     return ReplaceAll(text, ProtectedLong, "long ");

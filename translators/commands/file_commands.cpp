@@ -1,10 +1,42 @@
-// File commands.
+// File and directory commands.
 
 #include "translators/commands/command_translators.h"
 
-#include "engine/heap_strings.h"
+#include "translators/commands/command_arguments.h"
 
-// Passes lines through until its translators exist.
+namespace {
+
+// In the order the list tests them.
+const CommandKeyword FileKeywords[] = {
+    {"assign ", TranslateASSIGN},
+    {"append ", TranslateAPPEND},
+    {"openrw ", TranslateOPENRW},
+    {"closerw ", TranslateCLOSERW},
+    {"reset ", TranslateRESET},
+    {"rewrite ", TranslateREWRITE},
+    {"close ", TranslateCLOSE},
+    {"seek ", TranslateSEEK},
+    {"filemode ", TranslateFILEMODE},
+    {"setfattr ", TranslateSETFATTR},
+    {"blockwrite ", TranslateBLOCKWRITE},
+    {"putbyte ", TranslatePUTBYTE},
+    {"putword ", TranslatePUTWORD},
+    {"putlong ", TranslatePUTLONG},
+    {"putchar ", TranslatePUTCHAR},
+    {"erase ", TranslateERASE},
+    {"rename ", TranslateRENAME},
+    {"readtext ", TranslateREADTEXT},
+    {"mkdir ", TranslateMKDIR},
+    {"chdir ", TranslateCHDIR},
+    {"rmdir ", TranslateRMDIR},
+    {"outp ", TranslateOUTP},
+    {"outpb ", TranslateOUTPB},
+    {"writeini ", TranslateWRITEINI},
+    {"copy ", TranslateCOPY},
+};
+
+}  // namespace
+
 char* DispatchFileCommands(const char* line) {
-    return CopyString(line, 4);
+    return RunCommandKeywordList(line, FileKeywords, true);
 }

@@ -2,9 +2,30 @@
 
 #include "translators/commands/command_translators.h"
 
-#include "engine/heap_strings.h"
+#include "translators/commands/command_arguments.h"
 
-// Passes lines through until its translators exist.
+namespace {
+
+// In the order the list tests them.
+const CommandKeyword MenuKeywords[] = {
+    {"enablemenu ", TranslateENABLEMENU},
+    {"checkmenu ", TranslateCHECKMENU},
+    {"removemenu ", TranslateREMOVEMENU},
+    {"insertmenu ", TranslateINSERTMENU},
+    {"setmenuitem ", TranslateSETMENUITEM},
+    {"popup ", TranslatePOPUP},
+    {"subpopup ", TranslateSUBPOPUP},
+    {"endsub", TranslateENDSUB},
+    {"createmenu", TranslateCREATEMENU},
+    {"appendmenu ", TranslateAPPENDMENU},
+    {"appendmenubar ", TranslateAPPENDMENUBAR},
+    {"trackmenu ", TranslateTRACKMENU_cmd},
+    {"separator", TranslateSEPARATOR},
+    {"addhotkey ", TranslateADDHOTKEY},
+};
+
+}  // namespace
+
 char* DispatchMenuCommands(const char* line) {
-    return CopyString(line, 4);
+    return RunCommandKeywordList(line, MenuKeywords, true);
 }

@@ -9,26 +9,63 @@
 #include "engine/heap_strings.h"
 #include "engine/line_translation.h"
 #include "engine/markers.h"
+#include "translators/commands/command_arguments.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
 
-// The generated program has no tracing: the whole statement goes, with
-// whatever stands before or behind the keyword.
+// The generated program has no tracing: the statement goes, with whatever
+// stands behind the keyword; a CASE head before it stays.
 char* DropTraceSwitch(const char* line, const char* keyword) {
-    const char* found = std::strstr(line, keyword);
-    if (!found || (found != line && std::strchr(CommandIdentifierCharacters, found[-1]))) {
-        return CopyString(line, 4);
-    }
-    LineTranslatedFlag = 1;
-    return CopyString(DeletedLineMarker, 4);
+    const char* found = FindCommandWord(line, keyword);
+    if (!found) return CopyString(line, 4);
+    return DropCommandStatement(line, found);
 }
+
+// In the order the list tests them.
+const CommandKeyword MiscKeywords[] = {
+    {"beep", TranslateBEEP},
+    {"sound ", TranslateSOUND},
+    {"music ", TranslateMUSIC},
+    {"play ", TranslatePLAY},
+    {"playsound ", TranslatePLAYSOUND},
+    {"settimer ", TranslateSETTIMER},
+    {"killtimer", TranslateKILLTIMER},
+    {"end", TranslateEND},
+    {"progend", TranslatePROGEND},
+    {"sleep ", TranslateSLEEP},
+    {"randomize", TranslateRANDOMIZE},
+    {"freedll ", TranslateFREEDLL},
+    {"traceon", TranslateTRACEON},
+    {"traceoff", TranslateTRACEOFF},
+    {"messagebox ", TranslateMESSAGEBOX_cmd},
+    {"clearclip", TranslateCLEARCLIP},
+    {"showcursor ", TranslateSHOWCURSOR},
+    {"seterrorlevel ", TranslateSETERRORLEVEL},
+    {"exitwindows ", TranslateEXITWINDOWS},
+    {"putclip ", TranslatePUTCLIP},
+    {"winhelp ", TranslateWINHELP},
+    {"useicon ", TranslateUSEICON},
+    {"usecursor ", TranslateUSECURSOR},
+    {"useextcursor ", TranslateUSEEXTCURSOR},
+    {"useextmenu ", TranslateUSEEXTMENU},
+    {"ddelink ", TranslateDDELINK},
+    {"ddeexecute ", TranslateDDEEXECUTE},
+    {"ddeterminate", TranslateDDETERMINATE},
+    {"run ", TranslateRUN},
+    {"shell ", TranslateSHELL},
+    {"password ", TranslatePASSWORD},
+    {"setlfn ", TranslateSETLFN},
+    {"debugout ", TranslateDEBUGOUT},
+    {"logout ", TranslateLOGOUT},
+    {"error ", TranslateERROR},
+    {"setenv ", TranslateSETENV},
+};
 
 }  // namespace
 
-// Passes lines through until its translators exist.
 char* DispatchMiscCommands(const char* line) {
-    return CopyString(line, 4);
+    return RunCommandKeywordList(line, MiscKeywords, true);
 }
 
 char* TranslateTRACEON(const char* line) {

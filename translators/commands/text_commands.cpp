@@ -1,10 +1,26 @@
-// Text output commands.
+// Text output commands: PRINT, INPUT, LOCATE and how text is written.
 
 #include "translators/commands/command_translators.h"
 
-#include "engine/heap_strings.h"
+#include "translators/commands/command_arguments.h"
 
-// Passes lines through until its translators exist.
+namespace {
+
+// In the order the list tests them.
+const CommandKeyword TextKeywords[] = {
+    {"decimals ", TranslateDECIMALS},
+    {"font ", TranslateFONT},
+    {"locate ", TranslateLOCATE},
+    {"color ", TranslateCOLOR},
+    {"numwidth ", TranslateNUMWIDTH},
+    {"strwidth ", TranslateSTRWIDTH},
+    {"input ", TranslateINPUT_cmd},
+    {"print", TranslatePRINT},
+    {"tbox ", TranslateTBOX},
+};
+
+}  // namespace
+
 char* DispatchTextCommands(const char* line) {
-    return CopyString(line, 4);
+    return RunCommandKeywordList(line, TextKeywords, true);
 }

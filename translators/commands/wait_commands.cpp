@@ -1,10 +1,23 @@
-// Wait commands.
+// Wait commands: waiting for input, a key, the mouse or the message loop.
 
 #include "translators/commands/command_translators.h"
 
-#include "engine/heap_strings.h"
+#include "translators/commands/command_arguments.h"
 
-// Passes lines through until its translators exist.
+namespace {
+
+// In the order the list tests them.
+const CommandKeyword WaitKeywords[] = {
+    {"waitinput", TranslateWAITINPUT},
+    {"waitkey", TranslateWAITKEY},
+    {"waitscan", TranslateWAITSCAN},
+    {"waitmouse", TranslateWAITMOUSE},
+    {"getmessage", TranslateGETMESSAGE},
+    {"waitend", TranslateWAITEND},
+};
+
+}  // namespace
+
 char* DispatchWaitCommands(const char* line) {
-    return CopyString(line, 4);
+    return RunCommandKeywordList(line, WaitKeywords, true);
 }

@@ -1,10 +1,29 @@
-// Window commands.
+// Window commands: showing, sizing, placing, titling and styling windows.
 
 #include "translators/commands/command_translators.h"
 
-#include "engine/heap_strings.h"
+#include "translators/commands/command_arguments.h"
 
-// Passes lines through until its translators exist.
+namespace {
+
+// In the order the list tests them.
+const CommandKeyword WindowKeywords[] = {
+    {"showmax", TranslateSHOWMAX},
+    {"showmin", TranslateSHOWMIN},
+    {"shownormal", TranslateSHOWNORMAL},
+    {"windowtitle ", TranslateWINDOWTITLE},
+    {"windowstyle ", TranslateWINDOWSTYLE},
+    {"enablewindow ", TranslateENABLEWINDOW},
+    {"setclosemsg ", TranslateSETCLOSEMSG},
+    {"setdialogfont ", TranslateSETDIALOGFONT},
+    {"usermessages ", TranslateUSERMESSAGES},
+    {"window ", TranslateWINDOW},
+    {"setwindowpos ", TranslateSETWINDOWPOS},
+    {"subclass ", TranslateSUBCLASS},
+};
+
+}  // namespace
+
 char* DispatchWindowCommands(const char* line) {
-    return CopyString(line, 4);
+    return RunCommandKeywordList(line, WindowKeywords, true);
 }

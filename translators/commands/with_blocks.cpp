@@ -11,14 +11,11 @@
 #include "engine/markers.h"
 #include "engine/scanners.h"
 #include "engine/translation_state.h"
+#include "translators/commands/command_arguments.h"
 #include "translators/functions/function_translators.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
-
-bool StandsAsWord(const char* line, const char* found) {
-    return found == line || !std::strchr(CommandIdentifierCharacters, found[-1]);
-}
 
 // Longer object texts are cut, never written past the buffer.
 void SetWithPrefix(const char* text) {
@@ -53,8 +50,8 @@ char* TranslateWithIndex(char* object) {
 
 char* TranslateWITH(const char* line) {
     TraceFunction("TranslateWITH()");
-    const char* found = std::strstr(line, "with ");
-    if (!found || !StandsAsWord(line, found)) return CopyString(line, 4);
+    const char* found = FindCommandKeyword(line, "with ");
+    if (!found) return CopyString(line, 4);
 
     const char* argument = found + 5;
     int32_t length = GetArgumentLength(argument, 0);
@@ -68,15 +65,13 @@ char* TranslateWITH(const char* line) {
     WithStack.Push(slotStored ? CopyString(CurrentWithPrefix, 4) : nullptr);
     SetWithPrefix(object);
     FreeString(object);
-
-    LineTranslatedFlag = 1;
-    return CopyString(DeletedLineMarker, 4);
+    return DropCommandStatement(line, found);
 }
 
 char* TranslateENDWITH(const char* line) {
     TraceFunction("TranslateENDWITH()");
-    const char* found = std::strstr(line, "endwith");
-    if (!found || !StandsAsWord(line, found)) return CopyString(line, 4);
+    const char* found = FindCommandWord(line, "endwith");
+    if (!found) return CopyString(line, 4);
 
     // A stray ENDWITH leaves the stack alone: taking its count below zero
     // would stop every later outermost block from restoring the prefix.
@@ -86,6 +81,5 @@ char* TranslateENDWITH(const char* line) {
             FreeString(saved);
         }
     }
-    LineTranslatedFlag = 1;
-    return CopyString(DeletedLineMarker, 4);
+    return DropCommandStatement(line, found);
 }

@@ -20,7 +20,8 @@ TEST(TraceSwitches, DropTheWholeStatement) {
         {TranslateTRACEON, "traceon", DeletedLineMarker, 1},
         {TranslateTRACEON, "x traceon", DeletedLineMarker, 1},
         {TranslateTRACEON, "traceon 1", DeletedLineMarker, 1},
-        {TranslateTRACEON, "case 1:traceon", DeletedLineMarker, 1},
+        {TranslateTRACEON, "case 1:traceon", "case 1:", 0},  // the head stays for CASE
+        {TranslateTRACEON, "traceonx", "traceonx", 0},        // only the whole word
         {TranslateTRACEON, "mytraceon", "mytraceon", 0},
         {TranslateTRACEON, "a.traceon", "a.traceon", 0},
         {TranslateTRACEON, "traceoff", "traceoff", 0},

@@ -43,7 +43,6 @@ TEST_F(WithBlockTest, ObjectTextOfTheWithStatement) {
         {"with m[1][2]", "m[1][2]"},
         {"with a[i", "a[i]"},        // an unclosed index keeps its last character
         {"with a[", "a[]"},
-        {"case 1:with obj", "obj"},
         {"with ", ""},
     };
     for (const Case& c : cases) {
@@ -55,7 +54,8 @@ TEST_F(WithBlockTest, ObjectTextOfTheWithStatement) {
 }
 
 TEST_F(WithBlockTest, OtherStatementsAreCopiedAndLeaveTheState) {
-    const char* lines[] = {"xwith obj", "a.with obj", "with", "withobj", "xendwith", "a.endwith"};
+    const char* lines[] = {"xwith obj", "a.with obj", "with", "withobj", "xendwith", "a.endwith",
+                           "endwithx"};
     for (const char* line : lines) {
         Reset();
         std::strcpy(CurrentWithPrefix, "outer");
@@ -66,6 +66,15 @@ TEST_F(WithBlockTest, OtherStatementsAreCopiedAndLeaveTheState) {
     }
 }
 
+TEST_F(WithBlockTest, CaseHeadBeforeTheStatementStays) {
+    // The control-flow list still has to translate the head, so the flag stays clear.
+    EXPECT_EQ(Run("case 1:with obj"), "case 1:");
+    EXPECT_STREQ(CurrentWithPrefix, "obj");
+    EXPECT_EQ(Run("case 2: endwith"), "case 2:");
+    EXPECT_STREQ(CurrentWithPrefix, "");
+    EXPECT_EQ(LineTranslatedFlag, 0);
+}
+
 TEST_F(WithBlockTest, BlocksNestAndRestoreTheOuterObject) {
     struct Step {
         const char* line;
@@ -73,7 +82,7 @@ TEST_F(WithBlockTest, BlocksNestAndRestoreTheOuterObject) {
     };
     const Step steps[] = {
         {"with a", "a"},      {"with b", "b"}, {"endwith", "a"},
-        {"endwithx", ""},     // only the character before the keyword is tested
+        {"endwith", ""},
         {"endwith", ""},      // no open block: nothing to restore
         {"endwith", ""},
         // The stray ENDWITHs must not cost later blocks their restore.

@@ -1,0 +1,178 @@
+#include "translators/commands/command_arguments.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "engine/heap_strings.h"
+#include "engine/line_translation.h"
+#include "engine/markers.h"
+#include "engine/needed_files.h"
+#include "engine/scanners.h"
+#include "translators/functions/function_translators.h"
+#include "translators/statements/statement_translators.h"
+
+namespace {
+
+// More "(" and "[" than closers: the scan ran to the end of the statement.
+bool LeavesBracketOpen(std::string_view argument) {
+    int depth = 0;
+    for (char c : argument) {
+        if (c == '(' || c == '[') ++depth;
+        if (c == ')' || c == ']') --depth;
+    }
+    return depth > 0;
+}
+
+bool IsOptional(const char* spec, size_t index) {
+    return spec && index < std::strlen(spec) && spec[index] == 'o';
+}
+
+// The stop byte of one spec letter.
+char StopCharOf(char letter) {
+    return letter == '-' || letter == '>' ? letter : '\0';
+}
+
+void Register(const char* header, const char* library) {
+    if (header) AddNeededHeader(header);
+    if (library) AddNeededLib(library);
+}
+
+}  // namespace
+
+char* RunCommandKeywordList(const char* line, const CommandKeyword* entries, size_t count,
+                            bool readsFlag) {
+    if (readsFlag && LineTranslatedFlag) return CopyString(line, 4);
+    char* text = CopyString(line, 4);
+    for (size_t i = 0; i < count; ++i) {
+        // The statement as it came in decides, not what earlier entries made.
+        if (!std::strstr(line, entries[i].keyword)) continue;
+        char* translated = entries[i].translate(text);
+        FreeString(text);
+        text = translated;
+    }
+    return text;
+}
+
+const char* FindCommandKeyword(const char* line, const char* keyword) {
+    return FindKeywordAtWordStart(line, keyword);
+}
+
+const char* FindCommandWord(const char* line, const char* keyword) {
+    const char* found = FindCommandKeyword(line, keyword);
+    if (!found) return nullptr;
+    const unsigned char after = static_cast<unsigned char>(found[std::strlen(keyword)]);
+    if (after != 0 && std::strchr(CommandIdentifierCharacters, after)) return nullptr;
+    return found;
+}
+
+bool IsStatementHead(std::string_view prefix) {
+    while (!prefix.empty() && IsBlank(static_cast<unsigned char>(prefix.back()))) prefix.remove_suffix(1);
+    return prefix.empty() || prefix.back() == ':';
+}
+
+char* DropCommandStatement(const char* line, const char* found) {
+    std::string_view head(line, static_cast<size_t>(found - line));
+    while (!head.empty() && IsBlank(static_cast<unsigned char>(head.back()))) head.remove_suffix(1);
+    if (!head.empty() && head.back() == ':') return MakeHeapString(head);
+    LineTranslatedFlag = 1;
+    return CopyString(DeletedLineMarker, 4);
+}
+
+CommandArgumentCutter::CommandArgumentCutter(const char* arguments)
+    : cursor(arguments), restStart(arguments) {}
+
+std::string_view CommandArgumentCutter::Next(char stopChar) {
+    const int32_t length = GetArgumentLength(cursor, stopChar);
+    std::string_view argument(cursor, static_cast<size_t>(length));
+    if (LeavesBracketOpen(argument)) unclosed = true;
+    restStart = cursor + length;
+    lastSeparator = *restStart;
+    cursor = *restStart ? restStart + 1 : restStart;
+    return argument;
+}
+
+void ReportIncompleteCommand(const char* keyword, const char* line) {
+    std::string name = keyword;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string lead = "Warnung: " + name + " ist unvollständig (Argument fehlt oder Klammer offen): ";
+    ReportStatementWarning(lead.c_str(), line, " bleibt unübersetzt.");
+}
+
+bool CutCommandArguments(CommandArgumentCutter& cutter, const char* spec, const char* line,
+                         const char* keyword, std::vector<std::string_view>& arguments) {
+    bool complete = true;
+    for (size_t i = 0; spec[i]; ++i) {
+        const bool optional = spec[i] == 'o';
+        if (optional && cutter.AtEnd()) {
+            arguments.emplace_back();
+            continue;
+        }
+        const bool missing = cutter.AtEnd();
+        std::string_view argument = cutter.Next(StopCharOf(spec[i]));
+        if (!optional && (missing || argument.empty())) complete = false;
+        arguments.push_back(argument);
+    }
+    if (cutter.Unclosed()) complete = false;
+    if (!complete) ReportIncompleteCommand(keyword, line);
+    return complete;
+}
+
+std::string ExpandCommandOutput(const char* output, const std::vector<std::string_view>& arguments,
+                                const char* spec) {
+    std::string out;
+    for (const char* p = output; *p; ++p) {
+        if (*p != '%' || !std::isdigit(static_cast<unsigned char>(p[1]))) {
+            out += *p;
+            continue;
+        }
+        size_t number = 0;
+        while (std::isdigit(static_cast<unsigned char>(p[1]))) number = number * 10 + static_cast<size_t>(*++p - '0');
+        const size_t index = number - 1;
+        if (number == 0 || index >= arguments.size()) continue;
+        if (arguments[index].empty() && IsOptional(spec, index)) {
+            if (!out.empty() && out.back() == ',') out.pop_back();
+            continue;
+        }
+        out += arguments[index];
+    }
+    return out;
+}
+
+char* TranslateCommandCall(const char* line, const CommandCall& call) {
+    const char* found = FindCommandKeyword(line, call.keyword);
+    if (!found) return CopyString(line, 4);
+
+    // Only the arguments lose their blanks around "-" and ">": the keyword
+    // and what stands before it stay as written, so a first coordinate that
+    // starts with a minus keeps the blank behind the keyword.
+    char* arguments = CopyString(found + std::strlen(call.keyword), 4);
+    if (std::strchr(call.arguments, '-')) arguments = RemoveBlanksAround(arguments, "-");
+    if (std::strchr(call.arguments, '>')) arguments = RemoveBlanksAround(arguments, ">");
+
+    CommandArgumentCutter cutter(arguments);
+    std::vector<std::string_view> cut;
+    if (!CutCommandArguments(cutter, call.arguments, line, call.keyword, cut)) {
+        FreeString(arguments);
+        return CopyString(line, 4);
+    }
+    std::string out(line, static_cast<size_t>(found - line));
+    out += ExpandCommandOutput(call.output, cut, call.arguments);
+    out += cutter.Rest();
+    FreeString(arguments);
+
+    Register(call.header, call.library);
+    LineTranslatedFlag = 1;
+    return MakeHeapString(out);
+}
+
+char* TranslateWholeCommand(const char* line, const char* keyword, const char* output,
+                            const char* header, const char* library) {
+    const char* found = FindCommandKeyword(line, keyword);
+    if (!found || found[std::strlen(keyword)] != '\0') return CopyString(line, 4);
+    const std::string_view head(line, static_cast<size_t>(found - line));
+    if (!IsStatementHead(head)) return CopyString(line, 4);
+    Register(header, library);
+    if (head.empty()) LineTranslatedFlag = 1;
+    return MakeHeapString(std::string(head) + output);
+}
