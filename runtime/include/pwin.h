@@ -134,6 +134,31 @@ int MenuItem(long id);
 p_string MCI_Send(const p_string& command);
 int Mouse(long x1, long y1, long x2, long y2);
 
+// Controls, by their handles: list and choice boxes count their strings
+// from 0; the standard dialogs give "" when cancelled
+long TabChanged(long tabs);
+p_string GetText(long control);
+p_string GetLine(long edit, long line);
+p_string GetString(long list, long index);
+long GetCount(long list);
+long GetCurSel(long list);
+long AddString(long list, const p_string& text);
+long InsertString(long list, long index, const p_string& text);
+long DeleteString(long list, long index);
+long MessageBox_prf(const p_string& text, const p_string& title, long flags);
+p_string LoadFile(const p_string& title, const p_string& mask);
+p_string SaveFile(const p_string& title, const p_string& name, const p_string& mask = "");
+p_string ChooseDir(const p_string& title, const p_string& start = "");
+p_string InputBox(const p_string& title, const p_string& prompt, const p_string& text);
+long EditBox(const p_string& title, long kind);
+p_string ListBox(const p_string& title, long kind);
+
+// The keyboard: the key pressed last, waiting or not, and a key's state
+p_string GetKey();
+p_string InKey();
+int KeyIn(const p_string& keys);
+int IsKey(long key);
+
 // Creating windows and controls: the handle of the new window, 0 when it
 // could not be made. A control takes its parent, text and rectangle; extra
 // is the style or tooltip some forms add.

@@ -164,6 +164,13 @@ char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t mi
     return MakeHeapString(done);
 }
 
+void AppendArguments(std::string& out, const CallArguments& arguments, size_t from) {
+    for (size_t i = from; i < arguments.size(); ++i) {
+        out += ',';
+        out += arguments[i];
+    }
+}
+
 namespace {
 
 std::string WithoutSpaces(std::string_view text) {
@@ -323,6 +330,7 @@ const FunctionEntry SystemFunctions[] = {
     {"mempos(", TranslateMEMPOS},
     {"tab(", TranslateTAB},
     {"testbit(", TranslateTESTBIT},
+    {"messagebox(", TranslateMESSAGEBOX},
     {"usedll(", TranslateUSEDLL},
     {"winexec(", TranslateWINEXEC},
     {"winexecwait(", TranslateWINEXECWAIT},
@@ -339,9 +347,13 @@ const FunctionEntry SystemFunctions[] = {
     {"disksize(", TranslateDISKSIZE},
     {"getusage(", TranslateGETUSAGE},
     {"getclip$(", TranslateGETCLIP},
+    {"getkey$(", TranslateGETKEY},
     {"getdir$(", TranslateGETDIR},
     {"getenv$(", TranslateGETENV},
     {"mcisend$(", TranslateMCISEND},
+    {"keyin(", TranslateKEYIN},
+    {"inkey$(", TranslateINKEY},
+    {"iskey(", TranslateISKEY},
     {nullptr, nullptr},
 };
 
@@ -378,10 +390,33 @@ const FunctionEntry WindowFunctions[] = {
 };
 
 const FunctionEntry ControlFunctions[] = {
+    {"addstring(", TranslateADDSTRING},
+    {"addchoice(", TranslateADDCHOICE},
+    {"deletestring(", TranslateDELETESTRING},
+    {"deletechoice(", TranslateDELETECHOICE},
+    {"insertstring(", TranslateINSERTSTRING},
+    {"gethandle(", TranslateGETHANDLE},
+    {"itemid(", TranslateITEMID},
+    {"tabchanged(", TranslateTABCHANGED},
+    {"gettext$(", TranslateGETTEXT},
+    {"getstyle(", TranslateGETSTYLE},
+    {"getcount(", TranslateGETCOUNT},
+    {"getlinecount(", TranslateGETLINECOUNT},
+    {"getcheck(", TranslateGETCHECK},
+    {"getcursel(", TranslateGETCURSEL},
+    {"getactivetab(", TranslateGETACTIVETAB},
+    {"getline$(", TranslateGETLINE},
+    {"getstring$(", TranslateGETSTRING},
     {nullptr, nullptr},
 };
 
 const FunctionEntry DialogFunctions[] = {
+    {"loadfile$(", TranslateLOADFILE},
+    {"savefile$(", TranslateSAVEFILE},
+    {"choosedir$(", TranslateCHOOSEDIR},
+    {"input$(", TranslateINPUT},
+    {"editbox(", TranslateEDITBOX},
+    {"listbox$(", TranslateLISTBOX},
     {nullptr, nullptr},
 };
 

@@ -45,6 +45,8 @@ char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t mi
                               int32_t maximum, ListBuilder build);
 // "f()" counts as no argument.
 size_t CountGivenArguments(const CallArguments& arguments);
+// "," and each argument from number from on, as written.
+void AppendArguments(std::string& out, const CallArguments& arguments, size_t from);
 
 // Pieces for builders. operators lists end with null; each operator is
 // written with one blank on each side (" + "). The operand is searched with
@@ -294,6 +296,37 @@ char* TranslateTMOUSE(const char* line);
 char* TranslateIF_func(const char* line);
 char* TranslateGETSCROLLPOS(const char* line);
 char* TranslateCALL(const char* line);
+
+// control_functions.cpp
+// Dialog controls, the standard dialogs and the keyboard.
+char* TranslateGETHANDLE(const char* line);
+char* TranslateITEMID(const char* line);
+char* TranslateGETACTIVETAB(const char* line);
+char* TranslateMESSAGEBOX(const char* line);
+char* TranslateGETSTYLE(const char* line);
+char* TranslateGETCOUNT(const char* line);
+char* TranslateGETLINECOUNT(const char* line);
+char* TranslateGETCHECK(const char* line);
+char* TranslateGETCURSEL(const char* line);
+char* TranslateINSERTSTRING(const char* line);
+char* TranslateADDSTRING(const char* line);
+char* TranslateADDCHOICE(const char* line);
+char* TranslateDELETESTRING(const char* line);
+char* TranslateDELETECHOICE(const char* line);
+char* TranslateTABCHANGED(const char* line);
+char* TranslateGETTEXT(const char* line);
+char* TranslateGETLINE(const char* line);
+char* TranslateGETSTRING(const char* line);
+char* TranslateGETKEY(const char* line);
+char* TranslateLOADFILE(const char* line);
+char* TranslateSAVEFILE(const char* line);
+char* TranslateEDITBOX(const char* line);
+char* TranslateLISTBOX(const char* line);
+char* TranslateINPUT(const char* line);
+char* TranslateCHOOSEDIR(const char* line);
+char* TranslateKEYIN(const char* line);
+char* TranslateINKEY(const char* line);
+char* TranslateISKEY(const char* line);
 
 // numeric_constants.cpp
 // The pass: leading zeros, DEF constants, octal, binary and hexadecimal

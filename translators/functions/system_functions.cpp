@@ -20,13 +20,6 @@ char* RenameSystemCalls(const char* line, const char* callText, const char* repl
     return RenameFunctionCalls(line, callText, replacement, nullptr, nullptr);
 }
 
-void AppendArguments(std::string& out, const CallArguments& arguments, size_t from) {
-    for (size_t i = from; i < arguments.size(); ++i) {
-        out += ',';
-        out += arguments[i];
-    }
-}
-
 bool BuildSETACTIVEWINDOW(const CallArguments& a, std::string& out) {
     out += "(long)SetForegroundWindow(";
     AppendCastArgument(out, "(HWND)", a[0]);
