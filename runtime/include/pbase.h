@@ -302,5 +302,8 @@ long External_ST_stdcall(const p_string& dll, const p_string& function, int coun
 // each a long (Call_ST for the stdcall convention)
 long Call(long address, int count, ...);
 long Call_ST(long address, int count, ...);
+// external() of the language: a function of any DLL, loaded by name
+long External(const p_string& dll, const p_string& function, int count, ...);
+long External_ST(const p_string& dll, const p_string& function, int count, ...);
 
 #endif

@@ -159,6 +159,22 @@ p_string InKey();
 int KeyIn(const p_string& keys);
 int IsKey(long key);
 
+// Keys and text sent to a window, programs started by the shell, the
+// text of a Windows error code, menus tracked at a point, DLLs whose
+// functions the program imports, and the user messages
+long SendKey(long key);
+long SendString(long window, const p_string& text);
+int ScanKey(long key);
+long ShellExec(const p_string& file, const p_string& verb, long show);
+p_string WinErrorString(long code);
+long GetExitCode(long process);
+long TrackMenu(long menu, long flags, long x = 0, long y = 0);
+long ImportDll(const p_string& file, const p_string& prefix = "");
+long ImportFunc(long dll, const p_string& name, const p_string& alias = "");
+int IsUserMessage(long message);
+int SubClassMessage(long window, long message);
+long SetUserAnswer(long value);
+
 // Creating windows and controls: the handle of the new window, 0 when it
 // could not be made. A control takes its parent, text and rectangle; extra
 // is the style or tooltip some forms add.

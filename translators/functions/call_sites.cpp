@@ -185,6 +185,18 @@ void AppendDllArgument(std::string& out, std::string_view argument) {
     }
 }
 
+void AppendDllArguments(std::string& out, const CallArguments& arguments, size_t from) {
+    // An empty argument at the end ("call(p,)") passes nothing.
+    size_t end = arguments.size();
+    if (end > from && arguments.back().empty()) --end;
+    out += ',';
+    out += std::to_string(end > from ? end - from : 0);
+    for (size_t i = from; i < end; ++i) {
+        out += ',';
+        AppendDllArgument(out, arguments[i]);
+    }
+}
+
 char* TranslateImportCalls(const char* line) {
     std::string text = line;
     size_t from = 0;

@@ -326,6 +326,7 @@ const FunctionEntry StringFunctions[] = {
 const FunctionEntry SystemFunctions[] = {
     {"rgb(", TranslateRGB},
     {"call(", TranslateCALL},
+    {"external(", TranslateEXTERNAL},
     {"procaddr(", TranslatePROCADDR},
     {"mempos(", TranslateMEMPOS},
     {"tab(", TranslateTAB},
@@ -334,6 +335,7 @@ const FunctionEntry SystemFunctions[] = {
     {"usedll(", TranslateUSEDLL},
     {"winexec(", TranslateWINEXEC},
     {"winexecwait(", TranslateWINEXECWAIT},
+    {"shellexec(", TranslateSHELLEXEC},
     {"blockread(", TranslateBLOCKREAD},
     {"getpixel(", TranslateGETPIXEL},
     {"getrvalue(", TranslateGETRVALUE},
@@ -354,6 +356,17 @@ const FunctionEntry SystemFunctions[] = {
     {"keyin(", TranslateKEYIN},
     {"inkey$(", TranslateINKEY},
     {"iskey(", TranslateISKEY},
+    {"scankey(", TranslateSCANKEY},
+    {"sendkey(", TranslateSENDKEY},
+    {"sendstring(", TranslateSENDSTRING},
+    {"winerror$(", TranslateWINERROR},
+    {"hiword(", TranslateHIWORD},
+    {"loword(", TranslateLOWORD},
+    {"makelong(", TranslateMAKELONG},
+    {"getexitcode(", TranslateGETEXITCODE},
+    {"trackmenu(", TranslateTRACKMENU},
+    {"importdll(", TranslateIMPORTDLL},
+    {"importfunc(", TranslateIMPORTFUNC},
     {nullptr, nullptr},
 };
 
@@ -386,6 +399,11 @@ const FunctionEntry WindowFunctions[] = {
     {"setactivewindow(", TranslateSETACTIVEWINDOW},
     {"destroywindow(", TranslateDESTROYWINDOW},
     {"menuitem(", TranslateMENUITEM},
+    {"sendmessage(", TranslateSENDMESSAGE},
+    {"postmessage(", TranslatePOSTMESSAGE},
+    {"isusermessage(", TranslateISUSERMESSAGE},
+    {"setuanswer(", TranslateSETUANSWER},
+    {"subclassmessage(", TranslateSUBCLASSMESSAGE},
     {nullptr, nullptr},
 };
 

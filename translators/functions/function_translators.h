@@ -328,6 +328,27 @@ char* TranslateKEYIN(const char* line);
 char* TranslateINKEY(const char* line);
 char* TranslateISKEY(const char* line);
 
+// dll_calls.cpp
+// external(), the window messages and the calls that map onto Windows.
+char* TranslateEXTERNAL(const char* line);
+char* TranslateSENDMESSAGE(const char* line);
+char* TranslatePOSTMESSAGE(const char* line);
+char* TranslateSENDKEY(const char* line);
+char* TranslateSENDSTRING(const char* line);
+char* TranslateSCANKEY(const char* line);
+char* TranslateSHELLEXEC(const char* line);
+char* TranslateWINERROR(const char* line);
+char* TranslateGETEXITCODE(const char* line);
+char* TranslateHIWORD(const char* line);
+char* TranslateLOWORD(const char* line);
+char* TranslateMAKELONG(const char* line);
+char* TranslateTRACKMENU(const char* line);
+char* TranslateIMPORTDLL(const char* line);
+char* TranslateIMPORTFUNC(const char* line);
+char* TranslateISUSERMESSAGE(const char* line);
+char* TranslateSUBCLASSMESSAGE(const char* line);
+char* TranslateSETUANSWER(const char* line);
+
 // numeric_constants.cpp
 // The pass: leading zeros, DEF constants, octal, binary and hexadecimal
 // numbers, then stand-alone zeros as "0L". The steps keep their line too.
@@ -347,6 +368,9 @@ char* MakeDEFConstantName(const char* name);
 // (LpStringMarker), an expression that starts with a literal as the address
 // of its string, anything else as a long.
 void AppendDllArgument(std::string& out, std::string_view argument);
+// "," and the count of the arguments from number from on, then each of them
+// as a DLL argument.
+void AppendDllArguments(std::string& out, const CallArguments& arguments, size_t from);
 char* TranslateMacroCalls(const char* line);
 char* TranslateExtFuncCalls(const char* line);
 char* TranslateImportCalls(const char* line);

@@ -100,15 +100,7 @@ bool BuildIF_func(const CallArguments& a, std::string& out) {
 bool BuildCALL(const CallArguments& a, std::string& out) {
     out += UseCallStFlag ? "Call_ST(" : "Call(";
     out += a[0];
-    out += ',';
-    // An empty argument at the end (call(p,)) passes nothing.
-    size_t count = a.size() - 1;
-    if (count > 0 && a.back().empty()) --count;
-    out += std::to_string(count);
-    for (size_t i = 1; i <= count; ++i) {
-        out += ',';
-        AppendDllArgument(out, a[i]);
-    }
+    AppendDllArguments(out, a, 1);
     out += ')';
     return true;
 }
