@@ -72,6 +72,10 @@ extern double* g_dList;
 extern p_string* g_sList;
 extern int* g_nList;
 extern long* g_lList;
+// The list moved into an array and back, by the array's element type code
+// (1 integer or long, 2 floating point, 3 string)
+long MoveListToArray(p_array array, int typeCode);
+long MoveArrayToList(p_array array, int typeCode);
 
 // A number passed as an argument stays a number: without this a literal 0
 // (a CASEOF 0 gives "PV(0L)") would fit the string overload as well, through

@@ -153,6 +153,20 @@ p_string InputBox(const p_string& title, const p_string& prompt, const p_string&
 long EditBox(const p_string& title, long kind);
 p_string ListBox(const p_string& title, long kind);
 
+// The program's list moved to and from a control (list or choice box, edit),
+// memory and a string cut at separator; list box selections, tabs, buttons
+long MoveListToHandle(long control);
+long MoveHandleToList(long control);
+long MoveListToMem(const p_ptr& memory, const p_string& separator = "");
+p_string MoveListToString(const p_string& separator);
+long MoveStringToList(const p_string& text, const p_string& separator);
+p_string ListBoxItem(long index);
+long SelectString(long list, long start, const p_string& text);
+long InsertTab(long tabs, long index, const p_string& text);
+long GetSelCount(long list);
+long GetState(long control);
+int Clicked(long control);
+
 // The keyboard: the key pressed last, waiting or not, and a key's state
 p_string GetKey();
 p_string InKey();

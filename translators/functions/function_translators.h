@@ -349,6 +349,29 @@ char* TranslateISUSERMESSAGE(const char* line);
 char* TranslateSUBCLASSMESSAGE(const char* line);
 char* TranslateSETUANSWER(const char* line);
 
+// list_functions.cpp
+// The run-time list, its moves and the list box, tab and button queries.
+char* TranslateLIST_dbl(const char* line);
+char* TranslateLIST_str(const char* line);
+char* TranslateLIST_int(const char* line);
+char* TranslateLIST_lng(const char* line);
+char* TranslateSELECTSTRING(const char* line);
+char* TranslateMOVELISTTOARR(const char* line);
+char* TranslateMOVEARRTOLIST(const char* line);
+char* TranslateINSERTTAB(const char* line);
+char* TranslateLISTBOXITEM(const char* line);
+char* TranslateMOVELISTTOCHOICE(const char* line);
+char* TranslateMOVELISTTOEDIT(const char* line);
+char* TranslateMOVELISTTOHANDLE(const char* line);
+char* TranslateMOVELISTTOLIST(const char* line);
+char* TranslateMOVEHANDLETOLIST(const char* line);
+char* TranslateMOVELISTTOMEM(const char* line);
+char* TranslateMOVELISTTOSTR(const char* line);
+char* TranslateMOVESTRTOLIST(const char* line);
+char* TranslateGETSELCOUNT(const char* line);
+char* TranslateGETSTATE(const char* line);
+char* TranslateCLICKED(const char* line);
+
 // numeric_constants.cpp
 // The pass: leading zeros, DEF constants, octal, binary and hexadecimal
 // numbers, then stand-alone zeros as "0L". The steps keep their line too.
