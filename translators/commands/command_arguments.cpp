@@ -29,7 +29,7 @@ bool IsOptional(const char* spec, size_t index) {
 
 // The stop byte of one spec letter.
 char StopCharOf(char letter) {
-    return letter == '-' || letter == '>' ? letter : '\0';
+    return letter == '-' || letter == '>' || letter == '=' ? letter : '\0';
 }
 
 void Register(const char* header, const char* library) {

@@ -85,7 +85,8 @@ private:
 //   keyword   "rectangle ", with the blank the list keyword has.
 //   arguments one byte per argument: 'a' an argument, '-' one that a "-"
 //             may end (the first half of a coordinate pair), '>' one that a
-//             ">" may end, 'o' an optional last argument.
+//             ">" may end, '=' one that a "=" may end, 'o' an optional last
+//             argument.
 //   output    the call, "%1" ... "%9" standing for the arguments in order
 //             ("Rectangle_prf(%1,%2,%3,%4)"); an empty optional argument is
 //             left out together with the "," in front of its "%n".

@@ -33,43 +33,20 @@ char* DispatchControlCommands(const char* line);
 
 // wait_commands.cpp
 char* DispatchWaitCommands(const char* line);
-
-// graphics_commands.cpp (drawing, picture, printing and painting)
-char* DispatchGraphicsCommands(const char* line);
-
-// window_commands.cpp
-char* DispatchWindowCommands(const char* line);
-
-// menu_commands.cpp
-char* DispatchMenuCommands(const char* line);
-
-// database_commands.cpp
-char* DispatchDatabaseCommands(const char* line);
-
-// file_commands.cpp
-char* DispatchFileCommands(const char* line);
-
-// text_commands.cpp
-char* DispatchTextCommands(const char* line);
-
-// misc_commands.cpp
-char* DispatchMiscCommands(const char* line);
-// Drop the whole statement (DeletedLineMarker) when it holds the keyword as
-// a word; the generated program has no tracing.
-char* TranslateTRACEON(const char* line);
-char* TranslateTRACEOFF(const char* line);
-
-// pending_commands.cpp
-// Pass their statement through until their families are written; each
-// moves to its family's file when it is.
-// waiting
+// "waitinput t" becomes three calls: a timer set to t, the wait, the timer
+// killed; the others take no argument.
 char* TranslateWAITINPUT(const char* line);
 char* TranslateWAITKEY(const char* line);
 char* TranslateWAITSCAN(const char* line);
 char* TranslateWAITMOUSE(const char* line);
 char* TranslateGETMESSAGE(const char* line);
 char* TranslateWAITEND(const char* line);
-// windows
+
+// graphics_commands.cpp (drawing, picture, printing and painting)
+char* DispatchGraphicsCommands(const char* line);
+
+// window_commands.cpp
+char* DispatchWindowCommands(const char* line);
 char* TranslateSHOWMAX(const char* line);
 char* TranslateSHOWMIN(const char* line);
 char* TranslateSHOWNORMAL(const char* line);
@@ -82,7 +59,21 @@ char* TranslateUSERMESSAGES(const char* line);
 char* TranslateWINDOW(const char* line);
 char* TranslateSETWINDOWPOS(const char* line);
 char* TranslateSUBCLASS(const char* line);
-// text output
+
+// menu_commands.cpp
+char* DispatchMenuCommands(const char* line);
+
+// database_commands.cpp
+char* DispatchDatabaseCommands(const char* line);
+
+// file_commands.cpp
+char* DispatchFileCommands(const char* line);
+
+// text_commands.cpp
+char* DispatchTextCommands(const char* line);
+// PRINT writes one call per item, INPUT reads one variable; both go to a
+// file when their first argument is a channel. The bare "print" (an empty
+// line) leaves LineTranslatedFlag clear.
 char* TranslateDECIMALS(const char* line);
 char* TranslateFONT(const char* line);
 char* TranslateLOCATE(const char* line);
@@ -92,7 +83,15 @@ char* TranslateSTRWIDTH(const char* line);
 char* TranslateINPUT_cmd(const char* line);
 char* TranslatePRINT(const char* line);
 char* TranslateTBOX(const char* line);
-// miscellaneous
+
+// misc_commands.cpp
+char* DispatchMiscCommands(const char* line);
+// Drop the statement (DeletedLineMarker) when it holds the keyword as a
+// word; the generated program has no tracing.
+char* TranslateTRACEON(const char* line);
+char* TranslateTRACEOFF(const char* line);
+// The bare END leaves LineTranslatedFlag clear for a CASE head before it;
+// SLEEP reads the engine's DLL mode, PLAYSOUND the selected compiler.
 char* TranslateBEEP(const char* line);
 char* TranslateSOUND(const char* line);
 char* TranslateMUSIC(const char* line);
@@ -127,6 +126,10 @@ char* TranslateDEBUGOUT(const char* line);
 char* TranslateLOGOUT(const char* line);
 char* TranslateERROR(const char* line);
 char* TranslateSETENV(const char* line);
+
+// pending_commands.cpp
+// Pass their statement through until their families are written; each
+// moves to its family's file when it is.
 // drawing, pictures, printing and painting
 char* TranslateDELETEOBJECT(const char* line);
 char* TranslateSTARTPAINT(const char* line);
