@@ -306,4 +306,8 @@ long Call_ST(long address, int count, ...);
 long External(const p_string& dll, const p_string& function, int count, ...);
 long External_ST(const p_string& dll, const p_string& function, int count, ...);
 
+// How numbers are written as text: decimal places and the field width
+void Decimals(long digits);
+void NumWidth(long width);
+
 #endif

@@ -7,4 +7,9 @@
 // The window of the DDE partner
 extern int g_hDDEWin;
 
+// A conversation with a DDE server on a topic, a command sent to it, its end
+void DDE_Link(const p_string& server, const p_string& topic);
+void DDE_Execute(const p_string& command);
+void DDE_Terminate();
+
 #endif

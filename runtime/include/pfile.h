@@ -51,4 +51,11 @@ extern int g_nLoading;
 extern long g_lBytesRead;
 extern p_string g_sDownload;
 
+// PRINT and INPUT on a file channel; the codes as for Print (ptext.h)
+void PrintToFile(long channel, const p_variant& value, int code);
+void InputFromFile(long channel, int& variable);
+void InputFromFile(long channel, long& variable);
+void InputFromFile(long channel, double& variable);
+void InputFromFile(long channel, p_string& variable);
+
 #endif

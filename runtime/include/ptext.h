@@ -13,4 +13,20 @@ extern int g_nColumn;
 p_string Tab(long column);
 int TMouse(long x1, long y1, long x2, long y2);
 
+// PRINT: one item per call; code 2 ends the line, 1 (after ";") writes
+// the next item directly behind, 0 (after ",") at the next tab column
+void Print(const p_variant& value, int code);
+// INPUT into a variable of any type
+void Input(int& variable);
+void Input(long& variable);
+void Input(double& variable);
+void Input(p_string& variable);
+// The text font, the cursor (row, column), the colours (text, background),
+// the string field width and a text box in x1,y1 - x2,y2
+void Font(long font);
+void Locate(long row, long column);
+void Color(long text, long background);
+void StrWidth(long width);
+void TextBox(long x1, long y1, long x2, long y2, long style);
+
 #endif

@@ -228,4 +228,70 @@ extern p_string g_sGetText;
 extern int g_hCurrentDC;
 extern int g_hDC2;
 
+// Waiting: for any input (WAITINPUT), a key, a key's scan code, a mouse
+// click, the next message, the end of the program's windows. A timer of
+// SetTimer_prf ends the next WaitInput early; KillTimer_prf stops it.
+void WaitInput();
+void WaitKey();
+void WaitScan();
+void WaitMouse();
+void GetMessage_prf();
+void WaitEnd();
+void SetTimer_prf(long milliseconds);
+void KillTimer_prf();
+
+// The main window: shown maximised, minimised or normal, its title and
+// style; Window places it (and sizes it, with width and height)
+void ShowMax();
+void ShowMin();
+void ShowNormal();
+void WindowTitle(const p_string& title);
+void WindowStyle(long style);
+void Window(long x, long y);
+void Window(long x, long y, long width, long height);
+// Any window: enabled or not, moved (and sized, and with SetWindowPos flags)
+void EnableWindow_prf(long window, long enable);
+void SetWindowPos_prf(long window, long x, long y);
+void SetWindowPos_prf(long window, long x, long y, long width, long height, long flags = 0);
+// The question asked before a window closes, the font of dialogs, and the
+// messages a window hands to the program (count, then that many numbers)
+void SetCloseMsg(long window, const p_string& text);
+void SetDialogFont(long font);
+void AddUserMessages(int count, ...);
+void SubClass(long window, long mode);
+
+// Sound: a melody in the language's note text, and PLAY's notes (the two
+// trailing arguments first, then the count of the leading ones and those)
+void Music(const p_string& notes);
+void Play(long duration, long volume, int count, ...);
+
+// The end of the program (with its exit code), pauses and the random
+// numbers' start value
+void End(long exitCode = 0);
+void Sleep_prf(long milliseconds);
+void Randomize();
+
+// DLLs, the error level, Windows' end, the clipboard, help, icons, cursors
+// and the extended menu
+void FreeDll(long dll);
+void SetErrorLevel(long level);
+void ExitWindows_prf(long mode);
+void PutClip(const p_string& text);
+void WinHelp_prf(const p_string& file, const p_variant& topic);
+void UseIcon(const p_variant& icon);
+void UseCursor(const p_variant& cursor);
+void UseExtCursor(const p_string& file, const p_variant& cursor);
+void UseExtMenu(const p_variant& menu, const p_variant& mode);
+
+// Starting programs, the password of the program, long file names, debug
+// and log output, raising an error and the environment
+void Run_prf(const p_string& command);
+void Shell_prf(const p_string& command);
+void PassWord(const p_string& password);
+void SetLfn(long on);
+void DebugOut(const p_variant& value, const p_variant& mode);
+void LogOut(const p_variant& value);
+void RaiseError(long code, const p_variant& text);
+void SetEnv(const p_string& name, const p_string& value);
+
 #endif
