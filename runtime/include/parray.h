@@ -77,6 +77,17 @@ extern long* g_lList;
 long MoveListToArray(p_array array, int typeCode);
 long MoveArrayToList(p_array array, int typeCode);
 
+// sizeof(), typeof() and classof() of the language: the bytes of a memory
+// block, of a whole array or of a value (member 1: an integer member of a
+// structure), the type name and the class number of an object
+long SizeOf(const p_ptr& memory);
+long SizeOf(p_array array);
+long SizeOf(long value, int member);
+p_string TypeOf(const p_ptr& object);
+p_string TypeOf(const p_variant& value);
+long ClassOf(const p_ptr& object);
+long ClassOf(const p_variant& value);
+
 // A number passed as an argument stays a number: without this a literal 0
 // (a CASEOF 0 gives "PV(0L)") would fit the string overload as well, through
 // the null pointer.

@@ -154,6 +154,10 @@ double DoubleParam(int position);
 p_string StringParam(int position);
 p_ptr PointerParam(int position);
 long GetCallbackParam(int n, int position);
+// The program's command-line parameters (par$(0) its own path) and the type
+// letter of a parameter of the running procedure
+p_string Param(long position);
+p_string ParamType(long position);
 
 // Locals saved around a procedure when all variables are global
 void PushVar(int& variable);
@@ -231,6 +235,9 @@ int ReadWord(const char* member, long offset);
 int ReadByte(const char* member, long offset);
 double ReadFloat(const char* member, long offset);
 p_string ReadWideString(const char* member, long offset);
+// double() and single(): an 8-byte and a 4-byte floating-point number
+double Double(const p_ptr& address, long offset);
+double Single(const p_ptr& address, long offset);
 int TestBit(long value, long bit);
 // addr() of a string: where its bytes lie; a string member of a structure
 // is its bytes already

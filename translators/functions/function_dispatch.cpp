@@ -356,6 +356,7 @@ const FunctionEntry SystemFunctions[] = {
     {"keyin(", TranslateKEYIN},
     {"inkey$(", TranslateINKEY},
     {"iskey(", TranslateISKEY},
+    {"par$(", TranslatePAR},
     {"scankey(", TranslateSCANKEY},
     {"sendkey(", TranslateSENDKEY},
     {"sendstring(", TranslateSENDSTRING},
@@ -383,6 +384,11 @@ const FunctionEntry MemoryFunctions[] = {
     {"list$(", TranslateLIST_str},
     {"list%(", TranslateLIST_int},
     {"list&(", TranslateLIST_lng},
+    {"double(", TranslateDOUBLE},
+    {"single(", TranslateSINGLE},
+    {"sizeof(", TranslateSIZEOF},
+    {"typeof(", TranslateTYPEOF},
+    {"classof(", TranslateCLASSOF},
     {"new(", TranslateNEW},
     {"movelisttoarr(", TranslateMOVELISTTOARR},
     {"movearrtolist(", TranslateMOVEARRTOLIST},
@@ -390,6 +396,11 @@ const FunctionEntry MemoryFunctions[] = {
 };
 
 const FunctionEntry ParameterFunctions[] = {
+    {"%(", TranslatePARAM_int},
+    {"&(", TranslatePARAM_lng},
+    {"!(", TranslatePARAM_dbl},
+    {"$(", TranslatePARAM_str},
+    {"ptype$(", TranslatePTYPE},
     {nullptr, nullptr},
 };
 

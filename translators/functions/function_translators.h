@@ -372,6 +372,21 @@ char* TranslateGETSELCOUNT(const char* line);
 char* TranslateGETSTATE(const char* line);
 char* TranslateCLICKED(const char* line);
 
+// type_functions.cpp
+// Size, type and class of a variable, the procedure's and the program's
+// parameters, the double and single reads.
+char* TranslateDOUBLE(const char* line);
+char* TranslateSINGLE(const char* line);
+char* TranslatePAR(const char* line);
+char* TranslatePTYPE(const char* line);
+char* TranslateSIZEOF(const char* line);
+char* TranslateTYPEOF(const char* line);
+char* TranslateCLASSOF(const char* line);
+char* TranslatePARAM_int(const char* line);
+char* TranslatePARAM_lng(const char* line);
+char* TranslatePARAM_dbl(const char* line);
+char* TranslatePARAM_str(const char* line);
+
 // numeric_constants.cpp
 // The pass: leading zeros, DEF constants, octal, binary and hexadecimal
 // numbers, then stand-alone zeros as "0L". The steps keep their line too.

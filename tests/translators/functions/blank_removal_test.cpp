@@ -63,6 +63,8 @@ TEST_F(BlankRemovalTest, EveryFunctionOfTheGroupTablesIsJoined) {
     for (int32_t i = 0; i < count; ++i) {
         const std::string callText = GetFunctionCallText(i);
         const std::string name = callText.substr(0, callText.find('('));
+        // The parameter accessors are operator characters, kept apart.
+        if (name.size() == 1) continue;
         // Three arguments make "if" the function; "and" and "or" need two.
         const std::string arguments = name == "if" ? "(a,b,c)" : "(a,b)";
         EXPECT_EQ(Delete("x = " + name + " " + arguments), "x = " + name + arguments) << name;
