@@ -157,6 +157,9 @@ void TranslationEngine::Initialize(Project* translatedProject) {
     lineCount = 0;
     inTranslatePass = 0;
     dllMode = 0;
+    // Pass 1 sets it again from this source's "$dll" lines; left over from
+    // an earlier build it would make a plain program a DLL.
+    project->dllTarget = 0;
     closeAfterNextStatement = 0;
     closePending = 0;
     TraceMessage("Neue Übersetzung:\n");

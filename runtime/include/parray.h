@@ -131,4 +131,16 @@ inline const p_string* operator&(const p_string&& text) {
     return &text;  // a named reference: the built-in address-of
 }
 
+// SETSIZE: the array gets size elements
+void ResizeArray(p_array array, long size);
+// MAT: "mat a[] = value" sets every element to the value (type is the
+// element's C++ type); the operations work element by element, with an
+// array of the same size or with one value
+#define ArrayLoopConst(array, type, value) \
+    for (long i = 0, qrvtx_size = (array)->Size(); i < qrvtx_size; ++i) \
+        (*(type*)(array)->elem_set(i)) = (value)
+enum p_matrix_operation { Add, Subtract, Multiply, Divide };
+void MatrixOperation(p_array target, int targetType, p_matrix_operation operation, p_array source);
+void MatrixOperation(p_array target, int targetType, p_matrix_operation operation, const p_variant& value);
+
 #endif

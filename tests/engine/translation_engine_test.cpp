@@ -247,6 +247,18 @@ TEST_F(TranslationEngineTest, DllDirectiveGivesTheDllHeadAndTail) {
     EXPECT_EQ(0, engine.dllMode);
 }
 
+// The project's DLL flag follows each build's own source: a plain program
+// built after a DLL must not be linked as one.
+TEST_F(TranslationEngineTest, PlainSourceAfterADllBuildIsNoDll) {
+    TranslateSource("$dll\nrem body\n");
+    EXPECT_EQ(1, project.dllTarget);
+    engine.CleanUp();
+    initialized = false;
+    TranslateSource("rem body\n");
+    EXPECT_EQ(0, project.dllTarget);
+    EXPECT_EQ(std::string::npos, TargetText().find("ST_CALLS_ONLY"));
+}
+
 TEST_F(TranslationEngineTest, InlineCppLinesPassAsTheyAreWithPVarsExpanded) {
     TranslateSource(
         "rem before\n"

@@ -3,7 +3,7 @@
 
 #include "translators/commands/command_translators.h"
 
-#include <cstring>
+#include <string>
 
 #include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
@@ -11,6 +11,7 @@
 #include "engine/markers.h"
 #include "engine/translation_engine.h"
 #include "project/project.h"
+#include "translators/functions/function_translators.h"
 
 namespace {
 
@@ -39,10 +40,7 @@ char* PreprocessDirectiveLine(const char* line) {
     TraceFunction("PreprocessDirectiveLine()");
     if (line[0] != '$' && line[0] != '{') return CopyString(line, 4);
     if (IsCommentedDirective(line)) {
-        char* comment = AllocateString(std::strlen(line) + 4);
-        std::strcpy(comment, "' ");
-        std::strcat(comment, line);
-        return comment;
+        return MakeHeapString(std::string("' ") + line);
     }
     if (StartsWithNoCase(line, "$dll")) {
         SwitchToDllTarget();

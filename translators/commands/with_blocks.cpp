@@ -4,11 +4,11 @@
 #include "translators/commands/command_translators.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
-#include "engine/markers.h"
 #include "engine/scanners.h"
 #include "engine/translation_state.h"
 #include "translators/commands/command_arguments.h"
@@ -17,33 +17,31 @@
 
 namespace {
 
-// Longer object texts are cut, never written past the buffer.
-void SetWithPrefix(const char* text) {
-    std::strncpy(CurrentWithPrefix, text, sizeof CurrentWithPrefix - 1);
-    CurrentWithPrefix[sizeof CurrentWithPrefix - 1] = '\0';
-}
-
-// "arr#[i%]": the index is XProfan text that the variable pass translates
-// here, because the prefix is read before that pass sees the member.
-char* TranslateWithIndex(char* object) {
-    char* bracket = std::strchr(object, '[');
-    if (!bracket) return object;
-    size_t nameLength = static_cast<size_t>(bracket - object);
-    char* index = CopyString(bracket + 1, 4);
-    size_t indexLength = std::strlen(index);
-    // Only a closing "]" is dropped: "a[i" keeps its whole index.
-    if (indexLength > 0 && index[indexLength - 1] == ']') index[indexLength - 1] = '\0';
-    char* translated = TranslateVariables(index);
-    FreeString(index);
-
-    char* result = AllocateString(nameLength + std::strlen(translated) + 4);
-    std::memcpy(result, object, nameLength);
-    std::strcat(result, "[");
-    std::strcat(result, translated);
-    std::strcat(result, "]");
-    FreeString(translated);
-    FreeString(object);
-    return result;
+// The index of "arr#[i%]" is XProfan text that the variable pass translates
+// here, because the prefix is read before that pass sees the member. Every
+// bracket group is translated up to its matching "]"; what stands between
+// and behind the groups stays. False when a "[" is never closed.
+bool TranslateWithIndexes(std::string_view object, std::string& out) {
+    size_t read = 0;
+    for (size_t open = object.find('['); open != std::string_view::npos; open = object.find('[', read)) {
+        int depth = 0;
+        size_t close = open;
+        for (; close < object.size(); ++close) {
+            if (object[close] == '[') ++depth;
+            if (object[close] == ']' && --depth == 0) break;
+        }
+        if (close >= object.size()) return false;
+        out.append(object.substr(read, open + 1 - read));
+        char* index = MakeHeapString(object.substr(open + 1, close - open - 1));
+        char* translated = TranslateVariables(index);
+        out += translated;
+        FreeString(translated);
+        FreeString(index);
+        out += ']';
+        read = close + 1;
+    }
+    out.append(object.substr(read));
+    return true;
 }
 
 }  // namespace
@@ -53,18 +51,28 @@ char* TranslateWITH(const char* line) {
     const char* found = FindCommandKeyword(line, "with ");
     if (!found) return CopyString(line, 4);
 
-    const char* argument = found + 5;
-    int32_t length = GetArgumentLength(argument, 0);
-    char* object = AllocateString(static_cast<size_t>(length) + 4);
-    std::memcpy(object, argument, static_cast<size_t>(length));
-    object = TranslateWithIndex(RemoveBlanks(object));
+    const char* argument = found + std::strlen("with ");
+    const std::string written(argument, static_cast<size_t>(GetArgumentLength(argument, 0)));
+    std::string object;
+    if (!TranslateWithIndexes(WithoutBlanks(written), object)) {
+        ReportStatementWarning("Warnung: Im Objekt der WITH-Anweisung fehlt die schließende \"]\": ",
+                               line, " bleibt unübersetzt.");
+        return CopyString(line, 4);
+    }
 
     // A slot beyond the stack's capacity (or below zero after a stray
     // ENDWITH) would lose the copy: push nothing there.
     bool slotStored = WithStack.Depth() >= 0 && WithStack.Depth() < WithStack.Capacity();
     WithStack.Push(slotStored ? CopyString(CurrentWithPrefix, 4) : nullptr);
-    SetWithPrefix(object);
-    FreeString(object);
+    // A cut prefix would quietly name another object: the block gets none.
+    if (object.size() >= sizeof CurrentWithPrefix) {
+        const std::string lead = "Warnung: Das Objekt der WITH-Anweisung ist länger als " +
+                                 std::to_string(sizeof CurrentWithPrefix - 1) + " Zeichen: ";
+        ReportStatementWarning(lead.c_str(), line,
+                               "; die Namen mit führendem Punkt in diesem Block bleiben ohne Objekt.");
+        object.clear();
+    }
+    std::memcpy(CurrentWithPrefix, object.c_str(), object.size() + 1);
     return DropCommandStatement(line, found);
 }
 
@@ -77,7 +85,9 @@ char* TranslateENDWITH(const char* line) {
     // would stop every later outermost block from restoring the prefix.
     if (WithStack.Depth() > 0) {
         if (char* saved = WithStack.Pop()) {
-            SetWithPrefix(saved);
+            // Every saved prefix was a prefix before, so it fits.
+            std::strncpy(CurrentWithPrefix, saved, sizeof CurrentWithPrefix - 1);
+            CurrentWithPrefix[sizeof CurrentWithPrefix - 1] = '\0';
             FreeString(saved);
         }
     }

@@ -41,8 +41,8 @@ TEST_F(WithBlockTest, ObjectTextOfTheWithStatement) {
         {"with a,b", "a"},           // further arguments ignored
         {"with arr#[ 3 ]", "arr#[3]"},
         {"with m[1][2]", "m[1][2]"},
-        {"with a[i", "a[i]"},        // an unclosed index keeps its last character
-        {"with a[", "a[]"},
+        {"with arr#[i%]", "arr#[nI]"},  // the index is translated here
+        {"with m[i%][2].x", "m[nI][2].x"},  // what follows the "]" is kept
         {"with ", ""},
     };
     for (const Case& c : cases) {
@@ -112,13 +112,34 @@ TEST_F(WithBlockTest, BlocksBeyondTheStackDepthDoNotRestoreButLoseNothing) {
     EXPECT_EQ(WithStack.Depth(), 0);
 }
 
-TEST_F(WithBlockTest, LongObjectIsCutToTheBuffer) {
-    const std::string object(400, 'o');
-    FreeString(TranslateWITH(("with " + object).c_str()));
-    EXPECT_EQ(std::string(CurrentWithPrefix), object.substr(0, 255));
-    FreeString(TranslateWITH("with x"));
+// An index without its "]" opens no block: the statement stays, with a warning.
+TEST_F(WithBlockTest, UnclosedIndexStaysWithAWarning) {
+    const char* lines[] = {"with a[i", "with a[", "with a[b[1]"};
+    for (const char* line : lines) {
+        Reset();
+        std::strcpy(CurrentWithPrefix, "outer");
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Run(line), line);
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("schließende"), std::string::npos) << line;
+        EXPECT_STREQ(CurrentWithPrefix, "outer") << line;
+        EXPECT_EQ(WithStack.Depth(), 0) << line;
+        EXPECT_EQ(LineTranslatedFlag, 0) << line;
+    }
+}
+
+// An object longer than the prefix buffer is never cut into another name:
+// the block opens without an object, and the user is told.
+TEST_F(WithBlockTest, LongObjectOpensABlockWithoutObject) {
+    const std::string fits(sizeof CurrentWithPrefix - 1, 'o');
+    FreeString(TranslateWITH(("with " + fits).c_str()));
+    EXPECT_EQ(std::string(CurrentWithPrefix), fits);
+
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(Run(("with " + fits + "x").c_str()), DeletedLineMarker);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("länger als 255"), std::string::npos);
+    EXPECT_STREQ(CurrentWithPrefix, "");
     FreeString(TranslateENDWITH("endwith"));
-    EXPECT_EQ(std::string(CurrentWithPrefix), object.substr(0, 255));
+    EXPECT_EQ(std::string(CurrentWithPrefix), fits);
 }
 
 }  // namespace
