@@ -5,6 +5,7 @@
 // command_arguments.h holds what they share.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 // directive_lines.cpp
@@ -14,7 +15,17 @@ char* PreprocessDirectiveLine(const char* line);
 
 // The ten keyword lists, each in the file of its family. TranslateLine runs
 // them at fixed places of its chain; all but the declaration list copy a
-// statement that an earlier translator has handled.
+// statement that an earlier translator has handled. Each list's entries are
+// readable as data too, for checks over every keyword.
+struct CommandKeyword;
+struct CommandKeywordList {
+    const char* name;
+    const CommandKeyword* entries;
+    size_t count;
+};
+extern const CommandKeywordList DeclarationKeywordList, WindowKeywordList, ControlKeywordList,
+    FileKeywordList, MenuKeywordList, WaitKeywordList, GraphicsKeywordList, DatabaseKeywordList,
+    TextKeywordList, MiscKeywordList;
 
 // declaration_commands.cpp
 char* DispatchDeclarationCommands(const char* line);

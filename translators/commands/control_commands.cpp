@@ -24,6 +24,9 @@ const CommandKeyword ControlKeywords[] = {
 
 }  // namespace
 
+const CommandKeywordList ControlKeywordList = {"DispatchControlCommands", ControlKeywords,
+                                         sizeof ControlKeywords / sizeof ControlKeywords[0]};
+
 char* DispatchControlCommands(const char* line) {
     return RunCommandKeywordList(line, ControlKeywords, true);
 }

@@ -19,6 +19,9 @@ const CommandKeyword DatabaseKeywords[] = {
 
 }  // namespace
 
+const CommandKeywordList DatabaseKeywordList = {"DispatchDatabaseCommands", DatabaseKeywords,
+                                         sizeof DatabaseKeywords / sizeof DatabaseKeywords[0]};
+
 char* DispatchDatabaseCommands(const char* line) {
     return RunCommandKeywordList(line, DatabaseKeywords, true);
 }

@@ -51,6 +51,9 @@ const CommandKeyword DeclarationKeywords[] = {
 
 }  // namespace
 
+const CommandKeywordList DeclarationKeywordList = {"DispatchDeclarationCommands", DeclarationKeywords,
+                                         sizeof DeclarationKeywords / sizeof DeclarationKeywords[0]};
+
 char* DispatchDeclarationCommands(const char* line) {
     char* text = RunCommandKeywordList(line, DeclarationKeywords, false);
     // DECLARE and VAR write "long" hidden, so that the LONG entry cannot

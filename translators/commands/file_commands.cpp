@@ -37,6 +37,9 @@ const CommandKeyword FileKeywords[] = {
 
 }  // namespace
 
+const CommandKeywordList FileKeywordList = {"DispatchFileCommands", FileKeywords,
+                                         sizeof FileKeywords / sizeof FileKeywords[0]};
+
 char* DispatchFileCommands(const char* line) {
     return RunCommandKeywordList(line, FileKeywords, true);
 }

@@ -68,6 +68,9 @@ const CommandKeyword GraphicsKeywords[] = {
 
 }  // namespace
 
+const CommandKeywordList GraphicsKeywordList = {"DispatchGraphicsCommands", GraphicsKeywords,
+                                         sizeof GraphicsKeywords / sizeof GraphicsKeywords[0]};
+
 char* DispatchGraphicsCommands(const char* line) {
     return RunCommandKeywordList(line, GraphicsKeywords, true);
 }

@@ -26,6 +26,9 @@ const CommandKeyword MenuKeywords[] = {
 
 }  // namespace
 
+const CommandKeywordList MenuKeywordList = {"DispatchMenuCommands", MenuKeywords,
+                                         sizeof MenuKeywords / sizeof MenuKeywords[0]};
+
 char* DispatchMenuCommands(const char* line) {
     return RunCommandKeywordList(line, MenuKeywords, true);
 }

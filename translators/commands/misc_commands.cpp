@@ -94,6 +94,9 @@ char* TranslateBareEnd(const char* line) {
 
 }  // namespace
 
+const CommandKeywordList MiscKeywordList = {"DispatchMiscCommands", MiscKeywords,
+                                         sizeof MiscKeywords / sizeof MiscKeywords[0]};
+
 char* DispatchMiscCommands(const char* line) {
     return RunCommandKeywordList(line, MiscKeywords, true);
 }

@@ -101,6 +101,9 @@ char* TranslatePrintList(const char* line, const char* found) {
 
 }  // namespace
 
+const CommandKeywordList TextKeywordList = {"DispatchTextCommands", TextKeywords,
+                                         sizeof TextKeywords / sizeof TextKeywords[0]};
+
 char* DispatchTextCommands(const char* line) {
     return RunCommandKeywordList(line, TextKeywords, true);
 }

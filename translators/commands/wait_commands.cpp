@@ -27,6 +27,9 @@ const CommandKeyword WaitKeywords[] = {
 
 }  // namespace
 
+const CommandKeywordList WaitKeywordList = {"DispatchWaitCommands", WaitKeywords,
+                                         sizeof WaitKeywords / sizeof WaitKeywords[0]};
+
 char* DispatchWaitCommands(const char* line) {
     return RunCommandKeywordList(line, WaitKeywords, true);
 }

@@ -65,6 +65,9 @@ char* JoinedCall(const char* line, const char* found, const char* head,
 
 }  // namespace
 
+const CommandKeywordList WindowKeywordList = {"DispatchWindowCommands", WindowKeywords,
+                                         sizeof WindowKeywords / sizeof WindowKeywords[0]};
+
 char* DispatchWindowCommands(const char* line) {
     return RunCommandKeywordList(line, WindowKeywords, true);
 }
