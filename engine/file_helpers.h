@@ -1,5 +1,6 @@
 // Small file and system helpers of the platform (file_helpers_win32.cpp;
-// file_helpers_console.cpp stands in for GetLongPathForm in native builds).
+// file_helpers_console.cpp stands in for GetLongPathForm, PathExists and FlushFileToDisk in
+// native builds).
 // None of them shows a message: failures give false or do nothing.
 // Windows handles are passed as void*.
 #pragma once

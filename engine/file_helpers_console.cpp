@@ -1,5 +1,5 @@
-// Console stand-in of the platform's path helper: no file system to ask for
-// long names, so a path is its own long form.
+// Console stand-ins of the platform's path helpers: no file system to ask for
+// long names, so a path is its own long form; existence is asked with stat.
 #include <cstring>
 
 #include "engine/file_helpers.h"
@@ -14,3 +14,22 @@ bool GetLongPathForm(const char* path, char* out, size_t outSize) {
     std::memcpy(out, path, length + 1);
     return true;
 }
+
+#include <sys/stat.h>
+
+#include <string>
+
+// A backslash in path stands for "/", as in the other native stand-ins.
+bool PathExists(const char* path, bool directoryOnly) {
+    if (!path || !path[0] || std::strpbrk(path, "*?")) return false;
+    std::string native = path;
+    for (char& c : native) {
+        if (c == '\\') c = '/';
+    }
+    struct stat info;
+    if (stat(native.c_str(), &info) != 0) return false;
+    return !directoryOnly || S_ISDIR(info.st_mode);
+}
+
+// The C runtime has handed the file to the system when it was closed.
+void FlushFileToDisk(const char*) {}

@@ -145,7 +145,8 @@ void SetDefaultSettings();
 // Frees the heap parts of the settings and the -d folder of the command line.
 void FreeSettings();
 
-// Registry side (settings_win32.cpp). Failures are never reported: reads keep
+// Registry side (settings_win32.cpp; natively ReadSettings alone exists and
+// keeps the values). Failures are never reported: reads keep
 // the defaults, failed writes are ignored.
 void ReadSettings(bool reload);
 void WriteSettings();

@@ -60,6 +60,13 @@ bool TextFileWriter::Open(const char* path) {
     return file != nullptr;
 }
 
+bool TextFileWriter::Adopt(FILE* opened) {
+    Close();
+    file = opened;
+    failed = file == nullptr;
+    return file != nullptr;
+}
+
 void TextFileWriter::Write(const char* text) {
     Write(text, text ? std::strlen(text) : 0);
 }

@@ -49,6 +49,9 @@ public:
 
     // Creates or replaces the file; false when it cannot be opened.
     bool Open(const char* path);
+    // Writes to a file opened elsewhere in "wb" mode and closes it at the
+    // end; null makes the writer failed.
+    bool Adopt(FILE* opened);
     bool IsOpen() const { return file != nullptr; }
     void Write(const char* text);
     void Write(const char* text, size_t length);

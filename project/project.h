@@ -1,11 +1,20 @@
 // The current project: everything known about one XProfan program being
-// built. The build steps are its methods (added with the build pipeline).
+// built, and the steps of its build. Each step's home:
+//   project.cpp            Init, names, paths, validation, plug-in data, log
+//   build_pipeline.cpp     Build, the abort test, FinishBuild, folder,
+//                          syntax, preprocessor and translation steps
+//   include_expansion.cpp  InsertIncludeFiles
+//   header_definitions.cpp ReadHeaderFiles, ParseHeaderFile,
+//                          ReplaceHeaderDefinitions, ResolveHeaderReference
+//   main_file.cpp          CreateMainFile, the copies, CreateDllFiles
+//   makefile_writer.cpp    GenerateMakefile
 #pragma once
 
 #include <cstdint>
 
 #include "engine/pointer_list.h"
 
+class TextFileWriter;
 struct HostApiTable;
 struct PluginRecord;
 
@@ -20,6 +29,9 @@ struct PluginDataBlock {
     unsigned char* data;  // 512 bytes or null
     PluginRecord* plugin;
 };
+
+// Room of the path fields, terminating NUL included.
+constexpr int32_t ProjectPathSize = 292;
 
 class Project {
 public:
@@ -49,6 +61,10 @@ public:
     uint8_t skipCheckOnce;
     uint8_t copyToEnabled;
     char projectFilePath[295];
+    // Base of the relative paths of a project never saved: the current
+    // directory when the project was set up, since every build moves the
+    // current directory to the source's folder.
+    char baseFolder[292];
     int32_t pluginDataCount;
     PointerList<PluginDataBlock> pluginData;
     uint8_t abortFlag;       // the running build is to stop
@@ -64,4 +80,66 @@ public:
     int32_t preprocessorCount;
     PointerList<void> preprocessors;  // Preprocessor entries, not owned
     char* extraText;
+    // A file of the output could not be written during this build: it ends
+    // without the success report (set by FailOnFile, cleared by Build).
+    uint8_t writeFailed;
+
+    // Sets up a fresh project for a source and an output folder (either may
+    // be empty; double quotes are removed).
+    void Init(const char* source, const char* output);
+    // fromSource: name := the source's file name without ".prf" (or without
+    // everything from its first "."). Always: the name is cleaned so that it
+    // can name files and stand in a Makefile.
+    void MakeName(bool fromSource);
+    void NormalizePaths();
+    void ResolveRelativePaths();
+    // lineCount := line feeds of the file plus one.
+    void CountSourceLines(const char* path);
+    // A German box and false for the first thing that keeps a build from
+    // starting.
+    bool Validate();
+    PluginDataBlock* FindPluginData(const char* guid);
+    // bit 1 source, bit 2 output folder, bit 4 copy-to folder (when enabled).
+    void LogPaths(int flags);
+    void ReleaseData();
+
+    // The build.
+    void Build();
+    void CheckSyntax();
+    void CreateOutputDirectories();
+    void CallPreprocessors(const char* path);
+    void Translate();
+    void InsertIncludeFiles(TextFileWriter& out, const char* fileName, const char* parameter);
+    void ReadHeaderFiles(const char* preparedPath);
+    void ParseHeaderFile(const char* path);
+    void ReplaceHeaderDefinitions(TextFileWriter& out, const char* preparedPath);
+    // Takes line: returns it when it holds no "~", else a new string.
+    char* ResolveHeaderReference(char* line);
+    void CreateMainFile();
+    void CopyHeaders();
+    void CopyLibraries();
+    bool CopyResourceFile();
+    void CreateDllFiles();
+    void GenerateMakefile();
+    // Starts make.bat (the make runner).
+    void RunMakeBat();
+
+    // A step's heading: statusText, the log line (the first of a build after
+    // a line break), the status line, the busy mark.
+    void BeginStep(const char* heading, bool spinner, bool percent);
+    // A file the build needs could not be read or written: the German box
+    // with message and path, abortFlag and writeFailed set.
+    void FailOnFile(const char* message, const char* path);
 };
+
+// The one current project, null when there is none; replaced on the GUI
+// thread only.
+extern Project* CurrentProject;
+
+// Ends a build, successful or not: the report, the clean-up of the engine
+// and the temporary file, and the unlocked user interface.
+void FinishBuild(Project* project);
+
+// Set by every build; the make runner clears it when it has run the
+// after-make part once.
+extern uint8_t AfterMakePending;

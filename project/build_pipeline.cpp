@@ -1,0 +1,323 @@
+// The build: from the XProfan source to a folder the C++ compiler can
+// build. It runs on the GUI thread; between the steps an abort test lets the
+// user (or a failed step) end it. Once the translation has ended, the output
+// files are written whatever the user presses, but a file that cannot be
+// written ends the build without the success report.
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/command_line.h"
+#include "engine/file_helpers.h"
+#include "engine/log_stream.h"
+#include "engine/settings.h"
+#include "engine/text_streams.h"
+#include "engine/translation_engine.h"
+#include "engine/translation_state.h"
+#include "project/build_services.h"
+#include "project/gui_services.h"
+#include "project/header_definitions.h"
+#include "project/project.h"
+#include "project/project_platform.h"
+
+uint8_t AfterMakePending = 0;
+
+namespace {
+
+bool firstHeadingPending = false;
+
+void SetText(char* field, size_t size, const std::string& text) {
+    std::strncpy(field, text.c_str(), size - 1);
+    field[size - 1] = '\0';
+}
+
+// After a step: when the build is to stop, end it. True when it ended.
+bool AbortTest(Project& project, int tab) {
+    if (!project.abortFlag) return false;
+    if (project.buildStep < 6) CallAfterTranslationCallbacks();
+    FinishBuild(&project);
+    ReadSettings(true);
+    SwitchTab(tab);
+    return true;
+}
+
+std::string FolderOfSource(const char* source) {
+    char full[ProjectPathSize * 2];
+    size_t fileName = 0;
+    if (!GetFullPath(source, full, sizeof full, &fileName)) return std::string();
+    return std::string(full, fileName);
+}
+
+// The syntax question: %NE% and %NW% by the counts, singular for one warning.
+std::string SyntaxQuestion(int32_t errors, int32_t warnings) {
+    std::string text =
+        "Der Syntax-Check ergab %NE% Fehler und %NW% Warnungen.\nEs wird empfohlen, jetzt abzubrechen "
+        "und die Meldungen durchzusehen.\n\nMöchten Sie jetzt abbrechen?";
+    text.replace(text.find("%NE%"), 4, std::to_string(errors));
+    text.replace(text.find("%NW%"), 4, std::to_string(warnings));
+    if (warnings == 1) text.replace(text.find("Warnungen"), 9, "Warnung");
+    return text;
+}
+
+}  // namespace
+
+void Project::BeginStep(const char* heading, bool spinner, bool percent) {
+    SetText(statusText, sizeof statusText, heading);
+    if (TheLogStream) {
+        TheLogStream->Buffer()->colour = 0;
+        if (firstHeadingPending) *TheLogStream << "\n";
+        *TheLogStream << heading << std::flush;
+    }
+    firstHeadingPending = false;
+    SetStatusText(heading);
+    BeginBusy(spinner, percent);
+    PumpMessages();
+}
+
+void Project::FailOnFile(const char* message, const char* path) {
+    EndBusy(true, false);
+    PumpMessages();
+    std::string text = std::string(message) + "\n\n" + path;
+    ShowMessage(text.c_str(), "Fehler", MessageKind::Error);
+    SetText(abortMessage, sizeof abortMessage, std::string("Abgebrochen: ") + message);
+    abortFlag = 1;
+    writeFailed = 1;
+}
+
+void Project::Build() {
+    CloseMakeConsole();
+    DisableCommands();
+    LockProjectPage(true);
+    ResolveRelativePaths();
+    abortFlag = nestedProcedures = syntaxChecked = 0;
+    writeFailed = 0;
+    buildRunning = 1;
+    buildStep = 0;
+    lineCount = 0;
+    AfterMakePending = 1;
+    SetText(abortMessage, sizeof abortMessage, "Abgebrochen!");
+    firstHeadingPending = true;
+
+    std::string sourceFolder = FolderOfSource(sourcePath);
+    if (!sourceFolder.empty()) SetCurrentFolder(sourceFolder.c_str());
+    tempPath[0] = '\0';
+    if (!CreateTemporaryFile("QVX", tempPath, sizeof tempPath)) {
+        FailOnFile("Die temporäre Datei konnte nicht angelegt werden.", "QVX*.tmp");
+        AbortTest(*this, 2);
+        return;
+    }
+
+    RunPluginsOfType(0);
+
+    BeginStep("Binde Include-Dateien ein...", false, false);
+    {
+        TextFileWriter prepared;
+        if (!prepared.Adopt(OpenFile(tempPath, "wb"))) {
+            FailOnFile("Die temporäre Datei konnte nicht geschrieben werden:", tempPath);
+        } else {
+            InsertIncludeFiles(prepared, sourcePath, nullptr);
+            if (!prepared.Close() && !abortFlag) {
+                FailOnFile("Die temporäre Datei konnte nicht geschrieben werden:", tempPath);
+            }
+        }
+    }
+    if (AbortTest(*this, 2)) return;
+    EndBusy(true, true);
+    PumpMessages();
+
+    ReadHeaderFiles(tempPath);
+
+    if (TheCommandLineOptions.noCheck || skipSyntaxCheck) {
+        ShowSyntaxCheckSkipped();
+    } else if (skipCheckOnce) {
+        skipCheckOnce = 0;
+        ShowSyntaxCheckSkipped();
+    } else {
+        CheckSyntax();
+    }
+    if (AbortTest(*this, syntaxChecked ? 3 : 2)) return;
+
+    CreateOutputDirectories();
+    if (AbortTest(*this, 2)) return;
+
+    CallPreprocessors(tempPath);
+
+    char firstFile[sizeof tempPath];
+    std::memcpy(firstFile, tempPath, sizeof firstFile);
+    if (!CreateTemporaryFile("QVX", tempPath, sizeof tempPath)) {
+        std::memcpy(tempPath, firstFile, sizeof tempPath);
+        FailOnFile("Die temporäre Datei konnte nicht angelegt werden.", "QVX*.tmp");
+    } else {
+        TextFileWriter replaced;
+        if (!replaced.Adopt(OpenFile(tempPath, "wb"))) {
+            FailOnFile("Die temporäre Datei konnte nicht geschrieben werden:", tempPath);
+        } else {
+            ReplaceHeaderDefinitions(replaced, firstFile);
+            if (!replaced.Close() && !abortFlag) {
+                FailOnFile("Die temporäre Datei konnte nicht geschrieben werden:", tempPath);
+            }
+        }
+        RemoveFile(firstFile);
+    }
+
+    if (AbortTest(*this, 2)) return;
+    Translate();
+    if (AbortTest(*this, 2)) return;
+
+    CallAfterTranslationCallbacks();
+    RunPluginsOfType(1);
+
+    // Esc no longer stops the build from here on; a file that cannot be
+    // written does (writeFailed).
+    CreateMainFile();
+    if (!writeFailed) CopyHeaders();
+    if (!writeFailed) CopyLibraries();
+    if (!writeFailed) CopyResourceFile();
+    if (!writeFailed) GenerateMakefile();
+    if (!writeFailed && TheTranslationEngine->dllMode) CreateDllFiles();
+    if (writeFailed) {
+        if (buildStep > 6) buildStep = 6;
+        FinishBuild(this);
+        ReadSettings(true);
+        SwitchTab(2);
+        return;
+    }
+    FinishBuild(this);
+    RunPluginsOfType(2);
+    if (autoMake) RunMakeBat();
+}
+
+void Project::CheckSyntax() {
+    if (abortFlag) return;
+    buildStep = 2;
+    BeginStep("Überprüfe Syntax...", false, true);
+    if (!RunSyntaxCheck(this)) {
+        EndBusy(true, false);
+        PumpMessages();
+        return;
+    }
+    if (!abortFlag) syntaxChecked = 1;
+    EndBusy(true, true);
+    PumpMessages();
+    int32_t errors = 0;
+    int32_t warnings = 0;
+    GetSyntaxCheckCounts(&errors, &warnings);
+    if (!abortFlag && (errors || warnings) && !TheCommandLineOptions.silent) {
+        if (ShowMessage(SyntaxQuestion(errors, warnings).c_str(), "Syntax-Check - Meldung",
+                        MessageKind::WarningQuestion)) {
+            abortFlag = 1;
+        }
+    }
+    if (!abortFlag && nestedProcedures) {
+        const bool yes =
+            TheCommandLineOptions.silent ||
+            ShowMessage("Der Profan²/XProfan-Code, der übersetzt werden soll, enthält verschachtelte "
+                        "Prozeduren.\n\nDa hierdurch beim Kompilieren des übersetzten Codes mit C++ unter "
+                        "Umständen Probleme\nauftreten können, wird empfohlen, in den Übersetzungsoptionen "
+                        "\"Alle Variablen global\ndeklarieren\" zu aktivieren.\n\nMöchten Sie diese Option "
+                        "für den aktuellen Übersetzungsvorgang aktivieren?",
+                        "Frage", MessageKind::Question);
+        if (yes) {
+            MakeAllGlobal = 1;
+            MakeAllGlobalThisRun = 1;
+        }
+    }
+    EndSyntaxCheck();
+}
+
+void Project::CreateOutputDirectories() {
+    buildStep = 4;
+    BeginStep("Erstelle Verzeichnisse...", true, false);
+    std::string folder = outputFolder;
+    std::string own = folder;
+    if (own.size() > 3 && (own.back() == '\\' || own.back() == '/')) own.pop_back();
+    for (const std::string& path : {own, folder + "lib", folder + "res", folder + "obj"}) {
+        if (PathExists(path.c_str(), true)) continue;
+        if (!CreateFolder(path.c_str())) {
+            EndBusy(true, false);
+            PumpMessages();
+            ShowMessage(("Das Ausgabe-Verzeichnis konnte nicht erstellt werden!\n\n" + path).c_str(), "Fehler",
+                        MessageKind::Error);
+            abortFlag = 1;
+            return;
+        }
+    }
+    EndBusy(true, true);
+    PumpMessages();
+}
+
+void Project::CallPreprocessors(const char* path) {
+    if (preprocessorCount == 0) return;
+    BeginStep("Rufe Präprozessoren auf...", false, false);
+    HostApiTable* api = PrepareHostApiTable(0);
+    PointerListIterator<void> entries(preprocessors);
+    while (void* entry = entries.Next()) {
+        if (reinterpret_cast<Preprocessor>(entry)(path, api) != 0) break;
+    }
+    CountSourceLines(path);
+    EndBusy(true, true);
+    PumpMessages();
+}
+
+void Project::Translate() {
+    buildStep = 5;
+    BeginStep("Übersetze...", false, true);
+    TheTranslationEngine->Initialize(this);
+    TheTranslationEngine->GetInfo();
+    TheTranslationEngine->Translate();
+    // The engine has told the user why it could not read or write.
+    const bool failed = TheTranslationEngine->failed ||
+                        (TheTranslationEngine->target && TheTranslationEngine->target->Failed());
+    if (failed) {
+        abortFlag = 1;
+        writeFailed = 1;
+    }
+    EndBusy(true, !failed);
+}
+
+void FinishBuild(Project* project) {
+    LogStream* log = TheLogStream;
+    if (log) {
+        log->Buffer()->colour = 0xC80000;
+        if (project->buildStep < 9) {
+            *log << "\n" << project->abortMessage << "\n" << std::flush;
+        } else {
+            const int32_t lines = TheTranslationEngine->lineCount - 3;
+            *log << "\nProjekt erfolgreich übersetzt!\n" << std::flush;
+            *log << "[" << lines << (lines <= 1 ? " Zeile in " : " Zeilen in ")
+                 << TheTranslationEngine->translateTimeMs << " ms]\n"
+                 << std::flush;
+        }
+    }
+    PumpMessages();
+    if (log) log->Buffer()->colour = 0;
+    if (project->buildStep >= 5) TheTranslationEngine->CleanUp();
+    if (project->tempPath[0]) RemoveFile(project->tempPath);
+    project->tempPath[0] = '\0';
+    HeaderDefinitionMap.clear();
+    std::fflush(nullptr);
+    project->buildRunning = 0;
+    project->statusText[0] = '\0';
+    SetStatusText(nullptr);
+    PumpMessages();
+    if (!project->autoMake) {
+        std::memcpy(project->sourcePath, project->savedSourcePath, sizeof project->sourcePath);
+        std::memcpy(project->targetPath, project->savedTargetPath, sizeof project->targetPath);
+        std::memcpy(project->outputFolder, project->savedOutputFolder, sizeof project->outputFolder);
+    }
+    while (PointerListNode<void>* node = project->lineHooks.first) {
+        project->lineHooks.Unlink(node);
+        delete node;
+    }
+    project->lineHookCount = 0;
+    while (PointerListNode<void>* node = project->preprocessors.first) {
+        project->preprocessors.Unlink(node);
+        delete node;
+    }
+    project->preprocessorCount = 0;
+    std::free(project->extraText);
+    project->extraText = nullptr;
+    EnableCommands();
+    UnlockProjectPage();
+    project->buildStep = -1;
+}

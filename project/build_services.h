@@ -1,0 +1,30 @@
+// What the build calls in the subsystems that come with their own work: the
+// syntax checker, the plug-in host and the make.bat runner. Until each of
+// them is built in, build_services_standin.cpp says so in the log; it never
+// reports a check or a run that did not happen.
+#pragma once
+
+#include <cstdint>
+
+class Project;
+struct HostApiTable;
+
+// Syntax checker. Runs the check of the prepared source (Initialize and
+// Check on the one checker); false when no checker is built in, after the
+// log has said so.
+bool RunSyntaxCheck(Project* project);
+// The findings of the check just run.
+void GetSyntaxCheckCounts(int32_t* errors, int32_t* warnings);
+void EndSyntaxCheck();
+// The message list holds only the note that the check was skipped.
+void ShowSyntaxCheckSkipped();
+
+// Plug-in host: the plug-ins of one run point (0 before the include step,
+// 1 after the translation, 2 before make.bat), the callbacks registered for
+// after the translation, and the table handed to preprocessors.
+void RunPluginsOfType(int type);
+void CallAfterTranslationCallbacks();
+HostApiTable* PrepareHostApiTable(int runPoint);
+
+// make.bat runner: closes the console of the last run, if it is open.
+void CloseMakeConsole();

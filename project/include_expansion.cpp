@@ -1,0 +1,234 @@
+// Include expansion. Each $I file is streamed line by line into the
+// prepared file, recursively; conditional blocks are decided per file with
+// their own symbol set. Every file being expanded stays on a stack by its
+// full path, so a file that includes itself, directly or through a ring of
+// others, stops the build with a message instead of recursing without end.
+#include "project/include_expansion.h"
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/cp1252.h"
+#include "engine/file_helpers.h"
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/settings.h"
+#include "engine/string_protection.h"
+#include "engine/text_streams.h"
+#include "project/gui_services.h"
+#include "project/project.h"
+#include "project/project_platform.h"
+#include "project/project_text.h"
+
+namespace {
+
+const char* const PredefinedSymbols[] = {"WIN32", "VER10.0", "VER11.0", "COMPILER", "QRVTX"};
+
+// The files being expanded, outermost first, by their full path in capitals.
+std::vector<std::string> ActiveIncludes;
+
+struct ActiveInclude {
+    explicit ActiveInclude(const std::string& key) { ActiveIncludes.push_back(key); }
+    ~ActiveInclude() { ActiveIncludes.pop_back(); }
+    ActiveInclude(const ActiveInclude&) = delete;
+    ActiveInclude& operator=(const ActiveInclude&) = delete;
+};
+
+// The symbol of a $DEFINE, $UNDEF, $IFDEF or $IFNDEF line.
+std::string SymbolOf(const std::string& directive, size_t prefixLength) {
+    return UpperCase(WithoutBlanks(CutAtApostrophe(directive).substr(prefixLength)));
+}
+
+void WriteMarker(TextFileWriter& out, const char* fileName, int32_t number) {
+    out.Write(IncludeMarkerPrefix);
+    out.Write(fileName);
+    out.Write("|");
+    out.Write(std::to_string(number).c_str());
+    out.Write("\n");
+}
+
+// Opens the file as named (relative to the current directory) or in the
+// first include folder that holds it; foundPath receives the path opened.
+FILE* OpenIncludeFile(const char* name, std::string& foundPath) {
+    if (FILE* file = OpenFile(name, "rb")) {
+        foundPath = name;
+        return file;
+    }
+    PointerListIterator<char> folders(IncludeSearchPaths);
+    while (const char* folder = folders.Next()) {
+        std::string candidate = CollapseBackslashPairs(std::string(folder) + "\\" + name);
+        if (!PathExists(candidate.c_str(), false)) continue;
+        if (FILE* file = OpenFile(candidate.c_str(), "rb")) {
+            foundPath = candidate;
+            return file;
+        }
+    }
+    return nullptr;
+}
+
+std::string IncludeKey(const std::string& path) {
+    char full[4096];
+    if (!GetFullPath(path.c_str(), full, sizeof full, nullptr)) return UpperCase(path);
+    return UpperCase(full);
+}
+
+// An included line: "?_" outside literals and comments becomes the value.
+std::string SubstituteParameter(const std::string& line, const char* parameter) {
+    StringSubstitutionList literals;
+    char* protectedLine = SubstituteStrings(line.c_str(), &literals, false);
+    std::string text = protectedLine;
+    FreeString(protectedLine);
+    std::string comment;
+    size_t quote = text.find('\'');
+    if (quote != std::string::npos) {
+        comment = text.substr(quote);
+        text.resize(quote);
+    }
+    text = ReplaceEvery(text, "?_", parameter) + comment;
+    char* restored = ReSubstituteStrings(text.c_str(), literals.count ? &literals : nullptr, false, false);
+    text = restored;
+    FreeString(restored);
+    int count = literals.count;
+    ClearStrings(literals, count);
+    return text;
+}
+
+}  // namespace
+
+bool ReadSourceLine(FILE* file, std::string& line) {
+    line.clear();
+    int c = std::getc(file);
+    if (c == EOF) return false;
+    while (c != EOF) {
+        if (c == '\n') break;
+        if (c == '\r') {
+            int next = std::getc(file);
+            if (next != '\n' && next != EOF) std::ungetc(next, file);
+            break;
+        }
+        line += static_cast<char>(c);
+        c = std::getc(file);
+    }
+    return true;
+}
+
+void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, const char* parameter) {
+    if (abortFlag) {
+        EndBusy(true, false);
+        PumpMessages();
+        return;
+    }
+    buildStep = 1;
+    WriteMarker(out, fileName, 0);
+    ++lineCount;
+
+    std::string foundPath;
+    FILE* file = OpenIncludeFile(fileName, foundPath);
+    if (!file) {
+        ShowMessage(("Die Datei\n\n" + std::string(fileName) + "\n\nkonnte nicht gefunden werden.").c_str(),
+                    "Fehler", MessageKind::Error);
+        EndBusy(true, false);
+        PumpMessages();
+        abortFlag = 1;
+        return;
+    }
+    const std::string key = IncludeKey(foundPath);
+    const char* refusal = nullptr;
+    for (const std::string& active : ActiveIncludes) {
+        if (active == key) refusal = "\n\nbindet sich selbst ein, direkt oder über andere Include-Dateien.";
+    }
+    if (!refusal && ActiveIncludes.size() >= static_cast<size_t>(MaxIncludeDepth)) {
+        refusal = "\n\nist zu tief verschachtelt eingebunden (mehr als 256 Ebenen).";
+    }
+    if (refusal) {
+        std::fclose(file);
+        ShowMessage(("Die Include-Datei\n\n" + std::string(fileName) + refusal +
+                     "\nDie Übersetzung wird abgebrochen.").c_str(),
+                    "Fehler", MessageKind::Error);
+        EndBusy(true, false);
+        PumpMessages();
+        abortFlag = 1;
+        return;
+    }
+    ActiveInclude active(key);
+
+    std::set<std::string> symbols(std::begin(PredefinedSymbols), std::end(PredefinedSymbols));
+    std::vector<bool> skips;
+    bool skipping = false;
+    auto recomputeSkip = [&]() {
+        skipping = false;
+        for (bool skip : skips) skipping = skipping || skip;
+    };
+
+    int32_t counter = 0;
+    std::string line;
+    while (ReadSourceLine(file, line)) {
+        if (abortFlag) {
+            EndBusy(true, false);
+            PumpMessages();
+            break;
+        }
+        ++counter;
+        if (counter % 64 == 0) {
+            ShowProgress(-1);
+            PumpMessages();
+        }
+        const std::string t = WithoutLeadingBlanks(line);
+        const char* text = t.c_str();
+        if (StartsWithNoCase(text, "$I ")) {
+            std::string spec = WithoutLeadingBlanks(ReplaceEvery(CutAtApostrophe(t).substr(3), "\"", ""));
+            std::string includeName = spec;
+            std::string value;
+            size_t equals = spec.find('=');
+            if (equals != std::string::npos) {
+                includeName = spec.substr(0, equals);
+                value = WithoutBlanks(spec.substr(equals + 1));
+            }
+            includeName = WithoutTrailingBlanks(includeName);
+            if (parameter) value = ReplaceEvery(value, "?_", parameter);
+            InsertIncludeFiles(out, includeName.c_str(), value.c_str());
+            WriteMarker(out, fileName, counter);
+            ++lineCount;
+        } else if (!skipping && StartsWithNoCase(text, "$DEFINE ")) {
+            symbols.insert(SymbolOf(t, 8));
+            WriteMarker(out, fileName, counter);
+        } else if (!skipping && StartsWithNoCase(text, "$UNDEF ")) {
+            symbols.erase(SymbolOf(t, 7));
+            WriteMarker(out, fileName, counter);
+        } else if (StartsWithNoCase(text, "$IFDEF ")) {
+            skips.push_back(symbols.count(SymbolOf(t, 7)) == 0);
+            recomputeSkip();
+            WriteMarker(out, fileName, counter);
+        } else if (StartsWithNoCase(text, "$IFNDEF ")) {
+            skips.push_back(symbols.count(SymbolOf(t, 8)) != 0);
+            recomputeSkip();
+            WriteMarker(out, fileName, counter);
+        } else if (StartsWithNoCase(text, "$ENDIF")) {
+            if (!skips.empty()) skips.pop_back();
+            recomputeSkip();
+            WriteMarker(out, fileName, counter);
+        } else if (StartsWithNoCase(text, "$ELSE")) {
+            if (!skips.empty()) skips.back() = !skips.back();
+            recomputeSkip();
+            WriteMarker(out, fileName, counter);
+        } else if (skipping) {
+            // dropped: the markers around the block keep the line numbers right
+        } else if (t.size() == 7 && StartsWithNoCase(text, "progend")) {
+            out.Write(text);
+            out.Write("\n");
+            break;
+        } else if (!parameter) {
+            out.Write(line.c_str(), line.size());
+            out.Write("\n");
+            ++lineCount;
+        } else {
+            out.Write(SubstituteParameter(line, parameter).c_str());
+            out.Write("\n");
+            ++lineCount;
+        }
+    }
+    std::fclose(file);
+    ++lineCount;
+}

@@ -1,0 +1,15 @@
+// Include expansion: the main source copied into the prepared file with its
+// $I files, conditional directives and include marker lines
+// (Project::InsertIncludeFiles, include_expansion.cpp).
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// Deepest nesting of $I files before the build stops with a message; a
+// cycle is caught long before, by name.
+constexpr int MaxIncludeDepth = 256;
+
+// One line of a source file: LF, CR LF and a lone CR each end a line. The
+// line feed is not part of the line; false at the end of the file.
+bool ReadSourceLine(FILE* file, std::string& line);

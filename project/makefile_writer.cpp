@@ -1,0 +1,223 @@
+// Makefile and make.bat from the template of the compiler kind. Values that
+// come from the user (names, folders) are escaped for the program that reads
+// them: "$" for make, "%" for the command interpreter; the templates quote
+// the paths, so blanks and the command interpreter's operators stay text.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/file_helpers.h"
+#include "engine/needed_files.h"
+#include "engine/settings.h"
+#include "engine/text_streams.h"
+#include "engine/translation_engine.h"
+#include "project/gui_services.h"
+#include "project/include_expansion.h"
+#include "project/project.h"
+#include "project/project_platform.h"
+#include "project/project_text.h"
+
+namespace {
+
+const char* SectionMarkerOf(int32_t kind) {
+    switch (kind) {
+        case MSVC: return "[[_MSVC_]]";
+        case DEVCPP4: return "[[_DEVCPP4_]]";
+        case BCC:
+        case TRBCC: return "[[_BCC_]]";
+        case DEVCPP5: return "[[_DEVCPP5_]]";
+        default: return "[[_DEVCPP4_]]";
+    }
+}
+
+std::string WithSeparator(std::string path, const std::string& separator) {
+    std::string result;
+    for (char c : path) {
+        if (c == '/' || c == '\\') result += separator;
+        else result += c;
+    }
+    return result;
+}
+
+// The text between "!XXXTPL<" and the first ">".
+std::string DefinitionOf(const std::string& line) {
+    size_t close = line.find('>', 8);
+    return line.substr(8, close == std::string::npos ? std::string::npos : close - 8);
+}
+
+struct MakefileTemplate {
+    bool sectionFound = false;
+    bool started = false;
+    bool hasCommand = false;
+    std::string includeTemplate;
+    std::string libraryTemplate;
+    std::string commandTemplate;
+    std::vector<std::string> body;
+};
+
+void ReadTemplate(FILE* file, const char* marker, MakefileTemplate& t) {
+    std::string line;
+    while (ReadSourceLine(file, line)) {
+        if (!t.sectionFound) {
+            t.sectionFound = line == marker;
+        } else if (!t.started) {
+            if (line == "[[_START_]]") {
+                t.started = true;
+            } else if (line.compare(0, 8, "!INCTPL<") == 0) {
+                t.includeTemplate = DefinitionOf(line);
+            } else if (line.compare(0, 8, "!LIBTPL<") == 0) {
+                t.libraryTemplate = DefinitionOf(line);
+            } else if (line.compare(0, 8, "!CMDTPL<") == 0) {
+                t.commandTemplate = DefinitionOf(line);
+                t.hasCommand = true;
+            }
+        } else {
+            if (line == "[[_STOP_]]") return;
+            t.body.push_back(line);
+        }
+    }
+}
+
+// ?INCS? or ?LIBS?: the template once per folder of the list.
+std::string FolderText(const char* list, const std::string& pattern, const char* placeholder,
+                       const std::string& separator, const std::string& doubled) {
+    std::string folders = WithSeparator(WithoutQuotes(list), separator);
+    std::string text;
+    size_t start = 0;
+    while (start <= folders.size()) {
+        size_t end = folders.find(';', start);
+        if (end == std::string::npos) end = folders.size();
+        std::string piece = folders.substr(start, end - start);
+        if (!piece.empty()) {
+            std::string one = ReplaceEvery(pattern, placeholder, piece);
+            one = ReplaceEvery(one, "?|?", separator);
+            text += ReplaceEvery(one, "?||?", doubled);
+        }
+        start = end + 1;
+    }
+    return text;
+}
+
+std::string AdvancedFolder(const char* path, const std::string& separator) {
+    std::string folder = WithoutQuotes(path);
+    if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    return WithSeparator(folder, separator);
+}
+
+std::string EscapedForMake(const std::string& value) {
+    return ReplaceEvery(value, "$", "$$");
+}
+
+}  // namespace
+
+void Project::GenerateMakefile() {
+    BeginStep("Generiere Makefile...", true, false);
+    const bool dll = TheTranslationEngine->dllMode != 0;
+    const std::string separator = DirectorySeparator == 1 ? "\\" : "/";
+    const std::string doubled = DirectorySeparator == 1 ? "\\\\" : "/";
+    const char* extension = dll ? "dll" : screenSaver ? "scr" : "exe";
+    const std::string compilerFolder = WithSeparator(CompilerPath, separator);
+    const std::string advancedCompiler = AdvancedFolder(AdvancedCompilerPaths.CompilerPath, separator);
+    const std::string advancedLinker = AdvancedFolder(AdvancedCompilerPaths.LinkerPath, separator);
+    std::string progDir;
+    if (copyToEnabled) {
+        progDir = WithSeparator(copyToFolder, separator);
+        if (progDir.size() < separator.size() ||
+            progDir.compare(progDir.size() - separator.size(), separator.size(), separator) != 0) {
+            progDir += separator;
+        }
+    }
+
+    std::string compilerExe;
+    std::string linkerExe;
+    const bool advanced = UseAdvancedSettings != 0;
+    if (Compiler == MSVC) {
+        compilerExe = advanced ? advancedCompiler + separator + "cl.exe" : "cl.exe";
+        linkerExe = advanced ? advancedLinker + separator + "link.exe" : "link.exe";
+    } else if (Compiler == BCC || Compiler == TRBCC) {
+        compilerExe = advanced ? advancedCompiler + separator + "bcc32.exe"
+                               : compilerFolder + separator + "bin" + separator + "bcc32.exe";
+        linkerExe = advanced ? advancedLinker + separator + "ilink32.exe"
+                             : compilerFolder + separator + "bin" + separator + "ilink32.exe";
+    } else {
+        compilerExe = advanced ? advancedCompiler + separator + "g++.exe"
+                               : compilerFolder + separator + "bin" + separator + "g++.exe";
+    }
+
+    std::string runtimeLibraries;
+    for (PointerListNode<char>* node = NeededLibs.last; node; node = node->prev) {
+        runtimeLibraries += "\"." + separator + "lib" + separator + node->element + "\" ";
+    }
+
+    const std::string templatePath =
+        std::string(ProgramDirectory) + (dll ? "\\data\\mftpldll.dat" : "\\data\\mftpl.dat");
+    FILE* input = OpenFile(templatePath.c_str(), "rb");
+    if (!input) {
+        FailOnFile("Die Makefile-Vorlage konnte nicht gelesen werden:", templatePath.c_str());
+        return;
+    }
+    MakefileTemplate t;
+    ReadTemplate(input, SectionMarkerOf(Compiler), t);
+    std::fclose(input);
+    const bool wantIncludes = advanced && AdvancedCompilerPaths.IncludePaths && AdvancedCompilerPaths.IncludePaths[0];
+    const bool wantLibraries = advanced && AdvancedCompilerPaths.LibraryPaths && AdvancedCompilerPaths.LibraryPaths[0];
+    if (!t.sectionFound || !t.started || !t.hasCommand) {
+        FailOnFile((std::string("Die Makefile-Vorlage enthält keinen vollständigen Abschnitt ") +
+                    SectionMarkerOf(Compiler) + " (mit !CMDTPL<...> und [[_START_]]):").c_str(),
+                   templatePath.c_str());
+        return;
+    }
+    const std::string includes =
+        wantIncludes ? FolderText(AdvancedCompilerPaths.IncludePaths, t.includeTemplate, "?INC?", separator, doubled)
+                     : std::string();
+    const std::string libraries =
+        wantLibraries ? FolderText(AdvancedCompilerPaths.LibraryPaths, t.libraryTemplate, "?LIB?", separator, doubled)
+                      : std::string();
+
+    const std::pair<const char*, std::string> placeholders[] = {
+        {"?|?", separator},
+        {"?||?", doubled},
+        {"?NAME?", EscapedForMake(name)},
+        {"?EXT?", extension},
+        {"?CCPATH?", EscapedForMake(compilerFolder)},
+        {"?CCEXE?", EscapedForMake(compilerExe)},
+        {"?LINKEXE?", EscapedForMake(linkerExe)},
+        {"?INCS?", EscapedForMake(includes)},
+        {"?LIBS?", EscapedForMake(libraries)},
+        {"?PLIBS?", runtimeLibraries},
+        {"?PROGDIR?", EscapedForMake(progDir)},
+    };
+    std::string makefile = std::string("# Makefile für ") + name + "\n# Automatisch generiert durch Quorvantix\n\n";
+    for (std::string line : t.body) {
+        for (const auto& p : placeholders) line = ReplaceEvery(line, p.first, p.second);
+        makefile += line + "\n";
+    }
+
+    std::string command = t.commandTemplate;
+    if (advanced && !advancedCompiler.empty()) {
+        command = ReplaceEvery(command, "?PATH?", advancedCompiler);
+    } else {
+        command = ReplaceEvery(command, "?PATH?", "?PATH??|?bin");
+        command = ReplaceEvery(command, "?PATH?", compilerFolder);
+    }
+    command = ReplaceEvery(command, "?|?", separator);
+    // The command interpreter expands %NAME% even between double quotes.
+    const std::string makeBat = "@ " + ReplaceEvery(command, "%", "%%") + "\n@ echo Finished.\n";
+
+    const std::pair<std::string, const std::string*> files[] = {
+        {std::string(outputFolder) + "Makefile", &makefile},
+        {std::string(outputFolder) + "make.bat", &makeBat},
+    };
+    for (const auto& file : files) {
+        TextFileWriter out;
+        if (out.Adopt(OpenFile(file.first.c_str(), "wb"))) out.Write(file.second->c_str());
+        if (!out.Close()) {
+            FailOnFile("Die Datei konnte nicht geschrieben werden:", file.first.c_str());
+            return;
+        }
+        FlushFileToDisk(file.first.c_str());
+    }
+    EndBusy(true, true);
+    PumpMessages();
+    buildStep = 10;
+}

@@ -1,0 +1,29 @@
+// What the project and the build ask of the file system
+// (project_platform_win32.cpp; project_platform_console.cpp in native builds,
+// where a backslash in a path stands for "/"). None of them shows a message:
+// the caller tells the user, naming the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+// The full form of path against the current directory (GetFullPathName).
+// fileName receives the offset of the file-name part in out (the length of
+// out when the path names a folder). False when it does not fit.
+bool GetFullPath(const char* path, char* out, size_t outSize, size_t* fileName);
+// The current directory, without a trailing separator.
+bool GetCurrentFolder(char* out, size_t outSize);
+bool SetCurrentFolder(const char* folder);
+// A new empty file in the system's temporary folder, named prefix and a
+// number the system chooses; out holds at least 292 bytes.
+bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize);
+bool RemoveFile(const char* path);
+// Copies a file, replacing an existing target.
+bool CopyFileReplacing(const char* from, const char* to);
+// Creates one folder level; the parent must exist.
+bool CreateFolder(const char* path);
+// Opens a file with the C runtime (mode as for fopen, binary modes only).
+FILE* OpenFile(const char* path, const char* mode);
+// Seconds since 1 January 1970, UTC.
+uint32_t CurrentUnixTime();

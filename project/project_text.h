@@ -1,0 +1,17 @@
+// Text helpers the project's steps share, on std::string.
+#pragma once
+
+#include <string>
+
+// Every occurrence of token replaced, left to right, never inside a
+// replacement.
+std::string ReplaceEvery(std::string text, const std::string& token, const std::string& replacement);
+// Letters in capitals (CP1252).
+std::string UpperCase(std::string text);
+std::string WithoutQuotes(const char* text);
+// The text before its first apostrophe (an XProfan comment).
+std::string CutAtApostrophe(const std::string& text);
+std::string WithoutLeadingBlanks(const std::string& text);
+std::string WithoutTrailingBlanks(std::string text);
+// Every pair of backslashes made one, as the include and header look-ups do.
+std::string CollapseBackslashPairs(std::string path);

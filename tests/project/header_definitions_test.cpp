@@ -1,0 +1,150 @@
+#include "project/header_definitions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "engine/heap_strings.h"
+#include "engine/settings.h"
+#include "engine/string_protection.h"
+#include "engine/text_streams.h"
+#include "project/gui_services_console.h"
+#include "project/project.h"
+#include "project/project_platform.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::string Resolve(Project& project, const char* line) {
+    char* result = project.ResolveHeaderReference(CopyString(line, 8));
+    std::string text = result;
+    FreeString(result);
+    return text;
+}
+
+TEST(HeaderDefinitions, ReferencesAreReplacedByTheirDefinitions) {
+    struct Case {
+        const char* line;
+        const char* resolved;
+    };
+    const Case cases[] = {
+        // The definition keeps the blank after "=" and the one before the comment.
+        {"x% = ~GL_TRUE", "x% =  1 "},
+        {"x% = ~gl_true", "x% =  1 "},
+        {"~glBegin(GL_LINES)", "glBegin(GL_LINES)"},
+        {"~glBegin(~GL_LINES)", "glBegin(0x0001)"},
+        {"a = ~UNKNOWN + 1", "a =  + 1"},
+        {"a = ~ + 1", "a =  + 1"},
+        {"a = ~TWICE", "a =  1 + 1 "},
+        {"no tilde", "no tilde"},
+        {"~GL_TRUE~GL_TRUE", " 1  1 "},
+    };
+    HeaderDefinitionMap.clear();
+    AddHeaderDefinitionLine("  GL_TRUE = 1 ' true");
+    AddHeaderDefinitionLine("GL_TRUE = 2");  // the first definition wins
+    AddHeaderDefinitionLine("glBegin( =glBegin(");
+    AddHeaderDefinitionLine("GL_LINES=0x0001; the rest is no part of it");
+    AddHeaderDefinitionLine("TWICE =~GL_TRUE+~GL_TRUE");
+    AddHeaderDefinitionLine("no equals sign");
+    AddHeaderDefinitionLine(" = no name");
+    Project project;
+    for (const Case& c : cases) EXPECT_EQ(Resolve(project, c.line), c.resolved) << c.line;
+    EXPECT_EQ(HeaderDefinitionMap.count("UNKNOWN"), 1u);
+    EXPECT_EQ(HeaderDefinitionMap["UNKNOWN"], "");
+    EXPECT_EQ(HeaderDefinitionMap.count(""), 1u);  // the lone tilde was looked up in vain
+    EXPECT_FALSE(project.abortFlag);
+    HeaderDefinitionMap.clear();
+}
+
+TEST(HeaderDefinitions, SelfReferenceStopsTheBuild) {
+    struct Case {
+        const char* what;
+        const char* definitions[2];
+    };
+    const Case cases[] = {
+        {"direct", {"LOOP = ~LOOP", nullptr}},
+        {"ring", {"LOOP = ~OTHER", "OTHER = x~LOOP"}},
+    };
+    for (const Case& c : cases) {
+        HeaderDefinitionMap.clear();
+        for (const char* line : c.definitions) {
+            if (line) AddHeaderDefinitionLine(line);
+        }
+        Project project;
+        ConsoleMessageBoxes.clear();
+        Resolve(project, "a = ~LOOP");
+        EXPECT_TRUE(project.abortFlag) << c.what;
+        EXPECT_NE(ConsoleMessageBoxes.find("verweist auf sich selbst"), std::string::npos) << c.what;
+    }
+    HeaderDefinitionMap.clear();
+}
+
+// A program folder with data\ogl.dat, a source folder with a $H file.
+class HeaderFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::strcpy(savedProgramDirectory, ProgramDirectory);
+        std::strcpy(ProgramDirectory, folder.path.string().c_str());
+        folder.Write("data/ogl.dat", "GL_TRUE = 1\r\nSHARED = from ogl\r\n");
+        folder.Write("src/my.inc", "SHARED = from my\r\nMINE = 42 ' mine\r\n");
+        ASSERT_TRUE(SetCurrentFolder((folder.Slash() + "src").c_str()));
+        CompileStringRegexps();
+        ConsoleMessageBoxes.clear();
+    }
+    void TearDown() override {
+        std::strcpy(ProgramDirectory, savedProgramDirectory);
+        HeaderDefinitionMap.clear();
+        FreeStringRegexps();
+    }
+
+    std::string Replace(const std::string& prepared) {
+        folder.Write("prepared.tmp", prepared);
+        project.ReadHeaderFiles(folder.File("prepared.tmp").c_str());
+        TextFileWriter out;
+        EXPECT_TRUE(out.Open(folder.File("replaced.tmp").c_str()));
+        project.ReplaceHeaderDefinitions(out, folder.File("prepared.tmp").c_str());
+        out.Close();
+        return folder.Read("replaced.tmp");
+    }
+
+    TempFolder folder;
+    Project project;
+    char savedProgramDirectory[sizeof ProgramDirectory];
+};
+
+TEST_F(HeaderFiles, ReplacedStatementByStatement) {
+    const std::string replaced =
+        Replace("$H \"my.inc\" ' my names\r\n"
+                "a = ~SHARED\r\n"
+                "b = ~MINE : c = ~GL_TRUE\r\n"
+                "print \"~MINE\" ' ~MINE\r\n"
+                "d = ~MINE // ~MINE\r\n"
+                "REM ~MINE\r\n");
+    // One statement per line, as the statement reader hands them over (the
+    // pieces of a split line keep their blanks, a comment follows directly).
+    EXPECT_EQ(replaced,
+              "a =  from ogl\r\n"
+              "b =  42  \r\n"
+              " c =  1\r\n"
+              "print \"~MINE\"' ~MINE\r\n"
+              "d =  42 //  42 \r\n"
+              "REM ~MINE\r\n");
+    EXPECT_EQ(ConsoleMessageBoxes, "");
+    EXPECT_EQ(project.buildStep, 3);
+}
+
+TEST_F(HeaderFiles, AMissingHeaderFileStopsTheBuild) {
+    Replace("$H gone.inc\r\na = 1\r\n");
+    EXPECT_TRUE(project.abortFlag);
+    EXPECT_EQ(ConsoleMessageBoxes, "Fehler: Die Header-Datei\n\ngone.inc\n\nkonnte nicht gefunden werden.\n");
+}
+
+TEST_F(HeaderFiles, HeaderFilesAreFoundInTheIncludeFolders) {
+    folder.Write("headers/far.inc", "FAR = 9\r\n");
+    AppendIncludePathsFromText((folder.Slash() + "headers").c_str());
+    EXPECT_EQ(Replace("$H far.inc\r\nx = ~FAR\r\n"), "x =  9\r\n");
+    FreeIncludePathList();
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include "project/include_expansion.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/markers.h"
+#include "engine/settings.h"
+#include "engine/string_protection.h"
+#include "engine/text_streams.h"
+#include "project/gui_services_console.h"
+#include "project/project.h"
+#include "project/project_platform.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+std::string M(const std::string& file, int number) {
+    return std::string(IncludeMarkerPrefix) + file + "|" + std::to_string(number) + "\r\n";
+}
+
+struct Expansion {
+    std::string text;     // the prepared file
+    std::string boxes;    // what the user was shown
+    bool aborted;
+    int32_t lineCount;
+};
+
+using Files = std::vector<std::pair<std::string, std::string>>;
+
+// Writes the files into a fresh folder, makes it the current directory and
+// expands "main.prf" as the build does.
+Expansion Expand(const Files& files, const std::vector<std::string>& includeFolders = {}) {
+    TempFolder folder;
+    for (const auto& file : files) folder.Write(file.first, file.second);
+    EXPECT_TRUE(SetCurrentFolder(folder.path.string().c_str()));
+    for (const std::string& sub : includeFolders) {
+        AppendIncludePathsFromText((folder.Slash() + sub).c_str());
+    }
+    Project project;
+    project.Init("main.prf", "");
+    ConsoleMessageBoxes.clear();
+    {
+        TextFileWriter out;
+        EXPECT_TRUE(out.Open(folder.File("prepared.tmp").c_str()));
+        project.InsertIncludeFiles(out, "main.prf", nullptr);
+        out.Close();
+    }
+    FreeIncludePathList();
+    return {folder.Read("prepared.tmp"), ConsoleMessageBoxes, project.abortFlag != 0, project.lineCount};
+}
+
+TEST(IncludeExpansion, FilesMarkersAndDirectives) {
+    struct Case {
+        const char* what;
+        Files files;
+        std::string prepared;
+    };
+    const Case cases[] = {
+        {"an include between two lines, no final line breaks",
+         {{"main.prf", "cls\r\n$I inc.prf\r\nend"}, {"inc.prf", "print 1\r\nprint 2"}},
+         M("main.prf", 0) + "cls\r\n" + M("inc.prf", 0) + "print 1\r\nprint 2\r\n" + M("main.prf", 2) +
+             "end\r\n"},
+        {"quoted name, comment and blanks around it",
+         {{"main.prf", "  $i \"inc.prf\"  ' the helpers\r\n"}, {"inc.prf", "x\r\n"}},
+         M("main.prf", 0) + M("inc.prf", 0) + "x\r\n" + M("main.prf", 1)},
+        {"a tab after $I is no include",
+         {{"main.prf", "$I\tinc.prf\r\n"}},
+         M("main.prf", 0) + "$I\tinc.prf\r\n"},
+        {"a defined symbol with a blank, tested in other letter case",
+         {{"main.prf", "$DEFINE my sym\r\n$IFDEF mysym\r\nkept\r\n$ENDIF\r\n"}},
+         M("main.prf", 0) + M("main.prf", 1) + M("main.prf", 2) + "kept\r\n" + M("main.prf", 4)},
+        {"predefined symbols",
+         {{"main.prf", "$IFDEF WIN32\r\nwin\r\n$ENDIF\r\n$IFNDEF COMPILER\r\nnone\r\n$ENDIF\r\n"}},
+         M("main.prf", 0) + M("main.prf", 1) + "win\r\n" + M("main.prf", 3) + M("main.prf", 4) + M("main.prf", 6)},
+        {"else branch of an undefined symbol",
+         {{"main.prf", "$IFDEF X\r\nif\r\n$ELSE\r\nelse\r\n$ENDIF\r\nafter\r\n"}},
+         M("main.prf", 0) + M("main.prf", 1) + M("main.prf", 3) + "else\r\n" + M("main.prf", 5) + "after\r\n"},
+        {"nesting inside a skipped block, $DEFINE there has no effect",
+         {{"main.prf",
+           "$IFDEF X\r\n$DEFINE Y\r\n$IFDEF WIN32\r\nno\r\n$ENDIF\r\n$ELSE\r\nyes\r\n$ENDIF\r\n"
+           "$IFDEF Y\r\nno\r\n$ENDIF\r\n"}},
+         M("main.prf", 0) + M("main.prf", 1) + M("main.prf", 3) + M("main.prf", 5) + M("main.prf", 6) + "yes\r\n" +
+             M("main.prf", 8) + M("main.prf", 9) + M("main.prf", 11)},
+        {"unmatched $ENDIF and $ELSE change nothing but their marker",
+         {{"main.prf", "$ENDIF\r\n$ELSE\r\nx\r\n"}},
+         M("main.prf", 0) + M("main.prf", 1) + M("main.prf", 2) + "x\r\n"},
+        {"$UNDEF of a predefined symbol",
+         {{"main.prf", "$UNDEF qrvtx\r\n$IFDEF QRVTX\r\nno\r\n$ENDIF\r\n"}},
+         M("main.prf", 0) + M("main.prf", 1) + M("main.prf", 2) + M("main.prf", 4)},
+        {"$I in a skipped block still includes its file",
+         {{"main.prf", "$IFDEF X\r\n$I inc.prf\r\n$ENDIF\r\n"}, {"inc.prf", "inc\r\n"}},
+         M("main.prf", 0) + M("main.prf", 1) + M("inc.prf", 0) + "inc\r\n" + M("main.prf", 2) + M("main.prf", 3)},
+        {"symbols of an include stay in it",
+         {{"main.prf", "$I inc.prf\r\n$IFDEF FROMINC\r\nno\r\n$ENDIF\r\n"},
+          {"inc.prf", "$DEFINE FROMINC\r\n$IFDEF FROMINC\r\nyes\r\n$ENDIF\r\n"}},
+         M("main.prf", 0) + M("inc.prf", 0) + M("inc.prf", 1) + M("inc.prf", 2) + "yes\r\n" + M("inc.prf", 4) +
+             M("main.prf", 1) + M("main.prf", 2) + M("main.prf", 4)},
+        {"the value replaces ?_ outside literals and comments",
+         {{"main.prf", "$I util.inc = 1 0\r\n"}, {"util.inc", "x% = ?_ + 1 : print \"?_\" ' ?_\r\n"}},
+         M("main.prf", 0) + M("util.inc", 0) + "x% = 10 + 1 : print \"?_\" ' ?_\r\n" + M("main.prf", 1)},
+        {"an include without value removes ?_; the main file keeps it",
+         {{"main.prf", "a?_\r\n$I util.inc\r\n"}, {"util.inc", "b?_c\r\n"}},
+         M("main.prf", 0) + "a?_\r\n" + M("util.inc", 0) + "bc\r\n" + M("main.prf", 2)},
+        {"a nested value takes the including file's value for ?_",
+         {{"main.prf", "$I a.inc = 7\r\n"}, {"a.inc", "$I b.inc = ?_?_\r\n"}, {"b.inc", "v = ?_\r\n"}},
+         M("main.prf", 0) + M("a.inc", 0) + M("b.inc", 0) + "v = 77\r\n" + M("a.inc", 1) + M("main.prf", 1)},
+        {"progend ends the main file",
+         {{"main.prf", "a\r\n  PROGEND\r\nb\r\n"}},
+         M("main.prf", 0) + "a\r\nPROGEND\r\n"},
+        {"progend with a comment is an ordinary line",
+         {{"main.prf", "progend ' x\r\nb\r\n"}},
+         M("main.prf", 0) + "progend ' x\r\nb\r\n"},
+        {"an included progend ends only that file; an included end is an ordinary line",
+         {{"main.prf", "$I inc.prf\r\nafter\r\n"}, {"inc.prf", "end\r\nprogend\r\nlost\r\n"}},
+         M("main.prf", 0) + M("inc.prf", 0) + "end\r\nprogend\r\n" + M("main.prf", 1) + "after\r\n"},
+        {"a lone carriage return separates lines",
+         {{"main.prf", "a\rb\r\n$IFDEF X\r\n$ENDIF\r\n"}},
+         M("main.prf", 0) + "a\r\nb\r\n" + M("main.prf", 3) + M("main.prf", 4)},
+    };
+    CompileStringRegexps();
+    for (const Case& c : cases) {
+        Expansion result = Expand(c.files);
+        EXPECT_EQ(result.text, c.prepared) << c.what;
+        EXPECT_FALSE(result.aborted) << c.what;
+        EXPECT_EQ(result.boxes, "") << c.what;
+    }
+    FreeStringRegexps();
+}
+
+TEST(IncludeExpansion, IncludeFoldersAreSearchedInOrder) {
+    Expansion result = Expand({{"main.prf", "$I lib.inc\r\n"},
+                               {"first/other.inc", "no\r\n"},
+                               {"second/lib.inc", "second\r\n"},
+                               {"third/lib.inc", "third\r\n"}},
+                              {"first", "second", "third"});
+    EXPECT_EQ(result.text, M("main.prf", 0) + M("lib.inc", 0) + "second\r\n" + M("main.prf", 1));
+    EXPECT_FALSE(result.aborted);
+}
+
+TEST(IncludeExpansion, FailuresStopTheBuildWithAMessage) {
+    struct Case {
+        const char* what;
+        Files files;
+        std::string box;
+    };
+    const Case cases[] = {
+        {"a missing file", {{"main.prf", "a\r\n$I x.inc\r\nb\r\n"}},
+         "Fehler: Die Datei\n\nx.inc\n\nkonnte nicht gefunden werden.\n"},
+        {"a file including itself", {{"main.prf", "$I self.inc\r\n"}, {"self.inc", "x\r\n$I self.inc\r\n"}},
+         "Fehler: Die Include-Datei\n\nself.inc\n\nbindet sich selbst ein, direkt oder über andere "
+         "Include-Dateien.\nDie Übersetzung wird abgebrochen.\n"},
+        {"a ring of three", {{"main.prf", "$I a.inc\r\n"}, {"a.inc", "$I b.inc\r\n"}, {"b.inc", "$I c.inc\r\n"},
+                             {"c.inc", "$I a.inc\r\n"}},
+         "Fehler: Die Include-Datei\n\na.inc\n\nbindet sich selbst ein, direkt oder über andere "
+         "Include-Dateien.\nDie Übersetzung wird abgebrochen.\n"},
+        {"the main file including itself", {{"main.prf", "$I main.prf\r\n"}},
+         "Fehler: Die Include-Datei\n\nmain.prf\n\nbindet sich selbst ein, direkt oder über andere "
+         "Include-Dateien.\nDie Übersetzung wird abgebrochen.\n"},
+    };
+    for (const Case& c : cases) {
+        Expansion result = Expand(c.files);
+        EXPECT_TRUE(result.aborted) << c.what;
+        EXPECT_EQ(result.boxes, c.box) << c.what;
+    }
+}
+
+TEST(IncludeExpansion, AMissingFileStopsEveryLevelAfterItsMarker) {
+    Expansion result = Expand({{"main.prf", "a\r\n$I inc.prf\r\nb\r\n"}, {"inc.prf", "$I gone.inc\r\nlost\r\n"}});
+    EXPECT_EQ(result.text, M("main.prf", 0) + "a\r\n" + M("inc.prf", 0) + M("gone.inc", 0) + M("inc.prf", 1) +
+                               M("main.prf", 2));
+}
+
+}  // namespace
