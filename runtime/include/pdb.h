@@ -39,6 +39,9 @@ long dbPutMemo(const p_variant& field, const p_string& text);
 long dbPutRec();
 long dbSeek(const p_variant& value);
 
+// db() of the language: an operation and count further values
+p_variant DB(const p_variant& what, int count, ...);
+
 // The current field
 p_string dbName();
 p_string dbType();

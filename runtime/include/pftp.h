@@ -9,4 +9,7 @@ extern int g_bFTPConnected;
 int FtpStatus();
 p_string FtpStatusText();
 
+// ftp() of the language: an operation and count further values
+long FTP(const p_variant& what, int count, ...);
+
 #endif

@@ -189,6 +189,19 @@ int IsUserMessage(long message);
 int SubClassMessage(long window, long message);
 long SetUserAnswer(long value);
 
+// The functions with an operation and count further values (each a
+// PV()/PVP() argument): settings, rich edits, tool bars, tree views, image
+// lists, HTML windows, tray icons and the generic create()
+long Set(const p_variant& what, int count, ...);
+p_variant Get(const p_variant& what, int count, ...);
+long RTF(const p_variant& what, int count, ...);
+long Toolbar(const p_variant& what, int count, ...);
+long TreeView(const p_variant& what, int count, ...);
+long ImageList(const p_variant& what, int count, ...);
+long HtmlWin(const p_variant& what, int count, ...);
+long TrayIcon(const p_variant& what, int count, ...);
+long Create(const p_variant& what, int count, ...);
+
 // Creating windows and controls: the handle of the new window, 0 when it
 // could not be made. A control takes its parent, text and rectangle; extra
 // is the style or tooltip some forms add.

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/string_protection.h"
 #include "engine/translation_engine.h"
 
 using LineTranslator = char* (*)(const char*);
@@ -70,5 +72,24 @@ inline std::string ReplacedAll(std::string text, std::initializer_list<Replaceme
             text.replace(at, r.from.size(), r.to);
         }
     }
+    return text;
+}
+
+// The placeholder of literal number n, as SubstituteStrings writes it.
+inline std::string LiteralPlaceholder(int n) {
+    return std::string(StringPlaceholderOpen) + std::to_string(n) + StringPlaceholderClose;
+}
+
+// translate run on source whose literals are protected as the chain holds
+// them, with CurrentStringList set meanwhile; the placeholders stay in the
+// result. The literal regexps must be compiled (CompileStringRegexps).
+inline std::string TranslatedWithLiterals(LineTranslator translate, const char* source) {
+    StringSubstitutionList* list = new StringSubstitutionList;
+    char* line = SubstituteStrings(source, list, false);
+    CurrentStringList = list;
+    std::string text = TranslatedText(translate, line);
+    CurrentStringList = nullptr;
+    FreeString(line);
+    DeleteStringList(list);
     return text;
 }

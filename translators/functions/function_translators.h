@@ -387,6 +387,23 @@ char* TranslatePARAM_lng(const char* line);
 char* TranslatePARAM_dbl(const char* line);
 char* TranslatePARAM_str(const char* line);
 
+// variadic_functions.cpp
+// An operation and any number of values: set, get, ftp, smtp, rtf, db,
+// toolbar, treeview, imagelist, htmlwin, trayicon, create and ogl.
+char* TranslateSET(const char* line);
+char* TranslateGET(const char* line);
+char* TranslateFTP(const char* line);
+char* TranslateSMTP(const char* line);
+char* TranslateRTF(const char* line);
+char* TranslateDB(const char* line);
+char* TranslateTOOLBAR(const char* line);
+char* TranslateTREEVIEW(const char* line);
+char* TranslateIMAGELIST(const char* line);
+char* TranslateHTMLWIN(const char* line);
+char* TranslateTRAYICON(const char* line);
+char* TranslateCREATE(const char* line);
+char* TranslateOGL(const char* line);
+
 // numeric_constants.cpp
 // The pass: leading zeros, DEF constants, octal, binary and hexadecimal
 // numbers, then stand-alone zeros as "0L". The steps keep their line too.

@@ -15,10 +15,6 @@ struct Case {
     const char* out;
 };
 
-std::string Placeholder(int n) {
-    return std::string(StringPlaceholderOpen) + std::to_string(n) + StringPlaceholderClose;
-}
-
 // Runs translate in pass 2 on source whose literals are protected as the
 // chain holds them; literals come back as {1}, {2}... and the character
 // pointer marker as {lp}.
@@ -35,18 +31,11 @@ protected:
     }
 
     std::string Translate(LineTranslator translate, const char* source) {
-        StringSubstitutionList* list = new StringSubstitutionList;
-        char* line = SubstituteStrings(source, list, false);
-        CurrentStringList = list;
-        std::string text = TranslatedText(translate, line);
-        CurrentStringList = nullptr;
-        FreeString(line);
-        DeleteStringList(list);
-        return ReplacedAll(text, {{Placeholder(1), "{1}"},
-                                  {Placeholder(2), "{2}"},
-                                  {Placeholder(3), "{3}"},
-                                  {Placeholder(4), "{4}"},
-                                  {LpStringMarker, "{lp}"}});
+        return ReplacedAll(TranslatedWithLiterals(translate, source), {{LiteralPlaceholder(1), "{1}"},
+                                                                        {LiteralPlaceholder(2), "{2}"},
+                                                                        {LiteralPlaceholder(3), "{3}"},
+                                                                        {LiteralPlaceholder(4), "{4}"},
+                                                                        {LpStringMarker, "{lp}"}});
     }
 };
 

@@ -1,0 +1,10 @@
+// Mail of generated programs: SMTP and the Base64 coding of attachments.
+#ifndef QRVTX_PSMTP_H
+#define QRVTX_PSMTP_H
+
+#include "pbase.h"
+
+// smtp() of the language: an operation and count further values
+long SMTP(const p_variant& what, int count, ...);
+
+#endif
