@@ -2,10 +2,31 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 using Byte = unsigned char;
+
+// The occurrences of a token, left to right and without overlap, in a text
+// whose length is measured once. A strstr per occurrence would measure the
+// rest of the text again each time (the sanitizers' strstr does), which
+// makes a line of many occurrences quadratic.
+class Occurrences {
+public:
+    Occurrences(const char* text, const char* token)
+        : text_(text), length_(std::strlen(text)), token_(token, std::strlen(token)) {}
+    // The first occurrence at or behind from, or null.
+    const char* From(size_t from) const {
+        const size_t found = std::string_view(text_, length_).find(token_, from);
+        return found == std::string_view::npos ? nullptr : text_ + found;
+    }
+
+private:
+    const char* text_;
+    size_t length_;
+    std::string_view token_;
+};
 
 Byte ByteAt(const char* text, size_t index) {
     return static_cast<Byte>(text[index]);
@@ -50,7 +71,8 @@ char* CopyReplacing(const char* text, const char* token, const char* replacement
     char* result = AllocateString(bufferSize);
     char* out = result;
     size_t read = 0;
-    for (const char* hit = std::strstr(text, token); hit; hit = std::strstr(text + read, token)) {
+    const Occurrences occurrences(text, token);
+    for (const char* hit = occurrences.From(0); hit; hit = occurrences.From(read)) {
         const size_t found = static_cast<size_t>(hit - text);
         std::memcpy(out, text + read, found - read);
         out += found - read;
@@ -139,7 +161,9 @@ int CountOccurrences(const char* text, const char* token) {
     const size_t tokenLength = std::strlen(token);
     if (tokenLength == 0) return 0;
     int count = 0;
-    for (const char* hit = std::strstr(text, token); hit; hit = std::strstr(hit + tokenLength, token)) {
+    const Occurrences occurrences(text, token);
+    for (const char* hit = occurrences.From(0); hit;
+         hit = occurrences.From(static_cast<size_t>(hit - text) + tokenLength)) {
         ++count;
     }
     return count;
@@ -184,7 +208,8 @@ char* ReplaceUnlessPrecededBy(char* text, const char* excludedChars,
     size_t occurrences = 0;
     size_t replaced = 0;
     size_t read = 0;
-    for (const char* hit = std::strstr(text, token); hit; hit = std::strstr(text + read, token)) {
+    const Occurrences hits(text, token);
+    for (const char* hit = hits.From(0); hit; hit = hits.From(read)) {
         const size_t found = static_cast<size_t>(hit - text);
         ++occurrences;
         if (ReplacesOccurrence(text, found, read, excludedChars)) ++replaced;
@@ -290,7 +315,8 @@ char* RemoveBlanksAround(char* text, const char* token) {
     char* result = AllocateString(std::strlen(text) + 4);
     char* out = result;
     size_t read = 0;
-    for (const char* hit = std::strstr(text, token); hit; hit = std::strstr(text + read, token)) {
+    const Occurrences occurrences(text, token);
+    for (const char* hit = occurrences.From(0); hit; hit = occurrences.From(read)) {
         size_t found = static_cast<size_t>(hit - text);
         // Blanks before the token, back to the read position: the blanks
         // after the previous occurrence are already skipped.

@@ -73,6 +73,21 @@ void AppendRestOfLine(SourceStream& stream, std::string& text) {
     for (int c = stream.Get(); c >= 0 && c != '\n'; c = stream.Get()) text.push_back(static_cast<char>(c));
 }
 
+// Reads the physical lines that continue a group already cut, up to the
+// first that does not end in a backslash; returns how many it read.
+int32_t SkipContinuedLines(SourceStream& stream) {
+    int32_t count = 0;
+    std::string line;
+    do {
+        if (stream.AtEnd()) break;
+        line.clear();
+        AppendRestOfLine(stream, line);
+        ++count;
+        TrimTrailingBlanks(line);
+    } while (!line.empty() && line.back() == '\\');
+    return count;
+}
+
 // Start of the comment in the part of text from partStart, or npos. An
 // apostrophe or "//" behind an odd number of quotes stands in a literal.
 // "//" is tried only in a part without apostrophes, so the search for a
@@ -186,6 +201,7 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
     std::string comments;
     int32_t groupLines = 0;
     size_t groupStart = stream.Position();
+    bool cut = false;
     for (bool first = true;; first = false) {
         if (!first) {
             if (stream.AtEnd()) break;  // a backslash on the last line stays
@@ -195,9 +211,19 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
         if (!first && indent > 0 && ContinuedOperatorFollows(stream)) text.push_back(' ');
         size_t partStart = text.size();
         AppendRestOfLine(stream, text);
-        TrimTrailingBlanks(text);
         ++groupLines;
         if (lines) ++*lines;
+        // The limit holds for the line as read: the blanks in front of a
+        // comment, dropped below, count.
+        bool groupGoesOn = false;
+        if (text.size() > MaxStatementLength) {
+            std::string whole = text;
+            TrimTrailingBlanks(whole);
+            groupGoesOn = !whole.empty() && whole.back() == '\\';
+            text.resize(MaxStatementLength);
+            cut = true;
+        }
+        TrimTrailingBlanks(text);
         partStart = std::min(partStart, text.size());
 
         size_t comment = FindLineComment(text, partStart);
@@ -212,13 +238,24 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
             text.erase(comment);
             TrimTrailingBlanks(text);
         }
+        if (cut) {
+            // The rest of the group is read, so that it does not come back
+            // as statements of its own.
+            if (groupGoesOn) {
+                const int32_t skipped = SkipContinuedLines(stream);
+                groupLines += skipped;
+                if (lines) *lines += skipped;
+            }
+            break;
+        }
         if (text.empty() || text.back() != '\\') break;
     }
     text += comments;
     if (text.size() > MaxStatementLength) {
-        ReportLongStatement(stream, groupStart);
         text.resize(MaxStatementLength);
+        cut = true;
     }
+    if (cut) ReportLongStatement(stream, groupStart);
 
     if (!MaySplit(text.c_str())) {
         CopyToBuffer(buffer, text.c_str());

@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/command_line.h"
 #include "engine/cp1252.h"
@@ -99,38 +102,95 @@ bool IsBlankByte(char c) {
     return IsBlank(static_cast<unsigned char>(c));
 }
 
-// Whether the regexp program matches text with the match starting at text.
-bool MatchesAtStart(RegExpProgram* program, const char* text) {
-    return ExecuteRegExp(program, text) && RegExpMatchStart(program) == text;
+// The bytes that end a run of TextBeforeQuotePattern (its bracket).
+bool IsTextBeforeQuoteSeparator(char c) {
+    return std::strchr("\\(+*^/=,';:<>\xFA-", c) != nullptr;
 }
+
+// What StringLiteralPattern and TextBeforeQuotePattern say about a line, for
+// every position at once, so that SubstituteStrings replaces the literals in
+// one scan from the left (running the patterns from the line start again for
+// every literal made a statement of many literals quadratic). The scan never
+// changes the line behind the literal it works on, so what these tables say
+// about the rest of the line holds for the whole scan.
+//
+// An "item" of TextBeforeQuotePattern is a byte that is no separator (a quote
+// too), or ":" with all the backslashes behind it; a match is one or more
+// items and a quote.
+class LiteralScan {
+public:
+    explicit LiteralScan(const std::string& line) { Build(line); }
+    void Build(const std::string& line) {
+        text = &line;
+        size = line.size();
+        nextQuote.assign(size + 2, size);
+        quotesFrom.assign(size + 2, 0);
+        nextApostrophe.assign(size + 2, size);
+        nextDoubleSlash.assign(size + 2, size);
+        matchAt.assign(size + 2, 0);
+        nextMatch.assign(size + 2, size);
+        nextGoodQuote.assign(size + 2, size);
+        for (size_t i = size; i-- > 0;) {
+            const char c = line[i];
+            nextQuote[i] = c == '"' ? i : nextQuote[i + 1];
+            quotesFrom[i] = quotesFrom[i + 1] + (c == '"');
+            nextApostrophe[i] = c == '\'' ? i : nextApostrophe[i + 1];
+            nextDoubleSlash[i] = c == '/' && line[i + 1] == '/' ? i : nextDoubleSlash[i + 1];
+            size_t itemEnd = i;
+            if (!IsTextBeforeQuoteSeparator(c)) {
+                itemEnd = i + 1;
+            } else if (c == ':' && line[i + 1] == '\\') {
+                itemEnd = i + 1;
+                while (itemEnd < size && line[itemEnd] == '\\') ++itemEnd;
+            }
+            matchAt[i] = itemEnd > i && itemEnd < size && (line[itemEnd] == '"' || matchAt[itemEnd]);
+            nextMatch[i] = matchAt[i] ? i : nextMatch[i + 1];
+            nextGoodQuote[i] = c == '"' && ItemEndsAt(i) ? i : nextGoodQuote[i + 1];
+        }
+    }
+
+    const std::string* text = nullptr;
+    size_t size = 0;
+    std::vector<size_t> nextQuote;        // first quote at or behind i, or size
+    std::vector<size_t> quotesFrom;       // quotes at or behind i
+    std::vector<size_t> nextApostrophe;
+    std::vector<size_t> nextDoubleSlash;
+    std::vector<char> matchAt;            // a TextBeforeQuotePattern match starts at i
+    std::vector<size_t> nextMatch;        // leftmost such start at or behind i, or size
+    std::vector<size_t> nextGoodQuote;    // first quote at or behind i that an item ends at
+
+private:
+    bool ItemEndsAt(size_t quote) const {
+        if (quote == 0) return false;
+        const std::string& line = *text;
+        if (!IsTextBeforeQuoteSeparator(line[quote - 1])) return true;
+        size_t at = quote;
+        while (at > 0 && line[at - 1] == '\\') --at;
+        return at < quote && at > 0 && line[at - 1] == ':';
+    }
+};
 
 // Whether the lone quote behind a literal stands in a comment (an apostrophe
 // or "//" comment whose text does not end like code), so that the literal
 // ends where it seemed to instead of running on to that quote.
-bool LoneQuoteIsInComment(const std::string& work, size_t after) {
-    const char* base = work.c_str();
-    const char* rest = base + after;
-    size_t end = work.size();
-    if (ExecuteRegExp(TextBeforeQuoteRegexp, rest)) {
-        end = static_cast<size_t>(RegExpMatchStart(TextBeforeQuoteRegexp) - base);
-    }
-    if (end <= after) return false;
-
-    size_t comment = work.find('\'', after);
+bool LoneQuoteIsInComment(const LiteralScan& scan, size_t after) {
+    if (scan.nextMatch[after] <= after) return false;
+    size_t comment = scan.nextApostrophe[after];
     size_t commentLength = 1;
-    if (comment == std::string::npos) {
-        comment = work.find("//", after);
+    if (comment == scan.size) {
+        comment = scan.nextDoubleSlash[after];
         commentLength = 2;
     }
-    if (comment == std::string::npos) return false;
-    if (work.find('\'', comment + commentLength) != std::string::npos) return false;
-    size_t quote = work.find('"', after);
-    if (quote == std::string::npos || quote <= comment) return false;
+    if (comment == scan.size) return false;
+    if (scan.nextApostrophe[comment + commentLength] != scan.size) return false;
+    const size_t quote = scan.nextQuote[after];
+    if (quote == scan.size || quote <= comment) return false;
 
-    size_t tailEnd = work.size();
-    while (tailEnd > comment + commentLength && IsBlankByte(work[tailEnd - 1])) --tailEnd;
+    size_t tailEnd = scan.size;
+    const std::string& text = *scan.text;
+    while (tailEnd > comment + commentLength && IsBlankByte(text[tailEnd - 1])) --tailEnd;
     if (tailEnd <= comment + commentLength) return false;
-    char last = work[tailEnd - 1];
+    const char last = text[tailEnd - 1];
     return last != '"' && last != ')';
 }
 
@@ -140,52 +200,105 @@ std::string Placeholder(int number) {
 
 }  // namespace
 
+// The work text is always done + pending + text from rest on: done holds the
+// text in front of the literal being read, with placeholders and without
+// quotes; pending the literal read so far, its inner quote hidden, once the
+// quote that seemed to close it turned out to be an inner one. A pending
+// literal that took in a touching one keeps that one's quotes, and the next
+// round matches up to them: then text becomes the whole work text and is
+// scanned afresh (done stays its prefix).
 char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool checkComment) {
     if (!StringLiteralRegexp || !TextBeforeQuoteRegexp) CompileStringRegexps();
     const size_t plannedSize = std::strlen(line) + 8 * CountByte(line, '"') + 24;
-    std::string work(line);
-    if (!StringLiteralRegexp || !TextBeforeQuoteRegexp) return HeapCopy(work, plannedSize - work.size());
+    std::string text(line);
+    if (!std::strchr(line, '"')) return HeapCopy(text, plannedSize - text.size());
 
+    LiteralScan scan(text);
+    size_t size = text.size();
+    std::string done;
+    std::string pending;
+    bool pendingOpen = false;
+    size_t pendingStart = 0;  // the opening quote of the pending literal
+    size_t rest = 0;
     int counter = 0;
-    while (ExecuteRegExp(StringLiteralRegexp, work.c_str())) {
-        const char* base = work.c_str();
-        const size_t litStart = static_cast<size_t>(RegExpMatchStart(StringLiteralRegexp) - base);
-        size_t after = static_cast<size_t>(RegExpMatchEnd(StringLiteralRegexp) - base);
+    for (;;) {
+        // The leftmost literal: from the first quote of the work text to the next.
+        size_t close;
+        bool anyTextBeforeQuote;
+        if (pendingOpen) {
+            close = scan.nextQuote[rest];
+            if (close == size) break;
+            // The pending literal's opening quote, or a quote of the rest
+            // whose byte in front is unchanged: the one right at rest follows
+            // the hidden quote, which no item ends at.
+            anyTextBeforeQuote = scan.nextGoodQuote[pendingStart] == pendingStart ||
+                                 scan.nextGoodQuote[rest + 1] < size;
+        } else {
+            const size_t open = scan.nextQuote[rest];
+            if (open == size) break;
+            close = scan.nextQuote[open + 1];
+            if (close == size) break;
+            // A quote right at rest follows a placeholder, which ends an
+            // item just as the quote it replaced did.
+            anyTextBeforeQuote = scan.nextGoodQuote[rest] < size;
+            done.append(text, rest, open - rest);
+            pending.clear();
+            pendingStart = open;
+            rest = open;
+        }
+        size_t after = close + 1;
 
         bool embedded = false;
-        if (ExecuteRegExp(TextBeforeQuoteRegexp, base)) {
-            while (after < work.size()) {
-                const char* rest = base + after;
-                if (!MatchesAtStart(TextBeforeQuoteRegexp, rest) && CountByte(rest, '"') != 1) break;
-                if (*rest == '"') {
+        if (anyTextBeforeQuote) {
+            while (after < size) {
+                if (!scan.matchAt[after] && scan.quotesFrom[after] != 1) break;
+                if (text[after] == '"') {
                     // Two literals touch ('"ab""cd"'): they form one.
-                    if (MatchesAtStart(StringLiteralRegexp, rest)) {
-                        after = static_cast<size_t>(RegExpMatchEnd(StringLiteralRegexp) - base);
+                    const size_t next = scan.nextQuote[after + 1];
+                    if (next < size) {
+                        after = next + 1;
                         continue;
                     }
                     embedded = true;
-                } else if (*rest != '\'') {
+                } else if (text[after] != '\'') {
                     embedded = true;
                 }
                 break;
             }
         }
-        if (embedded && checkComment && LoneQuoteIsInComment(work, after)) embedded = false;
+        if (embedded && checkComment && LoneQuoteIsInComment(scan, after)) embedded = false;
 
-        const std::string lit = work.substr(litStart, after - litStart);
         if (embedded) {
             // The closing quote is an inner one: hide it, and the next round
-            // matches the literal again up to the following quote.
-            work.replace(litStart, lit.size(),
-                         lit.substr(0, lit.size() - 1) + EmbeddedQuoteMarker);
+            // reads the literal on up to the following quote.
+            pending.append(text, rest, after - 1 - rest);
+            pending += EmbeddedQuoteMarker;
+            pendingOpen = true;
+            if (pending.find('"', 1) != std::string::npos) {
+                std::string work = done + pending;
+                work.append(text, after, std::string::npos);
+                text.swap(work);
+                scan.Build(text);
+                size = text.size();
+                rest = done.size();
+                pending.clear();
+                pendingOpen = false;
+                continue;
+            }
         } else {
+            pending.append(text, rest, after - rest);
             const std::string placeholder = Placeholder(++counter);
-            if (list) list->Append(HeapCopy(placeholder + "\xFF" + lit, 4));
-            work.replace(litStart, lit.size(), placeholder);
+            if (list) list->Append(HeapCopy(placeholder + "\xFF" + pending, 4));
+            done += placeholder;
+            pending.clear();
+            pendingOpen = false;
         }
+        rest = after;
     }
-    size_t size = plannedSize > work.size() + 24 ? plannedSize : work.size() + 24;
-    return HeapCopy(work, size - work.size());
+    std::string work = done + pending;
+    work.append(text, rest, std::string::npos);
+    size_t spare = plannedSize > work.size() + 24 ? plannedSize : work.size() + 24;
+    return HeapCopy(work, spare - work.size());
 }
 
 namespace {
@@ -384,41 +497,77 @@ char* ResolveEmbeddedSql(char* result) {
 
 }  // namespace
 
+namespace {
+
+// The form that stands for a literal of the list (the entry's text behind the FF).
+std::string LiteralForm(const char* literalText, bool cppForm, bool escapes) {
+    const std::string literal(literalText);
+    std::string inner = literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : std::string();
+
+    if (escapes && TheCommandLineOptions.noEscape) {
+        // Every backslash doubled, so that the escape translation below
+        // writes each one as a literal backslash. The quotes are left to
+        // it: escaping them here as well would put backslashes in front
+        // of them that then get doubled, and the C++ string would end at
+        // the quote.
+        ReplaceEvery(inner, "\\", "\\\\");
+        ReplaceEvery(inner, "//", ProtectedDoubleSlash);
+    }
+    if (escapes) TranslateEscapes(inner);
+
+    if (!cppForm) return "\"" + inner + "\"";
+    if (escapes && inner.find("\\0") != std::string::npos) {
+        return "_SZ(\"" + inner + "\"," + std::to_string(CppLiteralLength(inner)) + ")";
+    }
+    return "_S(\"" + inner + "\")";
+}
+
+// The length of the placeholder at text[at], or 0 when none begins there.
+size_t PlaceholderLength(std::string_view text, size_t at) {
+    const std::string_view open(StringPlaceholderOpen), close(StringPlaceholderClose);
+    if (text.compare(at, open.size(), open) != 0) return 0;
+    size_t end = at + open.size();
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    if (end == at + open.size() || text.compare(end, close.size(), close) != 0) return 0;
+    return end + close.size() - at;
+}
+
+}  // namespace
+
+// The placeholders are replaced in one scan of the text, each by the form of
+// the first entry with its key (one replacement run per literal made a
+// statement of many literals quadratic); a form is not scanned again.
 char* ReSubstituteStrings(const char* text, const StringSubstitutionList* list,
                           bool cppForm, bool escapes) {
-    char* result = CopyString(text, 32);
-    if (!list) return result;
+    if (!list) return CopyString(text, 32);
 
+    std::unordered_map<std::string_view, const char*> literals;
     for (const PointerListNode<char>* node = list->first; node; node = node->next) {
         const char* entry = node->element;
         const char* separator = std::strchr(entry, '\xFF');
-        if (!separator) continue;
-        const std::string key(entry, separator);
-        const std::string literal(separator + 1);
-        std::string inner = literal.size() >= 2 ? literal.substr(1, literal.size() - 2) : std::string();
-
-        if (escapes && TheCommandLineOptions.noEscape) {
-            // Every backslash doubled, so that the escape translation below
-            // writes each one as a literal backslash. The quotes are left to
-            // it: escaping them here as well would put backslashes in front
-            // of them that then get doubled, and the C++ string would end at
-            // the quote.
-            ReplaceEvery(inner, "\\", "\\\\");
-            ReplaceEvery(inner, "//", ProtectedDoubleSlash);
-        }
-        if (escapes) TranslateEscapes(inner);
-
-        std::string form;
-        if (!cppForm) {
-            form = "\"" + inner + "\"";
-        } else if (escapes && inner.find("\\0") != std::string::npos) {
-            form = "_SZ(\"" + inner + "\"," + std::to_string(CppLiteralLength(inner)) + ")";
-        } else {
-            form = "_S(\"" + inner + "\")";
-        }
-        result = ReplaceAll(result, key.c_str(), form.c_str());
-        result = ReplaceAll(result, EmbeddedQuoteMarker, escapes ? "\\\"" : "\"");
+        if (separator) literals.emplace(std::string_view(entry, static_cast<size_t>(separator - entry)), separator + 1);
     }
+    const std::string_view source(text);
+    std::string out;
+    out.reserve(source.size());
+    size_t read = 0;
+    for (size_t at = source.find(StringPlaceholderOpen); at != std::string_view::npos;
+         at = source.find(StringPlaceholderOpen, at)) {
+        const size_t length = PlaceholderLength(source, at);
+        const auto found = length ? literals.find(source.substr(at, length)) : literals.end();
+        if (found == literals.end()) {
+            ++at;
+            continue;
+        }
+        out.append(source, read, at - read);
+        out += LiteralForm(found->second, cppForm, escapes);
+        at += length;
+        read = at;
+    }
+    out.append(source, read, std::string_view::npos);
+    char* result = CopyString(out.c_str(), 32);
+    // Every entry's round put the inner quotes back in the whole text.
+    if (!literals.empty()) result = ReplaceAll(result, EmbeddedQuoteMarker, escapes ? "\\\"" : "\"");
 
     result = ResolveGotoLabel(result);
     result = ResolveProcedureAddresses(result);

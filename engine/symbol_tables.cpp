@@ -1,7 +1,9 @@
 #include "engine/symbol_tables.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/heap_strings.h"
@@ -115,22 +117,75 @@ std::map<std::string, int32_t> ProcedureDefinitionCounts;
 
 namespace {
 
+// The procedure names spelt backwards in a trie: a walk from an end position
+// towards the start of the text meets exactly the names that end there, and
+// stops at the first byte that no name has at that distance from its end, so
+// a long name costs nothing where the text does not end like it.
+class ReversedNameTrie {
+public:
+    void Clear() {
+        edges_.clear();
+        names_.assign(1, nullptr);
+    }
+    void Add(const char* name) { names_[Node(name, true)] = name; }
+    void Remove(const char* name) {
+        const int32_t node = Node(name, false);
+        if (node > 0) names_[node] = nullptr;
+    }
+    // Calls visit(start, stored name) for each name equal to text[start, end).
+    template <typename Visit>
+    void WalkBack(const char* text, size_t end, Visit visit) const {
+        int32_t node = 0;
+        for (size_t position = end; position > 0; --position) {
+            const auto edge = edges_.find(Key(node, text[position - 1]));
+            if (edge == edges_.end()) return;
+            node = edge->second;
+            if (names_[node]) visit(position - 1, names_[node]);
+        }
+    }
+
+private:
+    static uint64_t Key(int32_t node, char c) {
+        return static_cast<uint64_t>(node) << 8 | static_cast<unsigned char>(c);
+    }
+    // The node of name; -1 when absent and not to be made.
+    int32_t Node(const char* name, bool make) {
+        int32_t node = 0;
+        for (size_t i = std::strlen(name); i > 0; --i) {
+            const auto edge = edges_.find(Key(node, name[i - 1]));
+            if (edge != edges_.end()) {
+                node = edge->second;
+                continue;
+            }
+            if (!make) return -1;
+            const int32_t child = static_cast<int32_t>(names_.size());
+            names_.push_back(nullptr);
+            edges_.emplace(Key(node, name[i - 1]), child);
+            node = child;
+        }
+        return node;
+    }
+
+    std::unordered_map<uint64_t, int32_t> edges_;  // (node, byte) -> child
+    std::vector<const char*> names_{nullptr};      // per node: the name ending there
+};
+
 // Each stored procedure name's place in the list; places only grow, so the
 // names left after a removal keep their order.
 std::unordered_map<const char*, int64_t> ProcedureNameOrders;
 int64_t NextProcedureNameOrder = 0;
-size_t LongestProcedureName = 0;
+ReversedNameTrie ProcedureNameTrie;
 
 void SyncProcedureNameOrders() {
     SyncIndex(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex);
     if (ProcedureNameOrders.size() == static_cast<size_t>(ProcedureNamesCount)) return;
     ProcedureNameOrders.clear();
     NextProcedureNameOrder = 0;
-    LongestProcedureName = 0;
+    ProcedureNameTrie.Clear();
     PointerListIterator<char> it(ProcedureNames);
     while (char* stored = it.Next()) {
         ProcedureNameOrders[stored] = NextProcedureNameOrder++;
-        LongestProcedureName = std::max(LongestProcedureName, std::strlen(stored));
+        ProcedureNameTrie.Add(stored);
     }
 }
 
@@ -141,8 +196,9 @@ void AddProcedureName(const char* name, bool countDefinition) {
     SyncProcedureNameOrders();
     if (!FindProcedureName(name)) {
         AddIndexedString(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex, name);
-        ProcedureNameOrders[FindProcedureName(name)] = NextProcedureNameOrder++;
-        LongestProcedureName = std::max(LongestProcedureName, std::strlen(name));
+        char* stored = FindProcedureName(name);
+        ProcedureNameOrders[stored] = NextProcedureNameOrder++;
+        ProcedureNameTrie.Add(stored);
     }
     if (countDefinition) ++ProcedureDefinitionCounts[name];
 }
@@ -153,7 +209,10 @@ char* FindProcedureName(const char* name) {
 
 int RemoveProcedureName(const char* name) {
     SyncProcedureNameOrders();
-    if (char* stored = FindProcedureName(name)) ProcedureNameOrders.erase(stored);
+    if (char* stored = FindProcedureName(name)) {
+        ProcedureNameOrders.erase(stored);
+        ProcedureNameTrie.Remove(stored);
+    }
     return RemoveIndexedString(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex, name);
 }
 
@@ -162,7 +221,7 @@ void ClearProcedureNames() {
     ProcedureDefinitionCounts.clear();
     ProcedureNameOrders.clear();
     NextProcedureNameOrder = 0;
-    LongestProcedureName = 0;
+    ProcedureNameTrie.Clear();
 }
 
 std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(
@@ -172,13 +231,9 @@ std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(
     if (ProcedureNamesCount == 0) return hits;
     SyncProcedureNameOrders();
     for (size_t end : ends) {
-        for (size_t length = 1; length <= LongestProcedureName && length <= end; ++length) {
-            const size_t start = end - length;
-            if (!startAccepted(start)) continue;
-            const auto found = ProcedureNamesIndex.find(std::string_view(text + start, length));
-            if (found == ProcedureNamesIndex.end()) continue;
-            hits.push_back({ProcedureNameOrders[found->second], found->second});
-        }
+        ProcedureNameTrie.WalkBack(text, end, [&](size_t start, const char* name) {
+            if (startAccepted(start)) hits.push_back({ProcedureNameOrders[name], name});
+        });
     }
     std::sort(hits.begin(), hits.end(),
               [](const ProcedureNameHit& a, const ProcedureNameHit& b) { return a.order < b.order; });

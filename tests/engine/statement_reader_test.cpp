@@ -248,8 +248,16 @@ TEST_F(StatementReaderTest, CutsOverlongStatementsAndWarns) {
          {{"a", 1, 1, false}, {(half + " " + half + "tail: more").substr(0, max), 1, 3, false},
           {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 2 ist länger als 32767 Zeichen und wurde gekürzt."},
+        // The line is cut as read, so the blank in front of the comment
+        // takes one of the bytes before it is dropped.
         {"a long comment is cut too", "x = 1 ' " + std::string(40000, 'c') + "\nnext",
-         {{("x = 1' " + std::string(40000, 'c')).substr(0, max), 1, 1, false}, {"next", 1, 1, false}},
+         {{("x = 1' " + std::string(40000, 'c')).substr(0, max - 1), 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
+        {"the blank before a comment counts", exact.substr(2) + " 'c\nnext",
+         {{exact.substr(2) + "'", 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
+        {"a cut line that continues takes its group along", exact + "z \\\n  more\nnext",
+         {{exact, 1, 2, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
         {"the cut statement is still split", splitLine + "\nnext",
          {{"a", 1, 1, true}, {splitLine.substr(2, max - 2), -1, 1, false}, {"next", 1, 1, false}},

@@ -120,6 +120,48 @@ TEST_F(StringProtection, SubstituteReplacesLiteralsByNumberedPlaceholders) {
     }
 }
 
+// A literal that took in a touching one and then turned out to run on is
+// matched again from its opening quote, which ends at the touching one's
+// first quote: the join comes apart again.
+TEST_F(StringProtection, JoinedLiteralThatRunsOnIsReadAgainFromItsStart) {
+    struct Case {
+        std::string in;
+        std::string out;
+        std::vector<std::string> entries;
+    };
+    const Case cases[] = {
+        {"a$ = \"ab\"\"cd\"e\"f\"", "a$ = " + P(1) + P(2),
+         {Entry(1, "\"ab\""), Entry(2, "\"cd" + EQM + "e" + EQM + "f\"")}},
+        {"x$ = \"\"\"b\"b\" \"q", "x$ = " + P(1) + P(2) + "q",
+         {Entry(1, "\"\""), Entry(2, "\"b" + EQM + "b" + EQM + " \"")}},
+        {"p \"a\"b\"c\"d", "p " + P(1) + "d", {Entry(1, "\"a" + EQM + "b" + EQM + "c\"")}},
+    };
+    for (const Case& c : cases) {
+        for (bool checkComment : {false, true}) {
+            EXPECT_EQ(Substitute(c.in, checkComment), c.out) << c.in;
+            EXPECT_EQ(Entries(*list), c.entries) << c.in;
+        }
+    }
+}
+
+// A statement of thousands of literals (the scan once started over for each).
+TEST_F(StringProtection, ThousandsOfLiteralsAreNumberedInOrder) {
+    std::string line = "a$ = ";
+    std::string expected = "a$ = ";
+    std::string cpp = "a$ = ";
+    for (int i = 1; i <= 8000; ++i) {
+        const std::string literal = "\"" + std::to_string(i) + "\"";
+        line += (i > 1 ? "+" : "") + literal;
+        expected += (i > 1 ? "+" : "") + P(i);
+        cpp += (i > 1 ? "+" : "") + std::string("_S(") + literal + ")";
+    }
+    EXPECT_EQ(Substitute(line), expected);
+    ASSERT_EQ(list->count, 8000);
+    EXPECT_EQ(Entries(*list).back(), Entry(8000, "\"8000\""));
+    EXPECT_EQ(Resubstitute(expected, false, false), line);
+    EXPECT_EQ(Resubstitute(expected, true, true), cpp);
+}
+
 TEST_F(StringProtection, SubstituteCompilesItsPatternsWhenNobodyDid) {
     FreeStringRegexps();
     EXPECT_EQ(Substitute("print \"a\""), "print " + P(1));

@@ -291,6 +291,22 @@ TEST_F(SymbolTables, ProcedureNamesInATextComeInListOrder) {
     EXPECT_EQ(names("area(", {4}, true), (std::vector<std::string>{"area"}));
 }
 
+// A long name costs nothing where the text does not end like it, and is
+// found where it does.
+TEST_F(SymbolTables, LongProcedureNamesAreFoundWhereTheyEnd) {
+    const std::string longName(7500, 'n');
+    AddProcedureName(longName.c_str(), false);
+    AddProcedureName("m", false);
+    const std::string text = std::string(18000, '(') + longName + "(" + std::string(3000, '(');
+    std::vector<size_t> ends;
+    for (size_t at = text.find('('); at != std::string::npos; at = text.find('(', at + 1)) ends.push_back(at);
+    const auto hits = FindProcedureNamesEndingAt(text.c_str(), ends, [&](size_t start) {
+        return start == 0 || text[start - 1] == '(';
+    });
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].name, longName);
+}
+
 // --- Global declaration counts ---
 
 TEST_F(SymbolTables, GlobalDeclarationsCountOnlyWhileEverythingIsGlobal) {

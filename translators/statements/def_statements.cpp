@@ -46,7 +46,13 @@ size_t SkipBlanks(const std::string& text, size_t at) {
     return at;
 }
 
+// C++ guarantees a macro 256 parameters and a call 256 arguments; a DEF
+// asking for more is refused.
+constexpr int MaxDefParameters = 256;
+
 // The count between the parentheses of a head; digits only, 0 when empty.
+// A count above MaxDefParameters comes back as MaxDefParameters + 1, however
+// many digits it has.
 int ParameterCount(const std::string& head) {
     size_t open = head.find('(');
     int count = 0;
@@ -54,15 +60,23 @@ int ParameterCount(const std::string& head) {
         char c = head[at];
         if (c < '0' || c > '9') break;
         count = count * 10 + (c - '0');
+        if (count > MaxDefParameters) return MaxDefParameters + 1;
     }
     return count;
 }
 
+// The name of parameter number (from 1): "a" to "z", then "p27", "p28" ...
+// so that every count gives distinct C++ names.
+std::string ParameterName(int number) {
+    if (number <= 26) return std::string(1, static_cast<char>('a' + number - 1));
+    return "p" + std::to_string(number);
+}
+
 std::string Letters(int count) {
     std::string list;
-    for (int i = 0; i < count; ++i) {
-        if (i) list += ',';
-        list += static_cast<char>('a' + i);
+    for (int i = 1; i <= count; ++i) {
+        if (i > 1) list += ',';
+        list += ParameterName(i);
     }
     return list;
 }
@@ -78,6 +92,16 @@ void SwitchToDefinitions() {
         TheTranslationEngine->SetSection(5);
     }
     LineTranslatedFlag = 1;
+}
+
+// A DEF with more parameters than C++ can take is dropped; the user is told
+// once, in pass 2.
+char* RefuseParameterCount(const char* line) {
+    if (InTranslatePass()) {
+        const std::string lead = "Warnung: DEF mit mehr als " + std::to_string(MaxDefParameters) + " Parametern: ";
+        ReportStatementWarning(lead.c_str(), line, " wird übergangen.");
+    }
+    return Heap(DeletedLineMarker);
 }
 
 struct DefHead {
@@ -126,6 +150,8 @@ char* TranslateDEF_macro(const char* line) {
     std::string text = line;
     DefHead def;
     if (!ReadHead(text, def)) return Heap(text);
+    const int count = ParameterCount(def.head);
+    if (count > MaxDefParameters) return RefuseParameterCount(line);
     std::string body = text.substr(def.rest);
     std::string name = def.head.substr(0, def.head.find('('));
     if (FindDefName(name.c_str())) return Heap(DeletedLineMarker);
@@ -137,7 +163,6 @@ char* TranslateDEF_macro(const char* line) {
         {"%", "_Int_"}, {"&", "_Lng_"}, {"$", "_Str_"}, {"!", "_Dbl_"}, {"#", "_Ptr_"}, {".", "_"}};
     std::string head = name;
     for (const auto& suffix : kSuffixes) head = ReplaceEvery(head, suffix[0], suffix[1]);
-    int count = ParameterCount(def.head);
     head = "P_" + head + "(" + Letters(count) + ")";
 
     body = ReplaceEvery(body, "Param(0L)", ParamZeroMarker);
@@ -146,7 +171,7 @@ char* TranslateDEF_macro(const char* line) {
     body = ReplaceEvery(body, "DoubleParam(", "_D(p(");
     body = ReplaceEvery(body, "StringParam(", "_S(p(");
     for (int i = 1; i <= count; ++i) {
-        std::string letter(1, static_cast<char>('a' + i - 1));
+        const std::string letter = ParameterName(i);
         // The numeric-constant pass may already have written the index as "1L".
         body = ReplaceEvery(body, "p(" + std::to_string(i) + "L)", letter + ")");
         body = ReplaceEvery(body, "p(" + std::to_string(i) + ")", letter + ")");
@@ -173,7 +198,8 @@ char* TranslateDEF_extfn(const char* line) {
     dll = WithoutBlanks(dll);
     function = WithoutBlanks(function);
 
-    int count = ParameterCount(head);
+    const int count = ParameterCount(head);
+    if (count > MaxDefParameters) return RefuseParameterCount(line);
     std::string name = head.substr(0, head.find('('));
     if (FindDefName(name.c_str())) return Heap(DeletedLineMarker);
     AddExternalFunctionName(name.c_str());
@@ -188,7 +214,7 @@ char* TranslateDEF_extfn(const char* line) {
     else
         result += std::string("External") + st + "stdcall(" + dll + "," + function + ",";
     result += std::to_string(count);
-    for (int i = 0; i < count; ++i) result += std::string(",_L(") + static_cast<char>('a' + i) + ")";
+    for (int i = 1; i <= count; ++i) result += ",_L(" + ParameterName(i) + ")";
     result += ")";
     SwitchToDefinitions();
     return Heap(result);

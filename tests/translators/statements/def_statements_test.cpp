@@ -123,4 +123,46 @@ TEST_F(DefStatementsTest, StFlagSelectsStForms) {
               "#define Ext_r(a) External_ST_stdcall(\"mine.dll\",\"Run\",1,_L(a))");
 }
 
+// Past "z" the parameters are p27, p28 ...: every count gives C++ names
+// (the letters once ran on into "{", high bytes and a NUL that cut the line).
+TEST_F(DefStatementsTest, ParametersPastTheAlphabetKeepValidNames) {
+    const std::string letters = "a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q,r,s,t,u,v,w,x,y,z";
+    EXPECT_EQ(Classify("def m(28L) IntParam(1L)+IntParam(27L)+IntParam(28L)"),
+              "#define P_M(" + letters + ",p27,p28) (_L(a)+_L(p27)+_L(p28))");
+    EXPECT_EQ(Classify("def e(27L) ! \"mine.dll\",\"Run\""),
+              "#define Ext_e(" + letters + ",p27) External_stdcall(\"mine.dll\",\"Run\",27,"
+              "_L(a),_L(b),_L(c),_L(d),_L(e),_L(f),_L(g),_L(h),_L(i),_L(j),_L(k),_L(l),_L(m),"
+              "_L(n),_L(o),_L(p),_L(q),_L(r),_L(s),_L(t),_L(u),_L(v),_L(w),_L(x),_L(y),_L(z),"
+              "_L(p27))");
+    const std::string most = Classify("def most(256L) ! \"mine.dll\",\"Most\"");
+    EXPECT_NE(most.find(",p255,p256) External_stdcall(\"mine.dll\",\"Most\",256,_L(a),"), std::string::npos);
+    EXPECT_EQ(most.substr(most.size() - 10), ",_L(p256))");
+}
+
+// More than C++ can take is refused: the DEF is dropped with a warning
+// (an int overflow and a 4 GB list of names before).
+TEST_F(DefStatementsTest, AbsurdParameterCountsAreRefused) {
+    const char* const lines[] = {
+        "def big(257L) IntParam(1L)",
+        "def f(2147483647) ! \"a\",\"b\"",
+        "def (2147483648)!,",
+        "def huge(99999999999999999999L) ! \"kernel32\",\"GetTickCount\"",
+    };
+    for (const char* line : lines) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Classify(line), DeletedLineMarker) << line;
+        const std::string warning = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(warning.rfind("Warnung: DEF mit mehr als 256 Parametern: \"", 0), 0u) << line << warning;
+        EXPECT_NE(warning.find("\" wird übergangen."), std::string::npos) << line << warning;
+    }
+    EXPECT_FALSE(FindMacroName("BIG"));
+    EXPECT_FALSE(FindExternalFunctionName("f"));
+    EXPECT_FALSE(FindExternalFunctionName("huge"));
+    // Pass 1 drops it silently; pass 2 tells the user.
+    engine.inTranslatePass = 0;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Classify("def big(300L) IntParam(1L)"), DeletedLineMarker);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 }  // namespace

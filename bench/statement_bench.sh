@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The worst shapes of one statement, run by hand (not part of the tests):
+# many string literals, many procedure calls, many imported calls, and a
+# long procedure name among many parentheses, each as one statement of about
+# 4, 8, 16 and 32 KB, twenty times in a source. Each must stay linear: the time per byte of the largest
+# statement at most LIMIT (default 2) times that of the smallest.
+#
+#   bench/statement_bench.sh [--no-build]
+#
+# Uses the release qvx-translate of build/bench (as bench/translate_bench.sh
+# builds it); the start-up, the time for an empty source, is taken off.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+translator="$root/build/bench/bin/qvx-translate"
+limit="${LIMIT:-2}"
+
+if [ "${1:-}" != "--no-build" ]; then
+    (cd "$root" && cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF >/dev/null &&
+        cmake --build build/bench --target qvx-translate >/dev/null) ||
+        { echo "Fehler: der Build von qvx-translate ist gescheitert" >&2; exit 1; }
+fi
+[ -x "$translator" ] || { echo "Fehler: $translator fehlt" >&2; exit 1; }
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# Best of three runs, in CPU seconds (user and system) of the translator
+# alone, so that other work on the machine does not count.
+seconds() {
+    python3 - "$translator" "$root" "$1" "$work/out.cpp" <<'PY'
+import os, subprocess, sys
+best = None
+for _ in range(3):
+    child = subprocess.Popen([sys.argv[1], "--program-dir", sys.argv[2], sys.argv[3], sys.argv[4]],
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    took = usage.ru_utime + usage.ru_stime
+    best = took if best is None else min(best, took)
+print("%.4f" % best)
+PY
+}
+
+# The statement of the shape with about `bytes` bytes, twenty times (the
+# procedure it calls defined once), so that the time is well above the
+# clock's resolution.
+write() {
+    local shape="$1" bytes="$2" file="$3"
+    python3 - "$shape" "$bytes" >"$file" <<'PY'
+import sys
+shape, size = sys.argv[1], int(sys.argv[2])
+def repeat(piece, lead=""):
+    return lead + piece * ((size - len(lead)) // len(piece))
+times = 20
+if shape == "literals":
+    print((repeat('"a"+', 'a$ = ') + '"a"\n') * times, end="")
+elif shape == "calls":
+    print("proc f\nparameters a%\nreturn a%\nendproc")
+    print((repeat("f(1)+", "x% = ") + "1\n") * times, end="")
+elif shape == "imports":
+    print((repeat("g(1)+", "x% = ") + "1\n") * times, end="")
+elif shape == "names":
+    name = "n" * 7500
+    print("proc " + name + "\nendproc")
+    print((repeat("(", "x% = " + name + "(1)+") + "\n") * times, end="")
+PY
+}
+
+: >"$work/empty.prf"
+startup=$(seconds "$work/empty.prf")
+printf '%-10s %8s %10s %12s\n' "Form" "Bytes" "netto s" "µs/KB"
+status=0
+for shape in literals calls imports names; do
+    first=""
+    last=""
+    for bytes in 4000 8000 16000 32000; do
+        write "$shape" "$bytes" "$work/$shape.prf"
+        took=$(seconds "$work/$shape.prf")
+        read -r net perKb < <(awk -v t="$took" -v s="$startup" -v b="$bytes" 'BEGIN {
+            n = t - s; if (n < 1e-6) n = 1e-6; printf "%.4f %.1f\n", n, n / (20 * b) * 1e9 }')
+        printf '%-10s %8s %10s %12s\n' "$shape" "$bytes" "$net" "$perKb"
+        [ -n "$first" ] || first="$perKb"
+        last="$perKb"
+    done
+    if awk -v a="$first" -v b="$last" -v l="$limit" 'BEGIN { exit !(b > a * l) }'; then
+        echo "  $shape: über $limit – wächst schneller als linear"
+        status=1
+    fi
+done
+exit "$status"
