@@ -1,0 +1,67 @@
+#include "tools/translation_driver.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/diagnostic_hooks.h"
+#include "engine/settings.h"
+#include "engine/string_protection.h"
+#include "engine/text_streams.h"
+#include "engine/translation_engine.h"
+#include "project/project.h"
+
+namespace {
+
+bool CopyPath(char* buffer, size_t size, const char* path) {
+    if (std::strlen(path) >= size) {
+        std::fprintf(stderr, "Fehler: Pfad zu lang: %s\n", path);
+        return false;
+    }
+    std::strcpy(buffer, path);
+    return true;
+}
+
+}  // namespace
+
+int32_t CountSourceLines(const char* path) {
+    SourceStream stream;
+    if (!stream.Open(path)) return -1;
+    int32_t lines = 0;
+    int last = '\n';
+    for (int c = stream.Get(); c >= 0; c = stream.Get()) {
+        if (c == '\n') ++lines;
+        last = c;
+    }
+    if (last != '\n') ++lines;
+    return lines;
+}
+
+bool SetProgramDirectory(const char* dir) {
+    return CopyPath(ProgramDirectory, sizeof ProgramDirectory, dir);
+}
+
+int TranslatePreparedSource(const char* sourcePath, const char* targetPath) {
+    int32_t lines = CountSourceLines(sourcePath);
+    if (lines < 0) lines = 0;  // the engine reports the unreadable source
+
+    Project project;
+    if (!CopyPath(project.sourcePath, sizeof project.sourcePath, sourcePath) ||
+        !CopyPath(project.tempPath, sizeof project.tempPath, sourcePath) ||
+        !CopyPath(project.targetPath, sizeof project.targetPath, targetPath)) {
+        return 2;
+    }
+    project.lineCount = lines;
+
+    SetRegExpErrorHandler(RaiseRegexpException);
+    CompileStringRegexps();
+    TheTranslationEngine = new TranslationEngine();
+    TheTranslationEngine->Initialize(&project);
+    TheTranslationEngine->GetInfo();
+    TheTranslationEngine->Translate();
+    TheTranslationEngine->CleanUp();
+    const bool failed = TheTranslationEngine->failed != 0;
+    delete TheTranslationEngine;
+    TheTranslationEngine = nullptr;
+    FreeStringRegexps();
+    return failed ? 1 : 0;
+}
