@@ -101,8 +101,12 @@ inline p_variant* p_Param(p_param_position position, T number) {
 void Dim(p_ptr& variable, long size);
 void DimArray(p_array& array, long size);
 void DimObject(p_ptr& variable, int classNumber);
+void p_DimObjectElements(p_array& array, int classNumber);
 template <int classNumber>
-void DimObjectArray(void* unused, p_array& array);
+inline void DimObjectArray(void* unused, p_array& array) {
+    (void)unused;
+    p_DimObjectElements(array, classNumber);
+}
 void Dispose(p_ptr& variable);
 void DisposeArray(p_array& array);
 void DisposeObject(p_ptr& variable);

@@ -4,7 +4,16 @@
 #ifndef QRVTX_PBASE_H
 #define QRVTX_PBASE_H
 
+#ifdef _WIN32
 #include <windows.h>
+#else
+// Native builds of the portable core (its tests): the few Win32 types that
+// the declarations below name
+typedef unsigned int DWORD;
+typedef void* LPVOID;
+typedef long LRESULT;
+#define WINAPI
+#endif
 #include <stdarg.h>
 #include <type_traits>
 
@@ -12,6 +21,8 @@
 
 class p_variant;
 class p_array_data;
+template <class T, class Stored>
+class p_member;
 
 // An array of any element type; DIM and DECLARE create it, elements are
 // reached through elem()
@@ -44,24 +55,36 @@ private:
     unsigned char* m_pAddress;
 };
 
-// The value of a procedure and of each argument passed to one. Only one
-// arithmetic conversion exists, so that "f(1) + 1" has a single meaning.
+// The value of a procedure and of each argument passed to one: an integer,
+// a floating-point number, a string or an address. It converts exactly to
+// int, long and double; the operators below take a p_variant as it is, so
+// that "f(1) + 1" and "f(1) + g(2)" each have a single meaning.
+enum p_variant_type { QRVTX_VARIANT_INT, QRVTX_VARIANT_FLOAT, QRVTX_VARIANT_STRING, QRVTX_VARIANT_POINTER };
 class p_variant {
 public:
     p_variant();
     p_variant(const p_variant& other);
     template <class T, QRVTX_IF_NUMBER(T)>
-    p_variant(T number);
+    p_variant(T number)
+        : m_nType(std::is_floating_point<T>::value ? QRVTX_VARIANT_FLOAT : QRVTX_VARIANT_INT),
+          m_dNumber(std::is_floating_point<T>::value ? (double)number : (double)(int)number) {}
     p_variant(const p_string& text);
     p_variant(const p_ptr& pointer);
+    // A number member of a structure (pobject.h) passed or converted
+    template <class T, class Stored>
+    p_variant(const p_member<T, Stored>& member);
     ~p_variant();
 
     p_variant& operator=(const p_variant& other);
 
+    operator int() const;
     operator long() const;
+    operator double() const;
+    explicit operator bool() const;
     operator p_string() const;
     operator p_ptr() const;
     double Double() const;
+    p_variant_type Type() const;
 
 private:
     int m_nType;
@@ -69,20 +92,85 @@ private:
     p_string m_sText;
 };
 
+// Operators of procedure values. The p_variant side is a template parameter
+// held to p_variant itself, so no other type reaches them by conversion
+// (a p_ptr plus a number stays the built-in sum).
+#define QRVTX_IF_VARIANT(V) typename std::enable_if<std::is_same<V, p_variant>::value, int>::type = 0
+enum p_variant_operator { QRVTX_ADD, QRVTX_SUB, QRVTX_MUL, QRVTX_DIV, QRVTX_MOD, QRVTX_AND, QRVTX_OR, QRVTX_XOR };
+enum p_variant_relation { QRVTX_EQ, QRVTX_NE, QRVTX_LT, QRVTX_GT, QRVTX_LE, QRVTX_GE };
+p_variant p_Calculate(p_variant_operator op, const p_variant& left, const p_variant& right);
+bool p_Compare(p_variant_relation relation, const p_variant& left, const p_variant& right);
+p_variant p_Negate(const p_variant& value);
+template <class V, QRVTX_IF_VARIANT(V)>
+inline p_variant operator-(const V& value) { return p_Negate(value); }
+#define QRVTX_VARIANT_OPERATOR(symbol, op) \
+    template <class V, QRVTX_IF_VARIANT(V)> \
+    inline p_variant operator symbol(const V& l, const V& r) { return p_Calculate(op, l, r); } \
+    template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)> \
+    inline p_variant operator symbol(const V& l, T r) { return p_Calculate(op, l, p_variant(r)); } \
+    template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)> \
+    inline p_variant operator symbol(T l, const V& r) { return p_Calculate(op, p_variant(l), r); } \
+    template <class V, QRVTX_IF_VARIANT(V)> \
+    inline p_variant operator symbol(const V& l, const p_ptr& r) { return p_Calculate(op, l, p_variant(r)); } \
+    template <class V, QRVTX_IF_VARIANT(V)> \
+    inline p_variant operator symbol(const p_ptr& l, const V& r) { return p_Calculate(op, p_variant(l), r); }
+QRVTX_VARIANT_OPERATOR(+, QRVTX_ADD)
+QRVTX_VARIANT_OPERATOR(-, QRVTX_SUB)
+QRVTX_VARIANT_OPERATOR(*, QRVTX_MUL)
+QRVTX_VARIANT_OPERATOR(/, QRVTX_DIV)
+QRVTX_VARIANT_OPERATOR(%, QRVTX_MOD)
+QRVTX_VARIANT_OPERATOR(&, QRVTX_AND)
+QRVTX_VARIANT_OPERATOR(|, QRVTX_OR)
+QRVTX_VARIANT_OPERATOR(^, QRVTX_XOR)
+#define QRVTX_VARIANT_RELATION(symbol, relation) \
+    template <class V, QRVTX_IF_VARIANT(V)> \
+    inline bool operator symbol(const V& l, const V& r) { return p_Compare(relation, l, r); } \
+    template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)> \
+    inline bool operator symbol(const V& l, T r) { return p_Compare(relation, l, p_variant(r)); } \
+    template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)> \
+    inline bool operator symbol(T l, const V& r) { return p_Compare(relation, p_variant(l), r); } \
+    template <class V, QRVTX_IF_VARIANT(V)> \
+    inline bool operator symbol(const V& l, const p_string& r) { return p_Compare(relation, l, p_variant(r)); } \
+    template <class V, QRVTX_IF_VARIANT(V)> \
+    inline bool operator symbol(const p_string& l, const V& r) { return p_Compare(relation, p_variant(l), r); }
+QRVTX_VARIANT_RELATION(==, QRVTX_EQ)
+QRVTX_VARIANT_RELATION(!=, QRVTX_NE)
+QRVTX_VARIANT_RELATION(<, QRVTX_LT)
+QRVTX_VARIANT_RELATION(>, QRVTX_GT)
+QRVTX_VARIANT_RELATION(<=, QRVTX_LE)
+QRVTX_VARIANT_RELATION(>=, QRVTX_GE)
+// A string and a procedure value join as strings
+template <class V, QRVTX_IF_VARIANT(V)>
+inline p_string operator+(const p_string& l, const V& r) { return l + p_string(r); }
+template <class V, QRVTX_IF_VARIANT(V)>
+inline p_string operator+(const V& l, const p_string& r) { return p_string(l) + r; }
+
 // Conversions written by the translators: _S string, _SZ string of a
 // literal holding NUL bytes, _L long, _D double, _V procedure value
+// A number as STR$ writes it: integers in full, floating-point numbers with
+// the decimals of SET("DECIMALS") (6 by default)
+p_string p_IntToString(long number);
+p_string p_FloatToString(double number);
 template <class T, QRVTX_IF_NUMBER(T)>
-p_string p_ToString(T number);
+inline p_string p_ToString(T number) {
+    return std::is_floating_point<T>::value ? p_FloatToString((double)number) : p_IntToString((long)number);
+}
 p_string p_ToString(const p_string& text);
 p_string p_ToString(const p_variant& value);
 p_string p_ToString(const char* bytes, int length);
+// Floating-point numbers become integers by cutting off the decimals
+long p_FloatToLong(double number);
 template <class T, QRVTX_IF_NUMBER(T)>
-long p_ToLong(T number);
+inline long p_ToLong(T number) {
+    return std::is_floating_point<T>::value ? p_FloatToLong((double)number) : (long)number;
+}
 long p_ToLong(const p_string& text);
 long p_ToLong(const p_variant& value);
 long p_ToLong(const p_ptr& pointer);
 template <class T, QRVTX_IF_NUMBER(T)>
-double p_ToDouble(T number);
+inline double p_ToDouble(T number) {
+    return (double)number;
+}
 double p_ToDouble(const p_string& text);
 double p_ToDouble(const p_variant& value);
 double p_ToDouble(const p_ptr& pointer);
@@ -140,7 +228,9 @@ void PushParam(const p_variant& result);
 void PushParam(const p_string& result);
 // "return 0": a number, never the null pointer the string form would take
 template <class T, QRVTX_IF_NUMBER(T)>
-void PushParam(T number);
+inline void PushParam(T number) {
+    PushParam(p_variant(number));
+}
 // RETURN of a whole array: its address and element type code
 void PushParam(p_array* array, int typeCode);
 extern p_variant* g_pResult;
@@ -316,5 +406,10 @@ long External_ST(const p_string& dll, const p_string& function, int count, ...);
 // How numbers are written as text: decimal places and the field width
 void Decimals(long digits);
 void NumWidth(long width);
+
+// Start-up and clean-up of the library, called by PrfMain.cpp; dll is true
+// in a DLL made from the program
+void pbase_InitLib(bool dll = false);
+void pbase_CleanUp(bool dll = false);
 
 #endif

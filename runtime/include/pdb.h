@@ -53,4 +53,8 @@ int dbNumber();
 // Rows of the last SQL statement
 extern long g_lSQLCount;
 
+// Start-up and clean-up, called by PrfMain.cpp when the program uses them
+void pdb_InitLib();
+void pdb_CleanUp();
+
 #endif

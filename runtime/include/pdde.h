@@ -12,4 +12,8 @@ void DDE_Link(const p_string& server, const p_string& topic);
 void DDE_Execute(const p_string& command);
 void DDE_Terminate();
 
+// Start-up and clean-up, called by PrfMain.cpp when the program uses them
+void pdde_InitLib();
+void pdde_CleanUp();
+
 #endif

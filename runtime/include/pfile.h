@@ -58,4 +58,8 @@ void InputFromFile(long channel, long& variable);
 void InputFromFile(long channel, double& variable);
 void InputFromFile(long channel, p_string& variable);
 
+// Start-up and clean-up, called by PrfMain.cpp when the program uses them
+void pfile_InitLib();
+void pfile_CleanUp();
+
 #endif

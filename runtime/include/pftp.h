@@ -12,4 +12,8 @@ p_string FtpStatusText();
 // ftp() of the language: an operation and count further values
 long FTP(const p_variant& what, int count, ...);
 
+// Start-up and clean-up, called by PrfMain.cpp when the program uses them
+void pftp_InitLib();
+void pftp_CleanUp();
+
 #endif

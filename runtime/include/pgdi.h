@@ -22,4 +22,8 @@ extern int g_bPrinting;
 extern int g_nMetaX;
 extern int g_nMetaY;
 
+// Start-up and clean-up, called by PrfMain.cpp when the program uses them
+void pgdi_InitLib();
+void pgdi_CleanUp();
+
 #endif

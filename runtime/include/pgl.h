@@ -24,4 +24,8 @@ long oglDrawList(int count, va_list arguments);
 long oglDrawXPGL(int count, va_list arguments);
 long oglTestMouse(int count, va_list arguments);
 
+// Start-up and clean-up, called by PrfMain.cpp when the program uses them
+void pgl_InitLib();
+void pgl_CleanUp();
+
 #endif

@@ -5,16 +5,56 @@
 
 #include "pbase.h"
 
+#include <string.h>
+
+// A number member of a structure: its bytes lie where the layout puts
+// them, without alignment, so a reference to one copies them in and out.
+// Integer members are two bytes wide (a signed word), long members four,
+// float members eight.
+template <class T, class Stored>
+class p_member {
+public:
+    explicit p_member(unsigned char* address) : m_pAddress(address) {}
+    operator T() const {
+        Stored value;
+        memcpy(&value, m_pAddress, sizeof value);
+        return (T)value;
+    }
+    p_member& operator=(T value) {
+        Stored stored = (Stored)value;
+        memcpy(m_pAddress, &stored, sizeof stored);
+        return *this;
+    }
+    p_member& operator=(const p_member& other) { return *this = (T)other; }
+    p_member& operator+=(T value) { return *this = (T)*this + value; }
+    p_member& operator-=(T value) { return *this = (T)*this - value; }
+    p_member& operator*=(T value) { return *this = (T)*this * value; }
+    p_member& operator/=(T value) { return *this = (T)*this / value; }
+    p_member& operator++() { return *this += 1; }
+    p_member& operator--() { return *this -= 1; }
+    // The address of the member's bytes, as addr() of a member reads it
+    unsigned char* operator&() const { return m_pAddress; }
+
+private:
+    unsigned char* m_pAddress;
+};
+typedef p_member<int, short> p_word_member;
+typedef p_member<long, int> p_long_member;
+typedef p_member<double, double> p_float_member;
+
+template <class T, class Stored>
+p_variant::p_variant(const p_member<T, Stored>& member) : p_variant((T)member) {}
+
 // Member access by member number, or with the byte offset when it is fixed
 // (the "I" forms): _IM int, _LM long, _DM double, _SM string and _MM memory
 // members (the address of their bytes)
-int& p_IntMember(const p_ptr& object, int member);
-long& p_LongMember(const p_ptr& object, int member);
-double& p_DoubleMember(const p_ptr& object, int member);
+p_word_member p_IntMember(const p_ptr& object, int member);
+p_long_member p_LongMember(const p_ptr& object, int member);
+p_float_member p_DoubleMember(const p_ptr& object, int member);
 char* p_BytesMember(const p_ptr& object, int member);
-int& p_IntMemberAt(const p_ptr& object, int member, int offset);
-long& p_LongMemberAt(const p_ptr& object, int member, int offset);
-double& p_DoubleMemberAt(const p_ptr& object, int member, int offset);
+p_word_member p_IntMemberAt(const p_ptr& object, int member, int offset);
+p_long_member p_LongMemberAt(const p_ptr& object, int member, int offset);
+p_float_member p_DoubleMemberAt(const p_ptr& object, int member, int offset);
 char* p_BytesMemberAt(const p_ptr& object, int member, int offset);
 #define _IM(o, m) p_IntMember(o, m)
 #define _LM(o, m) p_LongMember(o, m)

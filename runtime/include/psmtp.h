@@ -7,4 +7,8 @@
 // smtp() of the language: an operation and count further values
 long SMTP(const p_variant& what, int count, ...);
 
+// Start-up and clean-up, called by PrfMain.cpp when the program uses them
+void psmtp_InitLib();
+void psmtp_CleanUp();
+
 #endif

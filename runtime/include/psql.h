@@ -10,4 +10,8 @@ long SQL_Init(const p_string& connection);
 // Text of the last SQL error
 p_string SQL_Error();
 
+// Start-up and clean-up, called by PrfMain.cpp when the program uses them
+void psql_InitLib();
+void psql_CleanUp();
+
 #endif

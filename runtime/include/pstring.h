@@ -82,4 +82,8 @@ p_string Char(long code);
 long Ord(const p_string& text);
 p_string FormatString(const p_string& format, const p_variant& value);
 
+// Start-up and clean-up of the string functions, called by PrfMain.cpp
+void pstring_InitLib();
+void pstring_CleanUp();
+
 #endif

@@ -29,4 +29,8 @@ void Color(long text, long background);
 void StrWidth(long width);
 void TextBox(long x1, long y1, long x2, long y2, long style);
 
+// Start-up and clean-up, called by PrfMain.cpp when the program uses them
+void ptext_InitLib();
+void ptext_CleanUp();
+
 #endif

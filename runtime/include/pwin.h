@@ -307,4 +307,12 @@ void LogOut(const p_variant& value);
 void RaiseError(long code, const p_variant& text);
 void SetEnv(const p_string& name, const p_string& value);
 
+// Start-up and clean-up of the window side, called by PrfMain.cpp.
+// p_RunProgram opens the main window, runs ProfanThreadProc on its own
+// thread and pumps messages until the program ends; its result is the
+// process's exit code.
+void pwin_InitLib(bool dll = false);
+void pwin_CleanUp(bool dll = false);
+int p_RunProgram();
+
 #endif

@@ -1,0 +1,86 @@
+// Conversions between numbers and strings as XProfan makes them: integers
+// are 32 bits and wrap, floating-point numbers become integers by cutting
+// off their decimals (saturating at the integer range), strings read as
+// numbers by VAL's rules.
+#include "pbase.h"
+#include "pstring.h"
+#include "runtime_internal.h"
+
+#include <math.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+int g_nDecimals = 6;
+
+p_string p_IntToString(long number) {
+    char text[16];
+    snprintf(text, sizeof text, "%d", (int)number);
+    return p_string(text);
+}
+
+p_string p_FloatToString(double number) {
+    if (isnan(number)) return p_string("NAN");
+    if (isinf(number)) return p_string(number < 0 ? "-INF" : "INF");
+    char text[400];
+    snprintf(text, sizeof text, "%.*f", g_nDecimals, number);
+    return p_string(text);
+}
+
+long p_FloatToLong(double number) {
+    if (isnan(number)) return 0;
+    if (number >= 2147483647.0) return 2147483647L;
+    if (number <= -2147483648.0) return -2147483647L - 1;
+    return (long)(int)number;
+}
+
+p_string p_ToString(const p_string& text) {
+    return text;
+}
+
+p_string p_ToString(const p_variant& value) {
+    return (p_string)value;
+}
+
+p_string p_ToString(const char* bytes, int length) {
+    return p_string(bytes, length);
+}
+
+long p_ToLong(const p_string& text) {
+    return p_FloatToLong(Value(text));
+}
+
+long p_ToLong(const p_variant& value) {
+    return (long)value;
+}
+
+long p_ToLong(const p_ptr& pointer) {
+    return (long)pointer;
+}
+
+double p_ToDouble(const p_string& text) {
+    return Value(text);
+}
+
+double p_ToDouble(const p_variant& value) {
+    return value.Double();
+}
+
+double p_ToDouble(const p_ptr& pointer) {
+    return (double)(long)pointer;
+}
+
+p_variant p_ToVariant(const p_variant& value) {
+    return value;
+}
+
+// A literal handed to a DLL stays where it is for the program's life: the
+// callee may keep the pointer.
+char* p_LiteralPointer(const char* text) {
+    return (char*)text;
+}
+
+char* p_LiteralPointer(const char* bytes, int length) {
+    (void)length;
+    return (char*)bytes;
+}

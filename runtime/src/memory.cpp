@@ -1,0 +1,287 @@
+// Memory blocks of generated programs (DIM of a "#" variable) and the
+// typed reads and writes into them. Every block the program makes is kept
+// in a map by its start, so a read or write that would cross the end of a
+// block, a DISPOSE of something never made and a second DISPOSE are caught
+// and reported instead of corrupting the heap. Addresses the program got
+// elsewhere (from a DLL, addr() of a variable) are not known blocks and are
+// used as they are.
+#include "parray.h"
+#include "pbase.h"
+#include "pobject.h"
+#include "runtime_internal.h"
+
+#include <map>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+namespace {
+struct Block {
+    long size;
+    int classNumber;  // -1 for a plain memory block
+};
+std::map<unsigned char*, Block>& Blocks() {
+    static std::map<unsigned char*, Block> blocks;
+    return blocks;
+}
+
+unsigned char* Bytes(const p_ptr& address, long offset, long count, const char* function) {
+    unsigned char* start = (unsigned char*)address.Address();
+    if (!start) p_RuntimeError(function, "Speicherbereich ist nicht reserviert (Adresse 0)");
+    p_CheckAccess(start + offset, count, function);
+    return start + offset;
+}
+}  // namespace
+
+void* p_AllocateBlock(long size, int classNumber) {
+    if (size < 0 || size > 0x40000000L) p_RuntimeError("Dim", "Ungültige Größe des Speicherbereichs");
+    // One byte more than asked, so that a zero-sized block has an address of
+    // its own; the block's known size stays the one asked for.
+    unsigned char* block = (unsigned char*)calloc((size_t)size + 1, 1);
+    if (!block) p_RuntimeError("Dim", "Nicht genug Speicher");
+    Blocks()[block] = Block{size, classNumber};
+    return block;
+}
+
+bool p_FindBlock(const void* address, unsigned char** start, long* size, int* classNumber) {
+    std::map<unsigned char*, Block>& blocks = Blocks();
+    unsigned char* at = (unsigned char*)address;
+    std::map<unsigned char*, Block>::iterator it = blocks.upper_bound(at);
+    if (it == blocks.begin()) return false;
+    --it;
+    if (at != it->first && at >= it->first + it->second.size) return false;
+    if (start) *start = it->first;
+    if (size) *size = it->second.size;
+    if (classNumber) *classNumber = it->second.classNumber;
+    return true;
+}
+
+void p_FreeBlock(void* address, const char* function) {
+    std::map<unsigned char*, Block>& blocks = Blocks();
+    std::map<unsigned char*, Block>::iterator it = blocks.find((unsigned char*)address);
+    if (it == blocks.end()) {
+        if (p_FindBlock(address, NULL, NULL, NULL))
+            p_RuntimeError(function, "Die Adresse ist nicht der Anfang des Speicherbereichs");
+        p_RuntimeError(function, "Speicherbereich ist nicht (mehr) reserviert");
+    }
+    free(it->first);
+    blocks.erase(it);
+}
+
+void p_CheckAccess(const void* address, long count, const char* function) {
+    if (!address) p_RuntimeError(function, "Speicherbereich ist nicht reserviert (Adresse 0)");
+    unsigned char* start;
+    long size;
+    if (!p_FindBlock(address, &start, &size, NULL)) return;
+    long offset = (long)((const unsigned char*)address - start);
+    if (count < 0 || offset + count > size) {
+        char text[160];
+        snprintf(text, sizeof text, "Zugriff außerhalb des Speicherbereichs (Byte %ld bis %ld von %ld)",
+                 offset, offset + count - 1, size);
+        p_RuntimeError(function, text);
+    }
+}
+
+p_ptr::p_ptr() : m_pAddress(NULL) {}
+p_ptr::p_ptr(long address) : m_pAddress((unsigned char*)(intptr_t)address) {}
+p_ptr::p_ptr(void* address) : m_pAddress((unsigned char*)address) {}
+p_ptr::p_ptr(p_proc procedure) : m_pAddress((unsigned char*)(intptr_t)procedure) {}
+p_ptr::p_ptr(p_subproc procedure) : m_pAddress((unsigned char*)(intptr_t)procedure) {}
+p_ptr::p_ptr(p_subclass_proc procedure) : m_pAddress((unsigned char*)(intptr_t)procedure) {}
+
+p_ptr::operator long() const {
+    return (long)(intptr_t)m_pAddress;
+}
+
+void* p_ptr::Address() const {
+    return m_pAddress;
+}
+
+p_ptr& operator+=(p_ptr& pointer, long amount) {
+    pointer = p_ptr((void*)((unsigned char*)pointer.Address() + amount));
+    return pointer;
+}
+
+p_ptr& operator-=(p_ptr& pointer, long amount) {
+    pointer = p_ptr((void*)((unsigned char*)pointer.Address() - amount));
+    return pointer;
+}
+
+void Dim(p_ptr& variable, long size) {
+    variable = p_ptr(p_AllocateBlock(size, -1));
+}
+
+void DimArray(p_array& array, long size) {
+    if (!array) p_RuntimeError("Dim", "Das Feld ist nicht deklariert");
+    for (long i = 0, count = array->Size(); i < count; ++i) Dim(*(p_ptr*)array->elem_set(i), size);
+}
+
+void Dispose(p_ptr& variable) {
+    if (!variable.Address()) return;
+    p_FreeBlock(variable.Address(), "Dispose");
+    variable = p_ptr();
+}
+
+void DisposeArray(p_array& array) {
+    if (!array) return;
+    for (long i = 0, count = array->Size(); i < count; ++i) Dispose(*(p_ptr*)array->elem_set(i));
+}
+
+void Clear(p_ptr& pointer) {
+    unsigned char* start;
+    long size;
+    if (pointer.Address() && p_FindBlock(pointer.Address(), &start, &size, NULL))
+        memset(pointer.Address(), 0, (size_t)(size - ((unsigned char*)pointer.Address() - start)));
+}
+
+void AssignPointer(p_ptr& target, const p_ptr& source) {
+    target = source;
+}
+
+void AssignPointer(const p_ptr& target, long targetSize, const p_ptr& source, long sourceSize) {
+    long count = sourceSize > 0 && sourceSize < targetSize ? sourceSize : targetSize;
+    if (count <= 0) return;
+    memmove(Bytes(target, 0, count, "Strukturzuweisung"), Bytes(source, 0, count, "Strukturzuweisung"), (size_t)count);
+}
+
+// Reads: little-endian as Windows lays them out, whatever the host
+long ReadLong(const p_ptr& address, long offset) {
+    int32_t value;
+    memcpy(&value, Bytes(address, offset, 4, "Long"), 4);
+    return value;
+}
+
+int ReadWord(const p_ptr& address, long offset) {
+    uint16_t value;
+    memcpy(&value, Bytes(address, offset, 2, "Word"), 2);
+    return value;
+}
+
+int ReadByte(const p_ptr& address, long offset) {
+    return *Bytes(address, offset, 1, "Byte");
+}
+
+double ReadFloat(const p_ptr& address, long offset) {
+    double value;
+    memcpy(&value, Bytes(address, offset, 8, "Float"), 8);
+    return value;
+}
+
+p_string ReadWideString(const p_ptr& address, long offset) {
+    unsigned char* start = Bytes(address, offset, 0, "StringW$");
+    p_string text;
+    for (long i = 0;; i += 2) {
+        p_CheckAccess(start + i, 2, "StringW$");
+        unsigned int unit = start[i] | (start[i + 1] << 8);
+        if (unit == 0) break;
+        char byte = unit < 256 ? (char)unit : '?';
+        text += p_string(&byte, 1);
+    }
+    return text;
+}
+
+long ReadLong(const char* member, long offset) { return ReadLong(p_ptr((void*)member), offset); }
+int ReadWord(const char* member, long offset) { return ReadWord(p_ptr((void*)member), offset); }
+int ReadByte(const char* member, long offset) { return ReadByte(p_ptr((void*)member), offset); }
+double ReadFloat(const char* member, long offset) { return ReadFloat(p_ptr((void*)member), offset); }
+p_string ReadWideString(const char* member, long offset) { return ReadWideString(p_ptr((void*)member), offset); }
+
+int TestBit(long value, long bit) {
+    if (bit < 0 || bit > 31) return 0;
+    return ((unsigned long)value >> bit) & 1;
+}
+
+char* Addr(p_string& text) {
+    return (char*)text.Text();
+}
+
+char* Addr(char* member) {
+    return member;
+}
+
+p_ptr p_VariableAddress(char* member) {
+    return p_ptr((void*)member);
+}
+
+void SetLongs(const p_ptr& address, long offset, int count, ...) {
+    va_list values;
+    va_start(values, count);
+    unsigned char* at = Bytes(address, offset, 4L * (count > 0 ? count : 0), "Long");
+    for (int i = 0; i < count; ++i) {
+        int32_t value = (int32_t)va_arg(values, long);
+        memcpy(at + 4 * i, &value, 4);
+    }
+    va_end(values);
+}
+
+void SetWords(const p_ptr& address, long offset, int count, ...) {
+    va_list values;
+    va_start(values, count);
+    unsigned char* at = Bytes(address, offset, 2L * (count > 0 ? count : 0), "Word");
+    for (int i = 0; i < count; ++i) {
+        uint16_t value = (uint16_t)va_arg(values, long);
+        memcpy(at + 2 * i, &value, 2);
+    }
+    va_end(values);
+}
+
+void SetBytes(const p_ptr& address, long offset, int count, ...) {
+    va_list values;
+    va_start(values, count);
+    unsigned char* at = Bytes(address, offset, count > 0 ? count : 0, "Byte");
+    for (int i = 0; i < count; ++i) at[i] = (unsigned char)va_arg(values, long);
+    va_end(values);
+}
+
+void SetFloats(const p_ptr& address, long offset, int count, ...) {
+    va_list values;
+    va_start(values, count);
+    unsigned char* at = Bytes(address, offset, 8L * (count > 0 ? count : 0), "Float");
+    for (int i = 0; i < count; ++i) {
+        double value = va_arg(values, double);
+        memcpy(at + 8 * i, &value, 8);
+    }
+    va_end(values);
+}
+
+void SetString(const p_ptr& address, long offset, const p_string& text, bool terminated) {
+    long count = text.Length() + (terminated ? 1 : 0);
+    memcpy(Bytes(address, offset, count, terminated ? "String" : "Char"), text.Text(), (size_t)count);
+}
+
+// The texts one after the other; a negative count writes them without
+// their terminating zeros (CHAR)
+void SetStrings(const p_ptr& address, long offset, int count, ...) {
+    bool terminated = count >= 0;
+    if (count < 0) count = -count;
+    va_list values;
+    va_start(values, count);
+    for (int i = 0; i < count; ++i) {
+        const p_string* text = va_arg(values, const p_string*);
+        SetString(address, offset, *text, terminated);
+        offset += text->Length() + (terminated ? 1 : 0);
+    }
+    va_end(values);
+}
+
+void SetWideString(const p_ptr& address, long offset, const p_string& text) {
+    long count = 2L * text.Length() + 2;
+    unsigned char* at = Bytes(address, offset, count, "StringW");
+    for (int i = 0; i < text.Length(); ++i) {
+        at[2 * i] = (unsigned char)text.Text()[i];
+        at[2 * i + 1] = 0;
+    }
+    at[count - 2] = at[count - 1] = 0;
+}
+
+void SetWideStrings(const p_ptr& address, long offset, int count, ...) {
+    va_list values;
+    va_start(values, count);
+    for (int i = 0; i < (count < 0 ? -count : count); ++i) {
+        const p_string* text = va_arg(values, const p_string*);
+        SetWideString(address, offset, *text);
+        offset += 2L * text->Length() + 2;
+    }
+    va_end(values);
+}

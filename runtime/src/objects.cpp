@@ -1,0 +1,250 @@
+// Structures and classes of generated programs. The class data the
+// generated file carries ("/shape;n1,n2,s3+20,l0;point;n5,n6;") is parsed
+// once at start into a table of types: each member number with its byte
+// offset, size and kind, laid out with the sizes the translator uses for
+// its fixed offsets (integer 2, long 4, float 8, string n+1, memory n,
+// method slot 4, an embedded structure or base class its own size), so that
+// the "I" accessors and the by-number ones meet the same bytes. Objects are
+// memory blocks that know their class (memory.cpp), which the by-number
+// accessors and method calls read.
+#include "pobject.h"
+#include "parray.h"
+#include "pbase.h"
+#include "runtime_internal.h"
+
+#include <stdint.h>
+#include <stdlib.h>
+#include <string.h>
+#include <string>
+#include <vector>
+
+// The generated file defines these only when the program has classes; a
+// program without them links all the same and has no methods to call.
+extern p_ptr g_Methods[] __attribute__((weak));
+extern p_ptr g_Constructors[] __attribute__((weak));
+
+p_ptr g_This;
+
+namespace {
+struct Member {
+    int number;
+    long offset;
+    long size;
+};
+struct ClassType {
+    bool isClass;
+    int base;  // the base class, -1 for none
+    long size;
+    std::vector<Member> members;
+};
+std::vector<ClassType> s_Classes;
+
+long ParseNumber(const std::string& text, size_t from, int radix) {
+    return strtol(text.c_str() + from, NULL, radix);
+}
+
+// Adds one item of a type's member list; an embedded type brings its
+// members along at their offsets plus where it begins.
+void AddItem(ClassType& type, std::string item, bool first) {
+    while (!item.empty() && (item[0] == '-' || item[0] == '+' || item[0] == '#')) item.erase(0, 1);
+    if (item.empty()) return;
+    char code = item[0];
+    if (code >= '0' && code <= '9') {
+        int number = (int)ParseNumber(item, 0, 10);
+        if (number < 0 || number >= (int)s_Classes.size()) return;
+        const ClassType& embedded = s_Classes[(size_t)number];
+        if (first && type.isClass && embedded.isClass) type.base = number;
+        for (const Member& m : embedded.members) type.members.push_back(Member{m.number, type.size + m.offset, m.size});
+        type.size += embedded.size;
+        return;
+    }
+    long size = 0;
+    size_t plus = item.find('+');
+    bool sized = plus != std::string::npos;
+    int number = (int)ParseNumber(item, 1, 16);
+    switch (code) {
+    case 'n': size = 2; break;
+    case 'l': size = 4; break;
+    case 'd': size = 8; break;
+    case 's': size = sized ? ParseNumber(item, plus + 1, 10) + 1 : 1; break;
+    case 'p': size = sized ? ParseNumber(item, plus + 1, 10) : 0; break;
+    case 'o': size = 0; break;
+    default: return;  // a method name: no bytes in the object
+    }
+    if (number > 0) type.members.push_back(Member{number, type.size, size});
+    type.size += size;
+}
+
+const Member* FindMember(int classNumber, int number) {
+    if (classNumber >= 0 && classNumber < (int)s_Classes.size())
+        for (const Member& m : s_Classes[(size_t)classNumber].members)
+            if (m.number == number) return &m;
+    return NULL;
+}
+
+// The class of an object, or -1 for memory that is no object
+int ClassOf(const p_ptr& object, const char* function) {
+    if (!object.Address()) p_RuntimeError(function, "Das Objekt ist nicht reserviert (Adresse 0)");
+    unsigned char* start;
+    int classNumber;
+    if (!p_FindBlock(object.Address(), &start, NULL, &classNumber) || start != object.Address()) return -1;
+    return classNumber;
+}
+
+// The member of an object by number: in its own class, else in any type
+// that has that member (a structure reached through a plain pointer)
+const Member& MemberOf(const p_ptr& object, int number, const char* function) {
+    const Member* m = FindMember(ClassOf(object, function), number);
+    for (size_t c = 0; !m && c < s_Classes.size(); ++c) m = FindMember((int)c, number);
+    if (!m) p_RuntimeError(function, "Unbekanntes Element der Struktur");
+    return *m;
+}
+
+unsigned char* MemberBytes(const p_ptr& object, long offset, long size, const char* function) {
+    if (!object.Address()) p_RuntimeError(function, "Das Objekt ist nicht reserviert (Adresse 0)");
+    unsigned char* at = (unsigned char*)object.Address() + offset;
+    p_CheckAccess(at, size, function);
+    return at;
+}
+}  // namespace
+
+void p_ParseClassData(const char* classData, int classCount) {
+    s_Classes.clear();
+    if (!classData) return;
+    std::string data(classData);
+    size_t at = 0;
+    while (at < data.size() && (int)s_Classes.size() < classCount) {
+        ClassType type{false, -1, 0, {}};
+        if (data[at] == '/') {
+            type.isClass = true;
+            ++at;
+        }
+        size_t nameEnd = data.find(';', at);
+        if (nameEnd == std::string::npos) break;
+        size_t listEnd = data.find(';', nameEnd + 1);
+        if (listEnd == std::string::npos) listEnd = data.size();
+        std::string list = data.substr(nameEnd + 1, listEnd - nameEnd - 1);
+        size_t from = 0;
+        bool first = true;
+        while (from <= list.size()) {
+            size_t comma = list.find(',', from);
+            if (comma == std::string::npos) comma = list.size();
+            AddItem(type, list.substr(from, comma - from), first);
+            first = false;
+            from = comma + 1;
+        }
+        s_Classes.push_back(type);
+        at = listEnd + 1;
+    }
+}
+
+int p_ClassCount() {
+    return (int)s_Classes.size();
+}
+
+int p_ClassSize(int classNumber) {
+    if (classNumber < 0 || classNumber >= (int)s_Classes.size())
+        p_RuntimeError("Dim", "Unbekannte Struktur oder Klasse");
+    return (int)s_Classes[(size_t)classNumber].size;
+}
+
+p_word_member p_IntMember(const p_ptr& object, int member) {
+    const Member& m = MemberOf(object, member, "Strukturelement");
+    return p_word_member(MemberBytes(object, m.offset, 2, "Strukturelement"));
+}
+p_long_member p_LongMember(const p_ptr& object, int member) {
+    const Member& m = MemberOf(object, member, "Strukturelement");
+    return p_long_member(MemberBytes(object, m.offset, 4, "Strukturelement"));
+}
+p_float_member p_DoubleMember(const p_ptr& object, int member) {
+    const Member& m = MemberOf(object, member, "Strukturelement");
+    return p_float_member(MemberBytes(object, m.offset, 8, "Strukturelement"));
+}
+char* p_BytesMember(const p_ptr& object, int member) {
+    const Member& m = MemberOf(object, member, "Strukturelement");
+    return (char*)MemberBytes(object, m.offset, m.size, "Strukturelement");
+}
+p_word_member p_IntMemberAt(const p_ptr& object, int member, int offset) {
+    (void)member;
+    return p_word_member(MemberBytes(object, offset, 2, "Strukturelement"));
+}
+p_long_member p_LongMemberAt(const p_ptr& object, int member, int offset) {
+    (void)member;
+    return p_long_member(MemberBytes(object, offset, 4, "Strukturelement"));
+}
+p_float_member p_DoubleMemberAt(const p_ptr& object, int member, int offset) {
+    (void)member;
+    return p_float_member(MemberBytes(object, offset, 8, "Strukturelement"));
+}
+char* p_BytesMemberAt(const p_ptr& object, int member, int offset) {
+    (void)member;
+    return (char*)MemberBytes(object, offset, 0, "Strukturelement");
+}
+
+long p_MemberSize(const p_ptr& object, int member) {
+    return MemberOf(object, member, "Strukturelement").size;
+}
+
+p_ptr p_MemberAddress(const p_ptr& object, int member) {
+    return p_ptr((void*)p_BytesMember(object, member));
+}
+
+p_ptr& p_Object(p_ptr& variable) { return variable; }
+p_ptr& p_AssignObject(p_ptr& variable) { return variable; }
+p_ptr p_VariableAddress(p_ptr& variable) { return p_ptr((void*)&variable); }
+
+int p_MethodNumber(int method) { return method; }
+
+void DimObject(p_ptr& variable, int classNumber) {
+    variable = p_ptr(p_AllocateBlock(p_ClassSize(classNumber), classNumber));
+}
+
+void p_DimObjectElements(p_array& array, int classNumber) {
+    if (!array) p_RuntimeError("Dim", "Das Feld ist nicht deklariert");
+    for (long i = 0, count = array->Size(); i < count; ++i) DimObject(*(p_ptr*)array->elem_set(i), classNumber);
+}
+
+void DisposeObject(p_ptr& variable) {
+    if (!variable.Address()) return;
+    p_FreeBlock(variable.Address(), "Dispose");
+    variable = p_ptr();
+}
+
+// A method the class does not define itself comes from its base classes.
+// The arguments are taken first, so that an error frees them too.
+p_variant CallMethod(const p_ptr& object, int method, int n, ...) {
+    const int most = 16;
+    p_variant* arguments[most] = {};
+    va_list list;
+    va_start(list, n);
+    for (int i = 0; i < n && i < most; ++i) arguments[i] = va_arg(list, p_variant*);
+    va_end(list);
+    const char* problem = NULL;
+    int classNumber = object.Address() ? ClassOf(object, "Methodenaufruf") : -2;
+    p_proc procedure = NULL;
+    if (classNumber == -2) {
+        problem = "Das Objekt ist nicht reserviert (Adresse 0)";
+    } else if (classNumber < 0) {
+        problem = "Das Objekt gehört zu keiner Klasse";
+    } else if (n < 0 || n > most) {
+        problem = "Zu viele Parameter";
+    } else {
+        int classCount = (int)s_Classes.size();
+        for (int c = classNumber; c >= 0 && !procedure && g_Methods; c = s_Classes[(size_t)c].base)
+            procedure = (p_proc)g_Methods[(size_t)method * classCount + c].Address();
+        if (!procedure) problem = "Die Klasse hat diese Methode nicht";
+    }
+    if (problem) {
+        for (p_variant* argument : arguments) delete argument;
+        p_RuntimeError("Methodenaufruf", problem);
+    }
+    p_ptr outer = g_This;
+    g_This = object;
+    // The procedure reads only its n arguments; the rest are never looked at.
+    p_variant result = procedure(n, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4],
+                                 arguments[5], arguments[6], arguments[7], arguments[8], arguments[9],
+                                 arguments[10], arguments[11], arguments[12], arguments[13], arguments[14],
+                                 arguments[15]);
+    g_This = outer;
+    return result;
+}

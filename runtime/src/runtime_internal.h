@@ -1,0 +1,53 @@
+// What the files of the run-time library share among themselves and never
+// show the generated program: error reports, the registry of memory blocks
+// and objects, the text log and the hooks between the portable core and
+// the Win32 side.
+#ifndef QRVTX_RUNTIME_INTERNAL_H
+#define QRVTX_RUNTIME_INTERNAL_H
+
+#include "pbase.h"
+#include "pstring.h"
+
+#include <stddef.h>
+
+// errors.cpp: a run-time error of the program. Shows XProfan's German error
+// box naming the function (through p_ShowFatalError) and ends the program;
+// it never returns to the caller.
+[[noreturn]] void p_RuntimeError(const char* function, const char* message);
+// A function of a family this library does not contain: one message box
+// naming it, then the program ends cleanly
+[[noreturn]] void p_NotContained(const char* function);
+// The platform side of a fatal error: show title and text, end the process
+// with exitCode. error_win32.cpp and error_console.cpp implement it; tests
+// replace it through p_SetFatalErrorHandler (a handler may throw).
+typedef void (*p_fatal_error_handler)(const char* title, const char* text, int exitCode);
+void p_SetFatalErrorHandler(p_fatal_error_handler handler);
+[[noreturn]] void p_ShowFatalError(const char* title, const char* text, int exitCode);
+void p_PlatformFatalError(const char* title, const char* text, int exitCode);
+
+// memory.cpp: blocks made by DIM and objects, so that reads, writes and
+// DISPOSE can be checked. p_FindBlock gives the block holding address (its
+// start and size) or false when address lies in no known block.
+void* p_AllocateBlock(long size, int classNumber);
+bool p_FindBlock(const void* address, unsigned char** start, long* size, int* classNumber);
+void p_FreeBlock(void* address, const char* function);
+// Checks that count bytes at address may be touched: inside one known block,
+// or outside every known one (an address the program got elsewhere)
+void p_CheckAccess(const void* address, long count, const char* function);
+
+// text_log.cpp: the file QVX_TEXT_LOG names, opened at start; text output
+// goes there too, one line per line, as CP1252 bytes
+void p_OpenTextLog();
+void p_CloseTextLog();
+bool p_TextLogActive();
+void p_TextLogWrite(const char* bytes, int length);
+void p_TextLogNewLine();
+
+// conversions.cpp: the number of decimals STR$ and PRINT write for floats
+extern int g_nDecimals;
+
+// objects.cpp: the class table parsed from the class data
+int p_ClassSize(int classNumber);
+int p_ClassCount();
+
+#endif

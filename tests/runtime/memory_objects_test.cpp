@@ -1,0 +1,133 @@
+// Memory blocks and objects: typed reads and writes inside a block, the
+// checks at its end and on DISPOSE, and structures and classes laid out
+// from the class data.
+#include "runtime_test.h"
+
+// The method and constructor tables a generated program defines
+p_ptr g_Methods[2][3];
+p_ptr g_Constructors[3];
+
+namespace {
+
+class MemoryBlocks : public RuntimeTest {};
+
+TEST_F(MemoryBlocks, TypedWritesAndReads) {
+    p_ptr buf;
+    Dim(buf, 64);
+    SetLongs(buf, 4, 3, _L(1), _L(-2), _L(3));
+    EXPECT_EQ(ReadLong(buf, 8), -2);
+    SetWords(buf, 0, 1, _L(0xFFFF));
+    EXPECT_EQ(ReadWord(buf, 0L), 0xFFFF);
+    SetBytes(buf, 20, 2, _L(255), _L(254));
+    EXPECT_EQ(ReadByte(buf, 21), 254);
+    SetFloats(buf, 24, 1, _D(1.5));
+    EXPECT_DOUBLE_EQ(ReadFloat(buf, 24), 1.5);
+    p_string s = "abc";
+    SetStrings(buf, 40, 2, &(_S("x")), &(s));
+    EXPECT_EQ(Bytes(p_string(buf, 42)), "abc");
+    SetStrings(buf, 56, -2, &(s), &(_S("z")));
+    EXPECT_EQ(Bytes(p_string(buf, 56, 4)), "abcz");
+    SetWideString(buf, 32, "hi");
+    EXPECT_EQ(Bytes(ReadWideString(buf, 32)), "hi");
+    Dispose(buf);
+    EXPECT_EQ((long)buf, 0);
+}
+
+TEST_F(MemoryBlocks, AccessPastTheEndIsAnError) {
+    p_ptr buf;
+    Dim(buf, 8);
+    EXPECT_NE(ERROR_OF(ReadLong(buf, 6)).find("außerhalb des Speicherbereichs"), std::string::npos);
+    EXPECT_NE(ERROR_OF(SetString(buf, 4, "long text")).find("String"), std::string::npos);
+    EXPECT_NE(ERROR_OF(SetLongs(buf, 0, 3, _L(1), _L(2), _L(3))).find("Long"), std::string::npos);
+    // A string read stops at the block's end, without a NUL there
+    SetBytes(buf, 0, 8, _L(65), _L(65), _L(65), _L(65), _L(65), _L(65), _L(65), _L(65));
+    EXPECT_EQ(Bytes(p_string(buf, 0L)), "AAAAAAAA");
+    p_ptr none;
+    EXPECT_NE(ERROR_OF(ReadByte(none, 0L)).find("Adresse 0"), std::string::npos);
+    Dispose(buf);
+}
+
+TEST_F(MemoryBlocks, DisposeOnlyWhatWasMade) {
+    p_ptr buf, copy;
+    Dim(buf, 16);
+    copy = buf;
+    buf += 4;
+    EXPECT_NE(ERROR_OF(Dispose(buf)).find("nicht der Anfang"), std::string::npos);
+    buf -= 4;
+    Dispose(buf);
+    EXPECT_NE(ERROR_OF(Dispose(copy)).find("nicht (mehr) reserviert"), std::string::npos);
+}
+
+// "/shape;n1,n2,s3+20,l0;/circle;0,d4,l0;point;n5,n6;": shape has two
+// words, a 21-byte string and a method slot; circle extends it by a float.
+const char kClasses[] = "/shape;n1,n2,s3+20,l0;/circle;0,d4,l0;point;n5,n6;";
+
+p_variant Proc_shape_size(int n, ...) {
+    BuildStack();
+    PushParam(_IM(g_This, 1) + _IM(g_This, 2));
+    RestoreStack();
+    return *g_pResult;
+}
+
+p_variant Proc_circle_size(int n, ...) {
+    BuildStack();
+    PushParam(_DM(g_This, 4) * IntParam(1));
+    RestoreStack();
+    return *g_pResult;
+}
+
+class Objects : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        p_ParseClassData(kClasses, 3);
+        g_Methods[0][0] = (p_ptr)Proc_shape_size;
+        g_Methods[1][1] = (p_ptr)Proc_circle_size;
+    }
+};
+
+TEST_F(Objects, MembersLieAtTheTranslatorsOffsets) {
+    p_ptr s;
+    DimObject(s, 0);
+    EXPECT_EQ(p_ClassSize(0), 2 + 2 + 21 + 4);
+    _IMI(s, 1, 0L) = -5;
+    _IMI(s, 2, 2) = 300;
+    EXPECT_EQ((int)_IM(s, 1), -5);
+    EXPECT_EQ((int)_IM(s, 2), 300);
+    strcpy_prf(_SMI(s, 3, 4), _S("Hans"), _SIZE(s, 3));
+    EXPECT_EQ(Bytes(_S(_SM(s, 3))), "Hans");
+    strcpy_prf(_SM(s, 3), _S("ein viel zu langer Name für das Feld"), _SIZE(s, 3));
+    EXPECT_EQ(Len(_S(_SM(s, 3))), 20);
+    _IMI(s, 1, 0L) += 2;
+    EXPECT_EQ((int)_IM(s, 1), -3);
+    DisposeObject(s);
+}
+
+TEST_F(Objects, MethodsComeFromTheClassOrItsBase) {
+    p_ptr c;
+    DimObject(c, 1);
+    _IM(c, 1) = 2;
+    _IM(c, 2) = 3;
+    _DM(c, 4) = 1.5;
+    EXPECT_EQ((int)CallMethod(c, _M(0L), 0L), 5);
+    EXPECT_DOUBLE_EQ((double)CallMethod(c, _M(1), 1, PV(2)), 3.0);
+    p_ptr s;
+    DimObject(s, 0);
+    EXPECT_NE(ERROR_OF(CallMethod(s, _M(1), 1, PV(2))).find("Methode"), std::string::npos);
+    p_ptr none;
+    EXPECT_NE(ERROR_OF(CallMethod(none, _M(0L), 0L)).find("nicht reserviert"), std::string::npos);
+    DisposeObject(s);
+    DisposeObject(c);
+}
+
+TEST_F(Objects, ArraysOfObjects) {
+    p_array pts = PointerArray(0L, 2);
+    DimObjectArray<2>(NULL, pts);
+    _IM(*(p_ptr*)pts->elem(1), 5) = 9;
+    EXPECT_EQ((int)_IMI(*(p_ptr*)pts->elem(1), 5, 0L), 9);
+    DisposeArray(pts);
+    EXPECT_EQ((long)*(p_ptr*)pts->elem(0L), 0);
+    FreeArray(pts);
+}
+
+}  // namespace

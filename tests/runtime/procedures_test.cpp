@@ -1,0 +1,113 @@
+// Procedure calls as the translator writes them: arguments through PV,
+// the parameter stack, results, recursion, saved variables, SELECT and
+// WHILELOOP state.
+#include "runtime_test.h"
+
+namespace {
+
+p_variant Proc_add(int n, ...) {
+    BuildStack();
+    int a = IntParam(1);
+    int b = IntParam(2);
+    PushParam(a + b);
+    RestoreStack();
+    return *g_pResult;
+}
+
+p_variant Proc_fak(int n, ...) {
+    BuildStack();
+    int k = IntParam(1);
+    if (k <= 1) {
+        PushParam(1);
+        RestoreStack();
+        return *g_pResult;
+    }
+    PushParam(k * Proc_fak(1, PV_N(k - 1)));
+    RestoreStack();
+    return *g_pResult;
+}
+
+p_variant Proc_describe(int n, ...) {
+    BuildStack();
+    p_string s = StringParam(1);
+    double d = DoubleParam(2);
+    int missing = IntParam(5);
+    int count = g_nPCount;
+    PushParam(s + _S(d) + _S(missing) + _S(count));
+    RestoreStack();
+    return *g_pResult;
+}
+
+p_variant Proc_sum(int n, ...) {
+    BuildStack();
+    p_array a = ArrayParam(1);
+    long total = 0;
+    for (long i = 0; i < a->Size(); ++i) total += *(int*)a->elem(i);
+    PushParam(total);
+    RestoreStack();
+    return *g_pResult;
+}
+
+class Procedures : public RuntimeTest {};
+
+TEST_F(Procedures, ParametersAndResults) {
+    int total = Proc_add(2, PV_N(2), PV(3));
+    EXPECT_EQ(total, 5);
+    total = Proc_add(2, PV_N(Proc_fak(1, PV_N(3))), PV(Proc_add(2, PV_N(1), PV(Proc_fak(1, PV_N(2))))));
+    EXPECT_EQ(total, 9);
+    EXPECT_EQ((int)Proc_fak(1, PV_N(10)), 3628800);
+    total = Proc_add(2, PV_N(1), PV(1)) + Proc_add(2, PV_N(2), PV(2));
+    EXPECT_EQ(total, 6);
+    p_string s = Proc_describe(2, PV_N(_S("x")), PV(0.5));
+    EXPECT_EQ(Bytes(s), "x0.50000002");
+    p_array a = IntArray(2L, 3);
+    EXPECT_EQ((long)Proc_sum(1, PVA_N(a, 1)), 6);
+    FreeArray(a);
+    EXPECT_EQ(g_nPCount, 0);
+}
+
+TEST_F(Procedures, ParamStackIndexIsChecked) {
+    EXPECT_NE(ERROR_OF(g_ParamStack[1]).find("Parameter"), std::string::npos);
+}
+
+TEST_F(Procedures, SavedVariablesComeBack) {
+    int n = 1;
+    p_string s = "a";
+    PushVar(n);
+    PushVar(s);
+    n = 2;
+    s = "b";
+    PopVar(s);
+    PopVar(n);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(Bytes(s), "a");
+    EXPECT_NE(ERROR_OF(PopVar(n)).find("Variablenstapel"), std::string::npos);
+}
+
+// ::Test: inside a test, Test alone names the GoogleTest class
+TEST_F(Procedures, SelectTestsTheSelectorAndNests) {
+    PushSelect(PV(5));
+    EXPECT_TRUE(::Test(Equal, 2, PV(4), PV(5)));
+    EXPECT_FALSE(::Test(Less, 1, PV(0L)));
+    EXPECT_TRUE(::Test(GreaterOrEqual, 1, PV(5)));
+    PushSelect(PV(_S("b")));
+    EXPECT_TRUE(::Test(Equal, 2, PV(_S("a")), PV(_S("b"))));
+    PopSelect();
+    EXPECT_TRUE(::Test(NotEqual, 1, PV(3)));
+    PopSelect();
+    EXPECT_NE(ERROR_OF(PopSelect()).find("Select"), std::string::npos);
+}
+
+TEST_F(Procedures, WhileLoopsNest) {
+    long sum = 0;
+    PushWhileLoop();
+    for (g_lLoop = 1, g_lBound = 3; g_lLoop <= g_lBound; g_lLoop++) {
+        PushWhileLoop();
+        for (g_lLoop = 1, g_lBound = g_lOldLoop; g_lLoop <= g_lBound; g_lLoop++) sum += g_lLoop;
+        PopWhileLoop();
+    }
+    PopWhileLoop();
+    EXPECT_EQ(sum, 1 + 3 + 6);
+}
+
+}  // namespace

@@ -1,0 +1,96 @@
+// The string functions on byte strings: positions from 1, counts clamped
+// to the string, CP1252 letters, and strings that hold NUL bytes.
+#include "runtime_test.h"
+
+namespace {
+
+struct Case {
+    const char* what;
+    p_string (*run)();
+    const char* out;
+};
+
+const Case kCases[] = {
+    {"Left$ within", [] { return LeftString("Hallo", 2); }, "Ha"},
+    {"Left$ past the end", [] { return LeftString("Hallo", 99); }, "Hallo"},
+    {"Left$ negative", [] { return LeftString("Hallo", -1); }, ""},
+    {"Right$", [] { return RightString("Hallo", 3); }, "llo"},
+    {"Right$ past the start", [] { return RightString("Hallo", 9); }, "Hallo"},
+    {"Mid$", [] { return MidString("Hallo Welt", 7, 3); }, "Wel"},
+    {"Mid$ to the end", [] { return MidString("Hallo Welt", 7); }, "Welt"},
+    {"Mid$ position 0 counts as 1", [] { return MidString("abc", 0, 2); }, "ab"},
+    {"Mid$ past the end", [] { return MidString("abc", 5, 2); }, ""},
+    {"Del$", [] { return DelString("Hallo", 2, 3); }, "Ho"},
+    {"Del$ past the end", [] { return DelString("Hallo", 4, 10); }, "Hal"},
+    {"Ins$", [] { return InsString("XY", "abc", 2); }, "aXYbc"},
+    {"Ins$ past the end appends", [] { return InsString("!", "abc", 10); }, "abc!"},
+    {"Trim$", [] { return TrimString("  a b \t"); }, "a b"},
+    {"Trim$ of blanks only", [] { return TrimString("   "); }, ""},
+    {"Translate$", [] { return TranslateString("a-b-c", "-", "--"); }, "a--b--c"},
+    {"Translate$ empty search", [] { return TranslateString("abc", "", "x"); }, "abc"},
+    {"Upper$ with umlauts", [] { return UpperString("straße äöü"); }, "STRAßE ÄÖÜ"},
+    {"Lower$ with umlauts", [] { return LowerString("ÄÖÜ X ×"); }, "äöü x ×"},
+    {"SubStr$", [] { return SubString("a,bb,ccc", 2); }, "bb"},
+    {"SubStr$ last", [] { return SubString("a;;c", 3, ";"); }, "c"},
+    {"SubStr$ past the last part", [] { return SubString("a,b", 3); }, ""},
+    {"SubStr$ long separator", [] { return SubString("1<>2<>3", 2, "<>"); }, "2"},
+    {"Space$", [] { return SpaceString(3); }, "   "},
+    {"MkStr$", [] { return MakeString("ab", 3); }, "ababab"},
+    {"MkStr$ zero", [] { return MakeString("ab", 0); }, ""},
+    {"Hex$", [] { return HexString(255); }, "$FF"},
+    {"Hex$ negative is 32 bits", [] { return HexString(-1); }, "$FFFFFFFF"},
+    {"Bin$", [] { return BinString(5); }, "%101"},
+    {"Oct$", [] { return OctString(8); }, "&10"},
+    {"Chr$", [] { return Char(65); }, "A"},
+    {"AnsiToOem$", [] { return AnsiToOem_prf("Ä"); }, "\x8E"},
+    {"OemToAnsi$", [] { return OemToAnsi_prf("\x81"); }, "ü"},
+    {"DtoC$", [] { return DtoC("20261215"); }, "15.12.2026"},
+    {"CtoD$", [] { return CtoD("15.12.2026"); }, "20261215"},
+    {"Format$ decimals", [] { return FormatString("0.00", p_variant(3.14159)); }, "3.14"},
+    {"Format$ leading zeros", [] { return FormatString("000", p_variant(7)); }, "007"},
+    {"Format$ thousands", [] { return FormatString("#,##0", p_variant(1234567)); }, "1,234,567"},
+    {"Format$ negative", [] { return FormatString("#0.0", p_variant(-2.25)); }, "-2.3"},
+    {"Format$ printf", [] { return FormatString("%x", p_variant(255)); }, "ff"},
+    {"Format$ two conversions stay text", [] { return FormatString("%s%n", p_variant(1)); }, "%s%n"},
+};
+
+class StringFunctions : public RuntimeTest {};
+
+TEST_F(StringFunctions, GiveXProfansResults) {
+    for (const Case& c : kCases) EXPECT_EQ(Bytes(c.run()), c.out) << c.what;
+}
+
+TEST_F(StringFunctions, SearchAndMeasure) {
+    EXPECT_EQ(InString("l", "Hallo"), 3);
+    EXPECT_EQ(InString("l", "Hallo", 4), 4);
+    EXPECT_EQ(InString("x", "Hallo"), 0);
+    EXPECT_EQ(InString("", "Hallo"), 0);
+    EXPECT_EQ(InString("lo", "Hallo", 99), 0);
+    EXPECT_EQ(Len("Hallo"), 5);
+    EXPECT_EQ(Ord("A"), 65);
+    EXPECT_EQ(Ord("ü"), 0xFC);
+    EXPECT_EQ(Ord(""), 0);
+}
+
+TEST_F(StringFunctions, KeepNulBytes) {
+    p_string s = p_ToString("a\0b", 3);
+    EXPECT_EQ(Len(s), 3);
+    EXPECT_EQ(Bytes(MidString(s, 2, 2)), std::string("\0b", 2));
+    EXPECT_EQ(InString("b", s), 3);
+    EXPECT_EQ(Bytes(UpperString(s)), std::string("A\0B", 3));
+    EXPECT_NE(s, p_string("a"));
+}
+
+TEST_F(StringFunctions, ValReadsXProfansNumberForms) {
+    struct { const char* in; double out; } cases[] = {
+        {"42", 42}, {"  -3.5", -3.5}, {"1e3", 1000}, {"2.5abc", 2.5}, {"$ff", 255}, {"%101", 5},
+        {"&17", 15}, {"abc", 0}, {"", 0}, {"inf", 0}, {"nan", 0}, {"0x10", 0}, {"+.5", 0.5},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(Value(c.in), c.out) << c.in;
+}
+
+TEST_F(StringFunctions, TooLongResultIsAnError) {
+    EXPECT_NE(ERROR_OF(MakeString("abcdefgh", 0x10000000L)).find("MkStr$"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+// Numbers, their conversions and procedure values: 32-bit integers,
+// truncation of floats, STR$ with six decimals, and operators on p_variant
+// that compile without ambiguity.
+#include "runtime_test.h"
+
+#include <limits>
+
+namespace {
+
+p_variant Three() { return p_variant(3); }
+p_variant Half() { return p_variant(0.5); }
+p_variant Word() { return p_variant(p_string("ab")); }
+
+class Values : public RuntimeTest {};
+
+TEST_F(Values, ConvertAsXProfanDoes) {
+    EXPECT_EQ(Bytes(_S(42)), "42");
+    EXPECT_EQ(Bytes(_S(-7L)), "-7");
+    EXPECT_EQ(Bytes(_S(1.5)), "1.500000");
+    EXPECT_EQ(Bytes(_S(_S("x"))), "x");
+    EXPECT_EQ(_L(2.9), 2);
+    EXPECT_EQ(_L(-2.9), -2);
+    EXPECT_EQ(_L(1e12), 2147483647L);
+    EXPECT_EQ(_L(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(_L(_S("12abc")), 12);
+    EXPECT_DOUBLE_EQ(_D(_S("2.25")), 2.25);
+    EXPECT_DOUBLE_EQ(_D(3), 3.0);
+}
+
+TEST_F(Values, ProcedureValuesCombineWithoutAmbiguity) {
+    int n = Three() + Three();
+    EXPECT_EQ(n, 6);
+    n = Three() + 1;
+    EXPECT_EQ(n, 4);
+    n = 10 - Three();
+    EXPECT_EQ(n, 7);
+    double d = Three() * Half();
+    EXPECT_DOUBLE_EQ(d, 1.5);
+    d = Half();
+    EXPECT_DOUBLE_EQ(d, 0.5);
+    long l = Three() / 2;  // two integers: the quotient cut
+    EXPECT_EQ(l, 1);
+    EXPECT_EQ((int)(Three() % 2), 1);
+    EXPECT_EQ((int)(-Three()), -3);
+    EXPECT_TRUE(Three() > 2);
+    EXPECT_TRUE(Three() == Three());
+    EXPECT_TRUE(Word() == p_string("ab"));
+    EXPECT_TRUE(Word() < p_string("b"));
+    EXPECT_FALSE(!Three());
+    p_string s = Word() + Three();
+    EXPECT_EQ(Bytes(s), "ab3");
+    s = p_string("x") + Half();
+    EXPECT_EQ(Bytes(s), "x0.500000");
+    s = Three();
+    EXPECT_EQ(Bytes(s), "3");
+    p_ptr p = p_ptr(100L);
+    long moved = p + 4;  // a pointer plus a number stays the built-in sum
+    EXPECT_EQ(moved, 104);
+    EXPECT_EQ((long)(p_variant(p) + 1), 101);
+}
+
+TEST_F(Values, IntegersWrapAtThirtyTwoBits) {
+    p_variant big(2147483647);
+    EXPECT_EQ((long)(big + 1), -2147483647L - 1);
+    EXPECT_EQ((long)(p_variant(65536) * 65536), 0);
+}
+
+TEST_F(Values, DivisionByZeroIsAnError) {
+    EXPECT_NE(ERROR_OF(Three() / 0).find("Division durch Null"), std::string::npos);
+    EXPECT_NE(ERROR_OF(Three() % 0).find("Division durch Null"), std::string::npos);
+    EXPECT_NE(ERROR_OF(Half() / 0.0).find("Division"), std::string::npos);
+}
+
+TEST_F(Values, MathFunctions) {
+    EXPECT_DOUBLE_EQ(Round(2.345, 2), 2.35);
+    EXPECT_DOUBLE_EQ(Round(-2.5, 0), -3);
+    EXPECT_EQ(Not(0), 1);
+    EXPECT_EQ(Not(5), 0);
+    EXPECT_EQ(Shr(-1, 28), 15);
+    EXPECT_EQ(RGB_prf(1, 2, 3), 0x030201);
+    EXPECT_EQ(TestBit(4, 2), 1);
+    EXPECT_EQ(TestBit(4, 40), 0);
+    for (int i = 0; i < 100; ++i) {
+        long r = Random(6);
+        EXPECT_TRUE(r >= 0 && r < 6) << r;
+    }
+    EXPECT_EQ(Random(0), 0);
+    EXPECT_NE(ERROR_OF(Sqrt(-1)).find("Sqrt"), std::string::npos);
+    EXPECT_NE(ERROR_OF(Log(0)).find("Ln"), std::string::npos);
+}
+
+}  // namespace
