@@ -390,7 +390,9 @@ int Test(p_select_test test, int count, ...);
 // kept in its g_Externals slot; the Call forms call an address, the External
 // forms load dll and function by name. count arguments follow, each a long.
 extern long g_Externals[];
-long FN(long slot, const p_string& dll, const p_string& function);
+// FN(slot, dll, function): the slots are the generated file's g_Externals
+long p_FunctionAddress(long* slots, long slot, const p_string& dll, const p_string& function);
+#define FN(slot, dll, function) p_FunctionAddress(g_Externals, slot, dll, function)
 long Call_stdcall(long address, int count, ...);
 long Call_ST_stdcall(long address, int count, ...);
 long External_stdcall(const p_string& dll, const p_string& function, int count, ...);
@@ -411,5 +413,8 @@ void NumWidth(long width);
 // in a DLL made from the program
 void pbase_InitLib(bool dll = false);
 void pbase_CleanUp(bool dll = false);
+
+// DECIMALS: the decimals PRINT and STR$ write for floating-point numbers
+void Decimals(long count);
 
 #endif

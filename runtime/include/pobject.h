@@ -86,7 +86,11 @@ p_ptr p_VariableAddress(p_ptr& variable);
 // The object a method runs on, and calls through the method table
 extern p_ptr g_This;
 int p_MethodNumber(int method);
-p_variant CallMethod(const p_ptr& object, int method, int n, ...);
+// CallMethod(object, method, n, arguments...): the method table is the
+// one the generated file defines, g_Methods[method][class]
+p_variant p_CallMethod(const p_ptr* methods, int classCount, const p_ptr& object, int method, int n, ...);
+#define CallMethod(...) \
+    p_CallMethod(&g_Methods[0][0], (int)(sizeof(g_Methods[0]) / sizeof(p_ptr)), __VA_ARGS__)
 #define _M(method) p_MethodNumber(method)
 
 // The constructors the generated class tables list, by class number

@@ -18,11 +18,6 @@
 #include <string>
 #include <vector>
 
-// The generated file defines these only when the program has classes; a
-// program without them links all the same and has no methods to call.
-extern p_ptr g_Methods[] __attribute__((weak));
-extern p_ptr g_Constructors[] __attribute__((weak));
-
 p_ptr g_This;
 
 namespace {
@@ -212,7 +207,7 @@ void DisposeObject(p_ptr& variable) {
 
 // A method the class does not define itself comes from its base classes.
 // The arguments are taken first, so that an error frees them too.
-p_variant CallMethod(const p_ptr& object, int method, int n, ...) {
+p_variant p_CallMethod(const p_ptr* methods, int classCount, const p_ptr& object, int method, int n, ...) {
     const int most = 16;
     p_variant* arguments[most] = {};
     va_list list;
@@ -229,9 +224,8 @@ p_variant CallMethod(const p_ptr& object, int method, int n, ...) {
     } else if (n < 0 || n > most) {
         problem = "Zu viele Parameter";
     } else {
-        int classCount = (int)s_Classes.size();
-        for (int c = classNumber; c >= 0 && !procedure && g_Methods; c = s_Classes[(size_t)c].base)
-            procedure = (p_proc)g_Methods[(size_t)method * classCount + c].Address();
+        for (int c = classNumber; c >= 0 && c < classCount && !procedure; c = s_Classes[(size_t)c].base)
+            procedure = (p_proc)methods[(size_t)method * classCount + c].Address();
         if (!procedure) problem = "Die Klasse hat diese Methode nicht";
     }
     if (problem) {

@@ -100,6 +100,14 @@ void p_string::empty() {
     m_nLength = 0;
 }
 
+// Windows functions may write into the buffer they get: an empty string
+// hands out a zero byte of its own rather than a literal
+p_string::operator char*() const {
+    static char empty[1];
+    empty[0] = 0;
+    return m_pText ? m_pText : empty;
+}
+
 const char* p_string::Text() const {
     return m_pText ? m_pText : "";
 }

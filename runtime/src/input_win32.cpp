@@ -1,0 +1,86 @@
+// The wait commands and what they leave in the key and mouse system
+// variables: WAITKEY waits for a key, WAITMOUSE for a mouse button,
+// WAITINPUT for either, a timer tick or a command of a control.
+#include <windows.h>
+
+#include "pbase.h"
+#include "pwin.h"
+#include "runtime_internal.h"
+#include "window_internal.h"
+
+int g_nKey = 0;
+int g_nScanKey = 0;
+int g_nMousePressed = 0;
+int g_nButton = 0;
+int g_nMessage = 0;
+int g_nLastMessage = 0;
+static bool s_bTimerTicked = false;
+
+static void Record(const p_event& event) {
+    s_bTimerTicked = event.kind == QRVTX_EVENT_TIMER;
+    g_nMousePressed = 0;
+    switch (event.kind) {
+    case QRVTX_EVENT_CHAR:
+        g_nKey = event.code;
+        g_nScanKey = event.y;
+        g_nMessage = WM_CHAR;
+        break;
+    case QRVTX_EVENT_KEYDOWN:
+        g_nKey = 0;
+        g_nScanKey = event.code;
+        g_nMessage = WM_KEYDOWN;
+        break;
+    case QRVTX_EVENT_MOUSE:
+        g_nMousePressed = event.code;
+        g_nKey = 0;
+        g_nMessage = event.code == 2 ? WM_RBUTTONDOWN : WM_LBUTTONDOWN;
+        break;
+    case QRVTX_EVENT_TIMER: g_nMessage = WM_TIMER; break;
+    case QRVTX_EVENT_COMMAND:
+        g_nButton = event.x;
+        g_nMessage = WM_COMMAND;
+        break;
+    }
+    g_nLastMessage = g_nMessage;
+}
+
+// A key that gives a character arrives twice (key down, then the
+// character); WAITKEY takes the character, or a key down that makes none.
+void WaitKey() {
+    for (;;) {
+        p_event event = p_WaitEvent(QRVTX_EVENT_CHAR | QRVTX_EVENT_KEYDOWN);
+        if (event.kind == QRVTX_EVENT_KEYDOWN) {
+            BYTE state[256];
+            WORD ascii = 0;
+            GetKeyboardState(state);
+            if (ToAscii((UINT)event.code, (UINT)event.y, state, &ascii, 0) > 0) continue;
+        }
+        Record(event);
+        return;
+    }
+}
+
+void WaitScan() {
+    Record(p_WaitEvent(QRVTX_EVENT_KEYDOWN));
+}
+
+void WaitMouse() {
+    Record(p_WaitEvent(QRVTX_EVENT_MOUSE));
+}
+
+void WaitInput() {
+    Record(p_WaitEvent(QRVTX_EVENT_CHAR | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER | QRVTX_EVENT_COMMAND));
+}
+
+int WmTimer() {
+    return s_bTimerTicked;
+}
+
+void SetTimer_prf(long milliseconds) {
+    if (g_hMainWindow) SetTimer(g_hMainWindow, 1, milliseconds > 0 ? (UINT)milliseconds : 1, NULL);
+}
+
+void KillTimer_prf() {
+    if (g_hMainWindow) KillTimer(g_hMainWindow, 1);
+    s_bTimerTicked = false;
+}

@@ -1,0 +1,190 @@
+// The main window of a generated program: a text and graphics window whose
+// content lives in a backing bitmap the size of the screen, so that what
+// the program wrote survives covering and resizing. Its thread is the
+// process's first one; the program runs on a thread of its own
+// (ProfanThreadProc) and meets the window through the lock and the event
+// queue here.
+#include <windows.h>
+
+#include "pbase.h"
+#include "pwin.h"
+#include "runtime_internal.h"
+#include "window_internal.h"
+
+#include <deque>
+
+HWND g_hMainWindow = NULL;
+HDC g_hBackDC = NULL;
+int g_hWnd = 0;
+int g_hMWnd = 0;
+int g_nWindowStyle = 0;
+
+namespace {
+CRITICAL_SECTION s_WindowLock;
+CRITICAL_SECTION s_EventLock;
+HANDLE s_EventArrived = NULL;
+std::deque<p_event> s_Events;
+HBITMAP s_hBackBitmap = NULL;
+HBITMAP s_hOldBitmap = NULL;
+int s_nBackWidth = 0, s_nBackHeight = 0;
+volatile LONG s_nMouseX = 0, s_nMouseY = 0, s_nMouseButtons = 0;
+const char kWindowClass[] = "QuorvantixProgramWindow";
+
+void PostEvent(int kind, int code, int x, int y) {
+    EnterCriticalSection(&s_EventLock);
+    if (s_Events.size() < 4096) s_Events.push_back(p_event{kind, code, x, y});
+    LeaveCriticalSection(&s_EventLock);
+    SetEvent(s_EventArrived);
+}
+
+void OnPaint(HWND window) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    p_LockWindow();
+    RECT& r = paint.rcPaint;
+    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, g_hBackDC, r.left, r.top, SRCCOPY);
+    p_UnlockWindow();
+    EndPaint(window, &paint);
+}
+
+void OnMouse(LPARAM lParam, int button) {
+    int x = (short)LOWORD(lParam), y = (short)HIWORD(lParam);
+    InterlockedExchange(&s_nMouseX, x);
+    InterlockedExchange(&s_nMouseY, y);
+    if (button >= 0) {
+        if (button > 0) InterlockedExchange(&s_nMouseButtons, s_nMouseButtons | button);
+        PostEvent(QRVTX_EVENT_MOUSE, button, x, y);
+    }
+}
+
+void CreateBackBitmap(HWND window) {
+    s_nBackWidth = GetSystemMetrics(SM_CXSCREEN);
+    s_nBackHeight = GetSystemMetrics(SM_CYSCREEN);
+    HDC dc = GetDC(window);
+    g_hBackDC = CreateCompatibleDC(dc);
+    s_hBackBitmap = CreateCompatibleBitmap(dc, s_nBackWidth, s_nBackHeight);
+    ReleaseDC(window, dc);
+    s_hOldBitmap = (HBITMAP)SelectObject(g_hBackDC, s_hBackBitmap);
+    RECT all = {0, 0, s_nBackWidth, s_nBackHeight};
+    HBRUSH white = CreateSolidBrush(g_crBackColor);
+    FillRect(g_hBackDC, &all, white);
+    DeleteObject(white);
+}
+}  // namespace
+
+LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    switch (uMsg) {
+    case WM_PAINT: OnPaint(hWnd); return 0;
+    case WM_ERASEBKGND: return 1;
+    case WM_CHAR: PostEvent(QRVTX_EVENT_CHAR, (int)(unsigned char)wParam, 0, (int)((lParam >> 16) & 0xFF)); return 0;
+    case WM_KEYDOWN: PostEvent(QRVTX_EVENT_KEYDOWN, (int)wParam, 0, (int)((lParam >> 16) & 0xFF)); break;
+    case WM_MOUSEMOVE: OnMouse(lParam, -1); return 0;
+    case WM_LBUTTONDOWN: OnMouse(lParam, 1); return 0;
+    case WM_RBUTTONDOWN: OnMouse(lParam, 2); return 0;
+    case WM_LBUTTONUP: InterlockedExchange(&s_nMouseButtons, s_nMouseButtons & ~1); return 0;
+    case WM_RBUTTONUP: InterlockedExchange(&s_nMouseButtons, s_nMouseButtons & ~2); return 0;
+    case WM_TIMER: PostEvent(QRVTX_EVENT_TIMER, (int)wParam, 0, 0); return 0;
+    case WM_COMMAND: PostEvent(QRVTX_EVENT_COMMAND, LOWORD(wParam), (int)(intptr_t)lParam, HIWORD(wParam)); return 0;
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    }
+    return DefWindowProcA(hWnd, uMsg, wParam, lParam);
+}
+
+LRESULT CALLBACK pwin_SubClassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    return MainWindowProc(hWnd, uMsg, wParam, lParam);
+}
+
+void p_LockWindow() { EnterCriticalSection(&s_WindowLock); }
+void p_UnlockWindow() { LeaveCriticalSection(&s_WindowLock); }
+
+void p_InvalidateWindow(const RECT* area) {
+    if (g_hMainWindow) InvalidateRect(g_hMainWindow, area, FALSE);
+}
+
+bool p_TakeEvent(int mask, p_event* event) {
+    bool found = false;
+    EnterCriticalSection(&s_EventLock);
+    while (!s_Events.empty() && !found) {
+        p_event next = s_Events.front();
+        s_Events.pop_front();
+        if (next.kind & mask) {
+            *event = next;
+            found = true;
+        }
+    }
+    LeaveCriticalSection(&s_EventLock);
+    return found;
+}
+
+p_event p_WaitEvent(int mask) {
+    p_event event;
+    while (!p_TakeEvent(mask, &event)) WaitForSingleObject(s_EventArrived, 100);
+    return event;
+}
+
+int MouseX() { return (int)s_nMouseX; }
+int MouseY() { return (int)s_nMouseY; }
+int MouseKey() { return (int)s_nMouseButtons; }
+
+void pwin_InitLib(bool dll) {
+    (void)dll;
+    InitializeCriticalSection(&s_WindowLock);
+    InitializeCriticalSection(&s_EventLock);
+    s_EventArrived = CreateEventA(NULL, FALSE, FALSE, NULL);
+}
+
+void pwin_CleanUp(bool dll) {
+    (void)dll;
+    if (g_hBackDC) {
+        SelectObject(g_hBackDC, s_hOldBitmap);
+        DeleteObject(s_hBackBitmap);
+        DeleteDC(g_hBackDC);
+        g_hBackDC = NULL;
+    }
+}
+
+// The window takes two thirds of the screen, centred, until WINDOW places it.
+int p_RunProgram() {
+    HINSTANCE instance = GetModuleHandleA(NULL);
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = MainWindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
+    windowClass.hIcon = LoadIcon(NULL, IDI_APPLICATION);
+    windowClass.lpszClassName = kWindowClass;
+    RegisterClassA(&windowClass);
+    int width = GetSystemMetrics(SM_CXSCREEN) * 2 / 3, height = GetSystemMetrics(SM_CYSCREEN) * 2 / 3;
+    char title[MAX_PATH] = "";
+    GetModuleFileNameA(NULL, title, MAX_PATH);
+    char* name = strrchr(title, '\\');
+    g_hMainWindow = CreateWindowExA(0, kWindowClass, name ? name + 1 : title, WS_OVERLAPPEDWINDOW,
+                                    (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                                    (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, NULL, NULL,
+                                    instance, NULL);
+    if (!g_hMainWindow) return 1;
+    g_hWnd = g_hMWnd = (int)(intptr_t)g_hMainWindow;
+    CreateBackBitmap(g_hMainWindow);
+    p_InitTextOutput();
+    ShowWindow(g_hMainWindow, SW_SHOW);
+    UpdateWindow(g_hMainWindow);
+
+    DWORD threadId;
+    HANDLE thread = CreateThread(NULL, 0, ProfanThreadProc, NULL, 0, &threadId);
+    if (!thread) return 1;
+    MSG message;
+    while (GetMessageA(&message, NULL, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    if (IsWindow(g_hMainWindow)) DestroyWindow(g_hMainWindow);
+    g_hMainWindow = NULL;
+    // The program thread either posted the quit itself or is cut short
+    // because the window was closed.
+    if (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0) TerminateThread(thread, 0);
+    CloseHandle(thread);
+    return (int)message.wParam;
+}
+
+p_subproc_data::p_subproc_data(const char* name, p_subproc procedure) : m_pName(name), m_pProcedure(procedure) {}

@@ -1,0 +1,105 @@
+// Start-up of the library and the system information every program may
+// read: Windows version, folders, the program's own folder.
+#include <windows.h>
+#include <shlobj.h>
+
+#include "pbase.h"
+#include "runtime_internal.h"
+
+#include <stdio.h>
+#include <string.h>
+
+DWORD g_dwMainThreadId = 0;
+int g_bWin32 = 1;
+int g_bWin16 = 0;
+int g_bLFN = 1;
+int g_hInstance = 0;
+static DWORD s_dwStartTicks = 0;
+
+void pbase_InitLib(bool dll) {
+    (void)dll;
+    g_dwMainThreadId = GetCurrentThreadId();
+    g_hInstance = (int)(intptr_t)GetModuleHandleA(NULL);
+    s_dwStartTicks = GetTickCount();
+    p_OpenTextLog();
+}
+
+void pbase_CleanUp(bool dll) {
+    (void)dll;
+    p_CloseTextLog();
+}
+
+// The program thread's first act: a message queue of its own (so that the
+// window side can post to it) and the class table.
+void p_WaitForMessageQueue(const char* classData, int classCount) {
+    MSG message;
+    PeekMessageA(&message, NULL, WM_USER, WM_USER, PM_NOREMOVE);
+    p_ParseClassData(classData, classCount);
+}
+
+static p_string WithBackslash(const char* folder) {
+    p_string text(folder);
+    if (text.Length() > 0 && folder[text.Length() - 1] != '\\') text += p_string("\\");
+    return text;
+}
+
+p_string DosVer() {
+    return p_string("7.10");
+}
+
+p_string WinVer() {
+    OSVERSIONINFOA info;
+    memset(&info, 0, sizeof info);
+    info.dwOSVersionInfoSize = sizeof info;
+    GetVersionExA(&info);
+    char text[32];
+    snprintf(text, sizeof text, "%lu.%lu", (unsigned long)info.dwMajorVersion, (unsigned long)info.dwMinorVersion);
+    return p_string(text);
+}
+
+p_string GetWinPath() {
+    char folder[MAX_PATH] = "";
+    GetWindowsDirectoryA(folder, MAX_PATH);
+    return WithBackslash(folder);
+}
+
+p_string GetSysPath() {
+    char folder[MAX_PATH] = "";
+    GetSystemDirectoryA(folder, MAX_PATH);
+    return WithBackslash(folder);
+}
+
+p_string Drive() {
+    char folder[MAX_PATH] = "";
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    return p_string(folder, folder[0] && folder[1] == ':' ? 1 : 0);
+}
+
+p_string ProgDir() {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    char* slash = strrchr(path, '\\');
+    if (slash) slash[1] = 0;
+    return p_string(path);
+}
+
+p_string TempDir() {
+    char folder[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, folder);
+    return WithBackslash(folder);
+}
+
+p_string AppDataDir() {
+    char folder[MAX_PATH] = "";
+    if (FAILED(SHGetFolderPathA(NULL, CSIDL_APPDATA, NULL, 0, folder))) return p_string();
+    return WithBackslash(folder);
+}
+
+// Milliseconds since the program started
+int GetProgEnd() {
+    return (int)(GetTickCount() - s_dwStartTicks);
+}
+
+int WinError() {
+    return (int)GetLastError();
+}

@@ -1,0 +1,40 @@
+// What the Win32 files of the window side share: the main window, its
+// backing bitmap (text and drawing go there, WM_PAINT copies it out), the
+// lock around it, and the queue of input events the window's thread hands
+// to the program's thread.
+#ifndef QRVTX_WINDOW_INTERNAL_H
+#define QRVTX_WINDOW_INTERNAL_H
+
+#include <windows.h>
+
+extern HWND g_hMainWindow;
+// The backing bitmap's device context; touch it only between
+// p_LockWindow and p_UnlockWindow
+extern HDC g_hBackDC;
+void p_LockWindow();
+void p_UnlockWindow();
+// The area changed: the window repaints it
+void p_InvalidateWindow(const RECT* area);
+
+// Input events, in the order the window received them
+enum p_event_kind { QRVTX_EVENT_CHAR = 1, QRVTX_EVENT_KEYDOWN = 2, QRVTX_EVENT_MOUSE = 4,
+                    QRVTX_EVENT_TIMER = 8, QRVTX_EVENT_COMMAND = 16 };
+struct p_event {
+    int kind;
+    int code;  // character, virtual key, mouse button or command id
+    int x, y;
+};
+// Waits for the next event of one of the kinds in mask; events of other
+// kinds that arrive before it are dropped, as XProfan's wait commands do
+p_event p_WaitEvent(int mask);
+// Takes the next event of the kinds in mask if one is there
+bool p_TakeEvent(int mask, p_event* event);
+
+// The text grid: characters of the fixed font
+extern int g_nCharWidth;
+extern int g_nCharHeight;
+extern COLORREF g_crTextColor;
+extern COLORREF g_crBackColor;
+void p_InitTextOutput();
+
+#endif
