@@ -200,9 +200,7 @@ void p_DimObjectElements(p_array& array, int classNumber) {
 }
 
 void DisposeObject(p_ptr& variable) {
-    if (!variable.Address()) return;
-    p_FreeBlock(variable.Address(), "Dispose");
-    variable = p_ptr();
+    Dispose(variable);
 }
 
 // A method the class does not define itself comes from its base classes.
