@@ -414,7 +414,5 @@ void NumWidth(long width);
 void pbase_InitLib(bool dll = false);
 void pbase_CleanUp(bool dll = false);
 
-// DECIMALS: the decimals PRINT and STR$ write for floating-point numbers
-void Decimals(long count);
 
 #endif

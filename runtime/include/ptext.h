@@ -33,25 +33,14 @@ void TextBox(long x1, long y1, long x2, long y2, long style);
 void ptext_InitLib();
 void ptext_CleanUp();
 
-// Text output into the main window. PRINT writes one call per item; the
-// line code says what followed the item: 2 the end of the statement (the
-// line ends), 0 a "," and 1 a ";" (the cursor stays behind the item)
-void Print(const p_string& text, int lineCode);
-void Print(const p_variant& value, int lineCode);
+// A string item of PRINT, and a number item as it stands
+void Print(const p_string& text, int code);
 template <class T, QRVTX_IF_NUMBER(T)>
-inline void Print(T number, int lineCode) {
-    Print(p_variant(number), lineCode);
+inline void Print(T number, int code) {
+    Print(p_variant(number), code);
 }
-// LOCATE row, column (from 1); COLOR text, background (0 to 15); CLS,
-// also with the colour of the new background (an RGB value)
-void Locate(long row, long column);
-void Color(long text, long background);
+// CLS, also with the colour of the new background (an RGB value)
 void Cls();
 void Cls(long color);
-// INPUT: a line typed into the window, as the variable's type reads it
-void Input(p_string& variable);
-void Input(int& variable);
-void Input(long& variable);
-void Input(double& variable);
 
 #endif

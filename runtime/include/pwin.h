@@ -315,22 +315,4 @@ void pwin_InitLib(bool dll = false);
 void pwin_CleanUp(bool dll = false);
 int p_RunProgram();
 
-// The wait commands: a key (WAITKEY), a key's scan code (WAITSCAN), a
-// mouse button (WAITMOUSE), or any input, timer tick or command (WAITINPUT);
-// each leaves what ended it in g_nKey, g_nScanKey and the mouse variables.
-// SETTIMER ticks every so many milliseconds until KILLTIMER.
-void WaitKey();
-void WaitScan();
-void WaitMouse();
-void WaitInput();
-void SetTimer_prf(long milliseconds);
-void KillTimer_prf();
-// WINDOW x, y [- width, height], WINDOWTITLE, WINDOWSTYLE and MESSAGEBOX
-// (text, title, the Windows MB_ flags; the result is the button pressed)
-void Window(long x, long y);
-void Window(long x, long y, long width, long height);
-void WindowTitle(const p_string& title);
-void WindowStyle(long style);
-int MessageBox_prf(const p_string& text, const p_string& title, long flags);
-
 #endif

@@ -86,11 +86,18 @@ void Write(const char* bytes, int length) {
     g_nColumn += length;
 }
 
-// One item of PRINT: code 2 ends the line, 0 and 1 (a "," or ";" behind
-// the item) keep the cursor behind it
+const int kTabWidth = 8;
+
+// One item of PRINT: code 2 ends the line, 1 (a ";" behind the item) keeps
+// the cursor right behind it, 0 (a ",") moves it on to the next tab column
 void PrintItem(const p_string& text, int lineCode) {
     Write(text.Text(), text.Length());
-    if (lineCode == 2) NewLine();
+    if (lineCode == 2) {
+        NewLine();
+    } else if (lineCode == 0) {
+        static const char blanks[kTabWidth + 1] = "        ";
+        Write(blanks, kTabWidth - g_nColumn % kTabWidth);
+    }
 }
 }  // namespace
 
@@ -108,9 +115,6 @@ void p_InitTextOutput() {
 
 void Print(const p_string& text, int lineCode) { PrintItem(text, lineCode); }
 void Print(const p_variant& value, int lineCode) { PrintItem((p_string)value, lineCode); }
-void Print(const char* text, int lineCode) { PrintItem(p_string(text), lineCode); }
-void Print(long number, int lineCode) { PrintItem(p_IntToString(number), lineCode); }
-void Print(double number, int lineCode) { PrintItem(p_FloatToString(number), lineCode); }
 
 void Locate(long row, long column) {
     if (s_bLogLineOpen) {
@@ -148,7 +152,8 @@ void Cls() {
     p_InvalidateWindow(NULL);
 }
 
-void Decimals(long count) {
+void Decimals(long digits) {
+    long count = digits;
     g_nDecimals = count < 0 ? 0 : count > 16 ? 16 : (int)count;
 }
 

@@ -43,6 +43,6 @@ int MaxX() { RECT r = {}; if (g_hMainWindow) GetClientRect(g_hMainWindow, &r); r
 int MaxY() { RECT r = {}; if (g_hMainWindow) GetClientRect(g_hMainWindow, &r); return r.bottom; }
 
 // MESSAGEBOX text, title, flags (the Windows MB_ flags): the button pressed
-int MessageBox_prf(const p_string& text, const p_string& title, long flags) {
+long MessageBox_prf(const p_string& text, const p_string& title, long flags) {
     return MessageBoxA(g_hMainWindow, text.Text(), title.Text(), (UINT)flags);
 }
