@@ -55,6 +55,9 @@ bool ReadMemoryWrite(const char* line, const char* keyword, MemoryWrite& write) 
     const std::string work = WithoutBlanksAroundEquals(line);
     const char* text = work.c_str();
     const char* hit = FindKeywordAtWordStart(text, keyword);
+    // "long = 1": the keyword's blank went with the blanks around "=", so
+    // this is no memory write.
+    if (!hit) return false;
     write.before.assign(text, hit);
     const char* address = hit + std::strlen(keyword);
     const size_t addressLength = static_cast<size_t>(GetArgumentLength(address, 0));

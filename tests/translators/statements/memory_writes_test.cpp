@@ -61,6 +61,8 @@ TEST_F(MemoryWritesTest, NumericWrites) {
         {TranslateFLOAT_cmd, "float buf#, 0 = d!, 2.5", "SetFloats(buf#,0,2,_D(d!),_D(2.5))", false},
         // The keyword inside a longer name.
         {TranslateLONG_cmd, "belong x, 1 = 2", "belong x, 1 = 2", false},
+        // The keyword's blank belongs to the blanks before "=".
+        {TranslateLONG_cmd, "x long  = 1.5", "x long  = 1.5", false},
     };
     RunCases(std::begin(cases), std::end(cases));
 }
