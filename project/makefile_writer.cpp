@@ -1,7 +1,8 @@
-// Makefile and make.bat from the template of the compiler kind. Values that
-// come from the user (names, folders) are escaped for the program that reads
-// them: "$" for make, "%" for the command interpreter; the templates quote
-// the paths, so blanks and the command interpreter's operators stay text.
+// Makefile and make.bat from the template of the compiler kind. Folders the
+// user chose are escaped for the program that reads them ("$" for make, "%"
+// in make.bat for the command interpreter) and the templates quote them, so
+// blanks and the interpreter's operators stay text; the project name holds
+// none of these characters (Project::MakeName).
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,16 +194,17 @@ void Project::GenerateMakefile() {
         makefile += line + "\n";
     }
 
+    // The command interpreter expands %NAME% even between double quotes: a
+    // folder's "%" is doubled, the template's own are its business.
     std::string command = t.commandTemplate;
     if (advanced && !advancedCompiler.empty()) {
-        command = ReplaceEvery(command, "?PATH?", advancedCompiler);
+        command = ReplaceEvery(command, "?PATH?", ReplaceEvery(advancedCompiler, "%", "%%"));
     } else {
         command = ReplaceEvery(command, "?PATH?", "?PATH??|?bin");
-        command = ReplaceEvery(command, "?PATH?", compilerFolder);
+        command = ReplaceEvery(command, "?PATH?", ReplaceEvery(compilerFolder, "%", "%%"));
     }
     command = ReplaceEvery(command, "?|?", separator);
-    // The command interpreter expands %NAME% even between double quotes.
-    const std::string makeBat = "@ " + ReplaceEvery(command, "%", "%%") + "\n@ echo Finished.\n";
+    const std::string makeBat = "@ " + command + "\n@ echo Finished.\n";
 
     const std::pair<std::string, const std::string*> files[] = {
         {std::string(outputFolder) + "Makefile", &makefile},

@@ -1,0 +1,179 @@
+// A Dev-C++ 5 compiler folder for Wine: this one native Linux program is
+// copied under the names make.bat and the Makefile call (bin/g++.exe,
+// bin/mingw32-make.exe, bin/windres.exe) and runs the Linux MinGW tool of
+// its name. Wine's cmd starts native programs, but hands them Windows
+// paths: drive paths are translated through the Wine prefix's dosdevices,
+// other backslashes become "/". Linux make runs its recipes through this
+// same program as its shell, so a recipe that names
+// "C:\...\bin\g++.exe" reaches the wrapper again.
+//
+// Built twice: QVX_TARGET "i686" (the deliverable) and "x86_64", which
+// compiles with -fpermissive (generated code casts pointers to long) and
+// links with the image base 0x10000000, so every address stays below 2 GB
+// under Wine; its linker receives 32-bit resource objects converted.
+#include <limits.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#ifndef QVX_TARGET
+#error "QVX_TARGET names the MinGW target (i686 or x86_64)"
+#endif
+#ifndef QVX_DEFAULT_PREFIX
+#define QVX_DEFAULT_PREFIX ""
+#endif
+
+namespace {
+
+std::string Prefix() {
+    const char* prefix = std::getenv("WINEPREFIX");
+    if (prefix && prefix[0]) return prefix;
+    if (QVX_DEFAULT_PREFIX[0]) return QVX_DEFAULT_PREFIX;
+    const char* home = std::getenv("HOME");
+    return std::string(home ? home : "") + "/.wine";
+}
+
+bool IsDrivePath(const std::string& text, size_t at) {
+    return at + 2 < text.size() + 0 && std::isalpha(static_cast<unsigned char>(text[at])) && text[at + 1] == ':' &&
+           (text[at + 2] == '\\' || text[at + 2] == '/');
+}
+
+// "C:\dir\file" -> the Linux path the prefix maps drive C: to.
+std::string DrivePath(const std::string& path) {
+    std::string drive(1, static_cast<char>(std::tolower(static_cast<unsigned char>(path[0]))));
+    std::string link = Prefix() + "/dosdevices/" + drive + ":";
+    char target[PATH_MAX];
+    std::string root;
+    if (char* resolved = realpath(link.c_str(), target)) root = resolved;
+    else root = link;
+    std::string rest = path.substr(2);
+    for (char& c : rest) {
+        if (c == '\\') c = '/';
+    }
+    if (root == "/") root.clear();
+    return root + rest;
+}
+
+std::string TranslateArgument(const std::string& argument) {
+    if (IsDrivePath(argument, 0)) return DrivePath(argument);
+    // -I, -L, -o written together with their path
+    if (argument.size() > 2 && argument[0] == '-' && IsDrivePath(argument, 2)) {
+        return argument.substr(0, 2) + DrivePath(argument.substr(2));
+    }
+    std::string result = argument;
+    for (char& c : result) {
+        if (c == '\\') c = '/';
+    }
+    return result;
+}
+
+// A shell command line: drive paths (quoted or up to the next blank)
+// translated, other backslashes made "/".
+std::string TranslateCommand(const std::string& command) {
+    std::string result;
+    for (size_t i = 0; i < command.size();) {
+        bool boundary = i == 0 || command[i - 1] == ' ' || command[i - 1] == '"' || command[i - 1] == '=' ||
+                        command[i - 1] == '\t';
+        if (boundary && IsDrivePath(command, i)) {
+            const bool quoted = i > 0 && command[i - 1] == '"';
+            size_t end = i;
+            while (end < command.size() && command[end] != '"' && (quoted || (command[end] != ' ' && command[end] != '\t'))) {
+                ++end;
+            }
+            result += DrivePath(command.substr(i, end - i));
+            i = end;
+            continue;
+        }
+        result += command[i] == '\\' ? '/' : command[i];
+        ++i;
+    }
+    return result;
+}
+
+std::string Self() {
+    char path[PATH_MAX];
+    ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "";
+    path[length] = '\0';
+    return path;
+}
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+[[noreturn]] void Run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    std::fprintf(stderr, "%s: kann nicht gestartet werden\n", argv[0]);
+    std::exit(127);
+}
+
+// An i386 COFF object handed to the x86_64 linker: its resources, converted.
+std::string ConvertedResourceObject(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return path;
+    unsigned char machine[2] = {0, 0};
+    size_t got = std::fread(machine, 1, 2, file);
+    std::fclose(file);
+    if (got != 2 || machine[0] != 0x4c || machine[1] != 0x01) return path;
+    char temporary[] = "/tmp/qvx_res64_XXXXXX";
+    int handle = mkstemp(temporary);
+    if (handle < 0) return path;
+    close(handle);
+    std::string command = "x86_64-w64-mingw32-windres -J coff -O coff -i '" + path + "' -o '" + temporary + "'";
+    if (std::system(command.c_str()) != 0) return path;
+    return temporary;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string name = argv[0];
+    size_t slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    name = Lower(name);
+    const std::string target = QVX_TARGET;
+    const bool wide = target == "x86_64";
+
+    if (name == "mingw32-make.exe" || name == "make.exe") {
+        if (argc == 3 && std::strcmp(argv[1], "-c") == 0) {
+            Run({"/bin/sh", "-c", TranslateCommand(argv[2])});
+        }
+        std::vector<std::string> arguments = {"make", "SHELL=" + Self()};
+        for (int i = 1; i < argc; ++i) arguments.push_back(TranslateArgument(argv[i]));
+        Run(arguments);
+    }
+    if (name == "windres.exe") {
+        std::vector<std::string> arguments = {target + "-w64-mingw32-windres"};
+        for (int i = 1; i < argc; ++i) arguments.push_back(TranslateArgument(argv[i]));
+        Run(arguments);
+    }
+    std::vector<std::string> arguments = {"/usr/bin/" + target + "-w64-mingw32-g++-posix"};
+    bool compileOnly = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = TranslateArgument(argv[i]);
+        if (argument == "-c" || argument == "-S" || argument == "-E") compileOnly = true;
+        arguments.push_back(argument);
+    }
+    if (wide) {
+        arguments.insert(arguments.begin() + 1, "-fpermissive");
+        if (!compileOnly) {
+            for (std::string& argument : arguments) {
+                if (argument.size() > 2 && argument.compare(argument.size() - 2, 2, ".o") == 0) {
+                    argument = ConvertedResourceObject(argument);
+                }
+            }
+            arguments.push_back("-Wl,--image-base=0x10000000");
+        }
+    }
+    Run(arguments);
+}
