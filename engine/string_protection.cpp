@@ -451,19 +451,23 @@ bool IsNameByte(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+bool IsNameStartByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
 // Host variables (":name" with its type byte) in the first embedded SQL
-// text become pieces of the string expression.
+// text become pieces of the string expression. A string variable's value
+// goes through SQL_Quote, which doubles its single quotes and encloses it in
+// them, so a quote in the value cannot end the SQL literal early. Without
+// its closing mark the text is left as it is: nothing behind it is bound.
 char* ResolveEmbeddedSql(char* result) {
     const char* start = std::strstr(result, SqlTextOpen);
     if (!start) return result;
     const char* segment = start + MarkerLength;
     const char* close = std::strstr(segment, SqlTextClose);
-    // Without a closing bracket the segment runs to the end of the line.
-    const char* segmentEnd = close ? close : segment + std::strlen(segment);
+    if (!close) return RemoveAll(result, SqlTextOpen);
 
     std::string out(static_cast<const char*>(result), start);
     const char* p = segment;
-    while (p < segmentEnd) {
+    while (p < close) {
         if (*p != ':') {
             out += *p++;
             continue;
@@ -471,26 +475,22 @@ char* ResolveEmbeddedSql(char* result) {
         // The name runs over name characters to its type byte; a ":" not
         // followed by such a name (a time as in '10:30') stays as it is.
         const char* type = p + 1;
-        while (type < segmentEnd && IsNameByte(*type)) ++type;
-        if (type == p + 1 || type >= segmentEnd || !IsTypeByte(*type)) {
+        if (type < close && IsNameStartByte(*type)) {
+            while (type < close && IsNameByte(*type)) ++type;
+        }
+        if (type == p + 1 || type >= close || !IsTypeByte(*type)) {
             out += *p++;
             continue;
         }
         std::string name(p + 1, type + 1);
         char* decorated = DecorateVariableName(name.c_str(), false, false, false);
-        if (*type == '$') {
-            out += "\\'\")+";
-            out += decorated;
-            out += "+_S(\"\\'";
-        } else {
-            out += "\")+_S(";
-            out += decorated;
-            out += ")+_S(\"";
-        }
+        out += *type == '$' ? "\")+SQL_Quote(" : "\")+_S(";
+        out += decorated;
+        out += ")+_S(\"";
         FreeString(decorated);
         p = type + 1;
     }
-    if (close) out += close + MarkerLength;
+    out += close + MarkerLength;
     FreeString(result);
     return HeapCopy(out, 32);
 }

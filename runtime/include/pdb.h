@@ -57,4 +57,9 @@ extern long g_lSQLCount;
 void pdb_InitLib();
 void pdb_CleanUp();
 
+// Creating tables and indexes
+void dbSetMemoWidth(long width);
+void dbCreate(const p_string& file, const p_string& fields);
+void dbCreateIndex(const p_string& file, const p_string& expression);
+
 #endif

@@ -62,4 +62,32 @@ void InputFromFile(long channel, p_string& variable);
 void pfile_InitLib();
 void pfile_CleanUp();
 
+// Channels: opened, positioned, written, closed
+void Assign(long channel, const p_string& file);
+void Append(long channel);
+void OpenRW(long channel);
+void CloseRW(long channel);
+void Reset(long channel);
+void Rewrite(long channel);
+void Close(long channel);
+void Seek(long channel, long position);
+void FileMode(long mode);
+void BlockWrite(long channel, long memory, long offset, long length);
+void PutByte(long channel, long value);
+void PutWord(long channel, long value);
+void PutLong(long channel, long value);
+void PutChar(long channel, const p_string& text);
+
+// Files, directories and INI entries
+void SetFileAttributes_prf(const p_string& file, long attributes);
+void Erase(const p_string& file);
+void Rename(const p_string& from, const p_string& to);
+void ReadText(const p_string& file, long list);
+void MkDir(const p_string& directory);
+void ChDir(const p_string& directory);
+void RmDir(const p_string& directory);
+void WriteIni(const p_string& file, const p_string& section, const p_string& key,
+              const p_string& value);
+void Copy(const p_string& from, const p_string& to);
+
 #endif

@@ -14,4 +14,13 @@ p_string SQL_Error();
 void psql_InitLib();
 void psql_CleanUp();
 
+// Statements and the handling of empty and deleted values
+void SQL_Done();
+void SQL_Exec(const p_string& statement, long mode);
+void SQL_SetNull(const p_string& text);
+void SQL_SetDel(long on);
+// A host variable's text as an SQL string literal: every single quote
+// doubled, the whole enclosed in single quotes
+p_string SQL_Quote(const p_string& text);
+
 #endif

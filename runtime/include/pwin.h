@@ -315,4 +315,39 @@ void pwin_InitLib(bool dll = false);
 void pwin_CleanUp(bool dll = false);
 int p_RunProgram();
 
+// Commands every program may use: clearing and repainting the window, the
+// clipboard bitmap, colour depth, ports
+void Cls();
+void Cls(long colour);
+void RePaint();
+void RePaint(long window);
+void ClipLoadBmp(long x, long y, long mode, long extra = 0);
+void SetTrueColor(long on);
+void Outp_prf(long port, long value);
+void Outpb_prf(long port, long value);
+
+// List boxes and controls
+void AddFiles(const p_string& mask, long withDirectories = 0);
+void AddFonts();
+void AddWindows(long window);
+void AddString(const p_string& text);
+void SetListBoxItem(long index, const p_string& text);
+void ClearList();
+void ClearList(long list);
+void SetStyle(long window, long style, long extendedStyle = 0);
+void SetText(long window, const p_string& text);
+
+// Menus: the menu bar, the pop-up menu being built, hot keys
+extern HMENU g_hCurrentMenu;
+void EnableMenuItem_prf(long item, long enabled);
+void InsertMenu_prf(long position, long item, const p_string& text, long flags = 0);
+void SetMenuItem(long item);
+void PopUp(const p_string& text);
+void SubPopUp(const p_string& text, long flags = 0);
+void EndSub();
+void CreateMenu_prf();
+void AppendMenu_prf(long item, const p_string& text, long flags = 0);
+void AppendMenuBar(long item, const p_string& text);
+void AddHotKey(long item, long key, long modifiers);
+
 #endif

@@ -345,15 +345,27 @@ TEST_F(StringProtection, SqlHostVariablesBecomeStringPieces) {
     AddEntry(1, "\"SELECT * FROM t WHERE name = :Name$ AND id = :id% AND at > 10:30 AND x = :\"");
     const std::string out =
         Resubstitute("Sql(" + open + P(1) + close + ") :tail%", true, true);
-    EXPECT_EQ(out, "Sql(_S(\"SELECT * FROM t WHERE name = \\'\")+" + decorated("Name$") +
-                       "+_S(\"\\' AND id = \")+_S(" + decorated("id%") +
+    // A string value is quoted at run time, never spliced between quotes.
+    EXPECT_EQ(out, "Sql(_S(\"SELECT * FROM t WHERE name = \")+SQL_Quote(" + decorated("Name$") +
+                       ")+_S(\" AND id = \")+_S(" + decorated("id%") +
                        ")+_S(\" AND at > 10:30 AND x = :\")) :tail%");
+
+    // Only a name that starts like one counts: ":1%" is text.
+    Reset();
+    AddEntry(1, "\"x = :1% + :_a%\"");
+    EXPECT_EQ(Resubstitute(open + P(1) + close, true, true),
+              "_S(\"x = :1% + \")+_S(" + decorated("_a%") + ")+_S(\"\")");
 
     // Only the first segment is rewritten.
     Reset();
     AddEntry(1, "\":a%\"");
     EXPECT_EQ(Resubstitute(open + P(1) + close + open + P(1) + close, true, true),
               "_S(\"\")+_S(" + decorated("a%") + ")+_S(\"\")" + open + "_S(\":a%\")" + close);
+
+    // Without its closing mark nothing is bound and the mark goes.
+    Reset();
+    AddEntry(1, "\":a%\"");
+    EXPECT_EQ(Resubstitute(open + P(1) + ",:b%", true, true), "_S(\":a%\"),:b%");
 }
 
 TEST_F(StringProtection, CharacterPointerArgumentsAndNestedStringCalls) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
 #include "engine/line_translation.h"
 #include "engine/markers.h"
@@ -149,6 +150,7 @@ char* TranslateCommandCall(const char* line, const CommandCall& call) {
     char* arguments = CopyString(found + std::strlen(call.keyword), 4);
     if (std::strchr(call.arguments, '-')) arguments = RemoveBlanksAround(arguments, "-");
     if (std::strchr(call.arguments, '>')) arguments = RemoveBlanksAround(arguments, ">");
+    if (std::strchr(call.arguments, '=')) arguments = RemoveBlanksAround(arguments, "=");
 
     CommandArgumentCutter cutter(arguments);
     std::vector<std::string_view> cut;
@@ -166,6 +168,11 @@ char* TranslateCommandCall(const char* line, const CommandCall& call) {
     return MakeHeapString(out);
 }
 
+char* TranslateTracedCall(const char* name, const char* line, const CommandCall& call) {
+    TraceFunction(name);
+    return TranslateCommandCall(line, call);
+}
+
 char* TranslateWholeCommand(const char* line, const char* keyword, const char* output,
                             const char* header, const char* library) {
     const char* found = FindCommandKeyword(line, keyword);
@@ -175,4 +182,29 @@ char* TranslateWholeCommand(const char* line, const char* keyword, const char* o
     Register(header, library);
     if (head.empty()) LineTranslatedFlag = 1;
     return MakeHeapString(std::string(head) + output);
+}
+
+const char* FindBareCommand(const char* line, const char* keyword) {
+    const char* colon = std::strchr(line, ':');
+    return FindCommandWord(colon ? colon + 1 : line, keyword);
+}
+
+char* ReplaceBareCommand(const char* line, const char* found, const char* keyword,
+                         const char* output, bool keepTail) {
+    std::string out(line, static_cast<size_t>(found - line));
+    out += output;
+    if (keepTail) out += found + std::strlen(keyword);
+    return MakeHeapString(out);
+}
+
+std::string CommandArgument(const char* line, const char* keyword, size_t index) {
+    const char* found = FindCommandKeyword(line, keyword);
+    if (!found) return std::string();
+    CommandArgumentCutter cutter(found + std::strlen(keyword));
+    std::string_view argument;
+    for (size_t i = 0; i <= index; ++i) {
+        if (cutter.AtEnd()) return std::string();
+        argument = cutter.Next();
+    }
+    return std::string(argument);
 }

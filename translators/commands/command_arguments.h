@@ -92,7 +92,7 @@ private:
 //             left out together with the "," in front of its "%n".
 //   header, library   registered when the statement is translated (null
 //             for none): the header as its include line needs it.
-// Blanks around "-" (and ">") are removed from the arguments first.
+// Blanks around "-" (and ">", "=") are removed from the arguments first.
 struct CommandCall {
     const char* keyword;
     const char* arguments;
@@ -107,12 +107,29 @@ struct CommandCall {
 // a warning). line is kept; returns a new heap string.
 char* TranslateCommandCall(const char* line, const CommandCall& call);
 
+// TranslateCommandCall behind the trace call of the translator named.
+char* TranslateTracedCall(const char* name, const char* line, const CommandCall& call);
+
 // The no-argument form: line must be keyword, alone or behind a statement
 // head; it then becomes the head and output (registering header and
 // library, null for none). The flag is set when no head stands before it.
 // Any other line is copied. Returns a new heap string.
 char* TranslateWholeCommand(const char* line, const char* keyword, const char* output,
                             const char* header, const char* library);
+
+// The bare form of a command that also takes arguments ("cls", "repaint"):
+// keyword as a whole word, searched only behind the first ":" when the
+// statement holds one ("case 2:cls" is CLS, "cls:x" is not). Null when the
+// statement is not that form.
+const char* FindBareCommand(const char* line, const char* keyword);
+// line with the bare keyword at found replaced by output; the text behind
+// the keyword is kept (keepTail) or dropped. Returns a new heap string.
+char* ReplaceBareCommand(const char* line, const char* found, const char* keyword,
+                         const char* output, bool keepTail);
+// Argument index (from 0) of the command at the first word-test match of
+// keyword, empty when the statement has fewer; for forms chosen by an
+// argument.
+std::string CommandArgument(const char* line, const char* keyword, size_t index);
 
 // The pieces, for translators with a grammar of their own.
 // Cuts one argument per byte of spec (as CommandCall::arguments) from

@@ -41,6 +41,18 @@ char* TranslateMAT(const char* line);
 
 // control_commands.cpp
 char* DispatchControlCommands(const char* line);
+char* TranslateADDFILES(const char* line);
+char* TranslateADDFONTS(const char* line);
+char* TranslateADDWINDOWS(const char* line);
+char* TranslateADDSTRING_cmd(const char* line);
+char* TranslateLISTBOXITEM_cmd(const char* line);
+char* TranslateCLEARLIST(const char* line);
+char* TranslateSETSTYLE(const char* line);
+char* TranslateSETCHECK(const char* line);
+char* TranslateSETTEXT(const char* line);
+char* TranslateSETFONT(const char* line);
+char* TranslateSETSCROLLRANGE(const char* line);
+char* TranslateSETSCROLLPOS(const char* line);
 
 // wait_commands.cpp
 char* DispatchWaitCommands(const char* line);
@@ -55,6 +67,68 @@ char* TranslateWAITEND(const char* line);
 
 // graphics_commands.cpp (drawing, picture, printing and painting)
 char* DispatchGraphicsCommands(const char* line);
+// A bare "cls" becomes Cls() without setting LineTranslatedFlag.
+char* TranslateDELETEOBJECT(const char* line);
+char* TranslateORIENTATION(const char* line);
+char* TranslateSETTRUECOLOR(const char* line);
+char* TranslateSETPIXEL(const char* line);
+char* TranslateCHARSET(const char* line);
+char* TranslateMOVETO(const char* line);
+char* TranslateLINE(const char* line);
+char* TranslateLINETO(const char* line);
+char* TranslateTEXTCOLOR(const char* line);
+char* TranslateUSEBRUSH(const char* line);
+char* TranslateUSEPEN(const char* line);
+char* TranslateUSEFONT(const char* line);
+char* TranslateFILL(const char* line);
+char* TranslateSCREEN(const char* line);
+char* TranslateCLS(const char* line);
+char* TranslateMCLS(const char* line);
+char* TranslateDRAWTEXT(const char* line);
+char* TranslateRECTANGLE(const char* line);
+char* TranslateROUNDRECT(const char* line);
+char* TranslateELLIPSE(const char* line);
+char* TranslateARC(const char* line);
+char* TranslatePIE(const char* line);
+char* TranslateCHORD(const char* line);
+
+// picture_commands.cpp
+// A bare "screencopy" becomes ScreenCopy() without setting the flag.
+char* TranslateDRAWICON(const char* line);
+char* TranslateDRAWSYSICON(const char* line);
+char* TranslateDRAWEXTICON(const char* line);
+char* TranslateDRAWLIBICON(const char* line);
+char* TranslateCLIPLOADBMP(const char* line);
+char* TranslateMLOADBMP(const char* line);
+char* TranslateLOADBMP(const char* line);
+char* TranslateLOADSIZEDBMP(const char* line);
+char* TranslateDRAWPIC(const char* line);
+char* TranslateDRAWSIZEDPIC(const char* line);
+char* TranslateWINCOPY(const char* line);
+char* TranslateSAVEBMP(const char* line);
+char* TranslateSAVEBMPTOCLIP(const char* line);
+char* TranslateMCOPYBMP(const char* line);
+char* TranslateMCOPYSIZEDBMP(const char* line);
+char* TranslateCOPYBMP(const char* line);
+char* TranslateCOPYSIZEDBMP(const char* line);
+char* TranslateCOPYBMPTOMEM(const char* line);
+char* TranslateDRAWEXTBMP(const char* line);
+char* TranslateDRAWSIZEDEXTBMP(const char* line);
+char* TranslateSCREENCOPY(const char* line);
+char* TranslateCOPYPIC(const char* line);
+char* TranslateCOPYSIZEDPIC(const char* line);
+char* TranslateSAVEPIC(const char* line);
+char* TranslatePLAYMETAFILE(const char* line);
+
+// printing_commands.cpp
+// Bare "repaint" and "startprint" leave the flag alone.
+char* TranslateSTARTPAINT(const char* line);
+char* TranslateENDPAINT(const char* line);
+char* TranslateREPAINT(const char* line);
+char* TranslateSETAUTOPAINT(const char* line);
+char* TranslateSTARTPRINT(const char* line);
+char* TranslateNEXTPAGE(const char* line);
+char* TranslateENDPRINT(const char* line);
 
 // window_commands.cpp
 char* DispatchWindowCommands(const char* line);
@@ -73,12 +147,60 @@ char* TranslateSUBCLASS(const char* line);
 
 // menu_commands.cpp
 char* DispatchMenuCommands(const char* line);
+char* TranslateENABLEMENU(const char* line);
+char* TranslateCHECKMENU(const char* line);
+char* TranslateREMOVEMENU(const char* line);
+char* TranslateINSERTMENU(const char* line);
+char* TranslateSETMENUITEM(const char* line);
+char* TranslatePOPUP(const char* line);
+char* TranslateSUBPOPUP(const char* line);
+char* TranslateENDSUB(const char* line);
+char* TranslateCREATEMENU(const char* line);
+char* TranslateAPPENDMENU(const char* line);
+char* TranslateAPPENDMENUBAR(const char* line);
+char* TranslateTRACKMENU_cmd(const char* line);
+char* TranslateSEPARATOR(const char* line);
+char* TranslateADDHOTKEY(const char* line);
 
 // database_commands.cpp
 char* DispatchDatabaseCommands(const char* line);
+// SQLEXEC brackets an SQL text holding a literal with SqlTextOpen and
+// SqlTextClose, for the host-variable binding.
+char* TranslateSQLDONE(const char* line);
+char* TranslateSQLEXEC(const char* line);
+char* TranslateSQLSETNULL(const char* line);
+char* TranslateSQLSETDEL(const char* line);
+char* TranslateDBSETMEMOWIDTH(const char* line);
+char* TranslateDBCREATE(const char* line);
+char* TranslateDBCREATEINDEX(const char* line);
 
 // file_commands.cpp
 char* DispatchFileCommands(const char* line);
+char* TranslateASSIGN(const char* line);
+char* TranslateAPPEND(const char* line);
+char* TranslateOPENRW(const char* line);
+char* TranslateCLOSERW(const char* line);
+char* TranslateRESET(const char* line);
+char* TranslateREWRITE(const char* line);
+char* TranslateCLOSE(const char* line);
+char* TranslateSEEK(const char* line);
+char* TranslateFILEMODE(const char* line);
+char* TranslateSETFATTR(const char* line);
+char* TranslateBLOCKWRITE(const char* line);
+char* TranslatePUTBYTE(const char* line);
+char* TranslatePUTWORD(const char* line);
+char* TranslatePUTLONG(const char* line);
+char* TranslatePUTCHAR(const char* line);
+char* TranslateERASE(const char* line);
+char* TranslateRENAME(const char* line);
+char* TranslateREADTEXT(const char* line);
+char* TranslateMKDIR(const char* line);
+char* TranslateCHDIR(const char* line);
+char* TranslateRMDIR(const char* line);
+char* TranslateOUTP(const char* line);
+char* TranslateOUTPB(const char* line);
+char* TranslateWRITEINI(const char* line);
+char* TranslateCOPY(const char* line);
 
 // text_commands.cpp
 char* DispatchTextCommands(const char* line);
@@ -138,124 +260,3 @@ char* TranslateLOGOUT(const char* line);
 char* TranslateERROR(const char* line);
 char* TranslateSETENV(const char* line);
 
-// pending_commands.cpp
-// Pass their statement through until their families are written; each
-// moves to its family's file when it is.
-// drawing, pictures, printing and painting
-char* TranslateDELETEOBJECT(const char* line);
-char* TranslateSTARTPAINT(const char* line);
-char* TranslateENDPAINT(const char* line);
-char* TranslateREPAINT(const char* line);
-char* TranslateORIENTATION(const char* line);
-char* TranslateSETTRUECOLOR(const char* line);
-char* TranslateSETAUTOPAINT(const char* line);
-char* TranslateSETPIXEL(const char* line);
-char* TranslateCHARSET(const char* line);
-char* TranslateMOVETO(const char* line);
-char* TranslateLINE(const char* line);
-char* TranslateLINETO(const char* line);
-char* TranslateTEXTCOLOR(const char* line);
-char* TranslateDRAWICON(const char* line);
-char* TranslateDRAWSYSICON(const char* line);
-char* TranslateDRAWEXTICON(const char* line);
-char* TranslateDRAWLIBICON(const char* line);
-char* TranslateUSEBRUSH(const char* line);
-char* TranslateUSEPEN(const char* line);
-char* TranslateUSEFONT(const char* line);
-char* TranslateFILL(const char* line);
-char* TranslateSCREEN(const char* line);
-char* TranslateCLS(const char* line);
-char* TranslateMCLS(const char* line);
-char* TranslateSTARTPRINT(const char* line);
-char* TranslateNEXTPAGE(const char* line);
-char* TranslateENDPRINT(const char* line);
-char* TranslateDRAWTEXT(const char* line);
-char* TranslateCLIPLOADBMP(const char* line);
-char* TranslateMLOADBMP(const char* line);
-char* TranslateLOADBMP(const char* line);
-char* TranslateLOADSIZEDBMP(const char* line);
-char* TranslateDRAWPIC(const char* line);
-char* TranslateDRAWSIZEDPIC(const char* line);
-char* TranslateRECTANGLE(const char* line);
-char* TranslateROUNDRECT(const char* line);
-char* TranslateELLIPSE(const char* line);
-char* TranslateARC(const char* line);
-char* TranslatePIE(const char* line);
-char* TranslateCHORD(const char* line);
-char* TranslateWINCOPY(const char* line);
-char* TranslateSAVEBMP(const char* line);
-char* TranslateSAVEBMPTOCLIP(const char* line);
-char* TranslateMCOPYBMP(const char* line);
-char* TranslateMCOPYSIZEDBMP(const char* line);
-char* TranslateCOPYBMP(const char* line);
-char* TranslateCOPYSIZEDBMP(const char* line);
-char* TranslateCOPYBMPTOMEM(const char* line);
-char* TranslateDRAWEXTBMP(const char* line);
-char* TranslateDRAWSIZEDEXTBMP(const char* line);
-char* TranslateSCREENCOPY(const char* line);
-char* TranslateCOPYPIC(const char* line);
-char* TranslateCOPYSIZEDPIC(const char* line);
-char* TranslateSAVEPIC(const char* line);
-char* TranslatePLAYMETAFILE(const char* line);
-// dialog controls
-char* TranslateADDFILES(const char* line);
-char* TranslateADDFONTS(const char* line);
-char* TranslateADDWINDOWS(const char* line);
-char* TranslateADDSTRING_cmd(const char* line);
-char* TranslateLISTBOXITEM_cmd(const char* line);
-char* TranslateCLEARLIST(const char* line);
-char* TranslateSETSTYLE(const char* line);
-char* TranslateSETCHECK(const char* line);
-char* TranslateSETTEXT(const char* line);
-char* TranslateSETFONT(const char* line);
-char* TranslateSETSCROLLRANGE(const char* line);
-char* TranslateSETSCROLLPOS(const char* line);
-// menus
-char* TranslateENABLEMENU(const char* line);
-char* TranslateCHECKMENU(const char* line);
-char* TranslateREMOVEMENU(const char* line);
-char* TranslateINSERTMENU(const char* line);
-char* TranslateSETMENUITEM(const char* line);
-char* TranslatePOPUP(const char* line);
-char* TranslateSUBPOPUP(const char* line);
-char* TranslateENDSUB(const char* line);
-char* TranslateCREATEMENU(const char* line);
-char* TranslateAPPENDMENU(const char* line);
-char* TranslateAPPENDMENUBAR(const char* line);
-char* TranslateTRACKMENU_cmd(const char* line);
-char* TranslateSEPARATOR(const char* line);
-char* TranslateADDHOTKEY(const char* line);
-// databases
-char* TranslateSQLDONE(const char* line);
-char* TranslateSQLEXEC(const char* line);
-char* TranslateSQLSETNULL(const char* line);
-char* TranslateSQLSETDEL(const char* line);
-char* TranslateDBSETMEMOWIDTH(const char* line);
-char* TranslateDBCREATE(const char* line);
-char* TranslateDBCREATEINDEX(const char* line);
-// files and directories
-char* TranslateASSIGN(const char* line);
-char* TranslateAPPEND(const char* line);
-char* TranslateOPENRW(const char* line);
-char* TranslateCLOSERW(const char* line);
-char* TranslateRESET(const char* line);
-char* TranslateREWRITE(const char* line);
-char* TranslateCLOSE(const char* line);
-char* TranslateSEEK(const char* line);
-char* TranslateFILEMODE(const char* line);
-char* TranslateSETFATTR(const char* line);
-char* TranslateBLOCKWRITE(const char* line);
-char* TranslatePUTBYTE(const char* line);
-char* TranslatePUTWORD(const char* line);
-char* TranslatePUTLONG(const char* line);
-char* TranslatePUTCHAR(const char* line);
-char* TranslateERASE(const char* line);
-char* TranslateRENAME(const char* line);
-char* TranslateREADTEXT(const char* line);
-char* TranslateMKDIR(const char* line);
-char* TranslateCHDIR(const char* line);
-char* TranslateRMDIR(const char* line);
-char* TranslateOUTP(const char* line);
-char* TranslateOUTPB(const char* line);
-char* TranslateWRITEINI(const char* line);
-char* TranslateCOPY(const char* line);

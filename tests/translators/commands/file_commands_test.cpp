@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "support/command_cases.h"
+#include "translators/commands/command_translators.h"
+
+namespace {
+
+constexpr const char* File = "\"pfile.h\"";
+
+TEST(FileCommands, BecomeFileModuleCalls) {
+    const CommandCase cases[] = {
+        {TranslateASSIGN, "assign #1,f$", "Assign(#1,f$)", 1, File},
+        {TranslateAPPEND, "append a,b", "Append(a),b", 1, File},
+        {TranslateBLOCKWRITE, "blockwrite f,a,b,c,d", "BlockWrite(f,a,b,c),d", 1, File},
+        {TranslateSETFATTR, "setfattr f,1", "SetFileAttributes_prf(f,1)", 1, File},
+        // A closing bracket at depth 0 ends the argument and stays behind.
+        {TranslateCLOSE, "close 1)", "Close(1))", 1, File},
+        {TranslateCLOSE, "myclose 1", "myclose 1", 0, nullptr},
+        {TranslateCLOSE, "closex 1", "closex 1", 0, nullptr},
+        {TranslateCLOSE, "close", "close", 0, nullptr},
+        {TranslateOUTP, "outp 888,1", "Outp_prf(888,1)", 1, nullptr},
+        {TranslateASSIGN, "assign a", "assign a", 0, nullptr, true},
+        {TranslateRENAME, "rename a,f(b", "rename a,f(b", 0, nullptr, true},
+    };
+    ExpectCommandCases(cases);
+}
+
+TEST(FileCommands, IniValueAndCopyTargetHaveTheirOwnSeparators) {
+    const CommandCase cases[] = {
+        {TranslateWRITEINI, "writeini f,s,k = v", "WriteIni(f,s,k,v)", 1, File},
+        {TranslateWRITEINI, "writeini f,s,k,v", "WriteIni(f,s,k,v)", 1, File},
+        {TranslateWRITEINI, "writeini f,s,k == v", "WriteIni(f,s,k,=v)", 1, File},
+        {TranslateCOPY, "copy a > b", "Copy(a,b)", 1, File},
+        {TranslateCOPY, "copy a,b>c", "Copy(a,b>c)", 1, File},
+        {TranslateCOPY, "copy a", "copy a", 0, nullptr, true},
+    };
+    ExpectCommandCases(cases);
+}
+
+}  // namespace
