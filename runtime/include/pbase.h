@@ -269,6 +269,10 @@ void Clear(p_ptr& pointer);
 void AssignPointer(p_ptr& target, const p_ptr& source);
 void AssignPointer(const p_ptr& target, long targetSize, const p_ptr& source, long sourceSize = 0);
 
+// procaddr(): the address of a procedure of the program as a callback
+// taking parameterCount parameters
+long ProcAddr(const p_ptr& procedure, long parameterCount);
+
 // The main thread and what the generated file defines for the run-time
 extern DWORD g_dwMainThreadId;
 DWORD WINAPI ProfanThreadProc(LPVOID lpParams);

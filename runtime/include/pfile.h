@@ -46,6 +46,12 @@ long ComError(long id);
 long SetCom(long id, const p_string& settings);
 long SetComExt(long id, long setting, long value = 0);
 
+// INI files, a file to a channel, and a download (to file, "" for the
+// name the address ends in)
+p_string ReadIni(const p_string& file, const p_string& section, const p_string& key);
+long Assign(long channel, const p_string& file);
+long DownloadFile(const p_string& address, const p_string& file = "");
+
 // Download in progress: running flag, bytes so far, file name
 extern int g_nLoading;
 extern long g_lBytesRead;

@@ -82,4 +82,8 @@ void StartPrint(const p_string& title);
 void NextPage();
 void EndPrint();
 
+// Metafiles: the device context drawn into while one is recorded
+long NewMetaFile(const p_string& file, long width, long height);
+long CloseMetaFile(long unused = 0);
+
 #endif

@@ -28,4 +28,7 @@ long oglTestMouse(int count, va_list arguments);
 void pgl_InitLib();
 void pgl_CleanUp();
 
+// intersect(): the rectangle shared by two rectangles, written to result
+long Intersect(const p_ptr& result, const p_ptr& first, const p_ptr& second);
+
 #endif

@@ -96,6 +96,12 @@ p_variant p_CallMethod(const p_ptr* methods, int classCount, const p_ptr& object
 // The constructors the generated class tables list, by class number
 extern p_ptr g_Constructors[];
 
+// new(): an object of the class numbered classNumber, made by its
+// constructor in the table, with count further PV()/PVP()/PVA() values
+int p_ClassNumber(int tag);
+#define _N(tag) p_ClassNumber(tag)
+p_ptr New(int classNumber, p_ptr* constructors, int count, ...);
+
 // A structure or class of the program: its number under the name generated
 // code uses for it ("P_CLASS(0, _CLASS_POINT);" makes _CLASS_POINT 0), a
 // constant also as a template argument

@@ -4,6 +4,10 @@
 
 #include "pbase.h"
 
+// Base64 coding
+p_string Encode64(const p_string& text);
+p_string Decode64(const p_string& text);
+
 // smtp() of the language: an operation and count further values
 long SMTP(const p_variant& what, int count, ...);
 

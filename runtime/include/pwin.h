@@ -202,6 +202,21 @@ long HtmlWin(const p_variant& what, int count, ...);
 long TrayIcon(const p_variant& what, int count, ...);
 long Create(const p_variant& what, int count, ...);
 
+// Ports, strings of resources, bits, the colour dialog, the joystick,
+// password and pattern strings, splitting into the list and number tests
+int Inp_prf(long port);
+int Inpb_prf(long port);
+p_string ExtString(long number, const p_string& file = "");
+long SetBit(long value, long bit, long state);
+long ChooseColor_prf(long color = 0);
+long Joystick(long kind);
+p_string PwdString(const p_string& text);
+p_string MatchString(const p_string& pattern, const p_string& text);
+long Explode(const p_string& text, const p_string& separator);
+int Nearly(double first, double second, double difference = 0.0);
+double Range(double value, double low, double high);
+int Between(double value, double low, double high);
+
 // Creating windows and controls: the handle of the new window, 0 when it
 // could not be made. A control takes its parent, text and rectangle; extra
 // is the style or tooltip some forms add.

@@ -285,6 +285,9 @@ const FunctionEntry MathFunctions[] = {
     {"rnd(", TranslateRND},
     {"round(", TranslateROUND},
     {"if(", TranslateIF_func},
+    {"nearly(", TranslateNEARLY},
+    {"between(", TranslateBETWEEN},
+    {"range(", TranslateRANGE},
     {nullptr, nullptr},
 };
 
@@ -320,6 +323,9 @@ const FunctionEntry StringFunctions[] = {
     {"dtoc$(", TranslateDTOC},
     {"ctod$(", TranslateCTOD},
     {"format$(", TranslateFORMAT},
+    {"pwd$(", TranslatePWD},
+    {"match$(", TranslateMATCH},
+    {"explode(", TranslateEXPLODE},
     {nullptr, nullptr},
 };
 
@@ -356,7 +362,10 @@ const FunctionEntry SystemFunctions[] = {
     {"keyin(", TranslateKEYIN},
     {"inkey$(", TranslateINKEY},
     {"iskey(", TranslateISKEY},
+    {"extstring$(", TranslateEXTSTRING},
     {"par$(", TranslatePAR},
+    {"iconcount(", TranslateICONCOUNT},
+    {"setbit(", TranslateSETBIT},
     {"scankey(", TranslateSCANKEY},
     {"sendkey(", TranslateSENDKEY},
     {"sendstring(", TranslateSENDSTRING},
@@ -365,16 +374,22 @@ const FunctionEntry SystemFunctions[] = {
     {"ftp(", TranslateFTP},
     {"smtp(", TranslateSMTP},
     {"rtf(", TranslateRTF},
+    {"joy(", TranslateJOY},
     {"ogl(", TranslateOGL},
     {"winerror$(", TranslateWINERROR},
     {"hiword(", TranslateHIWORD},
     {"loword(", TranslateLOWORD},
     {"makelong(", TranslateMAKELONG},
     {"getexitcode(", TranslateGETEXITCODE},
+    {"encode64(", TranslateENCODE64},
+    {"decode64(", TranslateDECODE64},
+    {"intersect(", TranslateINTERSECT},
     {"trackmenu(", TranslateTRACKMENU},
     {"trayicon(", TranslateTRAYICON},
     {"importdll(", TranslateIMPORTDLL},
     {"importfunc(", TranslateIMPORTFUNC},
+    {"newmetafile(", TranslateNEWMETAFILE},
+    {"closemetafile(", TranslateCLOSEMETAFILE},
     {nullptr, nullptr},
 };
 
@@ -477,6 +492,7 @@ const FunctionEntry DialogFunctions[] = {
     {"input$(", TranslateINPUT},
     {"editbox(", TranslateEDITBOX},
     {"listbox$(", TranslateLISTBOX},
+    {"choosecolor(", TranslateCHOOSECOLOR},
     {nullptr, nullptr},
 };
 
@@ -508,6 +524,11 @@ const FunctionEntry FileFunctions[] = {
     {"findnext$(", TranslateFINDNEXT},
     {"longname$(", TranslateLONGNAME},
     {"shortname$(", TranslateSHORTNAME},
+    {"inp(", TranslateINP},
+    {"inpb(", TranslateINPB},
+    {"readini$(", TranslateREADINI},
+    {"assign(", TranslateASSIGN_fn},
+    {"downloadfile(", TranslateDOWNLOADFILE},
     {nullptr, nullptr},
 };
 

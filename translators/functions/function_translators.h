@@ -440,8 +440,31 @@ char* TranslateComments(const char* line);
 void ParseCommentDirective(char* text);
 
 // object_functions.cpp
+// new, procaddr (both also in pass 1), iconcount, intersect and the
+// remaining renames.
 char* TranslatePROCADDR(const char* line);
+char* TranslateICONCOUNT(const char* line);
 char* TranslateNEW(const char* line);
+char* TranslateINTERSECT(const char* line);
+char* TranslateREADINI(const char* line);
+char* TranslateASSIGN_fn(const char* line);
+char* TranslateDOWNLOADFILE(const char* line);
+char* TranslateINP(const char* line);
+char* TranslateINPB(const char* line);
+char* TranslateENCODE64(const char* line);
+char* TranslateDECODE64(const char* line);
+char* TranslateNEWMETAFILE(const char* line);
+char* TranslateCLOSEMETAFILE(const char* line);
+char* TranslateEXTSTRING(const char* line);
+char* TranslateSETBIT(const char* line);
+char* TranslateCHOOSECOLOR(const char* line);
+char* TranslatePWD(const char* line);
+char* TranslateMATCH(const char* line);
+char* TranslateEXPLODE(const char* line);
+char* TranslateNEARLY(const char* line);
+char* TranslateRANGE(const char* line);
+char* TranslateBETWEEN(const char* line);
+char* TranslateJOY(const char* line);
 
 // dll_numbering.cpp
 // The slot of a function of USER32, KERNEL32, GDI32 (dll names one literal)
