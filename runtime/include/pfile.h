@@ -46,10 +46,9 @@ long ComError(long id);
 long SetCom(long id, const p_string& settings);
 long SetComExt(long id, long setting, long value = 0);
 
-// INI files, a file to a channel, and a download (to file, "" for the
-// name the address ends in)
+// INI files and a download (to file, "" for the name the address ends in);
+// assign() as a function is the ASSIGN below
 p_string ReadIni(const p_string& file, const p_string& section, const p_string& key);
-long Assign(long channel, const p_string& file);
 long DownloadFile(const p_string& address, const p_string& file = "");
 
 // Download in progress: running flag, bytes so far, file name
@@ -68,8 +67,9 @@ void InputFromFile(long channel, p_string& variable);
 void pfile_InitLib();
 void pfile_CleanUp();
 
-// Channels: opened, positioned, written, closed
-void Assign(long channel, const p_string& file);
+// Channels: opened, positioned, written, closed; Assign also gives a result
+// for its function form
+long Assign(long channel, const p_string& file);
 void Append(long channel);
 void OpenRW(long channel);
 void CloseRW(long channel);
