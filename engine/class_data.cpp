@@ -17,6 +17,7 @@
 #include "engine/settings.h"
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
+#include "engine/text_predicates.h"
 #include "engine/text_streams.h"
 #include "engine/translation_engine.h"
 #include "engine/translation_state.h"
@@ -72,10 +73,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
             return false;
     }
     return true;
-}
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    return text.size() >= prefix.size() && EqualsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string_view TrimBlanks(std::string_view text) {

@@ -31,11 +31,3 @@ char* LowerCaseCp1252(char* text) {
     for (unsigned char* p = reinterpret_cast<unsigned char*>(text); *p; ++p) *p = ToLowerCp1252(*p);
     return text;
 }
-
-bool StartsWithNoCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (ToLowerCp1252(static_cast<unsigned char>(*text)) != ToLowerCp1252(static_cast<unsigned char>(*prefix)))
-            return false;  // also stops at the end of text
-    }
-    return true;
-}

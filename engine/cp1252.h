@@ -6,5 +6,3 @@ unsigned char ToLowerCp1252(unsigned char c);
 unsigned char ToUpperCp1252(unsigned char c);
 // Lower-cases text in place and returns it.
 char* LowerCaseCp1252(char* text);
-// Whether text begins with prefix, letters compared without regard to case.
-bool StartsWithNoCase(const char* text, const char* prefix);

@@ -157,6 +157,18 @@ char* CopyString(const char* text, size_t extraRoom) {
     return copy;
 }
 
+char* MakeHeapString(std::string_view text, size_t extraRoom) {
+    char* copy = AllocateString(text.size() + (extraRoom ? extraRoom : 1));
+    std::memcpy(copy, text.data(), text.size());
+    return copy;
+}
+
+std::string TakeString(char* text) {
+    std::string result = text;
+    FreeString(text);
+    return result;
+}
+
 int CountOccurrences(const char* text, const char* token) {
     const size_t tokenLength = std::strlen(token);
     if (tokenLength == 0) return 0;

@@ -26,6 +26,11 @@ std::string WithoutBlanks(std::string_view text);
 std::string TrimmedBlanks(std::string_view text);
 
 char* CopyString(const char* text, size_t extraRoom);                 // keeps; L + extraRoom
+// The bytes of text in a new heap string (for translators that build their
+// result as a std::string).
+char* MakeHeapString(std::string_view text, size_t extraRoom = 4);    // keeps; size + extraRoom
+// The contents of text as a std::string; frees text.
+std::string TakeString(char* text);                                   // frees
 int CountOccurrences(const char* text, const char* token);            // keeps
 char* ReplaceAll(char* text, const char* token, const char* replacement);  // takes
 char* RemoveAll(char* text, const char* token);                       // takes; L + 2
@@ -49,3 +54,36 @@ bool IsHexDigits(const char* text);                                   // keeps
 bool IsOctalDigits(const char* text);                                 // keeps
 bool IsBinaryDigits(const char* text);                                // keeps
 const char* SkipLeadingControlChars(const char* text);                // keeps
+
+// Owns one heap string and frees it at the end of its scope, so that no
+// caller frees by hand. get() lends the string; Release() hands it on.
+class HeapString {
+public:
+    HeapString() = default;
+    explicit HeapString(char* text) : text_(text) {}
+    ~HeapString() { FreeString(text_); }
+    HeapString(const HeapString&) = delete;
+    HeapString& operator=(const HeapString&) = delete;
+    HeapString(HeapString&& other) noexcept : text_(other.Release()) {}
+    HeapString& operator=(HeapString&& other) noexcept {
+        Reset(other.Release());
+        return *this;
+    }
+
+    char* get() const { return text_; }
+    char* Release() {
+        char* text = text_;
+        text_ = nullptr;
+        return text;
+    }
+    // Owns text from now on; the string owned before is freed (unless it is
+    // text itself, as a "takes" operation may return).
+    void Reset(char* text) {
+        if (text == text_) return;
+        FreeString(text_);
+        text_ = text;
+    }
+
+private:
+    char* text_ = nullptr;
+};

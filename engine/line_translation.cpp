@@ -12,6 +12,7 @@
 #include "engine/markers.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
+#include "engine/text_predicates.h"
 #include "translators/commands/command_translators.h"
 #include "translators/functions/function_translators.h"
 #include "translators/statements/statement_translators.h"
@@ -143,10 +144,6 @@ char* Replace(char* old, char* fresh) {
 
 char* RunPass(char* text, LinePass pass) {
     return Replace(text, pass(text));
-}
-
-bool StartsWith(const char* text, const char* prefix) {
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
 // The first length bytes in a new zero-filled buffer, so that later passes

@@ -8,6 +8,7 @@
 #include "engine/markers.h"
 #include "engine/scanners.h"
 #include "engine/symbol_tables.h"
+#include "engine/text_predicates.h"
 #include "engine/text_streams.h"
 #include "engine/ui_services.h"
 #include "translators/functions/function_translators.h"
@@ -55,7 +56,7 @@ bool CutAt(std::string& text, const char* marker) {
 bool IsEndprocStatement(const char* s) {
     if (!StartsWithNoCase(s, "endproc")) return false;
     const unsigned char next = static_cast<unsigned char>(s[7]);
-    return next == 0 || std::strchr(CommandIdentifierCharacters, next) == nullptr;
+    return !IsIdentifierByte(next, NameKind::Command);
 }
 
 // "proc" or "dllproc" and a blank: the statement is not normalised yet, so

@@ -8,6 +8,7 @@
 #include "engine/cp1252.h"
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
+#include "engine/text_predicates.h"
 #include "engine/text_streams.h"
 #include "engine/translation_state.h"
 #include "engine/ui_services.h"
@@ -33,15 +34,6 @@ char* NewHeapCopy(const char* text) {
     char* copy = AllocateString(length + 1);
     std::memcpy(copy, text, length);
     return copy;
-}
-
-bool StartsWithNoCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (!*text) return false;
-        if (ToLowerCp1252(static_cast<unsigned char>(*text)) != static_cast<unsigned char>(*prefix))
-            return false;
-    }
-    return true;
 }
 
 void TrimTrailingBlanks(std::string& text) {

@@ -12,16 +12,13 @@
 #include "engine/settings.h"
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
+#include "engine/text_predicates.h"
 #include "engine/text_streams.h"
 #include "engine/translation_engine.h"
 #include "engine/translation_state.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
-
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
 
 // The file-name part of a full path.
 const char* FileNamePart(const char* path) {

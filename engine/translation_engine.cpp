@@ -1,3 +1,4 @@
+#include "engine/text_predicates.h"
 #include "engine/translation_engine.h"
 
 #include <chrono>

@@ -43,15 +43,7 @@ void Register(const char* header, const char* library) {
 char* RunCommandKeywordList(const char* line, const CommandKeyword* entries, size_t count,
                             bool readsFlag) {
     if (readsFlag && LineTranslatedFlag) return CopyString(line, 4);
-    char* text = CopyString(line, 4);
-    for (size_t i = 0; i < count; ++i) {
-        // The statement as it came in decides, not what earlier entries made.
-        if (!std::strstr(line, entries[i].keyword)) continue;
-        char* translated = entries[i].translate(text);
-        FreeString(text);
-        text = translated;
-    }
-    return text;
+    return RunDispatchTable(line, entries, count);
 }
 
 const char* FindCommandKeyword(const char* line, const char* keyword) {
@@ -62,7 +54,7 @@ const char* FindCommandWord(const char* line, const char* keyword) {
     const char* found = FindCommandKeyword(line, keyword);
     if (!found) return nullptr;
     const unsigned char after = static_cast<unsigned char>(found[std::strlen(keyword)]);
-    if (after != 0 && std::strchr(CommandIdentifierCharacters, after)) return nullptr;
+    if (IsIdentifierByte(after, NameKind::Command)) return nullptr;
     return found;
 }
 

@@ -16,17 +16,15 @@
 #include <string_view>
 #include <vector>
 
+#include "translators/translator_helpers.h"
+
 // One row of a keyword list: the keyword the list looks for (a plain,
 // case-sensitive substring of the incoming statement) and its translator.
-struct CommandKeyword {
-    const char* keyword;
-    char* (*translate)(const char* line);
-};
+using CommandKeyword = DispatchEntry;
 
-// Runs a keyword list on line (kept): every entry whose keyword occurs in
-// line as it came in runs, in list order, on the current working text. With
-// readsFlag, a statement already handled (LineTranslatedFlag) is copied
-// through untouched. Returns a new heap string with 4 spare bytes.
+// RunDispatchTable on line (kept). With readsFlag, a statement already
+// handled (LineTranslatedFlag) is copied through untouched. Returns a new
+// heap string with 4 spare bytes.
 char* RunCommandKeywordList(const char* line, const CommandKeyword* entries, size_t count,
                             bool readsFlag);
 template <size_t N>

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "translators/translator_helpers.h"
+
 // directive_lines.cpp
 // "$" directive lines: a comment, DeletedLineMarker for "$dll" (which
 // switches the translation to a DLL), or a copy.

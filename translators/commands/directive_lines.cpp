@@ -9,6 +9,7 @@
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
+#include "engine/text_predicates.h"
 #include "engine/translation_engine.h"
 #include "project/project.h"
 #include "translators/functions/function_translators.h"

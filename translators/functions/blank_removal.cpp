@@ -77,7 +77,7 @@ size_t SkipBlanks(const std::string& text, size_t position) {
 // Whether the occurrence at found is the tail of a longer name. An occurrence
 // exactly at the search position has no character before it.
 bool IsNameTail(const std::string& text, size_t found, size_t searchPosition) {
-    return found != searchPosition && IsFunctionIdentifierChar(static_cast<Byte>(text[found - 1]));
+    return found != searchPosition && IsIdentifierByte(static_cast<Byte>(text[found - 1]), NameKind::Function);
 }
 
 // Removes the blanks between the name ending at nameEnd and a "(" behind

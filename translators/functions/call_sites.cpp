@@ -35,7 +35,7 @@ bool IsCallAt(const std::string& text, size_t at, size_t searchFrom, bool dotEnd
     if (at == searchFrom) return true;
     if (at > 0) {
         unsigned char before = static_cast<unsigned char>(text[at - 1]);
-        if (IsFunctionIdentifierChar(before)) return false;
+        if (IsIdentifierByte(before, NameKind::Function)) return false;
         if (dotEndsCall && before == '.') return false;
     }
     if (at - searchFrom >= 4 && StartsWithNoCase(text.c_str() + at - 4, "def ")) return false;
@@ -203,7 +203,7 @@ char* TranslateImportCalls(const char* line) {
     size_t at = 0;
     size_t length = 0;
     while (FindImportPattern(text, from, at, length)) {
-        if ((at > 0 && IsFunctionIdentifierChar(static_cast<unsigned char>(text[at - 1]))) ||
+        if ((at > 0 && IsIdentifierByte(static_cast<unsigned char>(text[at - 1]), NameKind::Function)) ||
             IsExcludedImport(text, at)) {
             from = at + length;
             continue;

@@ -4,6 +4,7 @@
 
 #include "translators/functions/function_translators.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,23 +14,6 @@
 #include "engine/scanners.h"
 #include "translators/statements/statement_translators.h"
 
-// "$" stands twice in the function-call set; it changes nothing.
-const char FunctionIdentifierCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#$?";
-// In commands and statements a dot belongs to the name ("obj.x").
-const char CommandIdentifierCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#?.";
-
-bool IsFunctionIdentifierChar(unsigned char c) {
-    return c != 0 && std::strchr(FunctionIdentifierCharacters, c) != nullptr;
-}
-
-char* MakeHeapString(std::string_view text) {
-    char* result = AllocateString(text.size() + 4);
-    std::memcpy(result, text.data(), text.size());
-    return result;
-}
-
 char* RenameFunctionCalls(const char* line, const char* callText, const char* replacement,
                           const char* header, const char* library) {
     char* text = CopyString(line, 4);
@@ -38,39 +22,6 @@ char* RenameFunctionCalls(const char* line, const char* callText, const char* re
     if (library) AddNeededLib(library);
     return ReplaceUnlessPrecededBy(text, FunctionIdentifierCharacters, callText, replacement);
 }
-
-namespace {
-
-bool IsArgumentSeparator(char c) {
-    return c == ',' || c == ';' || c == '\n';
-}
-
-// Cuts the arguments of the call whose text starts at call (callLength bytes
-// up to and including its "(") and returns where the rest of the line starts.
-// Once the call's ")" or the end of the line is reached the remaining
-// arguments are empty: a call with too few arguments must not swallow the
-// text behind it.
-size_t CutCallArguments(const std::string& text, size_t call, size_t callLength,
-                        int32_t argumentCount, std::vector<std::string_view>& arguments) {
-    const char* start = text.c_str();
-    size_t end = call + callLength;
-    bool open = true;
-    for (int32_t i = 0; i < argumentCount; ++i) {
-        if (!open) {
-            arguments[i] = std::string_view();
-            continue;
-        }
-        size_t position = end;
-        if (i > 0) ++position;  // over the separator
-        const size_t length = static_cast<size_t>(GetArgumentLength(start + position, 0));
-        arguments[i] = std::string_view(start + position, length);
-        end = position + length;
-        open = IsArgumentSeparator(start[end]);
-    }
-    return start[end] == '\0' ? end : end + 1;
-}
-
-}  // namespace
 
 char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount,
                           CallBuilder build) {
@@ -86,7 +37,7 @@ char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argume
     std::string done;
     std::string work = line;
     for (size_t call = work.find(callText); call != std::string::npos; call = work.find(callText)) {
-        if (call > 0 && IsFunctionIdentifierChar(static_cast<unsigned char>(work[call - 1]))) {
+        if (call > 0 && IsIdentifierByte(static_cast<unsigned char>(work[call - 1]), NameKind::Function)) {
             done.append(work, 0, call + 1);
             work.erase(0, call + 1);
             continue;
@@ -139,7 +90,7 @@ char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t mi
     std::string done;
     std::string work = line;
     for (size_t call = work.find(callText); call != std::string::npos; call = work.find(callText)) {
-        if (call > 0 && IsFunctionIdentifierChar(static_cast<unsigned char>(work[call - 1]))) {
+        if (call > 0 && IsIdentifierByte(static_cast<unsigned char>(work[call - 1]), NameKind::Function)) {
             done.append(work, 0, call + 1);
             work.erase(0, call + 1);
             continue;
@@ -211,7 +162,7 @@ namespace {
 // Bytes that may stand in an operand outside brackets: name characters, the
 // dot of a member, and the bytes of markers and literal placeholders.
 bool IsOperandByte(unsigned char c) {
-    return IsFunctionIdentifierChar(c) || c == '.' || c >= 0x80 || (c >= 0x01 && c <= 0x03);
+    return IsIdentifierByte(c, NameKind::Function) || c == '.' || c >= 0x80 || (c >= 0x01 && c <= 0x03);
 }
 
 }  // namespace
@@ -244,16 +195,11 @@ void AppendCastArgument(std::string& out, const char* cast, std::string_view arg
 
 namespace {
 
-struct FunctionEntry {
-    const char* callText;
-    char* (*translate)(const char* line);
-};
-
 // The group tables, each in the order its translators run and ending with
 // {nullptr, nullptr}. Every name here must also be known to the blank
 // removal (blank_removal.cpp).
 
-const FunctionEntry MathFunctions[] = {
+const DispatchEntry MathFunctions[] = {
     {"or(", TranslateOR},
     {"xor(", TranslateXOR},
     {"and(", TranslateAND},
@@ -291,7 +237,7 @@ const FunctionEntry MathFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry StringFunctions[] = {
+const DispatchEntry StringFunctions[] = {
     {"len(", TranslateLEN},
     {"equ$(", TranslateEQU_str},
     {"neq$(", TranslateNEQ_str},
@@ -329,7 +275,7 @@ const FunctionEntry StringFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry SystemFunctions[] = {
+const DispatchEntry SystemFunctions[] = {
     {"rgb(", TranslateRGB},
     {"call(", TranslateCALL},
     {"external(", TranslateEXTERNAL},
@@ -393,7 +339,7 @@ const FunctionEntry SystemFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry MemoryFunctions[] = {
+const DispatchEntry MemoryFunctions[] = {
     {"addr(", TranslateADDR},
     {"long(", TranslateLONG},
     {"word(", TranslateWORD},
@@ -417,7 +363,7 @@ const FunctionEntry MemoryFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry ParameterFunctions[] = {
+const DispatchEntry ParameterFunctions[] = {
     {"%(", TranslatePARAM_int},
     {"&(", TranslatePARAM_lng},
     {"!(", TranslatePARAM_dbl},
@@ -426,7 +372,7 @@ const FunctionEntry ParameterFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry WindowFunctions[] = {
+const DispatchEntry WindowFunctions[] = {
     {"showwindow(", TranslateSHOWWINDOW},
     {"findwindow(", TranslateFINDWINDOW},
     {"width(", TranslateWIDTH},
@@ -447,7 +393,7 @@ const FunctionEntry WindowFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry ControlFunctions[] = {
+const DispatchEntry ControlFunctions[] = {
     {"addstring(", TranslateADDSTRING},
     {"addchoice(", TranslateADDCHOICE},
     {"deletestring(", TranslateDELETESTRING},
@@ -485,7 +431,7 @@ const FunctionEntry ControlFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry DialogFunctions[] = {
+const DispatchEntry DialogFunctions[] = {
     {"loadfile$(", TranslateLOADFILE},
     {"savefile$(", TranslateSAVEFILE},
     {"choosedir$(", TranslateCHOOSEDIR},
@@ -496,7 +442,7 @@ const FunctionEntry DialogFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry FileFunctions[] = {
+const DispatchEntry FileFunctions[] = {
     {"opencom(", TranslateOPENCOM},
     {"readcom$(", TranslateREADCOM},
     {"writecom(", TranslateWRITECOM},
@@ -532,7 +478,7 @@ const FunctionEntry FileFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry DatabaseFunctions[] = {
+const DispatchEntry DatabaseFunctions[] = {
     {"sqlinit(", TranslateSQLINIT},
     {"dbappendblank(", TranslateDBAPPENDBLANK},
     {"dbclose(", TranslateDBCLOSE},
@@ -558,7 +504,7 @@ const FunctionEntry DatabaseFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry CreateFunctions[] = {
+const DispatchEntry CreateFunctions[] = {
     {"control(", TranslateCONTROL},
     {"create(", TranslateCREATE},
     {"createbutton(", TranslateCREATEBUTTON},
@@ -582,39 +528,31 @@ const FunctionEntry CreateFunctions[] = {
     {nullptr, nullptr},
 };
 
-const FunctionEntry* const FunctionGroups[] = {
+const DispatchEntry* const FunctionGroups[] = {
     MathFunctions,     StringFunctions, SystemFunctions,   MemoryFunctions,
     ParameterFunctions, WindowFunctions, ControlFunctions, DialogFunctions,
     FileFunctions,     DatabaseFunctions, CreateFunctions,
 };
 
-char* RunFunctionGroup(const char* line, const FunctionEntry* table) {
-    char* text = CopyString(line, 4);
-    if (!std::strchr(line, '(')) return text;
-    for (const FunctionEntry* entry = table; entry->callText; ++entry) {
-        // The statement as it came in decides, not what earlier entries made.
-        if (!std::strstr(line, entry->callText)) continue;
-        char* translated = entry->translate(text);
-        FreeString(text);
-        text = translated;
-    }
-    return text;
+char* RunFunctionGroup(const char* line, const DispatchEntry* table) {
+    if (!std::strchr(line, '(')) return CopyString(line, 4);
+    return RunDispatchTable(line, table, SIZE_MAX);  // the table's last row ends it
 }
 
 }  // namespace
 
 int32_t CountFunctionCallTexts() {
     int32_t count = 0;
-    for (const FunctionEntry* table : FunctionGroups) {
-        for (const FunctionEntry* entry = table; entry->callText; ++entry) ++count;
+    for (const DispatchEntry* table : FunctionGroups) {
+        for (const DispatchEntry* entry = table; entry->test; ++entry) ++count;
     }
     return count;
 }
 
 const char* GetFunctionCallText(int32_t index) {
-    for (const FunctionEntry* table : FunctionGroups) {
-        for (const FunctionEntry* entry = table; entry->callText; ++entry) {
-            if (index-- == 0) return entry->callText;
+    for (const DispatchEntry* table : FunctionGroups) {
+        for (const DispatchEntry* entry = table; entry->test; ++entry) {
+            if (index-- == 0) return entry->test;
         }
     }
     return nullptr;

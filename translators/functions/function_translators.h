@@ -8,16 +8,9 @@
 #include <string_view>
 #include <vector>
 
-// function_dispatch.cpp
-// The characters that may form a name, for word tests: in function calls a
-// dot ends a name ("obj.len(" is a call of len), in commands and statements
-// it belongs to the name.
-extern const char FunctionIdentifierCharacters[];
-extern const char CommandIdentifierCharacters[];
-bool IsFunctionIdentifierChar(unsigned char c);
-// A new heap string holding text, with 4 spare bytes.
-char* MakeHeapString(std::string_view text);
+#include "translators/translator_helpers.h"
 
+// function_dispatch.cpp
 // The rename head: every callText ("blockread(") that is not the tail of a
 // longer name becomes replacement; arguments stay as written. header and
 // library (null for none) are registered whenever callText occurs at all.

@@ -53,18 +53,6 @@ bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 bool IsBinaryDigit(char c) { return c == '0' || c == '1'; }
 bool IsHexDigit(char c) { return IsDecimalDigit(c) || (c >= 'a' && c <= 'f'); }
 
-char* HeapCopy(const std::string& text) { return CopyString(text.c_str(), 4); }
-
-bool FollowsDef(const std::string& text, size_t position) {
-    if (position < 4) return false;
-    static const char Keyword[] = "def ";
-    for (size_t i = 0; i < 4; ++i) {
-        unsigned char c = static_cast<unsigned char>(text[position - 4 + i]);
-        if (ToLowerCp1252(c) != static_cast<unsigned char>(Keyword[i])) return false;
-    }
-    return true;
-}
-
 std::string EscapeSuffixes(const std::string& name) {
     std::string out;
     for (char c : name) {
@@ -129,7 +117,7 @@ char* MakeDEFConstantName(const char* name) {
         if (IsIn("%&!$#", *p)) continue;
         out += static_cast<char>(ToUpperCp1252(static_cast<unsigned char>(*p)));
     }
-    return HeapCopy(out);
+    return MakeHeapString(out);
 }
 
 char* RemoveLeadingZeros(const char* line) {
@@ -163,7 +151,7 @@ char* TranslateDEFConstants(const char* line) {
             size_t length = 1;
             while (IsIn(DefNameCharacters, text[found + length])) ++length;
             std::string name = text.substr(found, length);
-            bool inDef = FollowsDef(text, found);
+            bool inDef = FollowsDefKeyword(text, found);
             bool functionLike = text[found + length] == '(';
             if (inDef && !functionLike) AddConstantName(name.c_str());
             if (inDef || FindConstantName(name.c_str())) {
@@ -183,7 +171,7 @@ char* TranslateDEFConstants(const char* line) {
         }
         start = found + 1;
     }
-    return HeapCopy(text);
+    return MakeHeapString(text);
 }
 
 char* TranslateOctConstants(const char* line) {
@@ -202,7 +190,7 @@ char* TranslateOctConstants(const char* line) {
             out += *p++;
         }
     }
-    return HeapCopy(out);
+    return MakeHeapString(out);
 }
 
 char* TranslateBinConstants(const char* line) {
@@ -222,7 +210,7 @@ char* TranslateBinConstants(const char* line) {
             out += *p++;
         }
     }
-    return HeapCopy(out);
+    return MakeHeapString(out);
 }
 
 char* TranslateHexConstants(const char* line) {
@@ -248,7 +236,7 @@ char* TranslateHexConstants(const char* line) {
             out += *p++;
         }
     }
-    return HeapCopy(out);
+    return MakeHeapString(out);
 }
 
 char* TranslateZeroConstants(const char* line) {
@@ -264,7 +252,7 @@ char* TranslateZeroConstants(const char* line) {
                            !IsIn(ZeroTestCharacters, p[1]);
         if (standsAlone) out += 'L';
     }
-    return HeapCopy(out);
+    return MakeHeapString(out);
 }
 
 char* TranslateConstants(const char* line) {

@@ -20,15 +20,10 @@ char* RenameStringCalls(const char* line, const char* callText, const char* repl
     return RenameFunctionCalls(line, callText, replacement, nullptr, nullptr);
 }
 
-bool IsMemberOperand(std::string_view operand) {
-    return operand.substr(0, 5) == "_SMI(" || operand.substr(0, 5) == "_MMI(" ||
-           operand.substr(0, 4) == "_SM(" || operand.substr(0, 4) == "_MM(";
-}
-
 // A member operand as a string, else the operand, in parentheses when it
 // holds one of operators.
 void AppendStringOperand(std::string& out, std::string_view operand, const char* const* operators) {
-    if (IsMemberOperand(operand)) {
+    if (StartsWithMemberAccessor(operand)) {
         out += "_S(";
         out += operand;
         out += ')';
@@ -54,11 +49,6 @@ const char* const TruthOperators[] = {
     " & ", " | ", " && ", " || ", " == ", " != ", " < ", " > ", " <= ", " >= ", nullptr,
 };
 
-bool MatchesMember(std::string_view operand) {
-    const std::string text(operand);
-    return MatchRegExp(text.c_str(), "_[SM]M[I]?\\(.*\\)");
-}
-
 void BuildADD_str(const std::string_view* a, std::string& out) {
     out += '(';
     AppendStringOperand(out, a[0], ConcatenationOperators);
@@ -76,7 +66,8 @@ void BuildEquality(const std::string_view* a, const char* op, std::string& out) 
 // Two members would be compared as pointers: the first becomes a string.
 // One member against a string compares as strings already.
 void BuildRelational(const std::string_view* a, const char* op, std::string& out) {
-    if (MatchesMember(a[0]) && MatchesMember(a[1])) {
+    const std::string first(a[0]), second(a[1]);
+    if (ContainsMemberAccessor(first.c_str()) && ContainsMemberAccessor(second.c_str())) {
         out += "_S(";
         out += a[0];
         out += ')';
@@ -107,31 +98,30 @@ void BuildFORMAT(const std::string_view* a, std::string& out) {
     out += "))";
 }
 
-bool IsBlank(char c) { return c == ' '; }
 bool IsLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
 // Whether the text in front of a comparison leaves it the whole of an
 // expression: nothing, an opening bracket, a comma, an assigning "=" or a
 // statement word such as "if ".
 bool OpensExpression(const std::string& text, size_t end) {
-    while (end > 0 && IsBlank(text[end - 1])) --end;
+    while (end > 0 && text[end - 1] == ' ') --end;
     if (end == 0) return true;
     const char c = text[end - 1];
     if (c == '(' || c == '[' || c == ',' || c == ';') return true;
     if (c == '=') return end < 2 || !std::strchr("=!<>+-*/%&|^", text[end - 2]);
     // A word of letters before the blank is a statement keyword, apart from
     // "not", which is left as the C++ word for "!" and binds as tightly.
-    if (end == text.size() || !IsBlank(text[end])) return false;
+    if (end == text.size() || text[end] != ' ') return false;
     size_t word = end;
     while (word > 0 && IsLowerLetter(text[word - 1])) --word;
-    if (word == end || (word > 0 && !IsBlank(text[word - 1]))) return false;
+    if (word == end || (word > 0 && text[word - 1] != ' ')) return false;
     return text.compare(word, end - word, "not") != 0;
 }
 
 // Whether the text from start on leaves the comparison the whole of an
 // expression: the end of the line, a closing bracket or a separator.
 bool ClosesExpression(const std::string& text, size_t start) {
-    while (start < text.size() && IsBlank(text[start])) ++start;
+    while (start < text.size() && text[start] == ' ') ++start;
     return start == text.size() || std::strchr(")],;", text[start]);
 }
 
@@ -147,21 +137,13 @@ char* ExpandComparisons(const char* line, const char* callText, const char* op,
     size_t from = 0;
     for (size_t call = text.find(callText); call != std::string::npos;
          call = text.find(callText, from)) {
-        if (call > 0 && IsFunctionIdentifierChar(static_cast<unsigned char>(text[call - 1]))) {
+        if (call > 0 && IsIdentifierByte(static_cast<unsigned char>(text[call - 1]), NameKind::Function)) {
             from = call + 1;
             continue;
         }
         // Both arguments, the second one empty when the call ends early.
         std::string_view arguments[2];
-        size_t end = call + callLength;
-        end += static_cast<size_t>(GetArgumentLength(text.c_str() + end, 0));
-        arguments[0] = std::string_view(text).substr(call + callLength, end - call - callLength);
-        if (text[end] == ',' || text[end] == ';' || text[end] == '\n') {
-            const size_t second = end + 1;
-            end = second + static_cast<size_t>(GetArgumentLength(text.c_str() + second, 0));
-            arguments[1] = std::string_view(text).substr(second, end - second);
-        }
-        const size_t rest = end < text.size() ? end + 1 : end;
+        const size_t rest = CutCallArguments(text, call, callLength, 2, arguments);
         std::string comparison;
         build(arguments, op, comparison);
         const bool whole = OpensExpression(text, call) && ClosesExpression(text, rest);

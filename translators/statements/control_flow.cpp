@@ -4,6 +4,7 @@
 #include "translators/statements/statement_translators.h"
 
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -23,16 +24,6 @@
 int SelectNoCaseYet = 0;
 
 namespace {
-
-bool IsNameByte(unsigned char c) {
-    return c != 0 && std::strchr(CommandIdentifierCharacters, c) != nullptr;
-}
-
-// Whether the bytes at hit, length long, stand as a word of their own.
-bool IsWholeWord(const char* line, const char* hit, size_t length) {
-    if (hit > line && IsNameByte(static_cast<unsigned char>(hit[-1]))) return false;
-    return !IsNameByte(static_cast<unsigned char>(hit[length]));
-}
 
 // The statement as the user can recognise it in a message: literals back as
 // written, the markers of the earlier passes resolved or dropped, cut short.
@@ -69,7 +60,7 @@ void ReportStatementWarning(const char* lead, const char* line, const char* tail
 const char* FindKeywordAtWordStart(const char* line, const char* keyword) {
     const char* hit = std::strstr(line, keyword);
     if (!hit) return nullptr;
-    if (hit > line && IsNameByte(static_cast<unsigned char>(hit[-1]))) return nullptr;
+    if (hit > line && IsIdentifierByte(static_cast<unsigned char>(hit[-1]), NameKind::Command)) return nullptr;
     return hit;
 }
 
@@ -80,7 +71,7 @@ char* ReplaceKeywordWords(const char* line, const char* keyword, const char* rep
     int count = 0;
     const char* read = line;
     for (const char* hit = std::strstr(read, keyword); hit; hit = std::strstr(read, keyword)) {
-        if (!IsWholeWord(line, hit, length)) {
+        if (!IsWholeWord(line, static_cast<size_t>(hit - line), length, NameKind::Command)) {
             out.append(read, hit + length);
             read = hit + length;
             continue;
@@ -412,7 +403,7 @@ char* TranslateENDSELECT(const char* line) {
 namespace {
 
 // Tested in this order on the line as it came in; several may run on one line.
-const KeywordListEntry ControlFlowKeywords[] = {
+const DispatchEntry ControlFlowKeywords[] = {
     {"if", TranslateIF},
     {"ifnot", TranslateIFNOT},
     {"else", TranslateELSE},
@@ -453,21 +444,12 @@ char* SeparateParenthesisedHead(const char* line) {
 
 }  // namespace
 
-char* RunKeywordList(const char* line, const KeywordListEntry* entries, int32_t count) {
+char* RunKeywordList(const char* line, const DispatchEntry* entries, size_t count) {
     if (LineTranslatedFlag) return CopyString(line, 4);
-    char* incoming = SeparateParenthesisedHead(line);
-    char* work = CopyString(incoming, 4);
-    for (int32_t i = 0; i < count; ++i) {
-        if (!std::strstr(incoming, entries[i].test)) continue;
-        char* next = entries[i].translate(work);
-        FreeString(work);
-        work = next;
-    }
-    FreeString(incoming);
-    return work;
+    HeapString incoming(SeparateParenthesisedHead(line));
+    return RunDispatchTable(incoming.get(), entries, count);
 }
 
 char* DispatchControlFlowCommands(const char* line) {
-    return RunKeywordList(line, ControlFlowKeywords,
-                          static_cast<int32_t>(sizeof ControlFlowKeywords / sizeof ControlFlowKeywords[0]));
+    return RunKeywordList(line, ControlFlowKeywords, std::size(ControlFlowKeywords));
 }

@@ -72,12 +72,6 @@ int ArrayBlockOf(char typeLetter) {
     return -1;
 }
 
-char* ToHeap(const std::string& text) {
-    char* result = AllocateString(text.size() + 4);
-    std::memcpy(result, text.data(), text.size());
-    return result;
-}
-
 std::string Take(char* text) {
     std::string result = text;
     FreeString(text);
@@ -367,7 +361,7 @@ char* TranslateDECLARE(const char* line, int emit) {
         result.append(static_cast<size_t>(blankCount), ' ');
     }
     LineTranslatedFlag = 1;
-    return ToHeap(result);
+    return MakeHeapString(result);
 }
 
 char* TranslateVAR(const char* line, int /*emit*/) {
@@ -430,5 +424,5 @@ char* TranslateVAR(const char* line, int /*emit*/) {
     if (!result.empty()) result.pop_back();
     if (result.empty()) result = DeletedLineMarker;
     LineTranslatedFlag = 1;
-    return ToHeap(result);
+    return MakeHeapString(result);
 }

@@ -22,22 +22,16 @@ namespace {
 // Keeps "Param(0L)" apart from the parameter rewrites of a macro body.
 constexpr char ParamZeroMarker[] = "\xFE\xFA_0_\xFF()";
 
-char* Heap(const std::string& text) { return CopyString(text.c_str(), 4); }
-
 std::string ReplaceEvery(std::string text, const std::string& token, const std::string& by) {
     for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + by.size()))
         text.replace(at, token.size(), by);
     return text;
 }
 
-bool IsWordByte(unsigned char c) {
-    return c == '_' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
 // Position of "def " as a word, or npos.
 size_t FindDefWord(const std::string& line) {
     for (size_t at = line.find("def "); at != std::string::npos; at = line.find("def ", at + 1))
-        if (at == 0 || !IsWordByte(static_cast<unsigned char>(line[at - 1]))) return at;
+        if (at == 0 || !IsIdentifierByte(static_cast<unsigned char>(line[at - 1]), NameKind::Plain)) return at;
     return std::string::npos;
 }
 
@@ -101,7 +95,7 @@ char* RefuseParameterCount(const char* line) {
         const std::string lead = "Warnung: DEF mit mehr als " + std::to_string(MaxDefParameters) + " Parametern: ";
         ReportStatementWarning(lead.c_str(), line, " wird übergangen.");
     }
-    return Heap(DeletedLineMarker);
+    return MakeHeapString(DeletedLineMarker);
 }
 
 struct DefHead {
@@ -127,7 +121,7 @@ bool ReadHead(const std::string& text, DefHead& def) {
 char* TranslateDEF_const(const char* line) {
     std::string text = line;
     size_t at = FindDefWord(text);
-    if (at == std::string::npos) return Heap(text);
+    if (at == std::string::npos) return MakeHeapString(text);
     size_t nameStart = at + 4;
     size_t nameEnd = nameStart;
     while (nameEnd < text.size() && !IsBlank(static_cast<unsigned char>(text[nameEnd]))) ++nameEnd;
@@ -143,18 +137,18 @@ char* TranslateDEF_const(const char* line) {
     }
     FreeString(cppName);
     SwitchToDefinitions();
-    return Heap(result);
+    return MakeHeapString(result);
 }
 
 char* TranslateDEF_macro(const char* line) {
     std::string text = line;
     DefHead def;
-    if (!ReadHead(text, def)) return Heap(text);
+    if (!ReadHead(text, def)) return MakeHeapString(text);
     const int count = ParameterCount(def.head);
     if (count > MaxDefParameters) return RefuseParameterCount(line);
     std::string body = text.substr(def.rest);
     std::string name = def.head.substr(0, def.head.find('('));
-    if (FindDefName(name.c_str())) return Heap(DeletedLineMarker);
+    if (FindDefName(name.c_str())) return MakeHeapString(DeletedLineMarker);
     AddDefName(name.c_str());
     for (char& c : name) c = static_cast<char>(ToUpperCp1252(static_cast<unsigned char>(c)));
     AddMacroName(name.c_str());
@@ -179,13 +173,13 @@ char* TranslateDEF_macro(const char* line) {
     std::string result = def.front + "#define " + head + " (" + body + ")";
     result = ReplaceEvery(result, ParamZeroMarker, "Param(0)");
     SwitchToDefinitions();
-    return Heap(result);
+    return MakeHeapString(result);
 }
 
 char* TranslateDEF_extfn(const char* line) {
     std::string text = line;
     DefHead def;
-    if (!ReadHead(text, def)) return Heap(text);
+    if (!ReadHead(text, def)) return MakeHeapString(text);
     size_t at = def.rest < text.size() ? def.rest + 1 : def.rest;
     at = SkipBlanks(text, at);
     int32_t dllLength = GetArgumentLength(text.c_str() + at, 0);
@@ -201,7 +195,7 @@ char* TranslateDEF_extfn(const char* line) {
     const int count = ParameterCount(head);
     if (count > MaxDefParameters) return RefuseParameterCount(line);
     std::string name = head.substr(0, head.find('('));
-    if (FindDefName(name.c_str())) return Heap(DeletedLineMarker);
+    if (FindDefName(name.c_str())) return MakeHeapString(DeletedLineMarker);
     AddExternalFunctionName(name.c_str());
     AddDefName(name.c_str());
 
@@ -217,7 +211,7 @@ char* TranslateDEF_extfn(const char* line) {
     for (int i = 1; i <= count; ++i) result += ",_L(" + ParameterName(i) + ")";
     result += ")";
     SwitchToDefinitions();
-    return Heap(result);
+    return MakeHeapString(result);
 }
 
 char* ClassifyDEF(const char* line) {

@@ -4,6 +4,7 @@
 #include "translators/statements/statement_translators.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine/diagnostic_hooks.h"
@@ -159,7 +160,7 @@ char* TranslateCONTINUE(const char* line) {
 namespace {
 
 // Tested in this order on the line as it came in; several may run on one line.
-const KeywordListEntry LoopKeywords[] = {
+const DispatchEntry LoopKeywords[] = {
     {"while ", TranslateWHILE},
     {"whilenot ", TranslateWHILENOT},
     {"whileloop ", TranslateWHILELOOP},
@@ -174,5 +175,5 @@ const KeywordListEntry LoopKeywords[] = {
 }  // namespace
 
 char* DispatchLoopCommands(const char* line) {
-    return RunKeywordList(line, LoopKeywords, static_cast<int32_t>(sizeof LoopKeywords / sizeof LoopKeywords[0]));
+    return RunKeywordList(line, LoopKeywords, std::size(LoopKeywords));
 }

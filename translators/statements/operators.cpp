@@ -95,26 +95,8 @@ char* ResolvePlaceholder(char* text, unsigned char code) {
     return ResolvePlaceholder(text, code, CodeText(code));
 }
 
-bool StartsWith(const char* text, const char* prefix) {
-    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) {
-    return StartsWith(text.c_str(), prefix);
-}
-
-char* NewString(const std::string& text) {
-    return CopyString(text.c_str(), 4);
-}
-
-// An operand that reads a string or memory member of a structure.
-bool IsStringMember(const std::string& operand) {
-    return StartsWith(operand, "_SMI(") || StartsWith(operand, "_MMI(") ||
-           StartsWith(operand, "_SM(") || StartsWith(operand, "_MM(");
-}
-
 std::string StringSide(const std::string& operand) {
-    return IsStringMember(operand) ? "_S(" + operand + ")" : operand;
+    return StartsWithMemberAccessor(operand) ? "_S(" + operand + ")" : operand;
 }
 
 // Takes over text: every at sign gone, the blanks around each token removed.
@@ -198,7 +180,7 @@ std::string LogicalOperand(const std::string& operand) {
 // system variable or a call of a string function.
 bool IsStringOperand(const std::string& text) {
     return StartsWith(text, StringPlaceholderOpen) || StartsWith(text, "_S(") ||
-           IsStringMember(text) || StartsWith(text, "(*(p_string*)") || StartsWith(text, "g_s") ||
+           StartsWithMemberAccessor(text) || StartsWith(text, "(*(p_string*)") || StartsWith(text, "g_s") ||
            (text.size() > 1 && text[0] == 's' && text[1] >= 'A' && text[1] <= 'Z') ||
            text.find("$(") != std::string::npos;
 }
@@ -268,7 +250,7 @@ std::string NotEqualForm(const std::string& left, const std::string& right) {
 
 // A member accessor anywhere in a division operand: divide its text's value.
 std::string DivisionOperand(const std::string& operand) {
-    const bool member = MatchRegExp(operand.c_str(), "_[SM]M[I]?\\(.*\\)");
+    const bool member = ContainsMemberAccessor(operand.c_str());
     return "_D(" + (member ? "_S(" + operand + ")" : operand) + ")";
 }
 
@@ -325,33 +307,29 @@ const TwoOperandOperator ShiftLeftOperator = {"<<", ShiftLeftTokens, "", ShiftLe
 char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
     if (!std::strstr(line, op.operatorText)) return CopyString(line, 4);
     const size_t operatorLength = std::strlen(op.operatorText);
-    char* text = CopyString(line, 4);
-    int remaining = CountOccurrences(text, op.operatorText);
-    for (;;) {
-        text = RemoveBlanksAroundTokens(text, op.blankTokens);
-        const char* found = std::strstr(text, op.operatorText);
-        if (!found) break;
-        const size_t position = static_cast<size_t>(found - text);
-        const OperandSpan span = MeasureOperands(text, position, operatorLength,
-                                                 LeftBoundary(text, position), op.allowed,
+    HeapString text(CopyString(line, 4));
+    RewriteUntilCountStopsFalling(text, op.operatorText, [&](HeapString& current) {
+        current.Reset(RemoveBlanksAroundTokens(current.Release(), op.blankTokens));
+        const char* at = current.get();
+        const char* found = std::strstr(at, op.operatorText);
+        if (!found) return false;
+        const size_t position = static_cast<size_t>(found - at);
+        const OperandSpan span = MeasureOperands(at, position, operatorLength,
+                                                 LeftBoundary(at, position), op.allowed,
                                                  op.leftAllowed);
-        std::string left(text + span.leftStart, position - span.leftStart);
-        std::string right(text + span.rightStart, span.rightEnd - span.rightStart);
+        std::string left(at + span.leftStart, position - span.leftStart);
+        std::string right(at + span.rightStart, span.rightEnd - span.rightStart);
         if (op.logical) {
-            left = LogicalOperand(left, ComparedBefore(text, span.leftStart));
-            right = LogicalOperand(right, ComparedAfter(text, span.rightEnd));
+            left = LogicalOperand(left, ComparedBefore(at, span.leftStart));
+            right = LogicalOperand(right, ComparedAfter(at, span.rightEnd));
         }
-        std::string result(text, span.leftStart);
+        std::string result(at, span.leftStart);
         result += op.form(left, right);
-        result += text + span.rightEnd;
-        FreeString(text);
-        text = NewString(result);
-        // Every round takes one occurrence away; stop should one ever not.
-        const int now = CountOccurrences(text, op.operatorText);
-        if (now == 0 || now >= remaining) break;
-        remaining = now;
-    }
-    return text;
+        result += at + span.rightEnd;
+        current.Reset(MakeHeapString(result));
+        return true;
+    });
+    return text.Release();
 }
 
 // --- Comparisons of string members ------------------------------------
@@ -363,41 +341,35 @@ char* TranslateComparison(const char* line, char operatorChar, const char* shift
     const char operatorText[2] = {operatorChar, '\0'};
     const char* const tokens[] = {",", operatorText, "=", "|", "+", "-", nullptr};
     const std::string shiftGuard = Placeholder(shiftCode);
-    char* text = CopyString(line, 4);
+    HeapString text(CopyString(line, 4));
     bool rewritten = false;
-    int remaining = CountOccurrences(text, operatorText);
-    for (;;) {
-        text = RemoveBlanksAroundTokens(text, tokens);
-        text = ReplaceAll(text, shift, shiftGuard.c_str());
-        const char* found = std::strchr(text, operatorChar);
-        if (!found) {
-            if (rewritten) break;
-            FreeString(text);
-            return CopyString(line, 4);
-        }
-        const size_t position = static_cast<size_t>(found - text);
-        const OperandSpan span = MeasureOperands(text, position, 1, LeftBoundary(text, position),
+    RewriteUntilCountStopsFalling(text, operatorText, [&](HeapString& current) {
+        current.Reset(RemoveBlanksAroundTokens(current.Release(), tokens));
+        current.Reset(ReplaceAll(current.Release(), shift, shiftGuard.c_str()));
+        const char* at = current.get();
+        const char* found = std::strchr(at, operatorChar);
+        if (!found) return false;
+        const size_t position = static_cast<size_t>(found - at);
+        const OperandSpan span = MeasureOperands(at, position, 1, LeftBoundary(at, position),
                                                  ComparisonOperandChars);
-        std::string result(text, span.leftStart);
-        result += StringSide(std::string(text + span.leftStart, position - span.leftStart));
+        std::string result(at, span.leftStart);
+        result += StringSide(std::string(at + span.leftStart, position - span.leftStart));
         result += Placeholder(code);
-        result += StringSide(std::string(text + span.rightStart, span.rightEnd - span.rightStart));
-        result += text + span.rightEnd;
-        FreeString(text);
-        text = NewString(result);
+        result += StringSide(std::string(at + span.rightStart, span.rightEnd - span.rightStart));
+        result += at + span.rightEnd;
+        current.Reset(MakeHeapString(result));
         rewritten = true;
-        const int now = CountOccurrences(text, operatorText);
-        if (now == 0 || now >= remaining) break;
-        remaining = now;
-    }
-    text = ResolvePlaceholder(text, code, operatorText);
-    return ResolvePlaceholder(text, shiftCode, shift);
+        return true;
+    });
+    if (!rewritten) return CopyString(line, 4);
+    char* resolved = ResolvePlaceholder(text.Release(), code, operatorText);
+    return ResolvePlaceholder(resolved, shiftCode, shift);
 }
 
 // --- Assignment or comparison -----------------------------------------
 
 std::string ComparisonSide(const std::string& operand) {
-    if (IsStringMember(operand)) return "_S(" + operand + ")";
+    if (StartsWithMemberAccessor(operand)) return "_S(" + operand + ")";
     if (operand.find_first_of("|&") != std::string::npos) return "(" + operand + ")";
     return operand;
 }
@@ -430,7 +402,7 @@ std::string ArrayAssignment(const std::string& left, const std::string& right) {
                TypeCodeOf(name) + ")";
     }
     if (right.find("_INDEX_") != std::string::npos) {
-        char* loop = ReplaceAll(NewString(right), "_INDEX_", "i");
+        char* loop = ReplaceAll(MakeHeapString(right), "_INDEX_", "i");
         std::string expression = loop;
         FreeString(loop);
         return "ArrayLoop(" + left + "," + GetTypeName(left.empty() ? '\0' : left[0]) + "," +
@@ -460,7 +432,7 @@ bool PreparePointerSide(std::string& side) {
 }
 
 std::string MemberSize(const std::string& side) {
-    char* size = ReplaceAll(NewString(side), "_OM(", "_SIZE(");
+    char* size = ReplaceAll(MakeHeapString(side), "_OM(", "_SIZE(");
     std::string text = size;
     FreeString(size);
     return text;
@@ -494,7 +466,7 @@ std::string MemberSizeArguments(const std::string& member) {
 
 std::string PlainAssignment(std::string left, const std::string& right) {
     if (StartsWith(left, "_P(")) left = "_AO(" + left.substr(3);
-    if (IsStringMember(left)) {
+    if (StartsWithMemberAccessor(left)) {
         const bool memory = StartsWith(left, "_MM(") || StartsWith(left, "_MMI(");
         return "strcpy_prf(" + left + "," + right + ",_SIZE(" + MemberSizeArguments(left) + ")" +
                (memory ? ",false" : "") + ")";
@@ -585,27 +557,22 @@ char* NormaliseForEquals(char* text) {
 
 // --- The pass -----------------------------------------------------------
 
-struct OperatorStep {
-    const char* test;  // looked for in the line as the pass received it
-    char* (*translate)(const char* line);
-    unsigned char resolvedAfter;  // placeholder given back right after, or 0
-};
-
-const OperatorStep OperatorSteps[] = {
-    {" mod ", TranslateMOD_op, 0},
-    {" and ", TranslateAND_op, 0},
-    {" & ", TranslateAND_op_bin, CodeBitAnd},
-    {" or ", TranslateOR_op, 0},
-    {" | ", TranslateOR_op_bin, CodeBitOr},
-    {"<>", TranslateNEQ_op, 0},
-    {">", TranslateGT_op, 0},
-    {"<", TranslateLT_op, 0},
-    {"^", TranslatePOW_op, 0},
-    {"/", TranslateDIV_op, 0},
-    {"\\", TranslateDIV_int_op, 0},
-    {">>", TranslateSHR_op, 0},
-    {"<<", TranslateSHL_op, 0},
-    {"=", TranslateEQU_op, 0},
+// Each test is looked for in the line as the pass received it.
+const DispatchEntry OperatorSteps[] = {
+    {" mod ", TranslateMOD_op},
+    {" and ", TranslateAND_op},
+    {" & ", TranslateAND_op_bin},
+    {" or ", TranslateOR_op},
+    {" | ", TranslateOR_op_bin},
+    {"<>", TranslateNEQ_op},
+    {">", TranslateGT_op},
+    {"<", TranslateLT_op},
+    {"^", TranslatePOW_op},
+    {"/", TranslateDIV_op},
+    {"\\", TranslateDIV_int_op},
+    {">>", TranslateSHR_op},
+    {"<<", TranslateSHL_op},
+    {"=", TranslateEQU_op},
 };
 
 // Operators written with a blank inside, joined before the tests.
@@ -629,7 +596,7 @@ char* TranslateAND_op(const char* line) {
 
 char* TranslateAND_op_bin(const char* line) {
     TraceFunction("TranslateAND_op_bin()");
-    return ApplyTwoOperandOperator(BitAndOperator, line);
+    return ResolvePlaceholder(ApplyTwoOperandOperator(BitAndOperator, line), CodeBitAnd);
 }
 
 char* TranslateOR_op(const char* line) {
@@ -639,7 +606,7 @@ char* TranslateOR_op(const char* line) {
 
 char* TranslateOR_op_bin(const char* line) {
     TraceFunction("TranslateOR_op_bin()");
-    return ApplyTwoOperandOperator(BitOrOperator, line);
+    return ResolvePlaceholder(ApplyTwoOperandOperator(BitOrOperator, line), CodeBitOr);
 }
 
 char* TranslateMOD_op(const char* line) {
@@ -696,51 +663,31 @@ char* TranslateLT_op(const char* line) {
 char* TranslateEQU_op(const char* line) {
     TraceFunction("TranslateEQU_op()");
     if (!std::strchr(line, '=') || StartsWith(line, "caseof ")) return CopyString(line, 4);
-    char* text = CopyString(line, 4);
-    int remaining = CountOccurrences(text, "=");
-    for (;;) {
-        char* work = NormaliseForEquals(CopyString(text, 4));
-        if (!std::strchr(work, '=')) {
-            FreeString(work);
-            break;
-        }
-        const std::string result = RewriteFirstEquals(work);
-        FreeString(work);
-        FreeString(text);
-        text = NewString(result);
-        // Each round turns one "=" into a comparison or an assignment.
-        const int now = CountOccurrences(text, "=");
-        if (now == 0 || now >= remaining) break;
-        remaining = now;
-    }
-    text = ResolvePlaceholder(text, CodeLogicalAnd);
-    return ResolvePlaceholder(text, CodeLogicalOr);
+    HeapString text(CopyString(line, 4));
+    // Each round turns one "=" into a comparison or an assignment.
+    RewriteUntilCountStopsFalling(text, "=", [](HeapString& current) {
+        HeapString work(NormaliseForEquals(CopyString(current.get(), 4)));
+        if (!std::strchr(work.get(), '=')) return false;
+        current.Reset(MakeHeapString(RewriteFirstEquals(work.get())));
+        return true;
+    });
+    char* resolved = ResolvePlaceholder(text.Release(), CodeLogicalAnd);
+    return ResolvePlaceholder(resolved, CodeLogicalOr);
 }
 
 char* TranslateOperators(const char* line) {
     // The tests read the line with its split operators joined, so that
     // 'a < > b' is tested as an inequality.
-    char* incoming = CopyString(line, 4);
-    for (const auto& split : SplitOperators) incoming = ReplaceAll(incoming, split[0], split[1]);
-    char* text = CopyString(incoming, 4);
-
-    for (const OperatorStep& step : OperatorSteps) {
-        if (std::strstr(incoming, step.test)) {
-            char* next = step.translate(text);
-            FreeString(text);
-            text = next;
-        }
-        if (step.resolvedAfter) text = ResolvePlaceholder(text, step.resolvedAfter);
-    }
+    HeapString incoming(CopyString(line, 4));
+    for (const auto& split : SplitOperators) incoming.Reset(ReplaceAll(incoming.Release(), split[0], split[1]));
+    char* text = RunDispatchTable(incoming.get(), OperatorSteps);
     if (std::strstr(text, AssignMarker)) {
-        char* joined = TranslateStringConcatenations(text);
-        FreeString(text);
-        text = ReplaceAll(joined, AssignMarker, " = ");
+        HeapString operand(text);
+        text = ReplaceAll(TranslateStringConcatenations(operand.get()), AssignMarker, " = ");
     }
-    if (std::strchr(incoming, '+')) {
-        char* fixed = FixStructStringConcatenations(text);
-        FreeString(text);
-        text = fixed;
+    if (std::strchr(incoming.get(), '+')) {
+        HeapString operand(text);
+        text = FixStructStringConcatenations(operand.get());
     }
     text = ReplaceAll(text, DeclarationAssignMarker, " = ");
     for (unsigned char code : FinalCodes) text = ResolvePlaceholder(text, code);
@@ -750,6 +697,5 @@ char* TranslateOperators(const char* line) {
         const char spaced[] = {joined[0], ' ', joined[1], '\0'};
         while (std::strstr(text, joined)) text = ReplaceAll(text, joined, spaced);
     }
-    FreeString(incoming);
     return text;
 }

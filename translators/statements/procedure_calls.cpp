@@ -23,9 +23,6 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-// A procedure name ends before any character outside this set.
-const char NameEndCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
 // The characters of an object expression in front of a method call.
 const char ObjectCharacters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?[]";
@@ -34,38 +31,10 @@ bool IsIn(const char* set, unsigned char c) {
     return c != 0 && std::strchr(set, c) != nullptr;
 }
 
-bool IsCommandIdentifierChar(unsigned char c) {
-    return IsIn(CommandIdentifierCharacters, c);
-}
-
-// A name character in either variant (a dot counts).
-bool IsAnyIdentifierChar(unsigned char c) {
-    return IsIn(CommandIdentifierCharacters, c) || IsIn(FunctionIdentifierCharacters, c);
-}
-
-// The four characters in front of at are "def " in any letter case: a DEF
-// line defines a function of that name rather than calling it.
-bool FollowsDef(const std::string& text, size_t at) {
-    if (at < 4) return false;
-    static const char Def[] = "def ";
-    for (size_t i = 0; i < 4; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[at - 4 + i]);
-        const unsigned char lower = (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
-        if (lower != static_cast<unsigned char>(Def[i])) return false;
-    }
-    return true;
-}
-
 std::string CppProcedureName(const char* name) {
     char* spelled = ReplaceTypeSuffixes(CopyString(name, 4));
     std::string result = spelled;
     FreeString(spelled);
-    return result;
-}
-
-char* ToHeap(const std::string& text) {
-    char* result = AllocateString(text.size() + 4);
-    std::memcpy(result, text.data(), text.size());
     return result;
 }
 
@@ -132,7 +101,7 @@ ArgumentList BuildArguments(const char* start, CallKind kind, const std::string&
 // The first occurrence of name that is not the front of a longer name.
 const char* FindWholeName(const char* line, const char* name, size_t length) {
     for (const char* p = std::strstr(line, name); p; p = std::strstr(p + 1, name)) {
-        if (!IsIn(NameEndCharacters, static_cast<unsigned char>(p[length]))) return p;
+        if (!IsIdentifierByte(static_cast<unsigned char>(p[length]), NameKind::Function)) return p;
     }
     return nullptr;
 }
@@ -156,7 +125,7 @@ char* TranslateStatementCall(const char* line, const char* name) {
     if (!found) return nullptr;
     const size_t at = static_cast<size_t>(found - line);
     if (at > 0 && (!std::memchr(line, ':', at) ||
-                   IsCommandIdentifierChar(static_cast<unsigned char>(line[at - 1])))) {
+                   IsIdentifierByte(static_cast<unsigned char>(line[at - 1]), NameKind::Command))) {
         return nullptr;
     }
     const char* after = found + nameLength;
@@ -171,7 +140,7 @@ char* TranslateStatementCall(const char* line, const char* name) {
     if (TheTranslationEngine && TheTranslationEngine->currentSection == 2) {
         result += std::string("; n") + AssignMarker + "g_nPCount";
     }
-    return ToHeap(result);
+    return MakeHeapString(result);
 }
 
 // Every call of name in an expression, in text.
@@ -180,8 +149,8 @@ void TranslateExpressionCalls(std::string& text, const char* name) {
     const std::string call = "Proc_" + CppProcedureName(name) + "(";
     size_t from = 0;
     for (size_t at; (at = text.find(pattern, from)) != npos;) {
-        if (at > 0 && (IsAnyIdentifierChar(static_cast<unsigned char>(text[at - 1])) ||
-                       FollowsDef(text, at))) {
+        if (at > 0 && (IsIdentifierByte(static_cast<unsigned char>(text[at - 1]), NameKind::Command) ||
+                       FollowsDefKeyword(text, at))) {
             from = at + 1;
             continue;
         }
@@ -206,14 +175,14 @@ char* TranslateProcedureCalls(const char* line) {
     const size_t length = std::strlen(line);
     std::vector<size_t> ends;
     for (size_t end = 1; end <= length; ++end) {
-        if (!IsIn(NameEndCharacters, static_cast<unsigned char>(line[end]))) ends.push_back(end);
+        if (!IsIdentifierByte(static_cast<unsigned char>(line[end]), NameKind::Function)) ends.push_back(end);
     }
     const char* colon = std::strchr(line, ':');
     const size_t firstColon = colon ? static_cast<size_t>(colon - line) : length;
     const auto hits = FindProcedureNamesEndingAt(line, ends, [&](size_t start) {
         return start == 0 ||
                (firstColon < start &&
-                !IsCommandIdentifierChar(static_cast<unsigned char>(line[start - 1])));
+                !IsIdentifierByte(static_cast<unsigned char>(line[start - 1]), NameKind::Command));
     });
     for (const ProcedureNameHit& hit : hits) {
         if (char* result = TranslateStatementCall(line, hit.name)) return result;
@@ -233,7 +202,7 @@ char* TranslateProcFnCalls(const char* line) {
         for (size_t at = text.find('('); at != npos; at = text.find('(', at + 1)) ends.push_back(at);
         const char* chars = text.c_str();
         const auto hits = FindProcedureNamesEndingAt(chars, ends, [&](size_t start) {
-            return start == 0 || !IsAnyIdentifierChar(static_cast<unsigned char>(chars[start - 1]));
+            return start == 0 || !IsIdentifierByte(static_cast<unsigned char>(chars[start - 1]), NameKind::Command);
         });
         for (const ProcedureNameHit& hit : hits) {
             if (hit.order <= lastOrder) continue;
@@ -246,7 +215,7 @@ char* TranslateProcFnCalls(const char* line) {
             }
         }
     }
-    return ToHeap(text);
+    return MakeHeapString(text);
 }
 
 namespace {
@@ -338,8 +307,8 @@ char* TranslateMethodCalls(const char* line) {
             if (expression == "super" && start > 0 && text[start - 1] == '.') {
                 --start;
                 expression = ".super";
-            } else if (start > 0 && (IsAnyIdentifierChar(static_cast<unsigned char>(text[start - 1])) ||
-                                     FollowsDef(text, start))) {
+            } else if (start > 0 && (IsIdentifierByte(static_cast<unsigned char>(text[start - 1]), NameKind::Command) ||
+                                     FollowsDefKeyword(text, start))) {
                 from = skip;
                 continue;
             }
@@ -376,7 +345,7 @@ char* TranslateMethodCalls(const char* line) {
             }
         }
     }
-    char* result = ToHeap(text);
+    char* result = MakeHeapString(text);
     if (!directCalls) return result;
     // "class.method(" is the call of the procedure that defines the method.
     char* calls = TranslateProcFnCalls(result);

@@ -49,21 +49,13 @@ bool SavesLocals() {
     return MakeAllGlobal || SupportLocalArrays;
 }
 
-bool IsIdentifierChar(unsigned char c) {
-    return c != 0 && std::strchr(CommandIdentifierCharacters, c) != nullptr;
-}
-
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
 // Where the first occurrence of keyword stands when it starts the line or
 // follows a character that cannot belong to a name; npos otherwise (only the
 // first occurrence is tested).
 size_t FindKeyword(const std::string& text, const char* keyword) {
     const size_t at = text.find(keyword);
     if (at == npos) return npos;
-    if (at > 0 && IsIdentifierChar(static_cast<unsigned char>(text[at - 1]))) return npos;
+    if (at > 0 && IsIdentifierByte(static_cast<unsigned char>(text[at - 1]), NameKind::Command)) return npos;
     return at;
 }
 
@@ -71,12 +63,6 @@ std::string WithoutBlanksAroundCommas(const char* line) {
     char* text = RemoveBlanksAround(CopyString(line, 4), ",");
     std::string result = text;
     FreeString(text);
-    return result;
-}
-
-char* ToHeap(const std::string& text) {
-    char* result = AllocateString(text.size() + 4);
-    std::memcpy(result, text.data(), text.size());
     return result;
 }
 
@@ -218,8 +204,8 @@ std::string OrdinaryProcedureHead(const std::string& head, std::string& generate
 // Occurrences of "endproc" that are the whole word, not part of a name.
 bool IsEndprocAt(const std::string& text, size_t at) {
     const size_t end = at + 7;
-    if (at > 0 && IsIdentifierChar(static_cast<unsigned char>(text[at - 1]))) return false;
-    return end >= text.size() || !IsIdentifierChar(static_cast<unsigned char>(text[end]));
+    if (at > 0 && IsIdentifierByte(static_cast<unsigned char>(text[at - 1]), NameKind::Command)) return false;
+    return end >= text.size() || !IsIdentifierByte(static_cast<unsigned char>(text[end]), NameKind::Command);
 }
 
 bool HasEndprocWord(const std::string& text) {
@@ -282,25 +268,15 @@ bool IsCallbackProc(const char* name) {
 }
 
 char* DispatchProcedureCommands(const char* line) {
-    struct Entry {
-        const char* test;
-        char* (*translate)(const char* line);
-    };
     // "dllproc" lines also hold "proc "; the word test of TranslatePROC
     // leaves them to TranslateDLLPROC.
-    static const Entry Entries[] = {
+    static const DispatchEntry Entries[] = {
         {"proc ", TranslatePROC},
         {"endproc", TranslateENDPROC},
         {"return", TranslateRETURN},
         {"dllproc ", TranslateDLLPROC},
     };
-    char* text = CopyString(line, 4);
-    for (const Entry& entry : Entries) {
-        if (!std::strstr(line, entry.test)) continue;
-        char* next = entry.translate(text);
-        FreeString(text);
-        text = next;
-    }
+    char* text = RunDispatchTable(line, Entries);
     return ReplaceAll(text, ProtectedLong, "long ");
 }
 
@@ -331,7 +307,7 @@ char* TranslatePROC(const char* line) {
     CurrentProcedureKey = generated;
     if (!InTranslatePass()) ParameterDeclarationCounts[CurrentProcedureKey] = 0;
     if (TheTranslationEngine) TheTranslationEngine->SetSection(2);
-    return AddProcLocals(ToHeap(result));
+    return AddProcLocals(MakeHeapString(result));
 }
 
 char* AddProcLocals(char* text) {
@@ -352,7 +328,7 @@ char* AddProcLocals(char* text) {
             first = false;
         }
         FreeString(TheTranslationEngine->pendingStatement);
-        TheTranslationEngine->pendingStatement = ToHeap(statement);
+        TheTranslationEngine->pendingStatement = MakeHeapString(statement);
     }
 
     const auto locals = ProcedureLocalNames.find(key);
@@ -396,7 +372,7 @@ char* TranslateENDPROC(const char* line) {
     FreeSavedLocalsList();
     if (pass2) LeaveReplayedProcedure();
     RestoreMainSectionFlag = 1;
-    return ToHeap(result);
+    return MakeHeapString(result);
 }
 
 namespace {
@@ -452,7 +428,7 @@ char* TranslateRETURN(const char* line) {
             if (!callback) result += "RestoreStack()\n\n";
             result += "return *g_pResult" + text.substr(valueStart + length);
         }
-        return ToHeap(result);
+        return MakeHeapString(result);
     }
 
     const std::string text = line;
@@ -461,13 +437,13 @@ char* TranslateRETURN(const char* line) {
     std::string result = text.substr(0, at);
     if (SavesLocals()) {
         // Outside any procedure there is nothing to return from.
-        if (!SavedLocalsList) return ToHeap(result);
+        if (!SavedLocalsList) return MakeHeapString(result);
         if (SavedLocalsList->count > 0) result += "\n" + SavedLocalsPops(std::string()) + "\n";
     }
     result += subclass   ? "return 0"
               : callback ? "return _V(0)"
                          : "RestoreStack()\n\nreturn _V(0)";
-    return ToHeap(result);
+    return MakeHeapString(result);
 }
 
 char* TranslateDLLPROC(const char* line) {

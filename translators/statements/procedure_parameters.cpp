@@ -69,12 +69,6 @@ std::string Decorate(const std::string& item, bool declaring, bool noPointerWrap
     return result;
 }
 
-char* ToHeap(const std::string& text) {
-    char* result = AllocateString(text.size() + 4);
-    std::memcpy(result, text.data(), text.size());
-    return result;
-}
-
 // Pass 2: an array parameter is a global array that the procedure saves on
 // entry (or frees, when it is named again) and then takes from the caller.
 void TranslateArrayParameter(const std::string& decorated, int32_t k, std::string& result,
@@ -192,5 +186,5 @@ char* TranslatePARAMETERS(const char* line) {
     result += p;
     result += "\n ";
     WriteGlobalGroups(groups);
-    return ToHeap(result);
+    return MakeHeapString(result);
 }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "translators/translator_helpers.h"
+
 // procedure_definitions.cpp
 // The C++ spelling of a procedure name's suffix and separator characters;
 // takes over name (ReplaceAll's ownership).
@@ -214,14 +216,10 @@ char* TranslateENDSELECT(const char* line);
 // the enclosing SELECT blocks wait on SelectStack.
 extern int SelectNoCaseYet;
 // Shared with the loop translators:
-// One row of a keyword list: the test string and its translator.
-struct KeywordListEntry {
-    const char* test;
-    char* (*translate)(const char* line);
-};
-// A copy of line when LineTranslatedFlag is set; otherwise each entry whose
-// test string occurs in line (as it came in) runs on the working copy.
-char* RunKeywordList(const char* line, const KeywordListEntry* entries, int32_t count);
+// A copy of line when LineTranslatedFlag is set; otherwise the table run on
+// line (RunDispatchTable), a parenthesised head such as "if(" first
+// separated from its keyword.
+char* RunKeywordList(const char* line, const DispatchEntry* entries, size_t count);
 // The first occurrence of keyword in line, when nothing that belongs to a name
 // stands before it; else null (also when keyword does not occur).
 const char* FindKeywordAtWordStart(const char* line, const char* keyword);

@@ -35,21 +35,7 @@ const char* const SpacedOperators[][2] = {
     {"-", " - "}, {"+", " + "}, {"/", " / "}, {"|", " | "}, {"^", " ^ "}, {"\\", " \\ "},
 };
 
-bool IsNameCharacter(unsigned char c) {
-    return c != 0 && std::strchr(FunctionIdentifierCharacters, c) != nullptr;
-}
-
-bool StartsWithIgnoringCase(const char* text, const char* prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        if (ToUpperCp1252(static_cast<unsigned char>(*text)) !=
-            ToUpperCp1252(static_cast<unsigned char>(*prefix))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// A compiled pattern for the length of one call.
+// A pattern compiled once for the run of the program.
 class CompiledPattern {
 public:
     explicit CompiledPattern(const char* pattern) : program(CompileRegExp(pattern)) {}
@@ -76,7 +62,7 @@ private:
 // Both kinds give the address of the member's bytes, and two addresses do
 // not add up to a string.
 std::string WrapLeftOperands(const std::string& text) {
-    CompiledPattern pattern("_[SM]M[I]?\\([^\\)]*\\)+\\+");
+    static CompiledPattern pattern("_[SM]M[I]?\\([^\\)]*\\)+\\+");
     std::string out;
     size_t copied = 0;
     size_t from = 0;
@@ -89,7 +75,7 @@ std::string WrapLeftOperands(const std::string& text) {
         while (begin > copied && text[begin - 1] == '(') --begin;
         out.append(text, copied, begin - copied);
         copied = begin;
-        if (begin > 0 && IsNameCharacter(static_cast<unsigned char>(text[begin - 1]))) {
+        if (begin > 0 && IsIdentifierByte(static_cast<unsigned char>(text[begin - 1]), NameKind::Function)) {
             continue;  // the tail of a longer name, or already inside a call
         }
         // Up to the "+" that ends the match: a "+" inside the accessor's
@@ -107,7 +93,7 @@ std::string WrapLeftOperands(const std::string& text) {
 // A "+" followed by an accessor: the argument behind the "+" is read as a
 // string.
 std::string WrapRightOperands(const std::string& text) {
-    CompiledPattern pattern("\\+[\\(]*_[SM]M[I]?\\([^\\)]*\\)");
+    static CompiledPattern pattern("\\+[\\(]*_[SM]M[I]?\\([^\\)]*\\)");
     std::string out;
     size_t copied = 0;
     size_t from = 0;
@@ -167,10 +153,10 @@ char* TranslateStringConcatenations(const char* line) {
 
     for (; *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
-        if (IsNameCharacter(c)) {
+        if (IsIdentifierByte(c, NameKind::Function)) {
             if (!converting && callDepth == 0 &&
-                (StartsWithIgnoringCase(p, "_SM(") || StartsWithIgnoringCase(p, "_MM(") ||
-                 StartsWithIgnoringCase(p, "_SMI(") || StartsWithIgnoringCase(p, "_MMI("))) {
+                (StartsWithNoCase(p, "_SM(") || StartsWithNoCase(p, "_MM(") ||
+                 StartsWithNoCase(p, "_SMI(") || StartsWithNoCase(p, "_MMI("))) {
                 out += "_S(";
                 converting = true;
             }
@@ -203,7 +189,7 @@ char* TranslateStringConcatenations(const char* line) {
 
 char* FixStructStringConcatenations(const char* line) {
     TraceFunction("FixStructStringConcatenations()");
-    if (!MatchRegExp(line, "_[SM]M[I]?\\(.*\\)")) return CopyString(line, 4);
+    if (!ContainsMemberAccessor(line)) return CopyString(line, 4);
     char* joined = RemoveBlanksAround(CopyString(line, 4), "+");
     const std::string text = WrapRightOperands(WrapLeftOperands(joined));
     FreeString(joined);

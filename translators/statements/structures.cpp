@@ -163,7 +163,7 @@ void StoreCatalogueEntry(const std::string& typeName, const std::string& expande
 char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
     const char* found = std::strstr(line, keyword);
     if (!found) return CopyString(line, 4);
-    if (found != line && std::strchr(CommandIdentifierCharacters, static_cast<unsigned char>(found[-1])))
+    if (found != line && IsIdentifierByte(static_cast<unsigned char>(found[-1]), NameKind::Command))
         return CopyString(line, 4);
 
     // A new pass starts with an empty catalogue: what earlier passes

@@ -22,16 +22,6 @@ namespace {
 const char SizeStartCharacters[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
 
-bool IsWordByte(unsigned char c) {
-    return c != 0 && std::strchr(CommandIdentifierCharacters, c) != nullptr;
-}
-
-char* ToHeap(const std::string& text) {
-    char* result = AllocateString(text.size() + 4);
-    std::memcpy(result, text.data(), text.size());
-    return result;
-}
-
 struct TypedDim {
     const char* keyword;
     const char* list;
@@ -62,7 +52,7 @@ char* TranslateTypedDim(const char* line, const TypedDim& dim) {
     }
     out += size + n.size();
     LineTranslatedFlag = 1;
-    return ToHeap(out);
+    return MakeHeapString(out);
 }
 
 struct TypedList {
@@ -90,7 +80,7 @@ char* TranslateTypedList(const char* line, const TypedList& list) {
     out += std::string(list.list) + "[_L(" + std::string(index, length) + ")]";
     out += index + length;
     LineTranslatedFlag = 1;
-    return ToHeap(out);
+    return MakeHeapString(out);
 }
 
 // The groups of CLEAR, in the order they are written.
@@ -136,14 +126,14 @@ char* RemoveBlanksBetweenNonWords(const char* text, int32_t* removed) {
         }
         const char* next = p;
         while (IsBlank(static_cast<unsigned char>(*next))) ++next;
-        const bool betweenWords = !out.empty() && IsWordByte(static_cast<unsigned char>(out.back())) &&
-                                  IsWordByte(static_cast<unsigned char>(*next));
+        const bool betweenWords = !out.empty() && IsIdentifierByte(static_cast<unsigned char>(out.back()), NameKind::Command) &&
+                                  IsIdentifierByte(static_cast<unsigned char>(*next), NameKind::Command);
         count += static_cast<int32_t>(next - p) - (betweenWords ? 1 : 0);
         if (betweenWords) out += ' ';
         p = next - 1;
     }
     if (removed) *removed = count;
-    return ToHeap(out);
+    return MakeHeapString(out);
 }
 
 char* TranslateDIM_dbl(const char* line) {
@@ -251,5 +241,5 @@ char* TranslateCLEAR(const char* line) {
     if (!out.empty() && out.back() == '\n') out.pop_back();
     out.append(static_cast<size_t>(blankCount), ' ');
     LineTranslatedFlag = 1;
-    return ToHeap(out);
+    return MakeHeapString(out);
 }

@@ -25,12 +25,6 @@ const char ReservedNames[] =
     "int,long,double,p_string";
 const char SelfObject[] = "g_This";
 
-char* HeapCopy(const std::string& text) {
-    char* result = AllocateString(text.size() + 4);
-    std::memcpy(result, text.data(), text.size());
-    return result;
-}
-
 char TypeLetter(char suffix) {
     switch (suffix) {
         case '!': return 'd';
@@ -247,5 +241,5 @@ char* DecorateVariableName(const char* name, bool declaring, bool indexed, bool 
         result = "_P(" + result + ")";
         AddNeededHeader("\"pobject.h\"");
     }
-    return HeapCopy(result);
+    return MakeHeapString(result);
 }

@@ -20,8 +20,6 @@
 
 namespace {
 
-const char NameCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
 // A suffix character directly behind one of these is no suffix.
 const char NoSuffixAfter[] = "()[], ";
 // Keeps a blank between an operator word and a bracket while the blanks
@@ -31,10 +29,6 @@ const char AndGuard[] = "\xFF_and_\x01";
 const char ModGuard[] = "\xFF_mod_\x01";
 const char FileChannelGuard[] = "\x01\x02_#_\x03\x04";
 
-bool IsNameCharacter(char c) {
-    return c != '\0' && std::strchr(NameCharacters, c) != nullptr;
-}
-
 bool IsStopCharacter(char c) {
     return c != '\0' && (static_cast<unsigned char>(c) == 0xFF || std::strchr("[ ]()+-*/^<>=|,;:\\", c));
 }
@@ -42,12 +36,6 @@ bool IsStopCharacter(char c) {
 std::string Take(char* text) {
     std::string result = text;
     FreeString(text);
-    return result;
-}
-
-char* HeapCopy(const std::string& text) {
-    char* result = AllocateString(text.size() + 4);
-    std::memcpy(result, text.data(), text.size());
     return result;
 }
 
@@ -98,7 +86,7 @@ size_t ChooseSuffix(const std::string& text, size_t from, const TypePass& pass) 
 bool StandsAsSuffix(const std::string& text, size_t segmentStart, size_t position) {
     if (position == segmentStart) return false;
     if (std::strchr(NoSuffixAfter, text[position - 1])) return false;
-    return !IsNameCharacter(text[position + 1]);
+    return !IsIdentifierByte(static_cast<unsigned char>(text[position + 1]), NameKind::Function);
 }
 
 std::string DecorateReference(const std::string& text, size_t start, std::string reference,
@@ -106,7 +94,7 @@ std::string DecorateReference(const std::string& text, size_t start, std::string
     if (pass.stringRules && reference == "listboxitem$") return "listboxitem";
     bool noPointerWrap = false;
     if (pass.pointerRules && reference.find(NoPointerWrapMarker) != std::string::npos) {
-        reference = Take(RemoveAll(HeapCopy(reference), NoPointerWrapMarker));
+        reference = Take(RemoveAll(MakeHeapString(reference), NoPointerWrapMarker));
         noPointerWrap = true;
     }
     std::string result = Decorate(reference, indexed, noPointerWrap);
@@ -165,7 +153,7 @@ char* RunTypePass(const char* line, const TypePass& pass) {
         if (next == std::string::npos) break;
         if (text[next + 1] == '(') segment = scanFrom = next + 2;
     }
-    return HeapCopy(text);
+    return MakeHeapString(text);
 }
 
 const TypePass IntegerPass = {"TranslateIntegers()", '%', true, false, false};
@@ -184,7 +172,7 @@ std::string JoinFileChannels(const char* line) {
         while (blanks < text.size() && IsBlank(static_cast<unsigned char>(text[blanks]))) ++blanks;
         text.erase(at + guardLength, blanks - at - guardLength);
     }
-    return Take(ReplaceAll(HeapCopy(text), FileChannelGuard, " #"));
+    return Take(ReplaceAll(MakeHeapString(text), FileChannelGuard, " #"));
 }
 
 // The arguments of an index group, joined by ",". A byte that ends an
@@ -291,7 +279,7 @@ char* TranslateFileVars(const char* line) {
     for (;;) {
         const size_t hash = text.find('#', scanFrom);
         if (hash == std::string::npos) break;
-        if (!IsNameCharacter(text[hash + 1])) {
+        if (!IsIdentifierByte(static_cast<unsigned char>(text[hash + 1]), NameKind::Function)) {
             // The "#" of a variable ('a# = b#'): left for the pointer pass.
             if (text.find('#', hash + 1) == std::string::npos) {
                 if (!changed) return CopyString(line, 4);
@@ -302,14 +290,14 @@ char* TranslateFileVars(const char* line) {
             continue;
         }
         size_t runEnd = hash + 1;
-        while (IsNameCharacter(text[runEnd])) ++runEnd;
+        while (IsIdentifierByte(static_cast<unsigned char>(text[runEnd]), NameKind::Function)) ++runEnd;
         const std::string decorated = Decorate(text.substr(hash, runEnd - hash), false, false);
         const char* marker = FindDeclaredVariableName(decorated.c_str()) ? DeclaredHashMarker : FileChannelMarker;
         text.replace(hash, 1, marker);
         changed = true;
         scanFrom = hash + std::strlen(marker);
     }
-    return ReplaceAll(HeapCopy(text), DeclaredHashMarker, "#");
+    return ReplaceAll(MakeHeapString(text), DeclaredHashMarker, "#");
 }
 
 char* TranslateBrackets(const char* line) {
@@ -364,7 +352,7 @@ char* TranslateBrackets(const char* line) {
         const size_t close = match[open];
         frames.push_back({open + 1, open + 1, close, reserved, std::string()});
     }
-    return HeapCopy(frames.front().out);
+    return MakeHeapString(frames.front().out);
 }
 
 char* TranslateVariables(const char* line) {
