@@ -20,6 +20,7 @@ void FreeString(char* text);
 
 // A blank is a space, a tab or the byte 0xA0.
 bool IsBlank(unsigned char c);
+inline bool IsBlank(char c) { return IsBlank(static_cast<unsigned char>(c)); }
 // The text without any blank, and without its leading and trailing blanks
 // (for translators that build their result as a std::string).
 std::string WithoutBlanks(std::string_view text);

@@ -65,12 +65,8 @@ const char* const BuiltinFunctionNames[] = {
 
 using Byte = unsigned char;
 
-bool IsBlankByte(char c) {
-    return IsBlank(static_cast<Byte>(c));
-}
-
 size_t SkipBlanks(const std::string& text, size_t position) {
-    while (position < text.size() && IsBlankByte(text[position])) ++position;
+    while (position < text.size() && IsBlank(text[position])) ++position;
     return position;
 }
 
@@ -177,7 +173,7 @@ char* DeleteBlanksAfterOperatorWord(char* text, const char* word) {
                 functionForm = false;
             }
         }
-        if (!functionForm && found != search && IsBlankByte(t[found - 1])) {
+        if (!functionForm && found != search && IsBlank(t[found - 1])) {
             return Occurrence::KeepShort;
         }
         return Occurrence::Join;
@@ -213,9 +209,9 @@ char* DeleteBlanksAfterProcNames(char* text) {
         again = false;
         std::vector<size_t> gaps;
         for (const char* p = text; *p; ++p) {
-            if (!IsBlankByte(*p) || (p > text && IsBlankByte(p[-1]))) continue;
+            if (!IsBlank(*p) || (p > text && IsBlank(p[-1]))) continue;
             const char* q = p;
-            while (IsBlankByte(*q)) ++q;
+            while (IsBlank(*q)) ++q;
             if (*q == '(') gaps.push_back(static_cast<size_t>(p - text));
         }
         if (gaps.empty()) return text;
