@@ -3,23 +3,18 @@
 #include <string>
 
 #include "engine/symbol_tables.h"
+#include "engine/markers.h"
+#include "support/translation_cases.h"
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
 
-struct Case {
-    LineTranslator translate;
-    const char* in;
-    const char* out;
-};
-
 // "{1}" stands for the placeholder of literal 1, "{lp}" for the marker that
 // passes a literal as a character pointer.
-std::string Spelt(const char* text) {
-    return ReplacedAll(text, {{"{1}", "\xE7\x77\xE6\xF0" "1\xF0\xE6\x77\xE7"},
-                              {"{2}", "\xE7\x77\xE6\xF0" "2\xF0\xE6\x77\xE7"},
-                              {"{lp}", "\xFF\x01\xFF"}});
+std::string Spelt(const std::string& text) {
+    const std::string open = StringPlaceholderOpen, close = StringPlaceholderClose;
+    return ReplacedAll(text, {{"{1}", open + "1" + close}, {"{2}", open + "2" + close}, {"{lp}", LpStringMarker}});
 }
 
 class CallSites : public EngineTest {
@@ -35,15 +30,10 @@ protected:
         ClearMacroNames();
         ClearExternalFunctionNames();
     }
-    void ExpectAll(const Case* begin, const Case* end) {
-        for (const Case* c = begin; c != end; ++c) {
-            EXPECT_EQ(TranslatedText(c->translate, Spelt(c->in)), Spelt(c->out)) << c->in;
-        }
-    }
 };
 
 TEST_F(CallSites, MacroCallsBecomeTheirGeneratedMacros) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateMacroCalls, "x = max%(a,b) + def_max%(c)", "x = P_MAX_Int_(a,b) + def_max%(c)"},
         {TranslateMacroCalls, "max%(max%(1,2),3)", "P_MAX_Int_(P_MAX_Int_(1,2),3)"},
         {TranslateMacroCalls, "y! = area.of!(2.5)", "y! = P_AREA_OF_Dbl_(2.5)"},
@@ -53,11 +43,11 @@ TEST_F(CallSites, MacroCallsBecomeTheirGeneratedMacros) {
         {TranslateMacroCalls, "x = amax%(1)", "x = amax%(1)"},
         {TranslateMacroCalls, "x = max%", "x = max%"},
     };
-    ExpectAll(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases, {Spelt, Spelt});
 }
 
 TEST_F(CallSites, ExternalCallsGetTheirPrefixAndStringArgumentsMarked) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateExtFuncCalls, "r=msgbox(0,{1},{2},0)", "r=Ext_msgbox(0,{lp}{1},{lp}{2},0)"},
         {TranslateExtFuncCalls, "r=msgbox(0, {1})", "r=Ext_msgbox(0, {lp}{1})"},
         {TranslateExtFuncCalls, "obj.msgbox(1)", "obj.msgbox(1)"},
@@ -69,11 +59,11 @@ TEST_F(CallSites, ExternalCallsGetTheirPrefixAndStringArgumentsMarked) {
          "def msgbox(4) !\"user32\",\"MessageBoxA\""},
         {TranslateExtFuncCalls, "r=msgbox()", "r=Ext_msgbox()"},
     };
-    ExpectAll(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases, {Spelt, Spelt});
 }
 
 TEST_F(CallSites, LowerCaseCallsLeftOverAreImported) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateImportCalls, "x = foo(1,y)", "x = CallImport(_I(\"foo\"),2,_L(1),_L(y))"},
         {TranslateImportCalls, "bar()", "CallImport(_I(\"bar\"),0)"},
         {TranslateImportCalls, "y = f (a)", "y = CallImport(_I(\"f\"),1,_L(a))"},
@@ -93,7 +83,7 @@ TEST_F(CallSites, LowerCaseCallsLeftOverAreImported) {
         {TranslateImportCalls, "(%(1) * 2 + %(2))", "(%(1) * 2 + %(2))"},
         {TranslateImportCalls, "x = foo(1", "x = CallImport(_I(\"foo\"),1,_L(1))"},
     };
-    ExpectAll(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases, {Spelt, Spelt});
 }
 
 }  // namespace

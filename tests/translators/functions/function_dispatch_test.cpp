@@ -101,7 +101,8 @@ TEST(ExpansionHead, CutsTheArgumentsOfEveryCallThatIsNoNameTail) {
         {"f3()", "<||>"},
         {"x = f3(a,b", "x = <a|b|>"},
         {"x = f3(", "x = <||>"},
-        // Surplus arguments are not cut: the rest starts behind the last cut one.
+        // The head cuts the fixed number of arguments of its translator without checking the
+        // call: the rest starts one byte behind the last argument cut, whatever stands there.
         {"f3(a,b,c,d)", "<a|b|c>d)"},
         {"x = 1", "x = 1"},
     };

@@ -3,25 +3,14 @@
 #include <string>
 
 #include "engine/needed_files.h"
+#include "support/translation_cases.h"
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
 
-struct Case {
-    LineTranslator translate;
-    const char* in;
-    const char* out;
-};
-
-void ExpectAll(const Case* begin, const Case* end) {
-    for (const Case* c = begin; c != end; ++c) {
-        EXPECT_EQ(TranslatedText(c->translate, c->in), c->out) << c->in;
-    }
-}
-
 TEST(MathFunctions, ComparisonsAndArithmeticBecomeInlineCpp) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateEQU, "x = equ(a,b)", "x = int((a) == (b))"},
         {TranslateEQU, "if equ(a,1)", "if int((a) == (1))"},
         {TranslateNEQ, "x = neq(a + 1,b)", "x = int((a + 1) != (b))"},
@@ -45,11 +34,11 @@ TEST(MathFunctions, ComparisonsAndArithmeticBecomeInlineCpp) {
         {TranslateEQU, "x = obj.equ(a,b)", "x = obj.int((a) == (b))"},
         {TranslateEQU, "x = a$equ(1,2)", "x = a$equ(1,2)"},
     };
-    ExpectAll(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases);
 }
 
 TEST(MathFunctions, OperandsAreParenthesisedWhereCppWouldBindThemOtherwise) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateADD, "x = add(a * b,c)", "x = (a * b + c)"},
         {TranslateADD, "x = add(a == b,c)", "x = ((a == b) + c)"},
         {TranslateADD, "x = add(a >= b,c)", "x = ((a >= b) + c)"},
@@ -85,11 +74,11 @@ TEST(MathFunctions, OperandsAreParenthesisedWhereCppWouldBindThemOtherwise) {
         {TranslateADD, "nC = add(-nA,nB)", "nC = (-nA + nB)"},
         {TranslateSUB, "nC = sub(nA,div&(nB,2))", "nC = (nA - div&(nB,2))"},
     };
-    ExpectAll(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases);
 }
 
 TEST(MathFunctions, RenamedFunctionsKeepTheirArguments) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslatePOW, "x = pow(a,2)", "x = Pow(a,2)"},
         {TranslateSQRT, "x = sqrt(a)", "x = Sqrt(a)"},
         {TranslateSIN, "x = asin(1) + sin(2)", "x = asin(1) + Sin(2)"},
@@ -106,7 +95,7 @@ TEST(MathFunctions, RenamedFunctionsKeepTheirArguments) {
         {TranslateROUND, "x = round(a,2)", "x = Round(a,2)"},
         {TranslateRGB, "c = rgb(255,0,0)", "c = RGB_prf(255,0,0)"},
     };
-    ExpectAll(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases);
 }
 
 TEST(MathFunctions, MathHeaderIsRegisteredAsTheHeadsRequire) {

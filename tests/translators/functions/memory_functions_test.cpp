@@ -5,30 +5,19 @@
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/settings.h"
+#include "support/translation_cases.h"
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
-
-struct Case {
-    LineTranslator translate;
-    const char* in;
-    const char* out;
-};
 
 // "{&}" stands for the address-of marker in the tables.
 std::string Readable(const std::string& text) {
     return ReplacedAll(text, {{AddressOfMarker, "{&}"}});
 }
 
-void ExpectAll(const Case* begin, const Case* end) {
-    for (const Case* c = begin; c != end; ++c) {
-        EXPECT_EQ(Readable(TranslatedText(c->translate, c->in)), c->out) << c->in;
-    }
-}
-
 TEST(MemoryFunctions, TypedReadsBecomeRunTimeCalls) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateLONG, "y& = long(p#,4) + long(p#,8)", "y& = ReadLong(p#,4) + ReadLong(p#,8)"},
         {TranslateLONG, "y& = long(long(p#,0),4)", "y& = ReadLong(ReadLong(p#,0),4)"},
         {TranslateLONG, "y& = getlong(f%)", "y& = getlong(f%)"},
@@ -43,11 +32,11 @@ TEST(MemoryFunctions, TypedReadsBecomeRunTimeCalls) {
         // An unclosed call at the line end takes the rest of the line.
         {TranslateLONG, "y& = long(p#,4", "y& = ReadLong(p#,4)"},
     };
-    ExpectAll(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases, {nullptr, nullptr, Readable});
 }
 
 TEST(MemoryFunctions, StringReadsAreRenamedUnlessTheTailOfAName) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateSTRING, "s$ = string$(p#,0)", "s$ = p_string(p#,0)"},
         {TranslateSTRING, "x$ = getstring$(a%)", "x$ = getstring$(a%)"},
         {TranslateSTRING, "s$ = string$(p#,0) + string$(q#,4)", "s$ = p_string(p#,0) + p_string(q#,4)"},
@@ -55,7 +44,7 @@ TEST(MemoryFunctions, StringReadsAreRenamedUnlessTheTailOfAName) {
         {TranslateCHAR, "s$ = char$(p#,0,10)", "s$ = p_string(p#,0,10)"},
         {TranslateCHAR, "s$ = mychar$(p#,0,10)", "s$ = mychar$(p#,0,10)"},
     };
-    ExpectAll(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases, {nullptr, nullptr, Readable});
 }
 
 class MemoryAddresses : public EngineTest {
@@ -73,7 +62,7 @@ protected:
 };
 
 TEST_F(MemoryAddresses, FormFollowsTheSuffixOfTheArgument) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateADDR, "a& = addr(s$)", "a& = (p_ptr)(Addr(s$))"},
         {TranslateADDR, "a& = addr(s$[3])", "a& = (p_ptr)(Addr(s$[3]))"},
         {TranslateADDR, "a& = addr(x%)", "a& = (p_ptr)({&}x%)"},
@@ -89,17 +78,17 @@ TEST_F(MemoryAddresses, FormFollowsTheSuffixOfTheArgument) {
         {TranslateADDR, "a& = addr(x%", "a& = (p_ptr)({&}x%)"},
         {TranslateADDR, "a& = myaddr(x%) + addr(y%)", "a& = myaddr(x%) + (p_ptr)({&}y%)"},
     };
-    ExpectAll(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases, {nullptr, nullptr, Readable});
     EXPECT_EQ(FindNeededHeader("\"pobject.h\""), nullptr);
 }
 
 TEST_F(MemoryAddresses, MemoryVariableGivesTheAddressOfTheVariableItself) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateADDR, "a& = addr(m#)", "a& = (p_ptr)(_A(m_QRVTX_NO_P_#))"},
         // An element keeps its index behind the marked suffix.
         {TranslateADDR, "a& = addr(m#[2])", "a& = (p_ptr)(_A(m_QRVTX_NO_P_#[2]))"},
     };
-    ExpectAll(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases, {nullptr, nullptr, Readable});
     EXPECT_NE(FindNeededHeader("\"pobject.h\""), nullptr);
 }
 

@@ -2,31 +2,29 @@
 
 #include <string>
 
+#include "engine/markers.h"
 #include "engine/symbol_tables.h"
+#include "support/translation_cases.h"
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
 
-using Step = LineTranslator;
+// "{1}" stands for the placeholder of the first string literal.
+std::string WithLiteral(const std::string& text) {
+    return ReplacedAll(text, {{"{1}", std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose}});
+}
 
-struct Case {
-    const char* in;
-    const char* out;
-};
+using Step = LineTranslator;
 
 class NumericConstantsTest : public EngineTest {
 protected:
     void SetUp() override { ClearConstantNames(); }
     void TearDown() override { ClearConstantNames(); }
-
-    static void ExpectAll(Step step, const Case* begin, const Case* end) {
-        for (const Case* c = begin; c != end; ++c) EXPECT_EQ(TranslatedText(step, c->in), c->out) << c->in;
-    }
 };
 
 TEST_F(NumericConstantsTest, NumbersBecomeCppLiterals) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"x = $ff + &17 + %101", "x = 0xFFL + 017L + 0x5L"},
         {"x = 007", "x = 7"},
         {"x = 00", "x = 0L"},
@@ -46,22 +44,22 @@ TEST_F(NumericConstantsTest, NumbersBecomeCppLiterals) {
         {"x = 1", "x = 1"},
         {"", ""},
     };
-    ExpectAll(TranslateConstants, std::begin(cases), std::end(cases));
+    ExpectTranslations(TranslateConstants, cases);
 }
 
 TEST_F(NumericConstantsTest, ZerosInTheClassSectionStayPlain) {
     engine.currentSection = 6;
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"x = 0", "x = 0"},
         {"x = 007", "x = 7"},
         {"x = $ff", "x = 0xFFL"},
     };
-    ExpectAll(TranslateConstants, std::begin(cases), std::end(cases));
-    ExpectAll(TranslateZeroConstants, std::begin(cases), std::begin(cases) + 1);
+    ExpectTranslations(TranslateConstants, cases);
+    ExpectTranslation(TranslateZeroConstants, cases[0].in, cases[0].out, -1, {});
 }
 
 TEST_F(NumericConstantsTest, LeadingZerosGoAfterASeparator) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"=007", "=7"},
         {"=00", "=0"},
         {"=00.5", "=0.5"},
@@ -78,11 +76,11 @@ TEST_F(NumericConstantsTest, LeadingZerosGoAfterASeparator) {
         {"x = &017", "x = &017"},  // an octal constant keeps its zero
         {"x = 0.5", "x = 0.5"},
     };
-    ExpectAll(RemoveLeadingZeros, std::begin(cases), std::end(cases));
+    ExpectTranslations(RemoveLeadingZeros, cases);
 }
 
 TEST_F(NumericConstantsTest, StandAloneZerosBecomeLong) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"0", "0L"},
         {"0 0", "0L 0L"},
         {"x=-0", "x=-0L"},
@@ -97,23 +95,23 @@ TEST_F(NumericConstantsTest, StandAloneZerosBecomeLong) {
         {"0_", "0_"},
         {"$0", "$0"},
     };
-    ExpectAll(TranslateZeroConstants, std::begin(cases), std::end(cases));
+    ExpectTranslations(TranslateZeroConstants, cases);
 }
 
 TEST_F(NumericConstantsTest, PrefixedDigitRuns) {
-    const Case octal[] = {
+    const LineCase octal[] = {
         {"&17", "017L"},
         {"&8", "&8"},
         {"a&&7", "a&07L"},
         {"&", "&"},
     };
-    ExpectAll(TranslateOctConstants, std::begin(octal), std::end(octal));
+    ExpectTranslations(TranslateOctConstants, octal);
 
     const std::string zeros32(32, '0');
     const std::string thirtySixDigits = "%" + std::string(35, '0') + "1";
     const std::string thirtyThreeDigits = "%1" + zeros32;
     const std::string thirtyTwoOnes = "%" + std::string(32, '1');
-    const Case binary[] = {
+    const LineCase binary[] = {
         {"%101", "0x5L"},
         {"%2", "%2"},
         {"%", "%"},
@@ -122,20 +120,20 @@ TEST_F(NumericConstantsTest, PrefixedDigitRuns) {
         {thirtySixDigits.c_str(), "0x1L"},
         {thirtyThreeDigits.c_str(), "0x0L"},
     };
-    ExpectAll(TranslateBinConstants, std::begin(binary), std::end(binary));
+    ExpectTranslations(TranslateBinConstants, binary);
 
-    const Case hexadecimal[] = {
+    const LineCase hexadecimal[] = {
         {"$ff", "0xFFL"},
         {"$1f(", "$1f("},
         {"$ffz", "0xFFLz"},
         {"$", "$"},
         {"a$", "a$"},
     };
-    ExpectAll(TranslateHexConstants, std::begin(hexadecimal), std::end(hexadecimal));
+    ExpectTranslations(TranslateHexConstants, hexadecimal);
 }
 
 TEST_F(NumericConstantsTest, DefConstantNames) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"&max", "L_MAX"},
         {"$title", "S_TITLE"},
         {"%a#b", "N_AB"},
@@ -144,19 +142,19 @@ TEST_F(NumericConstantsTest, DefConstantNames) {
         {"max", "max"},
         {"", ""},
     };
-    ExpectAll(MakeDEFConstantName, std::begin(cases), std::end(cases));
+    ExpectTranslations(MakeDEFConstantName, cases);
 }
 
 // Statements in source order: a DEF registers its constant for the lines
 // after it.
 TEST_F(NumericConstantsTest, DefConstantsTakeTheirCppNames) {
-    const Case lines[] = {
+    const LineCase lines[] = {
         {"y = &max * 2", "y = &max * 2"},  // used before its DEF
         {"def &max 100", "def L_MAX 100"},
         {"y = &max * 2", "y = L_MAX * 2"},
         {"y = &max+&max", "y = L_MAX+L_MAX"},
         {"y = &other", "y = &other"},
-        {"def $title \xE7\x77\xE6\xF0" "1\xF0\xE6\x77\xE7", "def S_TITLE \xE7\x77\xE6\xF0" "1\xF0\xE6\x77\xE7"},
+        {"def $title {1}", "def S_TITLE {1}"},
         {"DEF %count 10", "DEF N_COUNT 10"},
         {"z = f(&max,%count)+len($title)", "z = f(L_MAX,N_COUNT)+len(S_TITLE)"},
         {"if 1:def !pi 3.14", "if 1:def D_PI 3.14"},
@@ -166,7 +164,7 @@ TEST_F(NumericConstantsTest, DefConstantsTakeTheirCppNames) {
         {"x = &f", "x = &f"},
         {"def &", "def &"},
     };
-    ExpectAll(TranslateConstants, std::begin(lines), std::end(lines));
+    ExpectTranslations(TranslateConstants, lines, {WithLiteral, WithLiteral});
     EXPECT_NE(FindConstantName("&max"), nullptr);
     EXPECT_NE(FindConstantName("%count"), nullptr);
     EXPECT_EQ(FindConstantName("&f"), nullptr);
@@ -176,7 +174,7 @@ TEST_F(NumericConstantsTest, DefConstantsTakeTheirCppNames) {
 TEST_F(NumericConstantsTest, DefConstantsAreReplacedOnlyAsWholeNames) {
     AddConstantName("&maxval");
     AddConstantName("maxval");  // the generated name of an unprefixed DEF
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"x = maxval2", "x = maxval2"},
         {"x = &maxval2", "x = &maxval2"},
         {"y = &maxval + &maxval2", "y = L_MAXVAL + &maxval2"},
@@ -185,8 +183,8 @@ TEST_F(NumericConstantsTest, DefConstantsAreReplacedOnlyAsWholeNames) {
         {"y = (&maxval)", "y = (L_MAXVAL)"},
         {"y = &maxval.x", "y = L_MAXVAL.x"},  // a dot ends the name
     };
-    ExpectAll(TranslateDEFConstants, std::begin(cases), std::end(cases));
-    ExpectAll(TranslateConstants, std::begin(cases), std::end(cases));
+    ExpectTranslations(TranslateDEFConstants, cases);
+    ExpectTranslations(TranslateConstants, cases);
 }
 
 TEST_F(NumericConstantsTest, StepsReturnNewStringsAndKeepTheLine) {

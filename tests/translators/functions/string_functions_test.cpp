@@ -2,22 +2,11 @@
 
 #include <initializer_list>
 
+#include "support/translation_cases.h"
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
-
-struct Case {
-    LineTranslator translate;
-    const char* in;
-    const char* out;
-};
-
-void ExpectTranslations(std::initializer_list<Case> cases) {
-    for (const Case& c : cases) {
-        EXPECT_EQ(TranslatedText(c.translate, c.in), c.out) << c.in;
-    }
-}
 
 TEST(StringFunctions, PlainFunctionsAreRenamedWhereTheyStandAlone) {
     ExpectTranslations({

@@ -64,7 +64,8 @@ TEST_F(ControlFlowTest, ConditionHeadsBecomeIfBlocks) {
         {"gif = 1", false, "gif = 1", false, false},
         {"gif = 1", true, "gif = 1", true, false},
         {"showcase a", false, "showcase a", false, false},
-        // Text in front of the keyword is not carried; a comment stays behind.
+        // By the rule of the condition heads, text in front of the keyword is not carried
+        // into the result; a comment stays behind.
         {"x if a", false, "if ((a) != 0L)\n{", false, false},
         {"if a == 1 //why", false, "if (a == 1)\n{//why", false, false},
         {"if a //why", false, "if ((a) != 0L)\n{//why", false, false},

@@ -7,6 +7,7 @@
 #include "engine/symbol_tables.h"
 #include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "support/translation_cases.h"
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
@@ -29,34 +30,19 @@ protected:
     }
 };
 
-struct Case {
-    const char* in;
-    const char* out;
-    bool translated;  // LineTranslatedFlag afterwards
-};
-
-template <size_t N>
-void RunCases(LineTranslator translate, const Case (&cases)[N]) {
-    for (const Case& c : cases) {
-        LineTranslatedFlag = 0;
-        EXPECT_EQ(TranslatedText(translate, c.in), c.out) << c.in;
-        EXPECT_EQ(LineTranslatedFlag, c.translated ? 1 : 0) << c.in;
-    }
-}
-
 TEST_F(LetDimDisposeTest, LetDropsItsKeyword) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"let a% = 5", "a% = 5", true},
         {"if 1 : let s$ = t$", "if 1 : s$ = t$", true},
         // The keyword inside a longer name.
         {"outlet x", "outlet x", false},
         {"a% = 5", "a% = 5", false},
     };
-    RunCases(TranslateLET, cases);
+    ExpectTranslations(TranslateLET, cases);
 }
 
 TEST_F(LetDimDisposeTest, DimAllocatesBlocksAndObjects) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"dim buf#, 100", "Dim(buf_QRVTX_NO_P_#,100)", true},
         {"dim buf#,n% * 4", "Dim(buf_QRVTX_NO_P_#,n%*4)", true},
         // A word operator keeps the blanks that make it one.
@@ -69,7 +55,7 @@ TEST_F(LetDimDisposeTest, DimAllocatesBlocksAndObjects) {
         {"x dim m#, f(a,b),rest", "x Dim(m_QRVTX_NO_P_#,f(a,b)),rest", true},
         {"undim a#, 4", "undim a#, 4", false},
     };
-    RunCases(TranslateDIM, cases);
+    ExpectTranslations(TranslateDIM, cases);
     EXPECT_TRUE(FindNeededHeader("<malloc.h>"));
     // Objects are remembered for DISPOSE; memory blocks are not.
     EXPECT_TRUE(FindObjectVariableName("p#"));
@@ -95,7 +81,7 @@ TEST_F(LetDimDisposeTest, DimWithoutSizeIsLeftAndReported) {
 
 TEST_F(LetDimDisposeTest, DisposeReleasesEachItemByItsKind) {
     AddObjectVariableName("p#");
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"dispose p#, buf#", "DisposeObject(p_QRVTX_NO_P_#)\nDispose(buf#)", true},
         {"dispose arr#[]", "DisposeArray(pAArr)", true},
         {"dispose a#[2]", "Dispose(a_QRVTX_NO_P_#[2])", true},
@@ -104,7 +90,7 @@ TEST_F(LetDimDisposeTest, DisposeReleasesEachItemByItsKind) {
         {"x dispose buf#", "Dispose(buf#)", true},
         {"indispose buf#", "indispose buf#", false},
     };
-    RunCases(TranslateDISPOSE, cases);
+    ExpectTranslations(TranslateDISPOSE, cases);
     EXPECT_TRUE(FindNeededHeader("<malloc.h>"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/line_translation.h"
 #include "engine/markers.h"
+#include "support/translation_cases.h"
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
@@ -20,23 +21,8 @@ protected:
     void TearDown() override { LineTranslatedFlag = 0; }
 };
 
-struct Case {
-    LineTranslator translate;
-    const char* in;
-    const char* out;
-    bool translated;  // LineTranslatedFlag afterwards
-};
-
-void RunCases(const Case* begin, const Case* end) {
-    for (const Case* c = begin; c != end; ++c) {
-        LineTranslatedFlag = 0;
-        EXPECT_EQ(Readable(TranslatedText(c->translate, c->in)), c->out) << c->in;
-        EXPECT_EQ(LineTranslatedFlag, c->translated ? 1 : 0) << c->in;
-    }
-}
-
 TEST_F(MemoryWritesTest, NumericWrites) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateLONG_cmd, "long buf#, 8 = x%", "*(long*)(buf# + 8){=}x%", true},
         {TranslateLONG_cmd, "long buf#,8=x%", "*(long*)(buf# + 8){=}x%", true},
         {TranslateWORD_cmd, "word buf#, 2 = 7", "*(WORD*)(buf# + 2){=}7", true},
@@ -64,14 +50,14 @@ TEST_F(MemoryWritesTest, NumericWrites) {
         // The keyword's blank belongs to the blanks before "=".
         {TranslateLONG_cmd, "x long  = 1.5", "x long  = 1.5", false},
     };
-    RunCases(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases, {nullptr, nullptr, Readable});
 }
 
 TEST_F(MemoryWritesTest, TextWrites) {
     const std::string literal = std::string(StringPlaceholderOpen) + "0" + StringPlaceholderClose;
     const std::string abc = "char buf#, 0 = " + literal;
     const std::string abcOut = "SetString(buf#,0," + literal + ",false)";
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateSTRING_cmd, "string buf#, 0 = s$", "SetString(buf#,0,s$)", true},
         {TranslateSTRING_cmd, "string buf#, 0 = s$ ", "SetString(buf#,0,s$) ", true},
         {TranslateSTRING_cmd, "string buf#, 4 = a$, b$", "SetStrings(buf#,4,2,{&}(a$),{&}(b$))", false},
@@ -83,11 +69,11 @@ TEST_F(MemoryWritesTest, TextWrites) {
         // "string " must not be taken for "stringw ".
         {TranslateSTRING_cmd, "stringw buf#, 0 = s$", "stringw buf#, 0 = s$", false},
     };
-    RunCases(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases, {nullptr, nullptr, Readable});
 }
 
 TEST_F(MemoryWritesTest, ArithmeticStatements) {
-    const Case cases[] = {
+    const TranslatorCase cases[] = {
         {TranslateADD_cmd, "add x%, 5", "x% += 5", true},
         {TranslateSUB_cmd, "sub x%, i% * 2", "x% -= i% * 2", true},
         {TranslateINC, "inc x%, 2", "x% += 2", true},
@@ -98,7 +84,7 @@ TEST_F(MemoryWritesTest, ArithmeticStatements) {
         {TranslateADD_cmd, "if 1 : add x%, f(1, 2),rest", "if 1 : x% += f(1, 2),rest", true},
         {TranslateINC, "since x%", "since x%", false},
     };
-    RunCases(std::begin(cases), std::end(cases));
+    ExpectTranslations(cases, {nullptr, nullptr, Readable});
 }
 
 // Statements that lack a part are left as they are, and the user is told.

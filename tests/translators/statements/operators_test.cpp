@@ -7,27 +7,37 @@
 #include "engine/needed_files.h"
 #include "engine/settings.h"
 #include "engine/translation_state.h"
+#include "support/translation_cases.h"
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
 
+// The operator placeholder with its code byte, as the operator translators
+// write it until the end of the operator pass.
+std::string OperatorPlaceholder(char code) {
+    return std::string(OperatorPlaceholderLead) + code + OperatorPlaceholderTail;
+}
+
 // In the tables "{=}" stands for AssignMarker, "{D=}" for
-// DeclarationAssignMarker and "{->}" for ArrowMarker.
+// DeclarationAssignMarker, "{->}" for ArrowMarker, and "{%}", "{/}", "{==}"
+// and "{>=}" for the placeholders of modulo, division, comparison and ">=",
+// "{1}" for the placeholder of the first string literal.
 std::string Expand(const std::string& text) {
-    return ReplacedAll(text,
-                       {{"{D=}", DeclarationAssignMarker}, {"{=}", AssignMarker}, {"{->}", ArrowMarker}});
+    return ReplacedAll(text, {{"{D=}", DeclarationAssignMarker},
+                              {"{=}", AssignMarker},
+                              {"{->}", ArrowMarker},
+                              {"{%}", OperatorPlaceholder('\xE7')},
+                              {"{/}", OperatorPlaceholder('\xE8')},
+                              {"{==}", OperatorPlaceholder('\xEE')},
+                              {"{>=}", OperatorPlaceholder('\xE9')},
+                              {"{1}", std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose}});
 }
 
-// Passes 17 and 18 of the line chain.
-std::string OperatorPass(const std::string& line) {
-    return TranslatedText(TranslateOperators, TranslatedText(AddOperatorBlanks, line));
+// The operator blanks and the operator pass of the line chain.
+char* OperatorPass(const char* line) {
+    return MakeHeapString(TranslatedText(TranslateOperators, TranslatedText(AddOperatorBlanks, line)));
 }
-
-struct Case {
-    const char* in;
-    const char* out;
-};
 
 class OperatorTest : public ::testing::Test {
 protected:
@@ -44,16 +54,11 @@ protected:
         ClearMemberNameMap();
         ClearNeededHeaders();
     }
-    static void ExpectAll(LineTranslator translate, const Case* begin, const Case* end) {
-        for (const Case* c = begin; c != end; ++c) {
-            EXPECT_EQ(TranslatedText(translate, Expand(c->in)), Expand(c->out)) << c->in;
-        }
-    }
     int savedPtrAssignment = 0;
 };
 
 TEST_F(OperatorTest, WholePassGivesTheCppOfEachOperator) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"x = a mod b", "x = _L(a)%_L(b)"},
         {"if a and b", "if _L(a) && _L(b)"},
         {"if a or b", "if _L(a) || _L(b)"},
@@ -80,15 +85,17 @@ TEST_F(OperatorTest, WholePassGivesTheCppOfEachOperator) {
         {"x = a <= b", "x = a <= b"},
         {"x = a <> b", "x = a != b"},
     };
-    for (const Case& c : cases) EXPECT_EQ(OperatorPass(c.in), c.out) << c.in;
+    ExpectTranslations(OperatorPass, cases);
 }
 
 TEST_F(OperatorTest, OperatorsOfOneLineCombineByTheirOrder) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"x = a mod b / c", "x = _D(_L(a)%_L(b))/_D(c)"},
         {"if a = 1 and b = 2", "if a == _L(1) && _L(b) == 2"},
         {"if a = 1 or b = 2", "if a == _L(1) || _L(b) == 2"},
         {"x = a = 1 or b = 2", "x = a == _L(1) || _L(b) == 2"},
+        // Each rewrite measures its left operand on the previous result, where "_L(b)" stands
+        // whole behind "&&": the second AND wraps it again (harmless in C++).
         {"x = a and b and c", "x = _L(a) && _L(_L(b)) && _L(c)"},
         {"if a = 1 and b = 2 or c = 3", "if a == _L(1) && _L(b) == _L(2) || _L(c) == 3"},
         {"if a <> 1 or b = 2", "if _L(a != 1) || _L(b) == 2"},
@@ -96,39 +103,39 @@ TEST_F(OperatorTest, OperatorsOfOneLineCombineByTheirOrder) {
         {"x = 2 ^ a / b", "x = _D(pow(2,a))/_D(b)"},
         {"if a&1 and b = 2", "if a&_L(1) && _L(b) == 2"},
     };
-    for (const Case& c : cases) EXPECT_EQ(OperatorPass(c.in), c.out) << c.in;
+    ExpectTranslations(OperatorPass, cases);
 }
 
 TEST_F(OperatorTest, WordOperatorsRewriteFromTheLeft) {
     // The second rewrite sees the first result as its left operand; the
     // blanks around "&" are gone by then.
-    const Case andCases[] = {
+    const LineCase andCases[] = {
         {"x = a and b and c", "x = _L(a)&&_L(_L(b)) && _L(c)"},
         {"f(a and b)", "f(_L(a) && _L(b))"},
         {"a and (b and c)", "_L(a)&&_L((_L(b) && _L(c)))"},
         {"x = a^2 and b", "x = _L(a^2) && _L(b)"},
         {"nothing here", "nothing here"},
     };
-    ExpectAll(TranslateAND_op, std::begin(andCases), std::end(andCases));
-    const Case orCases[] = {
+    ExpectTranslations(TranslateAND_op, andCases, {Expand, Expand});
+    const LineCase orCases[] = {
         {"x = a*2 or b<c", "x = _L(a*2) || _L(b<c)"},
         {"x = a = b or c", "x = a = _L(b) || _L(c)"},
     };
-    ExpectAll(TranslateOR_op, std::begin(orCases), std::end(orCases));
-    const Case modCases[] = {
-        {"x = a*b mod c", "x = a*_L(b)\xFF\xE7\xFE()_L(c)"},
+    ExpectTranslations(TranslateOR_op, orCases, {Expand, Expand});
+    const LineCase modCases[] = {
+        {"x = a*b mod c", "x = a*_L(b){%}_L(c)"},
     };
-    ExpectAll(TranslateMOD_op, std::begin(modCases), std::end(modCases));
+    ExpectTranslations(TranslateMOD_op, modCases, {Expand, Expand});
 }
 
 TEST_F(OperatorTest, ArithmeticOperandsAndTheirWrapping) {
-    const Case divCases[] = {
-        {"x = _SM(pA,2) / 2", "x = _D(_S(_SM(pA,2)))\xFF\xE8\xFE()_D(2)"},
-        {"x = a / _MMI(pA,2,8)", "x = _D(a)\xFF\xE8\xFE()_D(_S(_MMI(pA,2,8)))"},
-        {"x = (a+1) / b", "x = _D((a+1))\xFF\xE8\xFE()_D(b)"},
+    const LineCase divCases[] = {
+        {"x = _SM(pA,2) / 2", "x = _D(_S(_SM(pA,2))){/}_D(2)"},
+        {"x = a / _MMI(pA,2,8)", "x = _D(a){/}_D(_S(_MMI(pA,2,8)))"},
+        {"x = (a+1) / b", "x = _D((a+1)){/}_D(b)"},
     };
-    ExpectAll(TranslateDIV_op, std::begin(divCases), std::end(divCases));
-    const Case intDivCases[] = {
+    ExpectTranslations(TranslateDIV_op, divCases, {Expand, Expand});
+    const LineCase intDivCases[] = {
         // Shifts and "&" bind more loosely than "/" in C++.
         {"x = (a<<1) \\ 2", "x = (int)(((a<<1)) / 2)"},
         {"x = (a&3) \\ (b>>1)", "x = (int)(((a&3)) / ((b>>1)))"},
@@ -138,11 +145,11 @@ TEST_F(OperatorTest, ArithmeticOperandsAndTheirWrapping) {
         {"x = a * 2 \\ 3", "x = (int)(a*2 / 3)"},
         {"x = b + a * 2 \\ 3 * c", "x = b + (int)(a*2 / 3)*c"},
     };
-    ExpectAll(TranslateDIV_int_op, std::begin(intDivCases), std::end(intDivCases));
-    const Case shiftCases[] = {
+    ExpectTranslations(TranslateDIV_int_op, intDivCases, {Expand, Expand});
+    const LineCase shiftCases[] = {
         {"x = a >> b >> c", "x = Shr(Shr(a,b),c)"},
     };
-    ExpectAll(TranslateSHR_op, std::begin(shiftCases), std::end(shiftCases));
+    ExpectTranslations(TranslateSHR_op, shiftCases, {Expand, Expand});
 }
 
 TEST_F(OperatorTest, PowerNeedsTheMathHeader) {
@@ -153,7 +160,7 @@ TEST_F(OperatorTest, PowerNeedsTheMathHeader) {
 }
 
 TEST_F(OperatorTest, ComparisonsOfStringMembersCompareTheStrings) {
-    const Case gtCases[] = {
+    const LineCase gtCases[] = {
         {"if _SM(pA,3) > sB", "if _S(_SM(pA,3))>sB"},
         {"if sB > _SMI(pA,3,8)", "if sB>_S(_SMI(pA,3,8))"},
         {"if a > b", "if a>b"},
@@ -164,41 +171,41 @@ TEST_F(OperatorTest, ComparisonsOfStringMembersCompareTheStrings) {
         {"copysizedpic a,b > c", "copysizedpic a,b > c"},
         {"caseof a > _SM(pA,1)", "caseof a > _SM(pA,1)"},
     };
-    ExpectAll(TranslateGT_op, std::begin(gtCases), std::end(gtCases));
-    const Case ltCases[] = {
+    ExpectTranslations(TranslateGT_op, gtCases, {Expand, Expand});
+    const LineCase ltCases[] = {
         {"if _SM(pA,3) < sB", "if _S(_SM(pA,3))<sB"},
         {"x = a << 2", "x = a << 2"},
         {"if a <= b", "if a<=b"},
         {"caseof _SM(pA,1) < b", "caseof _SM(pA,1) < b"},
     };
-    ExpectAll(TranslateLT_op, std::begin(ltCases), std::end(ltCases));
-    const Case neqCases[] = {
+    ExpectTranslations(TranslateLT_op, ltCases, {Expand, Expand});
+    const LineCase neqCases[] = {
         {"if _SM(pA,3) <> sB", "if _S(_SM(pA,3))!=sB"},
         {"if a+1 <> b*2", "if a+1!=b*2"},
         {"caseof a <> b", "caseof a <> b"},
     };
-    ExpectAll(TranslateNEQ_op, std::begin(neqCases), std::end(neqCases));
+    ExpectTranslations(TranslateNEQ_op, neqCases, {Expand, Expand});
 }
 
 TEST_F(OperatorTest, EqualsAssignsOrCompares) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"nA=nB+1", "nA{=}nB+1"},
-        {"if nA = 1", "if nA\xFF\xEE\xFE()1"},
-        {"if(nA = 1)", "if(nA\xFF\xEE\xFE()1)"},
-        {"while nA = nB", "while nA\xFF\xEE\xFE()nB"},
-        {"print nA = nB", "print nA\xFF\xEE\xFE()nB"},
+        {"if nA = 1", "if nA{==}1"},
+        {"if(nA = 1)", "if(nA{==}1)"},
+        {"while nA = nB", "while nA{==}nB"},
+        {"print nA = nB", "print nA{==}nB"},
         // After ":" a new statement begins, so it assigns.
         {"x:a = 1", "x:a{=}1"},
         // The second "=" compares: an assignment stands before it.
-        {"nA = nB = nC", "nA{=}nB\xFF\xEE\xFE()nC"},
-        {"if _SM(pA,1) = sB", "if _S(_SM(pA,1))\xFF\xEE\xFE()sB"},
-        {"if nA|nB = nC&1", "if (nA|nB)\xFF\xEE\xFE()(nC&1)"},
+        {"nA = nB = nC", "nA{=}nB{==}nC"},
+        {"if _SM(pA,1) = sB", "if _S(_SM(pA,1)){==}sB"},
+        {"if nA|nB = nC&1", "if (nA|nB){==}(nC&1)"},
         {"if a >= b", "if a >= b"},
-        {"if a>=b and c = d", "if a\xFF\xE9\xFE()b and c\xFF\xEE\xFE()d"},
+        {"if a>=b and c = d", "if a{>=}b and c{==}d"},
         // "&&" ends an operand: only "b" is compared, and "a&1" is not
         // taken into the comparison's parentheses.
-        {"if a&1 && b = 2", "if a&1 && b\xFF\xEE\xFE()2"},
-        {"if b = 2 && a|1", "if b\xFF\xEE\xFE()2 && a|1"},
+        {"if a&1 && b = 2", "if a&1 && b{==}2"},
+        {"if b = 2 && a|1", "if b{==}2 && a|1"},
         {"nA += 1", "nA += 1"},
         {"caseof nA = 1", "caseof nA = 1"},
         {"nA", "nA"},
@@ -209,9 +216,9 @@ TEST_F(OperatorTest, EqualsAssignsOrCompares) {
         {"_MMI(pS,2,8)=pB", "strcpy_prf(_MMI(pS,2,8),pB,_SIZE(pS,2),false)"},
         {"_MM(pS,2)=pB", "strcpy_prf(_MM(pS,2),pB,_SIZE(pS,2),false)"},
         {"strcpy_prf(_SMI(pS,2,4),sA=sB,_SIZE(pS,2))",
-         "strcpy_prf(_SMI(pS,2,4),sA\xFF\xEE\xFE()sB,_SIZE(pS,2))"},
+         "strcpy_prf(_SMI(pS,2,4),sA{==}sB,_SIZE(pS,2))"},
     };
-    ExpectAll(TranslateEQU_op, std::begin(cases), std::end(cases));
+    ExpectTranslations(TranslateEQU_op, cases, {Expand, Expand});
 }
 
 TEST_F(OperatorTest, OnlyPlainAndPointerAssignmentsMarkTheLineTranslated) {
@@ -233,7 +240,7 @@ TEST_F(OperatorTest, OnlyPlainAndPointerAssignmentsMarkTheLineTranslated) {
 }
 
 TEST_F(OperatorTest, WholeArraysAreAssignedByTheRunTime) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"nAA[] = nAB[]", "AssignArray(nAA,1,nAB,1)"},
         {"dAA[] = sAB[]", "AssignArray(dAA,2,sAB,3)"},
         {"nAA[] = 0", "AssignArray(nAA,1,0)"},
@@ -243,16 +250,16 @@ TEST_F(OperatorTest, WholeArraysAreAssignedByTheRunTime) {
         // A run-time list on the left is no array of the program.
         {"g_nList[] = 1", "g_nList[]{=}1"},
     };
-    ExpectAll(TranslateEQU_op, std::begin(cases), std::end(cases));
+    ExpectTranslations(TranslateEQU_op, cases, {Expand, Expand});
 }
 
 TEST_F(OperatorTest, PointerAssignmentFollowsTheOption) {
     EXPECT_EQ(TranslatedText(TranslateEQU_op, "pA=pB"), Expand("pA{=}pB"));
-    EXPECT_EQ(OperatorPass("pA=pB"), "pA = pB");
+    EXPECT_EQ(TranslatedText(OperatorPass, "pA=pB"), "pA = pB");
 
     UseNewPtrAssignment = 1;
     MemberNameMap["inner\xA7"] = new MemberUseRecord{7, 1, -1};
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"pA=pB", "AssignPointer(pA,pB)"},
         {"_P(pA)=_P(pB)", "AssignPointer(pA,pB)"},
         {"pA.inner=pB", "AssignPointer(_OM(pA,7),_SIZE(pA,7),pB)"},
@@ -262,35 +269,35 @@ TEST_F(OperatorTest, PointerAssignmentFollowsTheOption) {
         {"pA.other=pB", "AssignPointer(pA.other,pB)"},
         {"pA=nB", "pA{=}nB"},
     };
-    ExpectAll(TranslateEQU_op, std::begin(cases), std::end(cases));
+    ExpectTranslations(TranslateEQU_op, cases, {Expand, Expand});
     EXPECT_EQ(MemberNameMap.size(), 1u);
 }
 
 TEST_F(OperatorTest, OperandsStopAtAssignmentMarkers) {
     // A memory write leaves "address = value" behind; the value's operators
     // must not take the address into their left operand.
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"*(long*)(pA + 8){=}nB / 2", "*(long*)(pA + 8) = _D(nB)/_D(2)"},
         {"*(long*)(pA + 8){=}nB and nC", "*(long*)(pA + 8) = _L(nB) && _L(nC)"},
         {"*(long*)(pA+8){=}_SM(pS,1) = sB", "*(long*)(pA+8) = _S(_SM(pS,1)) == sB"},
         {"int nA{D=}nB mod 3", "int nA = _L(nB)%_L(3)"},
         {"int nA{D=}1,nB{D=}nC mod 3", "int nA = 1,nB = _L(nC)%_L(3)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(TranslatedText(TranslateOperators, Expand(c.in)), c.out) << c.in;
+    ExpectTranslations(TranslateOperators, cases, {Expand});
 }
 
 TEST_F(OperatorTest, AssignmentsOfStringsBecomeJoins) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"sA=sB;nC", "sA = sB+_S(nC)"},
         {"sA=_SM(pP,2)", "sA = _S(_SM(pP,2))"},
         {"sA=left$(sB,2)", "sA = left$(sB,2)"},
         {"print _SM(pS,1) + sB", "print _S(_SM(pS,1))+sB"},
     };
-    for (const Case& c : cases) EXPECT_EQ(OperatorPass(c.in), c.out) << c.in;
+    ExpectTranslations(OperatorPass, cases);
 }
 
 TEST_F(OperatorTest, OperatorsAtTheEdgesOfTheTextGiveEmptyOperands) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"/b", "_D()/_D(b)"},
         {"a/", "_D(a)/_D()"},
         {"a<>", "a!="},
@@ -307,19 +314,15 @@ TEST_F(OperatorTest, OperatorsAtTheEdgesOfTheTextGiveEmptyOperands) {
         {"<", "<"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(TranslatedText(TranslateOperators, c.in), c.out) << c.in;
+    ExpectTranslations(TranslateOperators, cases);
 }
 
 TEST_F(OperatorTest, StringsComparedBesideALogicalOperatorStayStrings) {
     // "_L(sB)" would compare a long with a string; the comparison binds
     // first in C++, so the string needs no conversion there.
-    const std::string literal = std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose;
-    const struct {
-        std::string in;
-        std::string out;
-    } cases[] = {
+    const LineCase cases[] = {
         {"if nA <> nB and sS <> sT", "if nA!=_L(nB) && sS!=sT"},
-        {"if sS = " + literal + " and nB = 1", "if sS == " + literal + " && _L(nB) == 1"},
+        {"if sS = {1} and nB = 1", "if sS == {1} && _L(nB) == 1"},
         {"if sS = sT or nB", "if sS == sT || _L(nB)"},
         {"if (*(p_string*)sAA{->}elem(1)) = sT and nB", "if (*(p_string*)sAA{->}elem(1)) == sT && _L(nB)"},
         {"if nA = left$(sS,1) or _SM(pP,2) = sT", "if nA == left$(sS,1) || _S(_SM(pP,2)) == sT"},
@@ -327,11 +330,11 @@ TEST_F(OperatorTest, StringsComparedBesideALogicalOperatorStayStrings) {
         {"x = sS and nB", "x = _L(sS) && _L(nB)"},
         {"x = (sS = sT) and nB", "x = _L((sS == sT)) && _L(nB)"},
     };
-    for (const auto& c : cases) EXPECT_EQ(OperatorPass(Expand(c.in)), Expand(c.out)) << c.in;
+    ExpectTranslations(OperatorPass, cases, {Expand, Expand});
 }
 
 TEST_F(OperatorTest, ASignOpensTheRightOperand) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"nA = nB mod -3", "nA = _L(nB)%_L(-3)"},
         {"dD = dD ^ -1", "dD = pow(dD,-1)"},
         {"dD = nA / -2", "dD = _D(nA)/_D(-2)"},
@@ -339,13 +342,13 @@ TEST_F(OperatorTest, ASignOpensTheRightOperand) {
         {"nF = nA and -1", "nF = _L(nA) && _L(-1)"},
         {"nF = nA or +nB", "nF = _L(nA) || _L(+nB)"},
     };
-    for (const Case& c : cases) EXPECT_EQ(OperatorPass(c.in), c.out) << c.in;
+    ExpectTranslations(OperatorPass, cases);
 }
 
 TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
     // The "=" translation removes the blanks around "+" and "-"; "--" and
     // "++" would be C++ decrements and increments.
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"nC = nA - -nB", "nC = nA- -nB"},
         {"nC = nA + +nB", "nC = nA+ +nB"},
         {"nC = nA - - -1", "nC = nA- - -1"},
@@ -353,7 +356,7 @@ TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
         {"if nA - -1 = nB", "if nA- -1 == nB"},
         {"nC = - nA", "nC = -nA"},
     };
-    for (const Case& c : cases) EXPECT_EQ(OperatorPass(c.in), c.out) << c.in;
+    ExpectTranslations(OperatorPass, cases);
 }
 
 TEST_F(OperatorTest, AnOperatorTheBlankRemovalJoinsIsLeftAlone) {

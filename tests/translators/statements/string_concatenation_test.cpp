@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/markers.h"
+#include "support/translation_cases.h"
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
@@ -16,19 +17,8 @@ std::string Expand(const std::string& text) {
     return ReplacedAll(text, {{"{=}", AssignMarker}, {"{1}", literal}});
 }
 
-struct Case {
-    const char* in;
-    const char* out;
-};
-
-void ExpectAll(LineTranslator translate, const Case* begin, const Case* end) {
-    for (const Case* c = begin; c != end; ++c) {
-        EXPECT_EQ(TranslatedText(translate, Expand(c->in)), Expand(c->out)) << c->in;
-    }
-}
-
 TEST(AddOperatorBlanksTest, SpacesSingleOperatorsAndKeepsPairsWhole) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"a=b+c", "a=b + c"},
         {"x = -1", "x = - 1"},
         {"a - - b", "a - - b"},
@@ -51,11 +41,11 @@ TEST(AddOperatorBlanksTest, SpacesSingleOperatorsAndKeepsPairsWhole) {
         {"a==b!=c>=d", "a==b!=c>=d"},
         {"", ""},
     };
-    ExpectAll(AddOperatorBlanks, std::begin(cases), std::end(cases));
+    ExpectTranslations(AddOperatorBlanks, cases, {Expand, Expand});
 }
 
 TEST(StringConcatenationTest, TopLevelSeparatorsJoinStrings) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"sA{=}sB;nC", "sA{=}sB+_S(nC)"},
         {"sA{=}sB;sC", "sA{=}sB+sC"},
         {"sA{=}sB;sqrt(4);sin(1)", "sA{=}sB+_S(sqrt(4))+_S(sin(1))"},
@@ -72,11 +62,11 @@ TEST(StringConcatenationTest, TopLevelSeparatorsJoinStrings) {
         {"a,b;c{=}sB", "a,b;c{=}sB"},
         {"sA;sB,sC", "sA;sB,sC"},
     };
-    ExpectAll(TranslateStringConcatenations, std::begin(cases), std::end(cases));
+    ExpectTranslations(TranslateStringConcatenations, cases, {Expand, Expand});
 }
 
 TEST(StringConcatenationTest, SeparatorsInsideCallsStay) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"sA{=}left$(sB,2)", "sA{=}left$(sB,2)"},
         {"sA{=}mid$(sB,1,2);nC", "sA{=}mid$(sB,1,2)+_S(nC)"},
         {"sA{=}f(g(a;b),c),d", "sA{=}f(g(a;b),c)+_S(\" \")+_S(d)"},
@@ -85,7 +75,7 @@ TEST(StringConcatenationTest, SeparatorsInsideCallsStay) {
         {"sA{=}(sB;nC)", "sA{=}(sB+_S(nC))"},
         {"sA{=}(sB,sC)", "sA{=}(sB+_S(\" \")+sC)"},
     };
-    ExpectAll(TranslateStringConcatenations, std::begin(cases), std::end(cases));
+    ExpectTranslations(TranslateStringConcatenations, cases, {Expand, Expand});
 }
 
 TEST(StringConcatenationTest, CallsNestedDeeperThanTheStackKeepTheirSeparators) {
@@ -96,12 +86,12 @@ TEST(StringConcatenationTest, CallsNestedDeeperThanTheStackKeepTheirSeparators) 
     in += "x";
     for (int i = 0; i < 33; ++i) in += ")";
     in += ",sB";
-    const Case cases[] = {{in.c_str(), in.c_str()}};
-    ExpectAll(TranslateStringConcatenations, std::begin(cases), std::end(cases));
+    const LineCase cases[] = {{in.c_str(), in.c_str()}};
+    ExpectTranslations(TranslateStringConcatenations, cases, {Expand, Expand});
 }
 
 TEST(FixStructStringConcatenationsTest, MembersBesideAPlusReadAsStrings) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         {"print _SM(pS,1) + sB", "print _S(_SM(pS,1))+sB"},
         {"print sB + _MM(pS,2)", "print sB+_S(_MM(pS,2))"},
         {"print _SM(pS,1)+_MM(pT,2)", "print _S(_SM(pS,1))+_S(_MM(pT,2))"},
@@ -119,17 +109,17 @@ TEST(FixStructStringConcatenationsTest, MembersBesideAPlusReadAsStrings) {
         // No accessor: nothing changes, not even the blanks.
         {"print a + b", "print a + b"},
     };
-    ExpectAll(FixStructStringConcatenations, std::begin(cases), std::end(cases));
+    ExpectTranslations(FixStructStringConcatenations, cases, {Expand, Expand});
 }
 
 TEST(FixStructStringConcatenationsTest, NoTextIsCopiedTwice) {
-    const Case cases[] = {
+    const LineCase cases[] = {
         // The argument behind the first "+" reaches over the second accessor.
         {"print a+_MM(pS,2)-b+_SM(pT,1)", "print a+_S(_MM(pS,2)-b+_SM(pT,1))"},
         // A second match inside an accessor already wrapped.
         {"x=_SM(_SM(pA,1)+b", "x=_S(_SM(_SM(pA,1))+b"},
     };
-    ExpectAll(FixStructStringConcatenations, std::begin(cases), std::end(cases));
+    ExpectTranslations(FixStructStringConcatenations, cases, {Expand, Expand});
 }
 
 }  // namespace
