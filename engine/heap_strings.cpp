@@ -164,7 +164,7 @@ char* MakeHeapString(std::string_view text, size_t extraRoom) {
 }
 
 std::string TakeString(char* text) {
-    std::string result = text;
+    std::string result = text ? text : "";
     FreeString(text);
     return result;
 }

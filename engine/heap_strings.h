@@ -30,7 +30,7 @@ char* CopyString(const char* text, size_t extraRoom);                 // keeps; 
 // The bytes of text in a new heap string (for translators that build their
 // result as a std::string).
 char* MakeHeapString(std::string_view text, size_t extraRoom = 4);    // keeps; size + extraRoom
-// The contents of text as a std::string; frees text.
+// The contents of text as a std::string (empty for null); frees text.
 std::string TakeString(char* text);                                   // frees
 int CountOccurrences(const char* text, const char* token);            // keeps
 char* ReplaceAll(char* text, const char* token, const char* replacement);  // takes

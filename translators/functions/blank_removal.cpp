@@ -97,8 +97,7 @@ template <typename Decide>
 char* WalkOccurrences(char* input, const char* name, Decide decide) {
     if (!name[0] || !std::strstr(input, name)) return input;
     const size_t nameLength = std::strlen(name);
-    std::string text = input;
-    FreeString(input);
+    std::string text = TakeString(input);
     size_t search = 0;
     for (size_t found = text.find(name, search); found != std::string::npos;
          found = text.find(name, search)) {
@@ -185,8 +184,7 @@ char* DeleteBlanksAfterOperatorWord(char* text, const char* word) {
 char* DeleteBlanksAfterStatementWord(char* input, const char* textWithBlank) {
     if (!std::strstr(input, textWithBlank)) return input;
     const size_t nameLength = std::strlen(textWithBlank) - 2;  // without " ("
-    std::string text = input;
-    FreeString(input);
+    std::string text = TakeString(input);
     size_t search = 0;
     for (size_t found = text.find(textWithBlank, search); found != std::string::npos;
          found = text.find(textWithBlank, search)) {
@@ -241,8 +239,7 @@ char* DeleteBlanksAfterName(char* text, const char* name) {
 char* DeleteBlanksAfterProcName(char* input, const char* name) {
     if (!name[0] || !std::strstr(input, name)) return input;
     const size_t nameLength = std::strlen(name);
-    std::string text = input;
-    FreeString(input);
+    std::string text = TakeString(input);
     size_t search = 0;
     for (size_t found = text.find(name, search); found != std::string::npos;
          found = text.find(name, search)) {
@@ -310,9 +307,8 @@ char* DeleteBlanksAfterFunctions(const char* line) {
     // Macros are stored in capitals, the line is lower case.
     PointerListIterator<char> macros(MacroNames);
     for (char* name = macros.Next(); name; name = macros.Next()) {
-        char* lower = LowerCaseCp1252(CopyString(name, 4));
-        text = DeleteBlanksAfterName(text, lower);
-        FreeString(lower);
+        const HeapString lower(LowerCaseCp1252(CopyString(name, 4)));
+        text = DeleteBlanksAfterName(text, lower.get());
     }
     PointerListIterator<char> externals(ExternalFunctionNames);
     for (char* name = externals.Next(); name; name = externals.Next()) {

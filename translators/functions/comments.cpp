@@ -49,8 +49,8 @@ void ReadDirective(const char* line) {
     text = ReplaceAll(text, "\xA0", " ");
     text = RemoveBlanksAround(text, ",");
     while (std::strstr(text, "  ")) text = ReplaceAll(text, "  ", " ");
-    ParseCommentDirective(text);
-    FreeString(text);
+    const HeapString normalised(text);
+    ParseCommentDirective(normalised.get());
 }
 
 }  // namespace

@@ -20,9 +20,7 @@ bool ReadLiteral(const char* argument, std::string& text) {
     if (!argument || !std::strstr(argument, StringPlaceholderOpen)) return false;
     char* plain = ReSubstituteStrings(argument, CurrentStringList, false, true);
     if (!plain) return false;
-    plain = RemoveAll(plain, "\"");
-    text = plain;
-    FreeString(plain);
+    text = TakeString(RemoveAll(plain, "\""));
     return true;
 }
 

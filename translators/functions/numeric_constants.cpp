@@ -159,9 +159,7 @@ char* TranslateDEFConstants(const char* line) {
                 if (functionLike) {
                     replacement = EscapeSuffixes(name);
                 } else {
-                    char* made = MakeDEFConstantName(name.c_str());
-                    replacement = made;
-                    FreeString(made);
+                    replacement = TakeString(MakeDEFConstantName(name.c_str()));
                 }
                 // The replacement holds no type character, so every round
                 // leaves one fewer and the scan ends.
@@ -258,9 +256,8 @@ char* TranslateZeroConstants(const char* line) {
 char* TranslateConstants(const char* line) {
     // Each step below works on a copy; the tests look at the line as received.
     auto apply = [](char* text, char* (*step)(const char*)) {
-        char* result = step(text);
-        FreeString(text);
-        return result;
+        const HeapString previous(text);
+        return step(previous.get());
     };
     char* text = RemoveLeadingZeros(line);
     text = apply(text, TranslateDEFConstants);

@@ -34,8 +34,7 @@ std::string StatementForMessage(const char* line) {
     const char* dropped[] = {ProcedureParenGuard, GotoLabelOpen, GotoLabelClose, ProcAddrOpen,
                              ProcAddrClose, LpStringMarker};
     for (const char* marker : dropped) text = RemoveAll(text, marker);
-    std::string shown(text);
-    FreeString(text);
+    std::string shown = TakeString(text);
     for (char& c : shown) {
         if (c == '\n') c = ' ';
     }
@@ -186,8 +185,8 @@ char* TranslateConditionHead(const char* line, const ConditionHead& head) {
     }
     if (!FindKeywordAtWordStart(line, head.keyword)) return CopyString(line, 4);
 
-    char* work = RemoveBlanksAround(CopyString(line, 4), head.keyword);
-    const char* after = std::strstr(work, head.keyword) + std::strlen(head.keyword);
+    HeapString work(RemoveBlanksAround(CopyString(line, 4), head.keyword));
+    const char* after = std::strstr(work.get(), head.keyword) + std::strlen(head.keyword);
     const char* comment = CommentTail(after);
 
     std::string out = TakeClosePending() ? "}\n" : "";
@@ -195,14 +194,11 @@ char* TranslateConditionHead(const char* line, const ConditionHead& head) {
     if (HoldsComparison(after)) {
         out.append(after, comment);
     } else {
-        char* test = ConditionTest(after, comment);
-        out += test;
-        FreeString(test);
+        out += TakeString(ConditionTest(after, comment));
     }
     while (!out.empty() && IsBlank(static_cast<unsigned char>(out.back()))) out.pop_back();
     out += head.closer;
     out += comment;
-    FreeString(work);
 
     if (head.oneStatementBody && TheTranslationEngine) TheTranslationEngine->closeAfterNextStatement = 1;
     return CopyString(out.c_str(), 4);
@@ -282,36 +278,34 @@ char* TranslateENDIF(const char* line) {
 char* TranslateGOTO(const char* line) {
     TraceFunction("TranslateGOTO()");
     if (!FindKeywordAtWordStart(line, "goto ")) return CopyString(line, 4);
-    char* work = RemoveBlanksAround(CopyString(line, 4), ",");
-    const char* hit = std::strstr(work, "goto ");
+    HeapString work(RemoveBlanksAround(CopyString(line, 4), ","));
+    const char* hit = std::strstr(work.get(), "goto ");
     const char* label = hit + 5;
     const size_t length = static_cast<size_t>(GetArgumentLength(label, 0));
     std::string name(label, length);
     for (char& c : name) {
         if (c == '.' || c == '?') c = '_';
     }
-    std::string out(static_cast<const char*>(work), hit);
+    std::string out(work.get(), hit);
     out += "goto ";
     out += GotoLabelOpen;
     out += name;
     out += GotoLabelClose;
     out += label + length;
-    FreeString(work);
     return CopyString(out.c_str(), 4);
 }
 
 char* TranslateSELECT(const char* line) {
     TraceFunction("TranslateSELECT()");
     if (!FindKeywordAtWordStart(line, "select ")) return CopyString(line, 4);
-    char* work = RemoveBlanksAround(CopyString(line, 4), ",");
-    const char* selector = std::strstr(work, "select ") + 7;
+    HeapString work(RemoveBlanksAround(CopyString(line, 4), ","));
+    const char* selector = std::strstr(work.get(), "select ") + 7;
     const size_t length = static_cast<size_t>(GetArgumentLength(selector, 0));
     std::string out = TakeClosePending() ? "}\n" : "";
     out += "PushSelect(PV(";
     out.append(selector, length);
     out += "))";
     out += selector + length;
-    FreeString(work);
 
     PushBlockLevel(SelectStack, SelectNoCaseYet, "SELECT-Blöcke", line);
     SelectNoCaseYet = 1;
@@ -331,10 +325,10 @@ char* TranslateCASEOF(const char* line) {
     }
     if (!FindKeywordAtWordStart(line, "caseof ")) return CopyString(line, 4);
 
-    char* work = CopyString(line, 4);
-    std::strstr(work, "caseof ")[6] = '_';
-    for (const char* token : {",", "<", ">", "="}) work = RemoveBlanksAround(work, token);
-    char* keyword = std::strstr(work, "caseof_");
+    HeapString work(CopyString(line, 4));
+    std::strstr(work.get(), "caseof ")[6] = '_';
+    for (const char* token : {",", "<", ">", "="}) work.Reset(RemoveBlanksAround(work.Release(), token));
+    char* keyword = std::strstr(work.get(), "caseof_");
     keyword[6] = ' ';
 
     CaseOfGroup groups[] = {
@@ -373,7 +367,6 @@ char* TranslateCASEOF(const char* line) {
     if (first) out += "0";
     out += ")\n{";
     out += rest;
-    FreeString(work);
     SelectNoCaseYet = 0;
     return CopyString(out.c_str(), 4);
 }

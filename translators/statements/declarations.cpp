@@ -72,12 +72,6 @@ int ArrayBlockOf(char typeLetter) {
     return -1;
 }
 
-std::string Take(char* text) {
-    std::string result = text;
-    FreeString(text);
-    return result;
-}
-
 std::string ReplaceEvery(std::string text, const std::string& token, const std::string& replacement) {
     for (size_t at = text.find(token); at != npos; at = text.find(token, at + replacement.size())) {
         text.replace(at, token.size(), replacement);
@@ -152,7 +146,7 @@ void CountParameterDeclaration(const std::string& item) {
 }
 
 std::string Decorate(const std::string& item, bool noPointerWrap) {
-    return Take(DecorateVariableName(item.c_str(), true, false, noPointerWrap));
+    return TakeString(DecorateVariableName(item.c_str(), true, false, noPointerWrap));
 }
 
 struct ArrayItem {
@@ -213,8 +207,8 @@ void CloseConstruction(std::string& text, const ArrayItem& array) {
 // dimensions may hold variables and calls) and goes to the main stream.
 void WriteMainConstruction(const std::string& construction, SectionStream* main) {
     std::string text = ReplaceEvery(construction, "_S(\"\")", EmptyStringGuard);
-    if (CurrentStringList) text = Take(ReSubstituteStrings(text.c_str(), CurrentStringList, false, true));
-    text = Take(TranslateLine(text.c_str(), false));
+    if (CurrentStringList) text = TakeString(ReSubstituteStrings(text.c_str(), CurrentStringList, false, true));
+    text = TakeString(TranslateLine(text.c_str(), false));
     text = ReplaceEvery(text, EmptyStringGuard, "_S(\"\")");
     if (main) main->WriteLine(text.c_str());
 }
@@ -228,10 +222,9 @@ char* TranslateDECLARE(const char* line, int emit) {
     char* work = RemoveBlanksAround(CopyString(line, 4), "declare ");
     work = RemoveAll(work, "declare ");
     work = RemoveBlanksAround(work, "[");
-    work = RemoveBlanksAround(work, "]");
+    const HeapString normalised(RemoveBlanksAround(work, "]"));
     int32_t blankCount = 0;
-    const std::string compact = Take(RemoveBlanksBetweenNonWords(work, &blankCount));
-    FreeString(work);
+    const std::string compact = TakeString(RemoveBlanksBetweenNonWords(normalised.get(), &blankCount));
 
     const EngineView engine = ViewEngine();
     const bool inProcedure = engine.section == static_cast<uint32_t>(OutputSection::Procedures);
@@ -309,7 +302,7 @@ char* TranslateDECLARE(const char* line, int emit) {
         }
         if (emit && globalNames && engine.globals) {
             globalType.pop_back();
-            std::string text = Take(TranslateBrackets(globalType.c_str()));
+            std::string text = TakeString(TranslateBrackets(globalType.c_str()));
             engine.globals->WriteLine(ReplaceEvery(text, ",", ", ").c_str());
         }
     }
@@ -341,7 +334,7 @@ char* TranslateDECLARE(const char* line, int emit) {
 
     if (!result.empty() && result.back() == '\n') result.pop_back();
     if (!clearList.empty()) {
-        std::string reset = Take(TranslateCLEAR(clearList.c_str()));
+        std::string reset = TakeString(TranslateCLEAR(clearList.c_str()));
         reset = ReplaceEvery(reset, DeclarationAssignMarker, " =");
         if (engine.main) engine.main->WriteLine(reset.c_str());
     }
@@ -368,7 +361,7 @@ char* TranslateVAR(const char* line, int /*emit*/) {
     TraceFunction("TranslateVAR()");
     const char* keyword = FindKeywordAtWordStart(line, "var ");
     if (!keyword) return CopyString(line, 4);
-    const std::string compact = Take(RemoveBlanksBetweenNonWords(keyword + 4, nullptr));
+    const std::string compact = TakeString(RemoveBlanksBetweenNonWords(keyword + 4, nullptr));
 
     const EngineView engine = ViewEngine();
     const bool inProcedure = engine.section == static_cast<uint32_t>(OutputSection::Procedures);

@@ -127,15 +127,14 @@ char* TranslateDEF_const(const char* line) {
     while (nameEnd < text.size() && !IsBlank(static_cast<unsigned char>(text[nameEnd]))) ++nameEnd;
     std::string name = text.substr(nameStart, nameEnd - nameStart);
     std::string value = text.substr(SkipBlanks(text, nameEnd));
-    char* cppName = MakeDEFConstantName(name.c_str());
+    const HeapString cppName(MakeDEFConstantName(name.c_str()));
     std::string result;
-    if (FindConstantName(cppName)) {
+    if (FindConstantName(cppName.get())) {
         result = DeletedLineMarker;
     } else {
-        if (InTranslatePass()) AddConstantName(cppName);
+        if (InTranslatePass()) AddConstantName(cppName.get());
         result = text.substr(0, at) + "#define " + name + " " + value;
     }
-    FreeString(cppName);
     SwitchToDefinitions();
     return MakeHeapString(result);
 }

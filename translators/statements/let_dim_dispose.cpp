@@ -27,9 +27,7 @@ std::string Unpointed(const std::string& variable) {
 
 // The generated array: the declared name with "A" after its type letter.
 std::string ArrayName(const std::string& name) {
-    char* decorated = DecorateVariableName(name.c_str(), true, false, false);
-    std::string result = decorated;
-    FreeString(decorated);
+    std::string result = TakeString(DecorateVariableName(name.c_str(), true, false, false));
     if (!result.empty()) result.insert(1, "A");
     return result;
 }
@@ -82,9 +80,7 @@ char* TranslateDIM(const char* line) {
     const char* second = first + firstLength + 1;
     const size_t secondLength = static_cast<size_t>(GetArgumentLength(second, 0));
     // One blank stays between words: "n% mod 4" must not become "n%mod4".
-    char* size = RemoveBlanksBetweenNonWords(std::string(second, secondLength).c_str(), nullptr);
-    const std::string sizeOrType = size;
-    FreeString(size);
+    const std::string sizeOrType = TakeString(RemoveBlanksBetweenNonWords(std::string(second, secondLength).c_str(), nullptr));
     if (variable.empty() || sizeOrType.empty()) return MissingSizeOrType(line);
 
     // Pass 1 registered an imported class as a user type already; the import
@@ -97,9 +93,7 @@ char* TranslateDIM(const char* line) {
 
     std::string out(line, hit);
     if (isType) {
-        char* tagText = MakeClassTag(sizeOrType.c_str());
-        const std::string tag = tagText;
-        FreeString(tagText);
+        const std::string tag = TakeString(MakeClassTag(sizeOrType.c_str()));
         if (isArray) {
             const std::string name = variable.substr(0, bracket);
             out += "DimObjectArray<" + tag + ">(NULL," + ArrayName(name) + ")";

@@ -29,16 +29,13 @@ void PushLoop(LoopKind kind, const char* line) {
 char* TranslateConditionLoop(const char* line, const char* keyword, const char* head,
                              const char* closer, LoopKind kind) {
     if (!FindKeywordAtWordStart(line, keyword)) return CopyString(line, 4);
-    char* work = RemoveBlanksAround(CopyString(line, 4), keyword);
-    const char* condition = std::strstr(work, keyword) + std::strlen(keyword);
+    HeapString work(RemoveBlanksAround(CopyString(line, 4), keyword));
+    const char* condition = std::strstr(work.get(), keyword) + std::strlen(keyword);
     std::string out = TakeClosePending() ? "}\n" : "";
     out += head;
     out += " = ";
-    char* test = ConditionTest(condition, condition + std::strlen(condition));
-    out += test;
-    FreeString(test);
+    out += TakeString(ConditionTest(condition, condition + std::strlen(condition)));
     out += closer;
-    FreeString(work);
     PushLoop(kind, line);
     return CopyString(out.c_str(), 4);
 }
@@ -72,10 +69,10 @@ char* TranslateWHILENOT(const char* line) {
 char* TranslateWHILELOOP(const char* line) {
     TraceFunction("TranslateWHILELOOP()");
     if (!FindKeywordAtWordStart(line, "whileloop ")) return CopyString(line, 4);
-    char* work = RemoveBlanksAround(CopyString(line, 4), ",");
+    HeapString work(RemoveBlanksAround(CopyString(line, 4), ","));
     // Bounds that name the counter mean the counter of the enclosing loop.
-    work = ReplaceAll(work, "g_lLoop", "g_lOldLoop");
-    const char* keyword = std::strstr(work, "whileloop ");
+    work.Reset(ReplaceAll(work.Release(), "g_lLoop", "g_lOldLoop"));
+    const char* keyword = std::strstr(work.get(), "whileloop ");
     // Up to three arguments; b and c only behind a non-empty one.
     const char* a = keyword + 10;
     const size_t aLength = static_cast<size_t>(GetArgumentLength(a, 0));
@@ -98,7 +95,7 @@ char* TranslateWHILELOOP(const char* line) {
 
     std::string out = TakeClosePending() ? "}\n" : "";
     out += "PushWhileLoop()\n";
-    out.append(static_cast<const char*>(work), keyword);
+    out.append(static_cast<const char*>(work.get()), keyword);
     if (aLength > 0 && bLength == 0) {
         out += "for (g_lLoop=1,g_lBound=" + first + "; g_lLoop <= g_lBound; g_lLoop++)\n{";
     } else if (aLength > 0 && cLength == 0) {
@@ -109,7 +106,6 @@ char* TranslateWHILELOOP(const char* line) {
                ")\n{";
     }
     out += rest;
-    FreeString(work);
     PushLoop(WhileLoopKind, line);
     return CopyString(out.c_str(), 4);
 }
@@ -135,14 +131,11 @@ char* TranslateENDWHILE(const char* line) {
 char* TranslateUNTIL(const char* line) {
     TraceFunction("TranslateUNTIL()");
     if (!FindKeywordAtWordStart(line, "until ")) return CopyString(line, 4);
-    char* work = RemoveBlanksAround(CopyString(line, 4), "until ");
-    const char* condition = std::strstr(work, "until ") + 6;
+    HeapString work(RemoveBlanksAround(CopyString(line, 4), "until "));
+    const char* condition = std::strstr(work.get(), "until ") + 6;
     std::string out = TakeClosePending() ? "}\n}\n__while (!(" : "}\n__while (!(";
-    char* test = ConditionTest(condition, condition + std::strlen(condition));
-    out += test;
-    FreeString(test);
+    out += TakeString(ConditionTest(condition, condition + std::strlen(condition)));
     out += "))";
-    FreeString(work);
     PopBlockLevel(LoopStack);
     return CopyString(out.c_str(), 4);
 }

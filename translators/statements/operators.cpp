@@ -260,9 +260,7 @@ std::string DivideForm(const std::string& left, const std::string& right) {
 
 // Shifts and bit operators bind more loosely than "/" in C++.
 std::string IntegerDivisionOperand(const std::string& operand) {
-    char* trimmed = TrimRight(TrimLeft(CopyString(operand.c_str(), 4)));
-    std::string text = trimmed;
-    FreeString(trimmed);
+    std::string text = TakeString(TrimRight(TrimLeft(CopyString(operand.c_str(), 4))));
     const bool compound = text.find("<<") != std::string::npos ||
                           text.find(">>") != std::string::npos ||
                           text.find('&') != std::string::npos;
@@ -402,9 +400,7 @@ std::string ArrayAssignment(const std::string& left, const std::string& right) {
                TypeCodeOf(name) + ")";
     }
     if (right.find("_INDEX_") != std::string::npos) {
-        char* loop = ReplaceAll(MakeHeapString(right), "_INDEX_", "i");
-        std::string expression = loop;
-        FreeString(loop);
+        std::string expression = TakeString(ReplaceAll(MakeHeapString(right), "_INDEX_", "i"));
         return "ArrayLoop(" + left + "," + GetTypeName(left.empty() ? '\0' : left[0]) + "," +
                expression + ")";
     }
@@ -432,9 +428,7 @@ bool PreparePointerSide(std::string& side) {
 }
 
 std::string MemberSize(const std::string& side) {
-    char* size = ReplaceAll(MakeHeapString(side), "_OM(", "_SIZE(");
-    std::string text = size;
-    FreeString(size);
+    std::string text = TakeString(ReplaceAll(MakeHeapString(side), "_OM(", "_SIZE("));
     return text;
 }
 

@@ -32,9 +32,7 @@ bool IsIn(const char* set, unsigned char c) {
 }
 
 std::string CppProcedureName(const char* name) {
-    char* spelled = ReplaceTypeSuffixes(CopyString(name, 4));
-    std::string result = spelled;
-    FreeString(spelled);
+    std::string result = TakeString(ReplaceTypeSuffixes(CopyString(name, 4)));
     return result;
 }
 
@@ -57,9 +55,7 @@ std::string Wrapper(const char* macro, bool first, CallKind kind) {
 std::string WrapArgument(const std::string& argument, bool first, CallKind kind,
                          const std::string& object) {
     if (argument.size() >= 3 && EndsWith(argument, "[]")) {
-        char* decorated = DecorateVariableName(argument.c_str(), true, false, false);
-        std::string array = decorated;
-        FreeString(decorated);
+        std::string array = TakeString(DecorateVariableName(argument.c_str(), true, false, false));
         array = array.substr(0, array.find('['));
         const char* typeCode = GetTypeCode(array.empty() ? 'n' : array[0]);
         return Wrapper("PVA", first, kind) + array + "," + typeCode + ")";
@@ -345,10 +341,7 @@ char* TranslateMethodCalls(const char* line) {
             }
         }
     }
-    char* result = MakeHeapString(text);
-    if (!directCalls) return result;
+    if (!directCalls) return MakeHeapString(text);
     // "class.method(" is the call of the procedure that defines the method.
-    char* calls = TranslateProcFnCalls(result);
-    FreeString(result);
-    return calls;
+    return TranslateProcFnCalls(HeapString(MakeHeapString(text)).get());
 }

@@ -60,17 +60,13 @@ size_t FindKeyword(const std::string& text, const char* keyword) {
 }
 
 std::string WithoutBlanksAroundCommas(const char* line) {
-    char* text = RemoveBlanksAround(CopyString(line, 4), ",");
-    std::string result = text;
-    FreeString(text);
+    std::string result = TakeString(RemoveBlanksAround(CopyString(line, 4), ","));
     return result;
 }
 
 // The C++ spelling of a procedure name, the name kept.
 std::string CppProcedureName(const std::string& name) {
-    char* spelled = ReplaceTypeSuffixes(CopyString(name.c_str(), 4));
-    std::string result = spelled;
-    FreeString(spelled);
+    std::string result = TakeString(ReplaceTypeSuffixes(CopyString(name.c_str(), 4)));
     return result;
 }
 
@@ -382,9 +378,7 @@ std::string ReturnedValue(const std::string& value, const std::string& fromValue
                           std::string& returnedArray) {
     const size_t length = value.size();
     if (length > 2 && value.compare(length - 2, 2, "[]") == 0) {
-        char* decorated = DecorateVariableName(value.c_str(), true, false, true);
-        std::string name = decorated;
-        FreeString(decorated);
+        std::string name = TakeString(DecorateVariableName(value.c_str(), true, false, true));
         name = name.substr(0, name.find('['));
         returnedArray = name;
         return std::string(AddressOfMarker) + name + "," + GetTypeCode(name.empty() ? 'n' : name[0]);
@@ -466,11 +460,11 @@ char* TranslateDLLPROC(const char* line) {
     std::string exportName;
     const bool exported = arguments[2].find(StringPlaceholderOpen) != npos;
     if (exported) {
-        char* literal = ReSubstituteStrings(arguments[2].c_str(), CurrentStringList, false, true);
-        for (const char* c = literal; *c; ++c) {
-            if (*c != '"') exportName += *c;
+        const std::string literal =
+            TakeString(ReSubstituteStrings(arguments[2].c_str(), CurrentStringList, false, true));
+        for (char c : literal) {
+            if (c != '"') exportName += c;
         }
-        FreeString(literal);
     }
     AddDllProcedure(name.c_str(), static_cast<int32_t>(std::strtol(arguments[1].c_str(), nullptr, 10)),
                     exported ? exportName.c_str() : nullptr);

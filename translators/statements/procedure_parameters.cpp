@@ -63,9 +63,7 @@ bool InTranslatePass() {
 }
 
 std::string Decorate(const std::string& item, bool declaring, bool noPointerWrap) {
-    char* decorated = DecorateVariableName(item.c_str(), declaring, false, noPointerWrap);
-    std::string result = decorated;
-    FreeString(decorated);
+    std::string result = TakeString(DecorateVariableName(item.c_str(), declaring, false, noPointerWrap));
     return result;
 }
 
@@ -133,9 +131,7 @@ void WriteGlobalGroups(const std::vector<std::string>* groups) {
 char* TranslatePARAMETERS(const char* line) {
     TraceFunction("TranslatePARAMETERS()");
     if (!std::strstr(line, "parameters ")) return CopyString(line, 4);
-    char* copy = RemoveBlanksAround(CopyString(line, 4), ",");
-    const std::string text = copy;
-    FreeString(copy);
+    const std::string text = TakeString(RemoveBlanksAround(CopyString(line, 4), ","));
     const size_t at = text.find("parameters ");
     if (at == npos) return CopyString(line, 4);
 

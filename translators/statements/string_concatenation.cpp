@@ -190,8 +190,7 @@ char* TranslateStringConcatenations(const char* line) {
 char* FixStructStringConcatenations(const char* line) {
     TraceFunction("FixStructStringConcatenations()");
     if (!ContainsMemberAccessor(line)) return CopyString(line, 4);
-    char* joined = RemoveBlanksAround(CopyString(line, 4), "+");
-    const std::string text = WrapRightOperands(WrapLeftOperands(joined));
-    FreeString(joined);
+    const std::string text =
+        WrapRightOperands(WrapLeftOperands(TakeString(RemoveBlanksAround(CopyString(line, 4), "+"))));
     return CopyString(text.c_str(), 4);
 }

@@ -104,9 +104,7 @@ bool ExpandTypeMembers(const std::string& type, std::string& expanded) {
     if (!GetCatalogueMembers(type.c_str(), members)) return false;
     ExpansionScope scope(type);
     bool first = false;
-    char* text = ExpandStructMembers(members.c_str(), &first);
-    expanded = text;
-    FreeString(text);
+    expanded = TakeString(ExpandStructMembers(members.c_str(), &first));
     return true;
 }
 
@@ -170,22 +168,21 @@ char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
     // reported and sized is no longer of interest.
     if (!StructCatalogue || !*StructCatalogue) ForgetStructSizes();
 
-    char* work = CopyString(line, 4);
-    work = RemoveBlanksAround(work, ",");
-    work = RemoveBlanksAround(work, "=");
+    HeapString work(CopyString(line, 4));
+    work.Reset(RemoveBlanksAround(work.Release(), ","));
+    work.Reset(RemoveBlanksAround(work.Release(), "="));
     // Without a name the keyword's blank went with the blanks before "=".
-    const char* keywordAt = std::strstr(work, keyword);
+    const char* keywordAt = std::strstr(work.get(), keyword);
     std::string prefix;
     std::string name;
     std::string members;
     if (keywordAt) {
-        prefix.assign(work, static_cast<size_t>(keywordAt - work));
+        prefix.assign(work.get(), static_cast<size_t>(keywordAt - work.get()));
         const char* nameAt = keywordAt + std::strlen(keyword);
         const int32_t nameLength = GetArgumentLength(nameAt, '=');
         name = TrimBlanks(std::string_view(nameAt, static_cast<size_t>(nameLength)));
         if (nameAt[nameLength] == '=') members = nameAt + nameLength + 1;
     }
-    FreeString(work);
     // Pass 1 still has a "//" comment on the line.
     const size_t comment = members.find("//");
     if (comment != std::string::npos) members.erase(comment);
@@ -220,9 +217,8 @@ char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
     if (!InPass2()) RecordMethodsDefinedBefore(name.c_str());
     if (replaced) return CopyString(DeletedLineMarker, 4);
 
-    char* tag = MakeClassTag(name.c_str());
+    const std::string tag = TakeString(MakeClassTag(name.c_str()));
     const std::string result = prefix + "P_CLASS(" + std::to_string(ClassNumberCounter) + "," + tag + ")";
-    FreeString(tag);
     ++ClassNumberCounter;
     if (TranslationEngine* engine = TheTranslationEngine) {
         if (engine->currentSection == static_cast<uint32_t>(OutputSection::Procedures))
@@ -285,12 +281,12 @@ char* ExpandStructMembers(const char* members, bool* first) {
 }
 
 void CountStructMemberUses(const char* expandedMembers) {
-    char* work = CopyString(expandedMembers ? expandedMembers : "", 4);
-    if (work[0] == '+' || work[0] == '#') work = DeleteLeft(work, 1);
-    work = RemoveAll(work, "+");
-    work = ReplaceAll(work, ",#", ",");
-    work = ReplaceAll(work, ";#", ";");
-    const char* p = work;
+    HeapString work(CopyString(expandedMembers ? expandedMembers : "", 4));
+    if (work.get()[0] == '+' || work.get()[0] == '#') work.Reset(DeleteLeft(work.Release(), 1));
+    work.Reset(RemoveAll(work.Release(), "+"));
+    work.Reset(ReplaceAll(work.Release(), ",#", ","));
+    work.Reset(ReplaceAll(work.Release(), ";#", ";"));
+    const char* p = work.get();
     while (*p) {
         const int32_t length = GetMemberItemLength(p);
         std::string item(p, static_cast<size_t>(length));
@@ -314,7 +310,6 @@ void CountStructMemberUses(const char* expandedMembers) {
             MemberNameMap[key] = new MemberUseRecord{MemberNumberCounter++, 1, -1};
         }
     }
-    FreeString(work);
 }
 
 void RegisterStructDefinition(const char* typeName, const char* members, bool* replaced, bool isClass) {
@@ -325,9 +320,7 @@ void RegisterStructDefinition(const char* typeName, const char* members, bool* r
         // contain the type in itself.
         ExpansionScope scope(name);
         bool first = true;
-        char* text = ExpandStructMembers(members, &first);
-        expanded = text;
-        FreeString(text);
+        expanded = TakeString(ExpandStructMembers(members, &first));
     }
     if (!InPass2()) {
         std::string counted = expanded;

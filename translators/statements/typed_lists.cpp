@@ -100,9 +100,7 @@ ClearGroup ScalarGroupOf(const std::string& decorated) {
 }
 
 std::string Decorate(const std::string& item, bool declaring) {
-    char* decorated = DecorateVariableName(item.c_str(), declaring, false, false);
-    std::string result = decorated;
-    FreeString(decorated);
+    std::string result = TakeString(DecorateVariableName(item.c_str(), declaring, false, false));
     return result;
 }
 
@@ -180,21 +178,18 @@ char* TranslateCLEAR(const char* line) {
     TraceFunction("TranslateCLEAR()");
     if (!FindKeywordAtWordStart(line, "clear ")) return CopyString(line, 4);
 
-    char* work = CopyString(line, 4);
+    char* normalised = CopyString(line, 4);
     // Blanks in front of the keyword stay: they part it from the text before.
-    work = RemoveBlanksAfter(work, "clear ");
-    for (const char* token : {",", "[", "]"}) work = RemoveBlanksAround(work, token);
-    const char* keyword = std::strstr(work, "clear ");
-    if (!keyword) {  // the blank of the keyword went with a bracket: "clear [..."
-        FreeString(work);
-        return CopyString(line, 4);
-    }
-    std::string out(static_cast<const char*>(work), keyword);
-    char* items = RemoveAll(CopyString(keyword, 4), "clear ");
-    FreeString(work);
+    normalised = RemoveBlanksAfter(normalised, "clear ");
+    for (const char* token : {",", "[", "]"}) normalised = RemoveBlanksAround(normalised, token);
+    const HeapString work(normalised);
+    const char* keyword = std::strstr(work.get(), "clear ");
+    if (!keyword) return CopyString(line, 4);  // the keyword's blank went with a bracket: "clear [..."
+    std::string out(work.get(), keyword);
+    const HeapString items(RemoveAll(CopyString(keyword, 4), "clear "));
     int32_t blankCount = 0;
-    char* compact = RemoveBlanksBetweenNonWords(items, &blankCount);
-    FreeString(items);
+    const HeapString compactText(RemoveBlanksBetweenNonWords(items.get(), &blankCount));
+    const char* compact = compactText.get();
 
     std::vector<std::string> groups[ClearGroupCount];
     for (const char* p = compact; *p;) {
@@ -215,7 +210,6 @@ char* TranslateCLEAR(const char* line) {
             break;  // a stray closing bracket: nothing more to clear
         }
     }
-    FreeString(compact);
 
     static const char* const ChainedZeros[] = {" 0\n", " 0L\n", " 0.0\n"};
     for (int group = ClearInts; group <= ClearDoubles; ++group) {

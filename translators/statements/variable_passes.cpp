@@ -33,14 +33,8 @@ bool IsStopCharacter(char c) {
     return c != '\0' && (static_cast<unsigned char>(c) == 0xFF || std::strchr("[ ]()+-*/^<>=|,;:\\", c));
 }
 
-std::string Take(char* text) {
-    std::string result = text;
-    FreeString(text);
-    return result;
-}
-
 std::string Decorate(const std::string& name, bool indexed, bool noPointerWrap) {
-    return Take(DecorateVariableName(name.c_str(), false, indexed, noPointerWrap));
+    return TakeString(DecorateVariableName(name.c_str(), false, indexed, noPointerWrap));
 }
 
 char* GuardOperators(char* text) {
@@ -94,7 +88,7 @@ std::string DecorateReference(const std::string& text, size_t start, std::string
     if (pass.stringRules && reference == "listboxitem$") return "listboxitem";
     bool noPointerWrap = false;
     if (pass.pointerRules && reference.find(NoPointerWrapMarker) != std::string::npos) {
-        reference = Take(RemoveAll(MakeHeapString(reference), NoPointerWrapMarker));
+        reference = TakeString(RemoveAll(MakeHeapString(reference), NoPointerWrapMarker));
         noPointerWrap = true;
     }
     std::string result = Decorate(reference, indexed, noPointerWrap);
@@ -110,7 +104,7 @@ char* RunTypePass(const char* line, const TypePass& pass) {
     TraceFunction(pass.traceName);
     if (!std::strchr(line, pass.suffix)) return CopyString(line, 4);
 
-    std::string text = pass.normalise ? Take(RemoveBracketBlanks(CopyString(line, 4))) : line;
+    std::string text = pass.normalise ? TakeString(RemoveBracketBlanks(CopyString(line, 4))) : line;
     // segment: where the text the scan stands in begins (names are never
     // measured across it); scanFrom: no suffix character lies between the
     // two.
@@ -164,7 +158,7 @@ const TypePass PointerPass = {"TranslatePointers()", '#', false, true, false};
 
 // "print # 1" becomes "print #1".
 std::string JoinFileChannels(const char* line) {
-    std::string text = Take(ReplaceAll(CopyString(line, 4), " #", FileChannelGuard));
+    std::string text = TakeString(ReplaceAll(CopyString(line, 4), " #", FileChannelGuard));
     const size_t guardLength = std::strlen(FileChannelGuard);
     for (size_t at = text.find(FileChannelGuard); at != std::string::npos;
          at = text.find(FileChannelGuard, at + guardLength)) {
@@ -172,7 +166,7 @@ std::string JoinFileChannels(const char* line) {
         while (blanks < text.size() && IsBlank(static_cast<unsigned char>(text[blanks]))) ++blanks;
         text.erase(at + guardLength, blanks - at - guardLength);
     }
-    return Take(ReplaceAll(MakeHeapString(text), FileChannelGuard, " #"));
+    return TakeString(ReplaceAll(MakeHeapString(text), FileChannelGuard, " #"));
 }
 
 // The arguments of an index group, joined by ",". A byte that ends an
@@ -305,7 +299,7 @@ char* TranslateBrackets(const char* line) {
     if (BeginsWithStruct(line) || !std::strchr(line, '[')) return CopyString(line, 4);
 
     char* normalised = RemoveBlanksAround(CopyString(line, 4), ",");
-    const std::string text = Take(RemoveBracketBlanks(normalised));
+    const std::string text = TakeString(RemoveBracketBlanks(normalised));
     const std::vector<size_t> match = MatchBrackets(text);
 
     // One frame per open index group (the outermost frame is the line), so
@@ -356,21 +350,10 @@ char* TranslateBrackets(const char* line) {
 }
 
 char* TranslateVariables(const char* line) {
-    struct Step {
-        char trigger;
-        char* (*pass)(const char* line);
+    static const DispatchEntry Steps[] = {
+        {"#", TranslateFileVars}, {"%", TranslateIntegers}, {"&", TranslateLongInts},
+        {"!", TranslateDoubles},  {"$", TranslateStrings},  {"#", TranslatePointers},
+        {"[", TranslateBrackets},
     };
-    static const Step Steps[] = {
-        {'#', TranslateFileVars}, {'%', TranslateIntegers}, {'&', TranslateLongInts},
-        {'!', TranslateDoubles},  {'$', TranslateStrings},  {'#', TranslatePointers},
-        {'[', TranslateBrackets},
-    };
-    char* text = CopyString(line, 4);
-    for (const Step& step : Steps) {
-        if (!std::strchr(line, step.trigger)) continue;
-        char* next = step.pass(text);
-        FreeString(text);
-        text = next;
-    }
-    return text;
+    return RunDispatchTable(line, Steps);
 }
