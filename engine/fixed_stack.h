@@ -8,7 +8,7 @@
 template <typename T>
 class FixedStack {
 public:
-    explicit FixedStack(int32_t capacity) : items(new T[capacity]()), capacity(capacity), top(0) {}
+    explicit FixedStack(int32_t slots) : items(new T[slots]()), capacity(slots), top(0) {}
     ~FixedStack() { delete[] items; }
     FixedStack(const FixedStack&) = delete;
     FixedStack& operator=(const FixedStack&) = delete;

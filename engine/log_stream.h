@@ -14,7 +14,7 @@
 
 class LogStreamBuffer : public std::stringbuf {
 public:
-    explicit LogStreamBuffer(void* window) : window(window) {}
+    explicit LogStreamBuffer(void* control) : window(control) {}
 
     void* window;         // the rich-edit control (HWND)
     uint32_t colour = 0;  // for the next flush

@@ -154,8 +154,8 @@ TEST(ParseCommandLine, ClearsWhatAnEarlierParseLeft) {
 }
 
 TEST(MakeAbsolutePath, ResolvesAgainstTheBase) {
-    struct Case { const char* base; const char* path; const char* out; };
-    const Case cases[] = {
+    struct PathCase { const char* base; const char* path; const char* out; };
+    const PathCase cases[] = {
         {"C:\\a\\b", "x.prf", "C:\\a\\b\\x.prf"},
         {"C:\\a\\b\\", "x.prf", "C:\\a\\b\\x.prf"},
         {"C:\\", "x.prf", "C:\\x.prf"},
