@@ -2,6 +2,9 @@
 // "English" locale's table on Windows); <ctype.h> is never fed a negative char.
 #pragma once
 
+// StartsWithNoCase and the other text tests live in text_predicates.h.
+#include "engine/text_predicates.h"
+
 unsigned char ToLowerCp1252(unsigned char c);
 unsigned char ToUpperCp1252(unsigned char c);
 // Lower-cases text in place and returns it.

@@ -177,7 +177,7 @@ TEST(MakeAbsolutePath, ResolvesAgainstTheBase) {
         {"", "x.prf", "x.prf"},
         {"C:\\a", "", ""},
     };
-    for (const Case& c : cases) {
+    for (const PathCase& c : cases) {
         char out[64];
         EXPECT_TRUE(MakeAbsolutePath(c.base, c.path, out, sizeof out)) << c.base << " + " << c.path;
         EXPECT_STREQ(out, c.out) << c.base << " + " << c.path;

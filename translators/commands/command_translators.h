@@ -19,7 +19,7 @@ char* PreprocessDirectiveLine(const char* line);
 // them at fixed places of its chain; all but the declaration list copy a
 // statement that an earlier translator has handled. Each list's entries are
 // readable as data too, for checks over every keyword.
-struct CommandKeyword;
+using CommandKeyword = DispatchEntry;  // one row: keyword and translator
 struct CommandKeywordList {
     const char* name;
     const CommandKeyword* entries;

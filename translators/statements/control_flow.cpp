@@ -286,7 +286,7 @@ char* TranslateGOTO(const char* line) {
     for (char& c : name) {
         if (c == '.' || c == '?') c = '_';
     }
-    std::string out(work.get(), hit);
+    std::string out(static_cast<const char*>(work.get()), hit);
     out += "goto ";
     out += GotoLabelOpen;
     out += name;

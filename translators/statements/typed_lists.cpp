@@ -185,7 +185,7 @@ char* TranslateCLEAR(const char* line) {
     const HeapString work(normalised);
     const char* keyword = std::strstr(work.get(), "clear ");
     if (!keyword) return CopyString(line, 4);  // the keyword's blank went with a bracket: "clear [..."
-    std::string out(work.get(), keyword);
+    std::string out(static_cast<const char*>(work.get()), keyword);
     const HeapString items(RemoveAll(CopyString(keyword, 4), "clear "));
     int32_t blankCount = 0;
     const HeapString compactText(RemoveBlanksBetweenNonWords(items.get(), &blankCount));

@@ -71,7 +71,7 @@ bool Translates(const CommandKeyword& entry, const std::string& statement) {
 // Shapes a command can take, for a translator that has no line yet: one
 // still passing everything through is a family not written so far.
 bool TranslatesAnyShape(const CommandKeyword& entry) {
-    const std::string keyword = TrimmedBlanks(entry.keyword);
+    const std::string keyword = TrimmedBlanks(entry.test);
     const char* shapes[] = {"",          " 1",      " 1,2",          " 1,2,3",
                             " 1,2,3,4",  " 1,2,3,4,5", " 1,2,3,4,5,6,7,8,9", " 1,2 - 3,4",
                             " 1,2 - 3,4 > 5,6", " 1,2 - 3,4 > 5,6 - 7,8", " h = 1,2"};
@@ -91,12 +91,12 @@ TEST_F(KeywordListWalk, EveryEntryTranslatesItsFixtureLine) {
     for (const CommandKeywordList* list : Lists) {
         for (size_t i = 0; i < list->count; ++i) {
             const CommandKeyword& entry = list->entries[i];
-            if (const std::string* line = LineOf(lines, entry.keyword)) {
+            if (const std::string* line = LineOf(lines, entry.test)) {
                 EXPECT_TRUE(Translates(entry, Normalised(*line)))
-                    << list->name << " \"" << entry.keyword << "\": " << *line << " is not translated";
+                    << list->name << " \"" << entry.test << "\": " << *line << " is not translated";
             } else {
                 EXPECT_FALSE(TranslatesAnyShape(entry))
-                    << list->name << " \"" << entry.keyword << "\" has a translator but no line in "
+                    << list->name << " \"" << entry.test << "\" has a translator but no line in "
                     << "command_keywords.prf";
             }
         }
