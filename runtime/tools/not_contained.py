@@ -96,12 +96,17 @@ def split_params(params):
     return out
 
 
+TYPE_WORDS = {"long", "int", "short", "char", "unsigned", "signed", "double", "float", "bool", "void"}
+
+
 def param_type(param):
     param = param.split("=")[0].strip()
     if param in ("...", "void", ""):
         return param if param != "void" else ""
+    # The parameter's name goes, whatever its type: "long color" and "long
+    # colour" are one overload. A last word that is a type word is no name.
     m = re.match(r"^(.*?[\s\*&])([A-Za-z_]\w*)(\s*\[\s*\])?$", param)
-    if m and m.group(1).strip() not in ("", "const", "unsigned", "signed", "long", "short"):
+    if m and m.group(1).strip() not in ("", "const", "unsigned", "signed") and m.group(2) not in TYPE_WORDS:
         base = m.group(1) + ("*" if m.group(3) else "")
     else:
         base = param
