@@ -118,6 +118,7 @@ TEST(MathFunctions, MathHeaderIsRegisteredAsTheHeadsRequire) {
     };
     for (const HeaderCase& c : cases) {
         ClearNeededHeaders();
+        ClearNeededLibs();  // earlier tests of the program may have left some
         FreeString(c.translate(c.in));
         EXPECT_EQ(FindNeededHeader("<math.h>") != nullptr, c.registers) << c.in;
         EXPECT_EQ(NeededLibsCount, 0) << c.in;
