@@ -169,6 +169,30 @@ std::string TakeString(char* text) {
     return result;
 }
 
+char* HeapCopy(const std::string& text, size_t extraRoom) {
+    char* result = AllocateString(text.size() + extraRoom);
+    std::memcpy(result, text.data(), text.size());
+    return result;
+}
+
+void ReplaceEveryIn(std::string& text, const char* token, const std::string& replacement) {
+    const size_t tokenLength = std::strlen(token);
+    if (tokenLength == 0) return;
+    size_t found = text.find(token);
+    if (found == std::string::npos) return;
+    std::string out;
+    out.reserve(text.size() + replacement.size());
+    size_t read = 0;
+    while (found != std::string::npos) {
+        out.append(text, read, found - read);
+        out += replacement;
+        read = found + tokenLength;
+        found = text.find(token, read);
+    }
+    out.append(text, read, std::string::npos);
+    text.swap(out);
+}
+
 int CountOccurrences(const char* text, const char* token) {
     const size_t tokenLength = std::strlen(token);
     if (tokenLength == 0) return 0;

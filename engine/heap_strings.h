@@ -32,6 +32,11 @@ char* CopyString(const char* text, size_t extraRoom);                 // keeps; 
 char* MakeHeapString(std::string_view text, size_t extraRoom = 4);    // keeps; size + extraRoom
 // The contents of text as a std::string (empty for null); frees text.
 std::string TakeString(char* text);                                   // frees
+// A heap copy of text (any bytes, NULs included) for a result built as a
+// std::string.
+char* HeapCopy(const std::string& text, size_t extraRoom);            // keeps; size + extraRoom
+// Every token in text replaced by replacement, left to right, in one scan.
+void ReplaceEveryIn(std::string& text, const char* token, const std::string& replacement);
 int CountOccurrences(const char* text, const char* token);            // keeps
 char* ReplaceAll(char* text, const char* token, const char* replacement);  // takes
 char* RemoveAll(char* text, const char* token);                       // takes; L + 2

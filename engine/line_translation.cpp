@@ -13,13 +13,15 @@
 #include "engine/settings.h"
 #include "engine/string_protection.h"
 #include "engine/text_predicates.h"
+#include "engine/translation_state.h"
 #include "translators/commands/command_translators.h"
 #include "translators/functions/function_translators.h"
 #include "translators/statements/statement_translators.h"
 
-uint8_t LineTranslatedFlag = 0;
-
 namespace {
+
+// The translators below the chain reach it through TranslateLineChain.
+const LineChainFunction InstalledLineChain = TranslateLineChain = TranslateLine;
 
 using LinePass = char* (*)(const char* line);
 

@@ -4,9 +4,7 @@
 
 #include <cstdint>
 
-// Set by a translator that has handled the statement; cleared by
-// TranslateLine before its passes run.
-extern uint8_t LineTranslatedFlag;
+#include "engine/translation_state.h"  // LineTranslatedFlag
 
 // New heap string with the C++ of one statement; statement is kept.
 char* TranslateLine(const char* statement, bool lowerCase);

@@ -10,18 +10,12 @@
 #include "engine/symbol_tables.h"
 #include "engine/text_predicates.h"
 #include "engine/text_streams.h"
+#include "engine/translation_state.h"
 #include "engine/ui_services.h"
 #include "translators/functions/function_translators.h"
 
 FixedStack<SectionStream*> ProcedureStreamStack(ProcedureStreamStackCapacity);
 PointerList<SectionStream> NestedProcedureList;
-
-std::deque<std::string> ProcedureNameStack;
-std::string CurrentProcedureName;
-std::string OutermostProcedureName;
-std::string ClosedProcedureName;
-std::map<std::string, std::string> EnclosingProcedureMap;
-std::map<std::string, std::string> OutermostProcedureMap;
 
 namespace {
 
@@ -34,21 +28,6 @@ const char* SkipBlanks(const char* text) {
 
 bool EqualsNoCase(const char* text, const char* word) {
     return StartsWithNoCase(text, word) && text[std::strlen(word)] == '\0';
-}
-
-void RemoveBlanksFrom(std::string& text) {
-    std::string kept;
-    for (char c : text)
-        if (!IsBlank(static_cast<unsigned char>(c))) kept += c;
-    text.swap(kept);
-}
-
-// Cuts text at marker; true when it was there.
-bool CutAt(std::string& text, const char* marker) {
-    size_t at = text.find(marker);
-    if (at == std::string::npos) return false;
-    text.erase(at);
-    return true;
 }
 
 // "endproc" as a whole word: "endproc_count% = 1" is a statement of the
@@ -118,45 +97,8 @@ char* RewriteProcedureNameTags(char* statement) {
     return text;
 }
 
-std::string GetProcedureHeadName(const char* head) {
-    char* lower = LowerCaseCp1252(CopyString(head, 4));
-    std::string name;
-    const char* at = std::strstr(lower, "proc");
-    while (at && !IsBlank(static_cast<unsigned char>(at[4]))) at = std::strstr(at + 4, "proc");
-    if (at) {
-        // The raw statement may hold more than one blank, or a tab, there.
-        const char* start = SkipBlanks(at + 4);
-        name.assign(start, static_cast<size_t>(GetArgumentLength(start, 0)));
-    }
-    FreeString(lower);
-    if (CutAt(name, "'")) RemoveBlanksFrom(name);
-    if (CutAt(name, "//")) RemoveBlanksFrom(name);
-    std::string result;
-    for (char c : name) {
-        switch (static_cast<unsigned char>(c)) {
-            case '@': break;
-            case 0xE4: result += "ae"; break;
-            case 0xF6: result += "oe"; break;
-            case 0xFC: result += "ue"; break;
-            case 0xDF: result += "ss"; break;
-            default: result += c;
-        }
-    }
-    return result;
-}
-
 bool IsNestedProcedureOpen() {
     return ProcedureStreamStack.Peek() != nullptr;
-}
-
-void EnterReplayedProcedure(const std::string& name) {
-    if (!ProcedureNameStack.empty()) return;
-    CurrentProcedureName = name;
-    ClosedProcedureName = name;
-}
-
-void LeaveReplayedProcedure() {
-    if (ProcedureNameStack.empty()) CurrentProcedureName.clear();
 }
 
 bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement,

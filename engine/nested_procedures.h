@@ -2,16 +2,16 @@
 // the statement flow into buffers of their own and hand them on after the
 // "endproc" of the enclosing top-level procedure, so that every procedure is
 // translated on its own. Also the name tags of the special procedure heads
-// and, in pass 2, where each procedure is nested.
+// and, in pass 2, where each procedure is nested (the procedure-name state
+// in translation_state.h).
 #pragma once
 
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <string>
 
 #include "engine/fixed_stack.h"
 #include "engine/pointer_list.h"
+#include "engine/translation_state.h"  // the procedure-name state
 
 class SectionStream;
 
@@ -27,15 +27,6 @@ constexpr int32_t ProcedureStreamStackCapacity = 24;
 using NestedProcedureNode = PointerListNode<SectionStream>;
 extern PointerList<SectionStream> NestedProcedureList;
 
-// Pass-2 procedure state. All reset by Initialize; ProcedureNameStack,
-// OutermostProcedureName and OutermostProcedureMap also at the end of pass 1.
-extern std::deque<std::string> ProcedureNameStack;  // the procedures open at the current statement
-extern std::string CurrentProcedureName;    // the innermost of them, "" outside procedures
-extern std::string OutermostProcedureName;  // the top-level procedure around the current statement
-extern std::string ClosedProcedureName;     // the top-level procedure whose "endproc" is translated
-extern std::map<std::string, std::string> EnclosingProcedureMap;  // "" for a top-level procedure
-extern std::map<std::string, std::string> OutermostProcedureMap;
-
 // What one pass keeps about the nesting while it reads.
 struct ProcedureNesting {
     bool translatePass = false;  // pass 2 keeps the procedure-name state
@@ -50,18 +41,8 @@ struct ProcedureNesting {
 // carrying their name tag; other statements come back unchanged. Takes over
 // statement (heap-string "takes" ownership).
 char* RewriteProcedureNameTags(char* statement);
-// The name of a "proc " or "dllproc " head, normalised (lower case, no "@",
-// umlauts spelled out, a trailing comment dropped).
-std::string GetProcedureHeadName(const char* head);
 
 bool IsNestedProcedureOpen();
-// Pass 2, a head or an "endproc" being translated. A replayed nested
-// procedure is not met by HandleProcedureStatement again, so without these
-// its return and end statements would read the names of the procedure
-// closed before it. Both act only while no procedure of the source is open
-// (which is the case during a replay).
-void EnterReplayedProcedure(const std::string& name);
-void LeaveReplayedProcedure();
 // Head, "endproc" and buffering steps for one statement (already tag-rewritten).
 // True when the statement went into a nested procedure's buffer and goes
 // nowhere else. currentSection is the engine's: 2 means a procedure is open.

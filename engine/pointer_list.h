@@ -71,3 +71,9 @@ void PointerList<T>::Remove(T* element) {
         }
     }
 }
+
+// Lists of heap strings: the list's owner frees the strings with the nodes.
+// Frees every string and node of list and sets count to 0.
+void ClearStrings(PointerList<char>& list, int& count);
+// Frees the strings, the nodes and the list itself (null: nothing).
+void DeleteStringList(PointerList<char>* list);

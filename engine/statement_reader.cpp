@@ -129,13 +129,20 @@ void ReportLongStatement(const SourceStream& stream, size_t groupStart) {
     ReportTranslationWarning(text.c_str());
 }
 
+// A piece of the line with its literals as they stood. The names that
+// translators bracket come later, so the piece holds none to resolve.
+char* GiveBackLiterals(const char* piece) {
+    char* text = RestoreStringLiterals(piece, PendingStringList, false, false);
+    return PendingStringList ? MergeStringCalls(text) : text;
+}
+
 // Hands out the next statement of the line being split.
 void TakeFurtherStatement(char* buffer, int32_t* lines) {
     if (lines) *lines = PendingLineCount;
     char* colon = std::strchr(PendingStatementText, ':');
     if (colon && colon[1] != '\0') {
         *colon = '\0';
-        char* piece = ReSubstituteStrings(PendingStatementText, PendingStringList, false, false);
+        char* piece = GiveBackLiterals(PendingStatementText);
         CopyToBuffer(buffer, piece);
         FreeString(piece);
         size_t restLength = std::strlen(colon + 1);
@@ -147,7 +154,7 @@ void TakeFurtherStatement(char* buffer, int32_t* lines) {
     // too, so the comment reads as it stood in the source.
     std::string last = PendingStatementText;
     if (PendingTrailingComment) last += PendingTrailingComment;
-    char* piece = ReSubstituteStrings(last.c_str(), PendingStringList, false, false);
+    char* piece = GiveBackLiterals(last.c_str());
     CopyToBuffer(buffer, piece);
     FreeString(piece);
     ResetStatementReader();

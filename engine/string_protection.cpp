@@ -14,7 +14,6 @@
 #include "engine/regexp.h"
 #include "engine/scanners.h"
 #include "engine/settings.h"
-#include "translators/statements/statement_translators.h"
 
 RegExpProgram* StringLiteralRegexp = nullptr;
 RegExpProgram* TextBeforeQuoteRegexp = nullptr;
@@ -25,7 +24,6 @@ const char StringLiteralPattern[] = "\"[^\"]*\"";
 // between (inside the brackets the backslash is an ordinary byte).
 const char TextBeforeQuotePattern[] = "([^\\(\\+\\*\\^/=,';:<>\xFA-]|:\\\\+)+\"";
 
-FixedStack<int> GeneratedBlockStack(32);
 StringSubstitutionList* CurrentStringList = nullptr;
 
 void CompileStringRegexps() {
@@ -40,55 +38,7 @@ void FreeStringRegexps() {
     TextBeforeQuoteRegexp = nullptr;
 }
 
-void ClearStrings(StringSubstitutionList& list, int& count) {
-    PointerListNode<char>* node = list.first;
-    while (node) {
-        PointerListNode<char>* next = node->next;
-        FreeString(node->element);
-        delete node;
-        node = next;
-    }
-    list.first = nullptr;
-    list.last = nullptr;
-    list.count = 0;
-    count = 0;
-}
-
-void DeleteStringList(StringSubstitutionList* list) {
-    if (!list) return;
-    int count = 0;
-    ClearStrings(*list, count);
-    delete list;
-}
-
 namespace {
-
-const size_t MarkerLength = 6;  // every bracket of the GOTO, PROCADDR and SQL pairs
-
-// A new heap string holding text, with room to spare beyond it.
-char* HeapCopy(const std::string& text, size_t spare) {
-    char* result = AllocateString(text.size() + spare);
-    std::memcpy(result, text.data(), text.size());
-    return result;
-}
-
-void ReplaceEvery(std::string& text, const char* token, const std::string& replacement) {
-    const size_t tokenLength = std::strlen(token);
-    if (tokenLength == 0) return;
-    size_t found = text.find(token);
-    if (found == std::string::npos) return;
-    std::string out;
-    out.reserve(text.size() + replacement.size());
-    size_t read = 0;
-    while (found != std::string::npos) {
-        out.append(text, read, found - read);
-        out += replacement;
-        read = found + tokenLength;
-        found = text.find(token, read);
-    }
-    out.append(text, read, std::string::npos);
-    text.swap(out);
-}
 
 size_t CountByte(const char* text, char byte) {
     size_t count = 0;
@@ -321,30 +271,30 @@ void TranslateEscapes(std::string& inner) {
     // A quote of the literal goes straight to its protected form, so that a
     // backslash written in front of it stays a backslash of its own and the
     // C++ string stays closed ('\"' would be taken apart by the '\\' rule).
-    ReplaceEvery(inner, "\"", EscapeMarker(11));
-    ReplaceEvery(inner, "\\\\", EscapeMarker(1));
-    ReplaceEvery(inner, "\\a", EscapeMarker(2));
-    ReplaceEvery(inner, "\\t", EscapeMarker(3));
-    ReplaceEvery(inner, "\\z", EscapeMarker(4));
-    ReplaceEvery(inner, "\\q", EscapeMarker(5));
-    ReplaceEvery(inner, "\\n", EscapeMarker(6));
+    ReplaceEveryIn(inner, "\"", EscapeMarker(11));
+    ReplaceEveryIn(inner, "\\\\", EscapeMarker(1));
+    ReplaceEveryIn(inner, "\\a", EscapeMarker(2));
+    ReplaceEveryIn(inner, "\\t", EscapeMarker(3));
+    ReplaceEveryIn(inner, "\\z", EscapeMarker(4));
+    ReplaceEveryIn(inner, "\\q", EscapeMarker(5));
+    ReplaceEveryIn(inner, "\\n", EscapeMarker(6));
     if (newEscapes) {
-        ReplaceEvery(inner, "\\r", EscapeMarker(7));
-        ReplaceEvery(inner, "\\f", EscapeMarker(8));
-        ReplaceEvery(inner, "\\b", EscapeMarker(9));
-        ReplaceEvery(inner, "\\x", EscapeMarker(10));
+        ReplaceEveryIn(inner, "\\r", EscapeMarker(7));
+        ReplaceEveryIn(inner, "\\f", EscapeMarker(8));
+        ReplaceEveryIn(inner, "\\b", EscapeMarker(9));
+        ReplaceEveryIn(inner, "\\x", EscapeMarker(10));
     }
-    ReplaceEvery(inner, "\\\"", EscapeMarker(11));
+    ReplaceEveryIn(inner, "\\\"", EscapeMarker(11));
     // An unknown escape stays as written, its backslash literal.
-    ReplaceEvery(inner, "\\", "\\\\");
-    ReplaceEvery(inner, EscapeMarker(11).c_str(), "\\\"");
+    ReplaceEveryIn(inner, "\\", "\\\\");
+    ReplaceEveryIn(inner, EscapeMarker(11).c_str(), "\\\"");
     if (newEscapes) {
-        ReplaceEvery(inner, EscapeMarker(10).c_str(), "\\x");
-        ReplaceEvery(inner, EscapeMarker(9).c_str(), "\\b");
-        ReplaceEvery(inner, EscapeMarker(8).c_str(), "\\f");
-        ReplaceEvery(inner, EscapeMarker(7).c_str(), "\\r");
+        ReplaceEveryIn(inner, EscapeMarker(10).c_str(), "\\x");
+        ReplaceEveryIn(inner, EscapeMarker(9).c_str(), "\\b");
+        ReplaceEveryIn(inner, EscapeMarker(8).c_str(), "\\f");
+        ReplaceEveryIn(inner, EscapeMarker(7).c_str(), "\\r");
     }
-    ReplaceEvery(inner, EscapeMarker(5).c_str(), "\\\"");
+    ReplaceEveryIn(inner, EscapeMarker(5).c_str(), "\\\"");
     // A NUL before an octal digit is written in full, or C++ would read the
     // digit as part of the escape.
     const std::string nul = EscapeMarker(4);
@@ -352,16 +302,16 @@ void TranslateEscapes(std::string& inner) {
         const bool digitFollows = at + nul.size() < inner.size() && IsOctalDigit(inner[at + nul.size()]);
         inner.replace(at, nul.size(), digitFollows ? "\\000" : "\\0");
     }
-    ReplaceEvery(inner, EscapeMarker(3).c_str(), "\\t");
-    ReplaceEvery(inner, EscapeMarker(1).c_str(), "\\\\");
+    ReplaceEveryIn(inner, EscapeMarker(3).c_str(), "\\t");
+    ReplaceEveryIn(inner, EscapeMarker(1).c_str(), "\\\\");
     if (newEscapes) {
-        ReplaceEvery(inner, EscapeMarker(6).c_str(), "\\r\\n");
-        ReplaceEvery(inner, EscapeMarker(2).c_str(), "\\a");
+        ReplaceEveryIn(inner, EscapeMarker(6).c_str(), "\\r\\n");
+        ReplaceEveryIn(inner, EscapeMarker(2).c_str(), "\\a");
     } else {
-        ReplaceEvery(inner, EscapeMarker(6).c_str(), "\\r");
-        ReplaceEvery(inner, EscapeMarker(2).c_str(), "\\b");
+        ReplaceEveryIn(inner, EscapeMarker(6).c_str(), "\\r");
+        ReplaceEveryIn(inner, EscapeMarker(2).c_str(), "\\b");
     }
-    ReplaceEvery(inner, "//", ProtectedDoubleSlash);
+    ReplaceEveryIn(inner, "//", ProtectedDoubleSlash);
 }
 
 // The number of characters a C++ literal's text stands for, reading its
@@ -399,102 +349,6 @@ size_t CppLiteralLength(const std::string& inner) {
     return count;
 }
 
-// The text between a bracket pair as a C++ name: without the '_S("' and '")'
-// its literal received, lower case, umlauts spelled out.
-std::string NormaliseBracketedName(std::string name) {
-    if (name.size() >= 6 && name.compare(0, 4, "_S(\"") == 0 &&
-        name.compare(name.size() - 2, 2, "\")") == 0) {
-        name = name.substr(4, name.size() - 6);
-    }
-    for (char& c : name) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
-    ReplaceEvery(name, "\xE4", "ae");
-    ReplaceEvery(name, "\xF6", "oe");
-    ReplaceEvery(name, "\xFC", "ue");
-    ReplaceEvery(name, "\xDF", "ss");
-    return name;
-}
-
-// The first bracketed text of result from open to the end of close, or
-// false when there is no complete pair.
-bool FindBracketed(const char* result, const char* open, const char* close,
-                   std::string& bracketed, std::string& middle) {
-    const char* start = std::strstr(result, open);
-    if (!start) return false;
-    const char* end = std::strstr(start + MarkerLength, close);
-    if (!end) return false;
-    bracketed.assign(start, end + MarkerLength);
-    middle.assign(start + MarkerLength, end);
-    return true;
-}
-
-char* ResolveGotoLabel(char* result) {
-    std::string bracketed, middle;
-    if (!FindBracketed(result, GotoLabelOpen, GotoLabelClose, bracketed, middle)) return result;
-    return ReplaceAll(result, bracketed.c_str(), NormaliseBracketedName(middle).c_str());
-}
-
-char* ResolveProcedureAddresses(char* result) {
-    std::string bracketed, middle;
-    while (FindBracketed(result, ProcAddrOpen, ProcAddrClose, bracketed, middle)) {
-        std::string name = NormaliseBracketedName(middle);
-        char* cppName = ReplaceTypeSuffixes(HeapCopy(name, 4));
-        std::string replacement = std::string("Proc_") + cppName;
-        FreeString(cppName);
-        result = ReplaceAll(result, bracketed.c_str(), replacement.c_str());
-    }
-    return result;
-}
-
-bool IsTypeByte(char c) { return c == '%' || c == '&' || c == '!' || c == '$'; }
-
-bool IsNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-bool IsNameStartByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-
-// Host variables (":name" with its type byte) in the first embedded SQL
-// text become pieces of the string expression. A string variable's value
-// goes through SQL_Quote, which doubles its single quotes and encloses it in
-// them, so a quote in the value cannot end the SQL literal early. Without
-// its closing mark the text is left as it is: nothing behind it is bound.
-char* ResolveEmbeddedSql(char* result) {
-    const char* start = std::strstr(result, SqlTextOpen);
-    if (!start) return result;
-    const char* segment = start + MarkerLength;
-    const char* close = std::strstr(segment, SqlTextClose);
-    if (!close) return RemoveAll(result, SqlTextOpen);
-
-    std::string out(static_cast<const char*>(result), start);
-    const char* p = segment;
-    while (p < close) {
-        if (*p != ':') {
-            out += *p++;
-            continue;
-        }
-        // The name runs over name characters to its type byte; a ":" not
-        // followed by such a name (a time as in '10:30') stays as it is.
-        const char* type = p + 1;
-        if (type < close && IsNameStartByte(*type)) {
-            while (type < close && IsNameByte(*type)) ++type;
-        }
-        if (type == p + 1 || type >= close || !IsTypeByte(*type)) {
-            out += *p++;
-            continue;
-        }
-        std::string name(p + 1, type + 1);
-        char* decorated = DecorateVariableName(name.c_str(), false, false, false);
-        out += *type == '$' ? "\")+SQL_Quote(" : "\")+_S(";
-        out += decorated;
-        out += ")+_S(\"";
-        FreeString(decorated);
-        p = type + 1;
-    }
-    out += close + MarkerLength;
-    FreeString(result);
-    return HeapCopy(out, 32);
-}
-
 }  // namespace
 
 namespace {
@@ -510,8 +364,8 @@ std::string LiteralForm(const char* literalText, bool cppForm, bool escapes) {
         // it: escaping them here as well would put backslashes in front
         // of them that then get doubled, and the C++ string would end at
         // the quote.
-        ReplaceEvery(inner, "\\", "\\\\");
-        ReplaceEvery(inner, "//", ProtectedDoubleSlash);
+        ReplaceEveryIn(inner, "\\", "\\\\");
+        ReplaceEveryIn(inner, "//", ProtectedDoubleSlash);
     }
     if (escapes) TranslateEscapes(inner);
 
@@ -537,8 +391,8 @@ size_t PlaceholderLength(std::string_view text, size_t at) {
 // The placeholders are replaced in one scan of the text, each by the form of
 // the first entry with its key (one replacement run per literal made a
 // statement of many literals quadratic); a form is not scanned again.
-char* ReSubstituteStrings(const char* text, const StringSubstitutionList* list,
-                          bool cppForm, bool escapes) {
+char* RestoreStringLiterals(const char* text, const StringSubstitutionList* list,
+                            bool cppForm, bool escapes) {
     if (!list) return CopyString(text, 32);
 
     std::unordered_map<std::string_view, const char*> literals;
@@ -568,11 +422,10 @@ char* ReSubstituteStrings(const char* text, const StringSubstitutionList* list,
     char* result = CopyString(out.c_str(), 32);
     // Every entry's round put the inner quotes back in the whole text.
     if (!literals.empty()) result = ReplaceAll(result, EmbeddedQuoteMarker, escapes ? "\\\"" : "\"");
+    return result;
+}
 
-    result = ResolveGotoLabel(result);
-    result = ResolveProcedureAddresses(result);
-    result = ResolveEmbeddedSql(result);
-
+char* MergeStringCalls(char* result) {
     result = ReplaceAll(result, "_S(_S(", "_S((");
     result = ReplaceAll(result, "_S(_SZ(", "(_SZ(");
     result = ReplaceAll(result, (std::string(LpStringMarker) + "_S(").c_str(), "_LPS(");
@@ -625,133 +478,4 @@ char* AddBlanks(char* line) {
     }
     FreeString(line);
     return work;
-}
-
-namespace {
-
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
-    const size_t length = std::strlen(prefix);
-    if (text.size() < length) return false;
-    for (size_t i = 0; i < length; ++i) {
-        if (ToLowerCp1252(static_cast<unsigned char>(text[i])) !=
-            ToLowerCp1252(static_cast<unsigned char>(prefix[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool EndsWith(const std::string& text, char c) {
-    return !text.empty() && text.back() == c;
-}
-
-enum class Terminator { None, Semicolon, Label };
-
-// Block kinds on GeneratedBlockStack.
-enum BlockKind { IfBlock = 1, ElseBlock = 2, WhileBlock = 3, ForBlock = 4, StructBlock = 5, DoBlock = 8 };
-
-Terminator DecideTerminator(const std::string& code) {
-    if (code.empty()) return Terminator::None;
-    if (code[0] == '#') return Terminator::None;
-    if (StartsWithIgnoringCase(code, "if ")) {
-        GeneratedBlockStack.Push(IfBlock);
-        return Terminator::None;
-    }
-    if (StartsWithIgnoringCase(code, "else")) {
-        GeneratedBlockStack.Push(ElseBlock);
-        return Terminator::None;
-    }
-    if (StartsWithIgnoringCase(code, "while ")) {
-        GeneratedBlockStack.Push(WhileBlock);
-        return Terminator::None;
-    }
-    // The closing line of a do-loop: the "}" before it has already closed
-    // the loop's block, so it pops nothing (a second pop would drop the
-    // enclosing level, and a structure closed later would lose its ";").
-    if (StartsWithIgnoringCase(code, "__while ")) return Terminator::Semicolon;
-    if (StartsWithIgnoringCase(code, "for ")) {
-        GeneratedBlockStack.Push(ForBlock);
-        return Terminator::None;
-    }
-    if (code == "do") {
-        GeneratedBlockStack.Push(DoBlock);
-        return Terminator::None;
-    }
-    if (StartsWithIgnoringCase(code, "struct ")) {
-        GeneratedBlockStack.Push(StructBlock);
-        return Terminator::None;
-    }
-    if (StartsWithIgnoringCase(code, "p_variant ") || StartsWith(code, "DWORD ") ||
-        StartsWith(code, "LRESULT ")) {
-        return Terminator::None;
-    }
-    if (StartsWith(code, DeletedLineMarker) || StartsWith(code, "//")) return Terminator::None;
-    if (code[0] == '{') return Terminator::None;
-    if (EndsWith(code, ':')) return Terminator::Label;
-    if (EndsWith(code, ';')) return Terminator::None;
-    if (code[0] == '}') {
-        return GeneratedBlockStack.Pop() == StructBlock ? Terminator::Semicolon : Terminator::None;
-    }
-    return Terminator::Semicolon;
-}
-
-}  // namespace
-
-char* AddSemicolon(const char* line) {
-    std::string code(line);
-    size_t comment = code.find("//", 1);
-    if (comment != std::string::npos) code.erase(comment);
-    while (!code.empty() && IsBlankByte(code.back())) code.pop_back();
-
-    const Terminator terminator = DecideTerminator(code);
-    std::string out(line);
-    if (terminator != Terminator::None) {
-        if (StartsWithIgnoringCase(out, "__while ")) out.erase(0, 2);
-        size_t split = out.find("//");
-        std::string tail = split == std::string::npos ? std::string() : out.substr(split);
-        std::string head = out.substr(0, split == std::string::npos ? out.size() : split);
-        size_t spaces = 0;
-        while (spaces < head.size() && head[head.size() - 1 - spaces] == ' ') ++spaces;
-        head.erase(head.size() - spaces);
-        if (terminator == Terminator::Label) head += " 1";
-        out = head + ";" + std::string(spaces, ' ') + tail;
-    }
-    ReplaceEvery(out, ProtectedDoubleSlash, "//");
-    if (terminator == Terminator::Label) {
-        for (char& c : out) {
-            if (c == '.' || c == '?') c = '_';
-        }
-    }
-    return HeapCopy(out, 4);
-}
-
-char* ExpandPVars(const char* line) {
-    static const char Token[] = "PVAR(";
-    const size_t tokenLength = sizeof Token - 1;
-    const char* hit = std::strstr(line, Token);
-    if (!hit) return CopyString(line, 4);
-
-    std::string out;
-    const char* read = line;
-    while (hit) {
-        out.append(read, hit);
-        const char* argument = hit + tokenLength;
-        const size_t length = static_cast<size_t>(GetArgumentLength(argument, 0));
-        std::string name(argument, length);
-        for (char& c : name) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
-        char* sysVars = TranslateSysVars(name.c_str());
-        char* translated = TranslateVariables(sysVars);
-        out += translated;
-        FreeString(translated);
-        FreeString(sysVars);
-        read = argument + length;
-        if (*read == ')') ++read;
-        hit = std::strstr(read, Token);
-    }
-    out += read;
-    return HeapCopy(out, 4);
 }

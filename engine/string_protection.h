@@ -1,10 +1,10 @@
 // String-literal protection: literals are replaced by numbered placeholders
 // while a statement is rewritten and put back as C++ string expressions
-// afterwards. Also the two passes that finish a translated line (AddBlanks,
-// AddSemicolon) and ExpandPVars for inline C++ lines.
+// afterwards (ReSubstituteStrings, with the resolution of the names the
+// translators bracketed, is in translators/statements/line_finishing.cpp).
+// Also AddBlanks, which spaces the operators of a translated line.
 #pragma once
 
-#include "engine/fixed_stack.h"
 #include "engine/pointer_list.h"
 
 struct RegExpProgram;
@@ -21,22 +21,18 @@ extern const char TextBeforeQuotePattern[];
 void CompileStringRegexps();
 void FreeStringRegexps();
 
-// Kinds of the blocks open in the C++ being written (AddSemicolon).
-// Reset by TranslationEngine::Initialize and CleanUp.
-extern FixedStack<int> GeneratedBlockStack;
-
 // The literals of the statement being translated, or null; set by the line
 // translators, valid while that statement is handled.
 extern StringSubstitutionList* CurrentStringList;
 
-// Frees every stored string and node of a list and sets count to 0.
-void ClearStrings(StringSubstitutionList& list, int& count);
-// Frees the strings, the nodes and the list itself.
-void DeleteStringList(StringSubstitutionList* list);
 
 char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool checkComment);  // keeps
-char* ReSubstituteStrings(const char* text, const StringSubstitutionList* list,
-                          bool cppForm, bool escapes);                                       // keeps
+// The literals of list put back in place of their placeholders: as they
+// stood (cppForm false) or as _S("...") / _SZ("...",n) expressions, with the
+// escapes translated when asked. Nothing else of the text changes.
+char* RestoreStringLiterals(const char* text, const StringSubstitutionList* list,
+                            bool cppForm, bool escapes);                                     // keeps
+// Nested string calls that putting literals back leaves ("_S(_S(", and the
+// pointer forms behind LpStringMarker) merged into one.
+char* MergeStringCalls(char* text);     // takes
 char* AddBlanks(char* line);            // takes
-char* AddSemicolon(const char* line);   // keeps
-char* ExpandPVars(const char* line);    // keeps

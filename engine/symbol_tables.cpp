@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "engine/heap_strings.h"
+#include "engine/pointer_list.h"
 #include "engine/settings.h"
-#include "engine/string_protection.h"
 
 // --- Name table primitives ---
 

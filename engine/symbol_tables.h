@@ -36,7 +36,7 @@ void AddUniqueString(NameList& list, int& count, const char* name);
 char* FindString(const NameList& list, int count, const char* name);
 // Unlinks and frees the stored name; the new count, or 0 when it was absent.
 int RemoveString(NameList& list, int& count, const char* name);
-// ClearStrings(list, count) lives with the string protection.
+// ClearStrings(list, count) lives beside the lists (pointer_list.h).
 
 // The index beside an indexed list: each stored name viewed in its own heap
 // copy. An index that no longer matches the count is rebuilt from the list.

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/class_data.h"
+#include "translators/statements/class_data.h"
 #include "engine/command_line.h"
 #include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
@@ -24,11 +24,7 @@
 #include "engine/translation_state.h"
 #include "engine/ui_services.h"
 #include "translators/statements/statement_translators.h"
-#include "project/project.h"
 
-TranslationEngine* TheTranslationEngine;
-uint8_t RestoreMainSectionFlag;
-uint8_t RestoreProceduresSectionFlag;
 StatementHook BeforeStatementHook;
 
 namespace {
@@ -151,7 +147,7 @@ void TranslationEngine::ReportFileFailure(const char* format, const char* path) 
     ReportTranslationError(text.c_str());
 }
 
-void TranslationEngine::Initialize(Project* translatedProject) {
+void TranslationEngine::Initialize(TranslationJob* translatedProject) {
     TraceFunction("TranslationEngine::Initialize()");
     project = translatedProject;
     translateTimeMs = 0;
@@ -283,23 +279,6 @@ void TranslationEngine::CleanUp() {
     TraceMessage(" ok.\n\n");
     TraceMessage("Übersetzung erfolgreich abgeschlossen!");
 }
-
-void TranslationEngine::SetSection(uint32_t number) {
-    currentSection = number;
-    switch (number) {
-        case 2: currentStream = proceduresStream; break;
-        case 4: currentStream = globalsStream; break;
-        case 5: currentStream = definitionsStream; break;
-        case 6: currentStream = classesStream; break;
-        default:
-            currentStream = mainStream;
-            currentSection = 1;
-    }
-}
-
-SectionStream* TranslationEngine::GetMainStream() { return mainStream; }
-SectionStream* TranslationEngine::GetGlobalsStream() { return globalsStream; }
-uint32_t TranslationEngine::GetSection() { return currentSection; }
 
 namespace {
 

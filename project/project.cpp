@@ -97,12 +97,12 @@ bool ParseBracedGuid(const char* text, unsigned char out[16]) {
 }  // namespace
 
 Project::Project()
-    : name(), sourcePath(), tempPath(), outputFolder(), targetPath(), savedSourcePath(),
-      savedOutputFolder(), savedTargetPath(), statusText(), copyToFolder(), lineCount(0),
+    : name(), outputFolder(), savedSourcePath(),
+      savedOutputFolder(), savedTargetPath(), statusText(), copyToFolder(),
       autoMake(0), screenSaver(0), changed(0), sourceRelative(0), outputRelative(0),
       multiFileDrop(0), skipSyntaxCheck(0), skipCheckOnce(0), copyToEnabled(0),
-      projectFilePath(), baseFolder(), pluginDataCount(0), abortFlag(0), nestedProcedures(0),
-      buildRunning(0), syntaxChecked(0), timeStamp(0), buildStep(-1), dllTarget(0),
+      projectFilePath(), baseFolder(), pluginDataCount(0), nestedProcedures(0),
+      buildRunning(0), syntaxChecked(0), timeStamp(0), buildStep(-1),
       abortMessage(), lineHookCount(0), preprocessorCount(0), extraText(nullptr), writeFailed(0) {}
 
 Project::~Project() {

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "engine/pointer_list.h"
+#include "engine/translation_state.h"
 
 class TextFileWriter;
 struct HostApiTable;
@@ -30,10 +31,9 @@ struct PluginDataBlock {
     PluginRecord* plugin;
 };
 
-// Room of the path fields, terminating NUL included.
-constexpr int32_t ProjectPathSize = 292;
-
-class Project {
+// The fields the translation reads and sets (the paths it reads and writes,
+// lineCount, abortFlag, dllTarget) come from TranslationJob.
+class Project : public TranslationJob {
 public:
     Project();
     virtual ~Project();
@@ -41,16 +41,12 @@ public:
     Project& operator=(const Project&) = delete;
 
     char name[128];
-    char sourcePath[292];
-    char tempPath[292];      // the prepared source during a build
     char outputFolder[292];
-    char targetPath[292];    // outputFolder + name + ".cpp"
     char savedSourcePath[292];
     char savedOutputFolder[292];
     char savedTargetPath[292];
     char statusText[256];
     char copyToFolder[292];
-    int32_t lineCount;       // physical lines of the prepared source
     uint8_t autoMake;
     uint8_t screenSaver;
     uint8_t changed;
@@ -67,13 +63,11 @@ public:
     char baseFolder[292];
     int32_t pluginDataCount;
     PointerList<PluginDataBlock> pluginData;
-    uint8_t abortFlag;       // the running build is to stop
     uint8_t nestedProcedures;
     uint8_t buildRunning;
     uint8_t syntaxChecked;
     uint32_t timeStamp;
     int32_t buildStep;
-    uint8_t dllTarget;       // the source asked for a DLL ("$dll")
     char abortMessage[259];
     int32_t lineHookCount;
     PointerList<void> lineHooks;      // LineHook entries, not owned

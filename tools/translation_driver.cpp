@@ -54,13 +54,14 @@ int TranslatePreparedSource(const char* sourcePath, const char* targetPath) {
 
     SetRegExpErrorHandler(RaiseRegexpException);
     CompileStringRegexps();
-    TheTranslationEngine = new TranslationEngine();
-    TheTranslationEngine->Initialize(&project);
-    TheTranslationEngine->GetInfo();
-    TheTranslationEngine->Translate();
-    TheTranslationEngine->CleanUp();
-    const bool failed = TheTranslationEngine->failed != 0;
-    delete TheTranslationEngine;
+    TranslationEngine* engine = new TranslationEngine();
+    TheTranslationEngine = engine;
+    engine->Initialize(&project);
+    engine->GetInfo();
+    engine->Translate();
+    engine->CleanUp();
+    const bool failed = engine->failed != 0;
+    delete engine;
     TheTranslationEngine = nullptr;
     FreeStringRegexps();
     return failed ? 1 : 0;

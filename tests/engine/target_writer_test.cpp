@@ -18,6 +18,7 @@
 #include "engine/text_streams.h"
 #include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "translators/statements/statement_translators.h"
 
 namespace fs = std::filesystem;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/class_data.h"
+#include "translators/statements/class_data.h"
 #include "engine/heap_strings.h"
 #include "engine/line_translation.h"
 #include "engine/needed_files.h"

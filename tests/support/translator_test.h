@@ -45,7 +45,7 @@ public:
     TranslationEngine engine{};
 
 private:
-    TranslationEngine* saved;
+    TranslationEngineState* saved;
 };
 
 // A fixture whose tests run with their own engine. gtest builds the fixture

@@ -10,8 +10,7 @@
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
 #include "engine/text_predicates.h"
-#include "engine/translation_engine.h"
-#include "project/project.h"
+#include "engine/translation_state.h"
 #include "translators/functions/function_translators.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
 #include "engine/string_protection.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
+#include "translators/statements/statement_translators.h"
 
 namespace {
 

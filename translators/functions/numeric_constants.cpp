@@ -16,7 +16,7 @@
 #include "engine/markers.h"
 #include "engine/regexp.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
+#include "engine/translation_state.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/pointer_list.h"
 #include "engine/scanners.h"
@@ -20,7 +19,6 @@
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
 
 namespace {
@@ -111,7 +109,7 @@ struct EngineView {
 
 EngineView ViewEngine() {
     EngineView view;
-    if (TranslationEngine* engine = TheTranslationEngine) {
+    if (TranslationEngineState* engine = TheTranslationEngine) {
         view.pass2 = engine->inTranslatePass != 0;
         view.section = engine->GetSection();
         view.globals = engine->GetGlobalsStream();
@@ -208,7 +206,7 @@ void CloseConstruction(std::string& text, const ArrayItem& array) {
 void WriteMainConstruction(const std::string& construction, SectionStream* main) {
     std::string text = ReplaceEvery(construction, "_S(\"\")", EmptyStringGuard);
     if (CurrentStringList) text = TakeString(ReSubstituteStrings(text.c_str(), CurrentStringList, false, true));
-    text = TakeString(TranslateLine(text.c_str(), false));
+    if (TranslateLineChain) text = TakeString(TranslateLineChain(text.c_str(), false));
     text = ReplaceEvery(text, EmptyStringGuard, "_S(\"\")");
     if (main) main->WriteLine(text.c_str());
 }

@@ -8,12 +8,10 @@
 
 #include "engine/cp1252.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/regexp.h"
 #include "engine/scanners.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
 #include "translators/functions/function_translators.h"
 

@@ -4,13 +4,12 @@
 
 #include <string>
 
-#include "engine/class_data.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
 #include "engine/needed_files.h"
 #include "engine/scanners.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
+#include "engine/translation_state.h"
+#include "translators/statements/class_data.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/scanners.h"
+#include "engine/translation_state.h"
 
 namespace {
 

@@ -14,7 +14,6 @@
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/regexp.h"

@@ -15,7 +15,6 @@
 #include "engine/pointer_list.h"
 #include "engine/scanners.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
 #include "translators/functions/function_translators.h"
 

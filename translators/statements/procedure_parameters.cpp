@@ -13,14 +13,12 @@
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
-#include "engine/nested_procedures.h"
 #include "engine/pointer_list.h"
 #include "engine/scanners.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
 
 namespace {

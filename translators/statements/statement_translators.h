@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/fixed_stack.h"
 #include "translators/translator_helpers.h"
 
 // procedure_definitions.cpp
@@ -264,3 +265,18 @@ char* TranslateENDWHILE(const char* line);
 char* TranslateUNTIL(const char* line);
 char* TranslateBREAK(const char* line);
 char* TranslateCONTINUE(const char* line);
+
+// line_finishing.cpp
+// The literals of list put back (see RestoreStringLiterals), then the
+// bracketed GOTO labels, procedure addresses and embedded-SQL host variables
+// resolved and the nested string calls merged.
+char* ReSubstituteStrings(const char* text, const PointerList<char>* list,
+                          bool cppForm, bool escapes);  // keeps
+// Ends a translated line with ";" (or " 1;" for a label) unless it opens or
+// closes a block; keeps GeneratedBlockStack. Keeps line.
+char* AddSemicolon(const char* line);
+// Kinds of the blocks open in the C++ being written (AddSemicolon).
+// Reset by TranslationEngine::Initialize and CleanUp.
+extern FixedStack<int> GeneratedBlockStack;
+// PVAR(name) in an inline C++ line becomes the name's C++ form. Keeps line.
+char* ExpandPVars(const char* line);

@@ -8,19 +8,17 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/class_data.h"
 #include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/scanners.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
 #include "engine/ui_services.h"
 #include "translators/functions/function_translators.h"
+#include "translators/statements/class_data.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
@@ -220,7 +218,7 @@ char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
     const std::string tag = TakeString(MakeClassTag(name.c_str()));
     const std::string result = prefix + "P_CLASS(" + std::to_string(ClassNumberCounter) + "," + tag + ")";
     ++ClassNumberCounter;
-    if (TranslationEngine* engine = TheTranslationEngine) {
+    if (TranslationEngineState* engine = TheTranslationEngine) {
         if (engine->currentSection == static_cast<uint32_t>(OutputSection::Procedures))
             RestoreProceduresSectionFlag = 1;
         else

@@ -10,7 +10,6 @@
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
 #include "engine/needed_files.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
 
 namespace {
@@ -174,7 +173,7 @@ const SystemVariable SystemVariableTable[] = {
 // Every generated procedure receives its argument count as "n"; sub-procedures
 // and the main program read the run-time global.
 const char* PCountReplacement(const char* tableText) {
-    const TranslationEngine* engine = TheTranslationEngine;
+    const TranslationEngineState* engine = TheTranslationEngine;
     bool inProcedure = engine && engine->currentSection == 2;
     if (inProcedure && CurrentProcedureKey.compare(0, 8, "SubProc_") != 0) return "n";
     return tableText;

@@ -8,11 +8,11 @@
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/regexp.h"
 #include "engine/scanners.h"
+#include "engine/translation_state.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
@@ -217,8 +217,8 @@ char* TranslateCLEAR(const char* line) {
         for (const std::string& name : groups[group]) out += name + DeclarationAssignMarker;
         out += ChainedZeros[group];
     }
-    if (!groups[ClearStrings].empty()) {
-        for (const std::string& name : groups[ClearStrings]) {
+    if (!groups[ClearGroup::ClearStrings].empty()) {
+        for (const std::string& name : groups[ClearGroup::ClearStrings]) {
             out += name + DeclarationAssignMarker + "_S(\"\")\n";
         }
         out += "\n";

@@ -10,9 +10,7 @@
 
 #include "engine/heap_strings.h"
 #include "engine/needed_files.h"
-#include "engine/nested_procedures.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
 
 namespace {

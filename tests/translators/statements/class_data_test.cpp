@@ -1,5 +1,5 @@
 // The built-in class names read from the data folder's class.dat.
-#include "engine/class_data.h"
+#include "translators/statements/class_data.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/class_data.h"
+#include "translators/statements/class_data.h"
 #include "engine/markers.h"
 #include "support/structure_state.h"
 #include "translators/statements/statement_translators.h"

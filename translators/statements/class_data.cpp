@@ -1,4 +1,4 @@
-#include "engine/class_data.h"
+#include "translators/statements/class_data.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,7 +11,6 @@
 #include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/scanners.h"
 #include "engine/settings.h"
@@ -19,7 +18,6 @@
 #include "engine/symbol_tables.h"
 #include "engine/text_predicates.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
 #include "engine/translation_state.h"
 #include "engine/ui_services.h"
 #include "translators/statements/statement_translators.h"
@@ -374,7 +372,7 @@ void ImportClassDefinition(const char* typeName, bool emit) {
     const std::string definition = ReadClassDefinition(typeName);
     if (definition.empty()) return;
 
-    TranslationEngine* engine = TheTranslationEngine;
+    TranslationEngineState* engine = TheTranslationEngine;
     const uint32_t savedSection = engine ? engine->currentSection : 1;
     const uint8_t savedRestoreMain = RestoreMainSectionFlag;
     const uint8_t savedRestoreProcedures = RestoreProceduresSectionFlag;

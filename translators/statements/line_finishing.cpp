@@ -1,0 +1,265 @@
+// Finishing a translated line: the literals put back with the names the
+// translators bracketed (GOTO labels, procedure addresses, embedded SQL host
+// variables) resolved, the statement terminator chosen against the blocks
+// open in the C++ being written, and PVAR(...) expanded in inline C++ lines.
+// These call the variable translators, so they sit here and not with the
+// string-literal protection below them.
+
+#include "translators/statements/statement_translators.h"
+
+#include <cstring>
+#include <string>
+
+#include "engine/cp1252.h"
+#include "engine/fixed_stack.h"
+#include "engine/heap_strings.h"
+#include "engine/markers.h"
+#include "engine/scanners.h"
+#include "engine/string_protection.h"
+
+FixedStack<int> GeneratedBlockStack(32);
+
+namespace {
+
+const size_t MarkerLength = 6;  // every bracket of the GOTO, PROCADDR and SQL pairs
+
+// The text between a bracket pair as a C++ name: without the '_S("' and '")'
+// its literal received, lower case, umlauts spelled out.
+std::string NormaliseBracketedName(std::string name) {
+    if (name.size() >= 6 && name.compare(0, 4, "_S(\"") == 0 &&
+        name.compare(name.size() - 2, 2, "\")") == 0) {
+        name = name.substr(4, name.size() - 6);
+    }
+    for (char& c : name) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
+    ReplaceEveryIn(name, "\xE4", "ae");
+    ReplaceEveryIn(name, "\xF6", "oe");
+    ReplaceEveryIn(name, "\xFC", "ue");
+    ReplaceEveryIn(name, "\xDF", "ss");
+    return name;
+}
+
+// The first bracketed text of result from open to the end of close, or
+// false when there is no complete pair.
+bool FindBracketed(const char* result, const char* open, const char* close,
+                   std::string& bracketed, std::string& middle) {
+    const char* start = std::strstr(result, open);
+    if (!start) return false;
+    const char* end = std::strstr(start + MarkerLength, close);
+    if (!end) return false;
+    bracketed.assign(start, end + MarkerLength);
+    middle.assign(start + MarkerLength, end);
+    return true;
+}
+
+char* ResolveGotoLabel(char* result) {
+    std::string bracketed, middle;
+    if (!FindBracketed(result, GotoLabelOpen, GotoLabelClose, bracketed, middle)) return result;
+    return ReplaceAll(result, bracketed.c_str(), NormaliseBracketedName(middle).c_str());
+}
+
+char* ResolveProcedureAddresses(char* result) {
+    std::string bracketed, middle;
+    while (FindBracketed(result, ProcAddrOpen, ProcAddrClose, bracketed, middle)) {
+        std::string name = NormaliseBracketedName(middle);
+        char* cppName = ReplaceTypeSuffixes(HeapCopy(name, 4));
+        std::string replacement = std::string("Proc_") + cppName;
+        FreeString(cppName);
+        result = ReplaceAll(result, bracketed.c_str(), replacement.c_str());
+    }
+    return result;
+}
+
+bool IsTypeByte(char c) { return c == '%' || c == '&' || c == '!' || c == '$'; }
+
+bool IsNameByte(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool IsNameStartByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+// Host variables (":name" with its type byte) in the first embedded SQL
+// text become pieces of the string expression. A string variable's value
+// goes through SQL_Quote, which doubles its single quotes and encloses it in
+// them, so a quote in the value cannot end the SQL literal early. Without
+// its closing mark the text is left as it is: nothing behind it is bound.
+char* ResolveEmbeddedSql(char* result) {
+    const char* start = std::strstr(result, SqlTextOpen);
+    if (!start) return result;
+    const char* segment = start + MarkerLength;
+    const char* close = std::strstr(segment, SqlTextClose);
+    if (!close) return RemoveAll(result, SqlTextOpen);
+
+    std::string out(static_cast<const char*>(result), start);
+    const char* p = segment;
+    while (p < close) {
+        if (*p != ':') {
+            out += *p++;
+            continue;
+        }
+        // The name runs over name characters to its type byte; a ":" not
+        // followed by such a name (a time as in '10:30') stays as it is.
+        const char* type = p + 1;
+        if (type < close && IsNameStartByte(*type)) {
+            while (type < close && IsNameByte(*type)) ++type;
+        }
+        if (type == p + 1 || type >= close || !IsTypeByte(*type)) {
+            out += *p++;
+            continue;
+        }
+        std::string name(p + 1, type + 1);
+        char* decorated = DecorateVariableName(name.c_str(), false, false, false);
+        out += *type == '$' ? "\")+SQL_Quote(" : "\")+_S(";
+        out += decorated;
+        out += ")+_S(\"";
+        FreeString(decorated);
+        p = type + 1;
+    }
+    out += close + MarkerLength;
+    FreeString(result);
+    return HeapCopy(out, 32);
+}
+
+}  // namespace
+
+char* ReSubstituteStrings(const char* text, const StringSubstitutionList* list,
+                          bool cppForm, bool escapes) {
+    char* result = RestoreStringLiterals(text, list, cppForm, escapes);
+    if (!list) return result;
+    result = ResolveGotoLabel(result);
+    result = ResolveProcedureAddresses(result);
+    result = ResolveEmbeddedSql(result);
+    return MergeStringCalls(result);
+}
+
+namespace {
+
+bool IsBlankByte(char c) {
+    return IsBlank(static_cast<unsigned char>(c));
+}
+
+bool StartsWith(const std::string& text, const char* prefix) {
+    return text.compare(0, std::strlen(prefix), prefix) == 0;
+}
+
+bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
+    const size_t length = std::strlen(prefix);
+    if (text.size() < length) return false;
+    for (size_t i = 0; i < length; ++i) {
+        if (ToLowerCp1252(static_cast<unsigned char>(text[i])) !=
+            ToLowerCp1252(static_cast<unsigned char>(prefix[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool EndsWith(const std::string& text, char c) {
+    return !text.empty() && text.back() == c;
+}
+
+enum class Terminator { None, Semicolon, Label };
+
+// Block kinds on GeneratedBlockStack.
+enum BlockKind { IfBlock = 1, ElseBlock = 2, WhileBlock = 3, ForBlock = 4, StructBlock = 5, DoBlock = 8 };
+
+Terminator DecideTerminator(const std::string& code) {
+    if (code.empty()) return Terminator::None;
+    if (code[0] == '#') return Terminator::None;
+    if (StartsWithIgnoringCase(code, "if ")) {
+        GeneratedBlockStack.Push(IfBlock);
+        return Terminator::None;
+    }
+    if (StartsWithIgnoringCase(code, "else")) {
+        GeneratedBlockStack.Push(ElseBlock);
+        return Terminator::None;
+    }
+    if (StartsWithIgnoringCase(code, "while ")) {
+        GeneratedBlockStack.Push(WhileBlock);
+        return Terminator::None;
+    }
+    // The closing line of a do-loop: the "}" before it has already closed
+    // the loop's block, so it pops nothing (a second pop would drop the
+    // enclosing level, and a structure closed later would lose its ";").
+    if (StartsWithIgnoringCase(code, "__while ")) return Terminator::Semicolon;
+    if (StartsWithIgnoringCase(code, "for ")) {
+        GeneratedBlockStack.Push(ForBlock);
+        return Terminator::None;
+    }
+    if (code == "do") {
+        GeneratedBlockStack.Push(DoBlock);
+        return Terminator::None;
+    }
+    if (StartsWithIgnoringCase(code, "struct ")) {
+        GeneratedBlockStack.Push(StructBlock);
+        return Terminator::None;
+    }
+    if (StartsWithIgnoringCase(code, "p_variant ") || StartsWith(code, "DWORD ") ||
+        StartsWith(code, "LRESULT ")) {
+        return Terminator::None;
+    }
+    if (StartsWith(code, DeletedLineMarker) || StartsWith(code, "//")) return Terminator::None;
+    if (code[0] == '{') return Terminator::None;
+    if (EndsWith(code, ':')) return Terminator::Label;
+    if (EndsWith(code, ';')) return Terminator::None;
+    if (code[0] == '}') {
+        return GeneratedBlockStack.Pop() == StructBlock ? Terminator::Semicolon : Terminator::None;
+    }
+    return Terminator::Semicolon;
+}
+
+}  // namespace
+
+char* AddSemicolon(const char* line) {
+    std::string code(line);
+    size_t comment = code.find("//", 1);
+    if (comment != std::string::npos) code.erase(comment);
+    while (!code.empty() && IsBlankByte(code.back())) code.pop_back();
+
+    const Terminator terminator = DecideTerminator(code);
+    std::string out(line);
+    if (terminator != Terminator::None) {
+        if (StartsWithIgnoringCase(out, "__while ")) out.erase(0, 2);
+        size_t split = out.find("//");
+        std::string tail = split == std::string::npos ? std::string() : out.substr(split);
+        std::string head = out.substr(0, split == std::string::npos ? out.size() : split);
+        size_t spaces = 0;
+        while (spaces < head.size() && head[head.size() - 1 - spaces] == ' ') ++spaces;
+        head.erase(head.size() - spaces);
+        if (terminator == Terminator::Label) head += " 1";
+        out = head + ";" + std::string(spaces, ' ') + tail;
+    }
+    ReplaceEveryIn(out, ProtectedDoubleSlash, "//");
+    if (terminator == Terminator::Label) {
+        for (char& c : out) {
+            if (c == '.' || c == '?') c = '_';
+        }
+    }
+    return HeapCopy(out, 4);
+}
+
+char* ExpandPVars(const char* line) {
+    static const char Token[] = "PVAR(";
+    const size_t tokenLength = sizeof Token - 1;
+    const char* hit = std::strstr(line, Token);
+    if (!hit) return CopyString(line, 4);
+
+    std::string out;
+    const char* read = line;
+    while (hit) {
+        out.append(read, hit);
+        const char* argument = hit + tokenLength;
+        const size_t length = static_cast<size_t>(GetArgumentLength(argument, 0));
+        std::string name(argument, length);
+        for (char& c : name) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
+        char* sysVars = TranslateSysVars(name.c_str());
+        char* translated = TranslateVariables(sysVars);
+        out += translated;
+        FreeString(translated);
+        FreeString(sysVars);
+        read = argument + length;
+        if (*read == ')') ++read;
+        hit = std::strstr(read, Token);
+    }
+    out += read;
+    return HeapCopy(out, 4);
+}
