@@ -5,10 +5,10 @@
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/scanners.h"
+#include "engine/translation_state.h"
 #include "translators/functions/function_translators.h"
 #include "translators/statements/statement_translators.h"
 
