@@ -13,7 +13,7 @@
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/settings.h"
-#include "engine/translation_engine.h"
+#include "engine/translation_state.h"
 #include "translators/commands/command_arguments.h"
 #include "translators/functions/function_translators.h"
 

@@ -13,9 +13,9 @@
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
+#include "engine/translation_state.h"
 #include "translators/commands/command_arguments.h"
 #include "translators/functions/function_translators.h"
 
