@@ -12,7 +12,7 @@
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
+#include "engine/translation_state.h"
 #include "translators/commands/command_arguments.h"
 #include "translators/functions/function_translators.h"
 #include "translators/statements/statement_translators.h"
