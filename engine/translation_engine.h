@@ -21,6 +21,12 @@ private:
     void ReportFileFailure(const char* format, const char* path);
 };
 
+// TheTranslationEngine as the layers above the driver use it: whoever
+// installs it installs a TranslationEngine.
+inline TranslationEngine* RunningTranslationEngine() {
+    return static_cast<TranslationEngine*>(TheTranslationEngine);
+}
+
 // Called with every statement that a pass hands to the rewrite chain, just
 // before the chain runs and inside the same safety net (null: nothing). For
 // diagnostics and tests; the program leaves it null.

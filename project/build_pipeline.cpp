@@ -262,9 +262,10 @@ void Project::CallPreprocessors(const char* path) {
 void Project::Translate() {
     buildStep = 5;
     BeginStep("Übersetze...", false, true);
-    TheTranslationEngine->Initialize(this);
-    TheTranslationEngine->GetInfo();
-    TheTranslationEngine->Translate();
+    TranslationEngine* engine = RunningTranslationEngine();
+    engine->Initialize(this);
+    engine->GetInfo();
+    engine->Translate();
     // The engine has told the user why it could not read or write.
     const bool failed = TheTranslationEngine->failed ||
                         (TheTranslationEngine->target && TheTranslationEngine->target->Failed());
@@ -291,7 +292,7 @@ void FinishBuild(Project* project) {
     }
     PumpMessages();
     if (log) log->Buffer()->colour = 0;
-    if (project->buildStep >= 5) TheTranslationEngine->CleanUp();
+    if (project->buildStep >= 5) RunningTranslationEngine()->CleanUp();
     if (project->tempPath[0]) RemoveFile(project->tempPath);
     project->tempPath[0] = '\0';
     HeaderDefinitionMap.clear();

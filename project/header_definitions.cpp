@@ -19,6 +19,7 @@
 #include "project/project.h"
 #include "project/project_platform.h"
 #include "project/project_text.h"
+#include "translators/statements/statement_translators.h"
 
 std::map<std::string, std::string> HeaderDefinitionMap;
 

@@ -21,6 +21,7 @@
 #include "project/project.h"
 #include "project/project_platform.h"
 #include "project/project_text.h"
+#include "translators/statements/statement_translators.h"
 
 namespace {
 

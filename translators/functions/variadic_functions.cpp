@@ -15,6 +15,7 @@
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/string_protection.h"
+#include "translators/statements/statement_translators.h"
 
 namespace {
 
