@@ -8,7 +8,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/class_data.h"
 #include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
@@ -16,6 +15,7 @@
 #include "engine/needed_files.h"
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
+#include "translators/statements/class_data.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
