@@ -429,7 +429,7 @@ void TranslationEngine::Translate() {
         currentStream->WriteLine(expanded);
         FreeString(expanded);
     };
-    // Steps 10 to 12 of a statement: translate, close a one-statement block,
+    // The end of a statement: translate it, close a one-statement block,
     // switch back a section that was changed for this statement only.
     auto translateStatement = [&](const char* statement, bool queued) {
         if (statement[0]) {
