@@ -91,6 +91,10 @@ private:
 //   header, library   registered when the statement is translated (null
 //             for none): the header as its include line needs it.
 // Blanks around "-" (and ">", "=") are removed from the arguments first.
+// The header and library the drawing, picture and printing commands register.
+inline constexpr const char* Gdi = "\"pgdi.h\"";
+inline constexpr const char* GdiLib = "plibgdi.lib";
+
 struct CommandCall {
     const char* keyword;
     const char* arguments;

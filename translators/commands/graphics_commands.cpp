@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr const char* Gdi = "\"pgdi.h\"";
-constexpr const char* GdiLib = "plibgdi.lib";
-
 const CommandCall DeleteObjectCall = {"deleteobject ", "a", "DeleteObject_prf(%1)", Gdi, GdiLib};
 const CommandCall OrientationCall = {"orientation ", "a", "Orientation(%1)", Gdi, GdiLib};
 const CommandCall SetTrueColorCall = {"settruecolor ", "a", "SetTrueColor(%1)", nullptr, nullptr};

@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr const char* Gdi = "\"pgdi.h\"";
-constexpr const char* GdiLib = "plibgdi.lib";
-
 const CommandCall DrawSysIconCall = {"drawsysicon ", "aaa", "DrawIcon_prf(_V(%1),%2,%3)", Gdi, GdiLib};
 const CommandCall DrawExtIconCall = {"drawexticon ", "aaaa", "DrawIcon_prf(_V(%1),_V(%2),%3,%4)", Gdi, GdiLib};
 const CommandCall DrawLibIconCall = {"drawlibicon ", "aaaa", "DrawIcon_prf(_V(%1),_V(%2),%3,%4)", Gdi, GdiLib};

@@ -10,9 +10,6 @@
 
 namespace {
 
-constexpr const char* Gdi = "\"pgdi.h\"";
-constexpr const char* GdiLib = "plibgdi.lib";
-
 const CommandCall StartPaintCall = {"startpaint ", "a", "StartPaint_prf(%1)", Gdi, GdiLib};
 const CommandCall SetAutoPaintCall = {"setautopaint ", "a", "SetAutoPaint(%1)", Gdi, GdiLib};
 const CommandCall RePaintCall = {"repaint ", "a", "RePaint(%1)", nullptr, nullptr};
