@@ -5,6 +5,7 @@
 
 #include "runtime_internal.h"
 
+#include <stdio.h>
 #include <string.h>
 
 void p_PlatformFatalError(const char* title, const char* text, int exitCode) {
@@ -19,6 +20,8 @@ void p_PlatformFatalError(const char* title, const char* text, int exitCode) {
     } else {
         MessageBoxA(NULL, text, title, MB_OK | MB_ICONERROR | MB_TASKMODAL | MB_SETFOREGROUND);
     }
+    // What the program wrote into its files so far is kept
+    fflush(NULL);
     p_CloseTextLog();
     ExitProcess((UINT)exitCode);
 }

@@ -46,6 +46,9 @@ void p_TextLogNewLine();
 // conversions.cpp: the number of decimals STR$ and PRINT write for floats
 extern int g_nDecimals;
 
+// files.cpp: closes every open file channel (at the program's end)
+void p_CloseAllFiles();
+
 // objects.cpp: the class table parsed from the class data
 int p_ClassSize(int classNumber);
 int p_ClassCount();

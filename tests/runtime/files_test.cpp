@@ -1,0 +1,257 @@
+// File channels and file operations by name, in a folder of their own:
+// what is written comes back, failures land in IoResult(), and using a
+// channel that is not open or a memory block too small is a run-time error.
+#include "runtime_test.h"
+
+#include "pfile.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+class Files : public RuntimeTest {
+public:
+    p_string Path(const char* name) const { return p_string((m_dir + "/" + name).c_str()); }
+
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        char pattern[] = "/tmp/qvx_files_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override {
+        p_CloseAllFiles();
+        FileMode(2);
+        std::string command = "rm -rf '" + m_dir + "'";
+        EXPECT_EQ(system(command.c_str()), 0);
+        RuntimeTest::TearDown();
+    }
+    void WriteFile(const char* name, const std::string& bytes) const {
+        FILE* file = fopen(Path(name).Text(), "wb");
+        ASSERT_NE(file, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), file);
+        fclose(file);
+    }
+    std::string ReadFile(const char* name) const {
+        FILE* file = fopen(Path(name).Text(), "rb");
+        if (!file) return "<fehlt>";
+        std::string bytes;
+        for (int ch; (ch = fgetc(file)) != EOF;) bytes += (char)ch;
+        fclose(file);
+        return bytes;
+    }
+    std::string m_dir;
+};
+
+TEST_F(Files, BinaryValuesComeBackAsWritten) {
+    Assign(1, Path("werte.bin"));
+    Rewrite(1);
+    PutByte(1, 300);  // only the low byte
+    PutWord(1, 0xFFFF);
+    PutLong(1, -2);
+    PutChar(1, p_string("ab\0c", 4));
+    EXPECT_EQ(FilePos(1), 11);
+    Close(1);
+    EXPECT_EQ(Bytes(FileName(1)), Bytes(Path("werte.bin")));
+    EXPECT_EQ(ReadFile("werte.bin"), std::string("\x2C\xFF\xFF\xFE\xFF\xFF\xFF" "ab\0c", 11));
+    EXPECT_EQ(FileSize(Path("werte.bin")), 11);
+
+    Reset(1);
+    EXPECT_EQ(FileSize(1L), 11);
+    EXPECT_EQ(GetByte(1), 0x2C);
+    EXPECT_EQ(GetWord(1), 0xFFFF);
+    EXPECT_EQ(GetLong(1), -2);
+    EXPECT_EQ(EoF(1), 0);
+    EXPECT_EQ(Bytes(GetChar(1, 10)), std::string("ab\0c", 4));
+    EXPECT_EQ(IoResult(), 100);
+    EXPECT_EQ(EoF(1), 1);
+    EXPECT_EQ(GetLong(1), 0);
+    Seek(1, 3);
+    EXPECT_EQ(GetWord(1), 0xFFFE);
+    EXPECT_EQ(IoResult(), 0);
+    Close(1);
+}
+
+TEST_F(Files, PrintAndInputByLines) {
+    Assign(2, Path("text.txt"));
+    Rewrite(2);
+    PrintToFile(2, p_string("Zahl"), 1);
+    PrintToFile(2, p_variant(42), 2);
+    PrintToFile(2, p_string("ab"), 0);  // a comma: on to the next tab column
+    PrintToFile(2, p_string("c"), 2);
+    PrintToFile(2, p_variant(2.5), 2);
+    PrintToFile(2, p_string(""), 2);
+    Close(2);
+    EXPECT_EQ(ReadFile("text.txt"), "Zahl42\r\nab      c\r\n2.500000\r\n\r\n");
+
+    WriteFile("text.txt", "Zeile eins\r\n17\n-3.25\r\n\r\nletzte ohne Ende");
+    Reset(2);
+    p_string line;
+    int count = 0;
+    double number = 0;
+    InputFromFile(2, line);
+    EXPECT_EQ(Bytes(line), "Zeile eins");
+    InputFromFile(2, count);
+    EXPECT_EQ(count, 17);
+    InputFromFile(2, number);
+    EXPECT_DOUBLE_EQ(number, -3.25);
+    InputFromFile(2, line);
+    EXPECT_EQ(Bytes(line), "");
+    EXPECT_EQ(EoF(2), 0);
+    InputFromFile(2, line);
+    EXPECT_EQ(Bytes(line), "letzte ohne Ende");
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_EQ(EoF(2), 1);
+    InputFromFile(2, line);
+    EXPECT_EQ(IoResult(), 100);
+    Close(2);
+}
+
+TEST_F(Files, AppendAndOpenRWKeepWhatIsThere) {
+    WriteFile("a.txt", "alt");
+    Assign(3, Path("a.txt"));
+    Append(3);
+    PutChar(3, "+neu");
+    Close(3);
+    EXPECT_EQ(ReadFile("a.txt"), "alt+neu");
+
+    OpenRW(3);
+    EXPECT_EQ(Bytes(GetChar(3, 3)), "alt");
+    PutChar(3, "!");  // a write right after a read
+    Seek(3, 0);
+    EXPECT_EQ(Bytes(GetChar(3, 8)), "alt!neu");
+    Close(3);
+
+    // A file OPENRW does not find is made
+    Assign(3, Path("neu.bin"));
+    OpenRW(3);
+    EXPECT_EQ(IoResult(), 0);
+    PutLong(3, 7);
+    Close(3);
+    EXPECT_EQ(FileSize(Path("neu.bin")), 4);
+
+    // FILEMODE 0 opens for reading only
+    FileMode(0);
+    OpenRW(3);
+    PutByte(3, 1);
+    EXPECT_EQ(IoResult(), 105);
+    Close(3);
+    EXPECT_EQ(FileSize(Path("neu.bin")), 4);
+}
+
+TEST_F(Files, FailuresSetIoResult) {
+    struct Case {
+        const char* what;
+        void (*run)(const Files&);
+        int result;
+    };
+    const Case cases[] = {
+        {"Reset einer fehlenden Datei", [](const Files& f) { Assign(1, f.Path("fehlt.txt")); Reset(1); }, 2},
+        {"Rewrite in fehlendem Ordner", [](const Files& f) { Assign(1, f.Path("nix/a.txt")); Rewrite(1); }, 2},
+        {"Erase einer fehlenden Datei", [](const Files& f) { Erase(f.Path("fehlt.txt")); }, 2},
+        {"Rename einer fehlenden Datei", [](const Files& f) { Rename(f.Path("fehlt"), f.Path("b")); }, 2},
+        {"Copy einer fehlenden Datei", [](const Files& f) { Copy(f.Path("fehlt"), f.Path("b")); }, 2},
+        {"ChDir in fehlenden Ordner", [](const Files& f) { ChDir(f.Path("fehlt")); }, 2},
+        {"RmDir eines fehlenden Ordners", [](const Files& f) { RmDir(f.Path("fehlt")); }, 2},
+        {"Lesen aus Rewrite-Datei", [](const Files& f) { Assign(1, f.Path("w.txt")); Rewrite(1); GetByte(1); }, 104},
+        {"Schreiben in Reset-Datei",
+         [](const Files& f) { Assign(1, f.Path("w.txt")); Rewrite(1); Reset(1); PutByte(1, 1); }, 105},
+        {"Reset einer vorhandenen Datei", [](const Files& f) { Assign(1, f.Path("w.txt")); Rewrite(1); Reset(1); }, 0},
+    };
+    for (const Case& c : cases) {
+        Copy(Path("fehlt"), Path("fehlt"));  // some failure first
+        c.run(*this);
+        EXPECT_EQ(IoResult(), c.result) << c.what;
+        EXPECT_EQ(ReadFile("b"), "<fehlt>") << c.what;
+        Close(1);
+    }
+}
+
+TEST_F(Files, ChannelMisuseIsARuntimeError) {
+    struct Case {
+        const char* what;
+        void (*run)();
+        const char* error;
+    };
+    const Case cases[] = {
+        {"Kanal 0", [] { Assign(0, "x"); }, "Ungültige Dateinummer 0"},
+        {"Kanal 256", [] { Reset(256); }, "Ungültige Dateinummer 256"},
+        {"Lesen ungeöffnet", [] { GetByte(5); }, "#5 ist nicht geöffnet"},
+        {"Eof ungeöffnet", [] { EoF(5); }, "#5 ist nicht geöffnet"},
+        {"Print ungeöffnet", [] { PrintToFile(6, p_string("x"), 2); }, "#6 ist nicht geöffnet"},
+        {"Reset ohne Assign", [] { Reset(7); }, "ASSIGN fehlt"},
+    };
+    for (const Case& c : cases) EXPECT_NE(ERROR_OF(c.run()).find(c.error), std::string::npos) << c.what;
+    // Closing what is not open is no error
+    EXPECT_EQ(ERROR_OF(Close(5)), "");
+}
+
+TEST_F(Files, BlocksStayInsideTheirMemory) {
+    WriteFile("daten.bin", "0123456789");
+    p_ptr block;
+    Dim(block, 8);
+    EXPECT_EQ(BlockRead(Path("daten.bin"), block, 2, 6), 6);
+    EXPECT_EQ(Bytes(p_string(block, 2, 6)), "012345");
+    EXPECT_NE(ERROR_OF(BlockRead(Path("daten.bin"), block, 4, 6)).find("außerhalb"), std::string::npos);
+    EXPECT_EQ(BlockRead(Path("fehlt.bin"), block, 0, 4), 0);
+    EXPECT_EQ(IoResult(), 2);
+
+    Assign(4, Path("daten.bin"));
+    Reset(4);
+    Seek(4, 6);
+    EXPECT_EQ(BlockRead(4, block, 0, 8), 4);  // the rest of the file
+    EXPECT_EQ(Bytes(p_string(block, 0, 4)), "6789");
+    Close(4);
+
+    Assign(4, Path("kopie.bin"));
+    Rewrite(4);
+    BlockWrite(4, (long)block, 0, 4);
+    EXPECT_NE(ERROR_OF(BlockWrite(4, (long)block, 6, 4)).find("außerhalb"), std::string::npos);
+    Close(4);
+    EXPECT_EQ(ReadFile("kopie.bin"), "6789");
+    Dispose(block);
+}
+
+TEST_F(Files, FilesAndFoldersByName) {
+    WriteFile("a.txt", "Inhalt");
+    Copy(Path("a.txt"), Path("b.txt"));
+    EXPECT_EQ(IoResult(), 0);
+    EXPECT_EQ(ReadFile("b.txt"), "Inhalt");
+    Rename(Path("b.txt"), Path("c.txt"));
+    EXPECT_EQ(ReadFile("b.txt"), "<fehlt>");
+    EXPECT_EQ(ReadFile("c.txt"), "Inhalt");
+    Erase(Path("c.txt"));
+    EXPECT_EQ(IoResult(), 0);
+    MkDir(Path("Archiv"));
+    EXPECT_EQ(IoResult(), 0);
+
+    struct Case {
+        const char* name;
+        int file, folder;
+        long size;
+    };
+    const Case cases[] = {
+        {"a.txt", 1, 0, 6}, {"c.txt", 0, 0, -1}, {"Archiv", 0, 1, -1}, {"Archiv/", 0, 1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FileExists(Path(c.name)), c.file) << c.name;
+        EXPECT_EQ(DirExists(Path(c.name)), c.folder) << c.name;
+        EXPECT_EQ(FileSize(Path(c.name)), c.size) << c.name;
+    }
+
+    char before[4096];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+    ChDir(Path("Archiv"));
+    EXPECT_EQ(IoResult(), 0);
+    Copy("../a.txt", "hier.txt");
+    ASSERT_EQ(chdir(before), 0);
+    EXPECT_EQ(ReadFile("Archiv/hier.txt"), "Inhalt");
+    RmDir(Path("Archiv"));
+    EXPECT_NE(IoResult(), 0);  // not empty
+}
+
+}  // namespace
