@@ -8,6 +8,9 @@
 #include "runtime_internal.h"
 #include "window_internal.h"
 
+#include <stdio.h>
+#include <stdlib.h>
+
 int g_nKey = 0;
 int g_nScanKey = 0;
 int g_nMousePressed = 0;
@@ -41,6 +44,8 @@ static void Record(const p_event& event) {
         g_nMessage = WM_COMMAND;
         break;
     }
+    // A command without a control is a menu item's
+    g_nMenuItem = event.kind == QRVTX_EVENT_COMMAND && event.x == 0 ? event.code : 0;
     g_nLastMessage = g_nMessage;
 }
 
@@ -83,4 +88,36 @@ void SetTimer_prf(long milliseconds) {
 void KillTimer_prf() {
     if (g_hMainWindow) KillTimer(g_hMainWindow, 1);
     s_bTimerTicked = false;
+}
+
+// INKEY$: the character of a key pressed, "" when none is waiting
+p_string InKey() {
+    p_event event;
+    if (!p_TakeEvent(QRVTX_EVENT_CHAR, &event)) return p_string();
+    Record(event);
+    return Char(event.code);
+}
+
+// GETKEY$: waits for a key; its character, "" for a key without one
+p_string GetKey() {
+    WaitKey();
+    return g_nKey ? Char(g_nKey) : p_string();
+}
+
+// ISKEY: whether the key (a virtual key code) is down now
+int IsKey(long key) { return (GetAsyncKeyState((int)key) & 0x8000) ? 1 : 0; }
+
+// Tests type into a program: the file QVX_KEY_INPUT names is read at the
+// start, each byte a key with its character, a line end (CR LF or LF) the
+// Return key. INPUT and the wait commands take them as typed keys.
+void p_TypeTestKeys() {
+    const char* path = getenv("QVX_KEY_INPUT");
+    if (!path || !*path) return;
+    FILE* keys = fopen(path, "rb");
+    if (!keys) return;
+    for (int ch, last = 0; (ch = fgetc(keys)) != EOF; last = ch) {
+        if (ch == '\n' && last == '\r') continue;
+        p_PostEvent(QRVTX_EVENT_CHAR, ch == '\n' ? '\r' : ch, 0, 0);
+    }
+    fclose(keys);
 }

@@ -30,13 +30,17 @@ int s_nBackWidth = 0, s_nBackHeight = 0;
 volatile LONG s_nMouseX = 0, s_nMouseY = 0, s_nMouseButtons = 0;
 const char kWindowClass[] = "QuorvantixProgramWindow";
 
-void PostEvent(int kind, int code, int x, int y) {
+const UINT kRunOnWindowThread = WM_APP + 1;
+}  // namespace
+
+void p_PostEvent(int kind, int code, int x, int y) {
     EnterCriticalSection(&s_EventLock);
     if (s_Events.size() < 4096) s_Events.push_back(p_event{kind, code, x, y});
     LeaveCriticalSection(&s_EventLock);
     SetEvent(s_EventArrived);
 }
 
+namespace {
 void OnPaint(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -53,7 +57,7 @@ void OnMouse(LPARAM lParam, int button) {
     InterlockedExchange(&s_nMouseY, y);
     if (button >= 0) {
         if (button > 0) InterlockedExchange(&s_nMouseButtons, s_nMouseButtons | button);
-        PostEvent(QRVTX_EVENT_MOUSE, button, x, y);
+        p_PostEvent(QRVTX_EVENT_MOUSE, button, x, y);
     }
 }
 
@@ -76,15 +80,19 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
     switch (uMsg) {
     case WM_PAINT: OnPaint(hWnd); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_CHAR: PostEvent(QRVTX_EVENT_CHAR, (int)(unsigned char)wParam, 0, (int)((lParam >> 16) & 0xFF)); return 0;
-    case WM_KEYDOWN: PostEvent(QRVTX_EVENT_KEYDOWN, (int)wParam, 0, (int)((lParam >> 16) & 0xFF)); break;
+    case WM_CHAR: p_PostEvent(QRVTX_EVENT_CHAR, (int)(unsigned char)wParam, 0, (int)((lParam >> 16) & 0xFF)); return 0;
+    case WM_KEYDOWN: p_PostEvent(QRVTX_EVENT_KEYDOWN, (int)wParam, 0, (int)((lParam >> 16) & 0xFF)); break;
     case WM_MOUSEMOVE: OnMouse(lParam, -1); return 0;
     case WM_LBUTTONDOWN: OnMouse(lParam, 1); return 0;
     case WM_RBUTTONDOWN: OnMouse(lParam, 2); return 0;
     case WM_LBUTTONUP: InterlockedExchange(&s_nMouseButtons, s_nMouseButtons & ~1); return 0;
     case WM_RBUTTONUP: InterlockedExchange(&s_nMouseButtons, s_nMouseButtons & ~2); return 0;
-    case WM_TIMER: PostEvent(QRVTX_EVENT_TIMER, (int)wParam, 0, 0); return 0;
-    case WM_COMMAND: PostEvent(QRVTX_EVENT_COMMAND, LOWORD(wParam), (int)(intptr_t)lParam, HIWORD(wParam)); return 0;
+    case WM_TIMER: p_PostEvent(QRVTX_EVENT_TIMER, (int)wParam, 0, 0); return 0;
+    case WM_COMMAND:
+        if (lParam) p_NoteCommand((HWND)lParam, HIWORD(wParam));
+        p_PostEvent(QRVTX_EVENT_COMMAND, LOWORD(wParam), (int)(intptr_t)lParam, HIWORD(wParam));
+        return 0;
+    case kRunOnWindowThread: ((void (*)(void*))wParam)((void*)lParam); return 0;
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }
@@ -93,6 +101,11 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
 
 LRESULT CALLBACK pwin_SubClassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return MainWindowProc(hWnd, uMsg, wParam, lParam);
+}
+
+void p_OnWindowThread(void (*work)(void* data), void* data) {
+    if (!g_hMainWindow || GetWindowThreadProcessId(g_hMainWindow, NULL) == GetCurrentThreadId()) work(data);
+    else SendMessageA(g_hMainWindow, kRunOnWindowThread, (WPARAM)work, (LPARAM)data);
 }
 
 void p_LockWindow() { EnterCriticalSection(&s_WindowLock); }
@@ -169,6 +182,7 @@ int p_RunProgram() {
     p_InitTextOutput();
     ShowWindow(g_hMainWindow, SW_SHOW);
     UpdateWindow(g_hMainWindow);
+    p_TypeTestKeys();
 
     DWORD threadId;
     HANDLE thread = CreateThread(NULL, 0, ProfanThreadProc, NULL, 0, &threadId);

@@ -70,6 +70,11 @@ static uint32_t NextRandom() {
     return s_Seed;
 }
 
+void p_SeedRandom(unsigned int seed) {
+    // xorshift never leaves 0
+    s_Seed = seed ? seed : 2463534242u;
+}
+
 double Random() {
     return NextRandom() / 4294967296.0;
 }

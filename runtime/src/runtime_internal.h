@@ -49,6 +49,9 @@ extern int g_nDecimals;
 // files.cpp: closes every open file channel (at the program's end)
 void p_CloseAllFiles();
 
+// math.cpp: a new start of the random numbers (RANDOMIZE)
+void p_SeedRandom(unsigned int seed);
+
 // objects.cpp: the class table parsed from the class data
 int p_ClassSize(int classNumber);
 int p_ClassCount();

@@ -113,6 +113,13 @@ void p_InitTextOutput() {
     SelectObject(g_hBackDC, old);
 }
 
+// TAB(column) in PRINT: the blanks from the cursor to that column
+// (from 1); none when the cursor stands there or beyond
+p_string Tab(long column) {
+    long count = column - 1 - g_nColumn;
+    return count > 0 ? SpaceString(count) : p_string();
+}
+
 void Print(const p_string& text, int lineCode) { PrintItem(text, lineCode); }
 void Print(const p_variant& value, int lineCode) { PrintItem((p_string)value, lineCode); }
 

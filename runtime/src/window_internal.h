@@ -24,11 +24,22 @@ struct p_event {
     int code;  // character, virtual key, mouse button or command id
     int x, y;
 };
+// Hands an event to the program's thread (the window procedures call it)
+void p_PostEvent(int kind, int code, int x, int y);
+// Runs work on the window's thread and waits for it: a window must be made
+// and destroyed by the thread that pumps its messages, and the program's
+// thread pumps none
+void p_OnWindowThread(void (*work)(void* data), void* data);
+// controls_win32.cpp: a control's notification, remembered for Clicked()
+void p_NoteCommand(HWND control, int code);
+
 // Waits for the next event of one of the kinds in mask; events of other
 // kinds that arrive before it are dropped, as XProfan's wait commands do
 p_event p_WaitEvent(int mask);
 // Takes the next event of the kinds in mask if one is there
 bool p_TakeEvent(int mask, p_event* event);
+// input_win32.cpp: the keys a test has the program type (QVX_KEY_INPUT)
+void p_TypeTestKeys();
 
 // The text grid: characters of the fixed font
 extern int g_nCharWidth;
