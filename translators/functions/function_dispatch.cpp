@@ -549,13 +549,27 @@ int32_t CountFunctionCallTexts() {
     return count;
 }
 
-const char* GetFunctionCallText(int32_t index) {
+namespace {
+
+const DispatchEntry* FindFunctionCallEntry(int32_t index) {
     for (const DispatchEntry* table : FunctionGroups) {
         for (const DispatchEntry* entry = table; entry->test; ++entry) {
-            if (index-- == 0) return entry->test;
+            if (index-- == 0) return entry;
         }
     }
     return nullptr;
+}
+
+}  // namespace
+
+const char* GetFunctionCallText(int32_t index) {
+    const DispatchEntry* entry = FindFunctionCallEntry(index);
+    return entry ? entry->test : nullptr;
+}
+
+LineTranslatorFunction GetFunctionCallTranslator(int32_t index) {
+    const DispatchEntry* entry = FindFunctionCallEntry(index);
+    return entry ? entry->translate : nullptr;
 }
 
 char* DispatchMathFunctions(const char* line) {

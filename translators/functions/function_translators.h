@@ -60,6 +60,8 @@ void AppendCastArgument(std::string& out, const char* cast, std::string_view arg
 // order, for checks over all of them.
 int32_t CountFunctionCallTexts();
 const char* GetFunctionCallText(int32_t index);
+// The translator of that call text; null past the last.
+LineTranslatorFunction GetFunctionCallTranslator(int32_t index);
 
 char* DispatchMathFunctions(const char* line);
 char* DispatchStringFunctions(const char* line);
