@@ -23,67 +23,22 @@ char* RenameFunctionCalls(const char* line, const char* callText, const char* re
     return ReplaceUnlessPrecededBy(text, FunctionIdentifierCharacters, callText, replacement);
 }
 
-char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount,
-                          CallBuilder build) {
-    if (!std::strstr(line, callText)) return CopyString(line, 4);
-    const size_t callLength = std::strlen(callText);
-    // A call without arguments is still cut up to its ")".
-    if (argumentCount < 1) argumentCount = 1;
-    std::vector<std::string_view> arguments(static_cast<size_t>(argumentCount));
-    // done is final: a call text behind a name character is passed over by
-    // moving it there up to and including its first byte, after which the
-    // search goes on in the rest. Each expansion searches work from its
-    // start again, so calls nested in arguments are found too.
-    std::string done;
-    std::string work = line;
-    for (size_t call = work.find(callText); call != std::string::npos; call = work.find(callText)) {
-        if (call > 0 && IsIdentifierByte(static_cast<unsigned char>(work[call - 1]), NameKind::Function)) {
-            done.append(work, 0, call + 1);
-            work.erase(0, call + 1);
-            continue;
-        }
-        const size_t rest = CutCallArguments(work, call, callLength, argumentCount, arguments);
-        std::string expanded(work, 0, call);
-        build(arguments.data(), expanded);
-        expanded.append(work, rest, std::string::npos);
-        work.swap(expanded);
-    }
-    done += work;
-    return MakeHeapString(done);
-}
-
-namespace {
-
-// Cuts every argument of the call whose argument list starts at open and
-// returns where the text behind its ")" starts, or npos when the statement
-// ends (or a comment or a stray bracket comes) before the ")".
-size_t CutArgumentList(const std::string& text, size_t open, CallArguments& arguments) {
-    arguments.clear();
-    const char* start = text.c_str();
-    for (size_t position = open;;) {
-        const size_t length = static_cast<size_t>(GetArgumentLength(start + position, 0));
-        arguments.emplace_back(start + position, length);
-        const size_t end = position + length;
-        if (start[end] == ')') return end + 1;
-        if (!IsArgumentSeparator(start[end])) return std::string::npos;
-        position = end + 1;
-    }
-}
-
-void WarnUntranslatedCall(const char* line, const char* callText) {
+void ReportUntranslatedCall(const char* line, const char* callText) {
     const std::string lead = std::string("Unvollständiger oder falscher Aufruf von ") + callText + "): ";
     ReportStatementWarning(lead.c_str(), line, " bleibt unübersetzt.");
 }
 
-}  // namespace
+namespace {
 
-size_t CountGivenArguments(const CallArguments& arguments) {
-    if (arguments.size() == 1 && arguments[0].empty()) return 0;
-    return arguments.size();
-}
-
-char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t minimum,
-                              int32_t maximum, ListBuilder build) {
+// The loop of both heads. Each expansion searches work from its start again,
+// so calls nested in arguments are found too; done is final: a call text
+// behind a name character, or a call that build declines, is passed over by
+// moving it there up to and including its first byte. A call not closed
+// before the statement ends, or with fewer than minimum or more than maximum
+// arguments, gives the statement back unchanged, with one warning.
+template <typename Build>
+char* ExpandCheckedCalls(const char* line, const char* callText, size_t minimum, size_t maximum,
+                         Build build) {
     if (!std::strstr(line, callText)) return CopyString(line, 4);
     const size_t callLength = std::strlen(callText);
     CallArguments arguments;
@@ -95,11 +50,10 @@ char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t mi
             work.erase(0, call + 1);
             continue;
         }
-        const size_t rest = CutArgumentList(work, call + callLength, arguments);
+        const size_t rest = CutCallArgumentList(work, call + callLength, arguments);
         const size_t count = CountGivenArguments(arguments);
-        if (rest == std::string::npos || count < static_cast<size_t>(minimum) ||
-            (maximum >= 0 && count > static_cast<size_t>(maximum))) {
-            WarnUntranslatedCall(line, callText);
+        if (rest == std::string::npos || count < minimum || count > maximum) {
+            ReportUntranslatedCall(line, callText);
             return CopyString(line, 4);
         }
         std::string expanded(work, 0, call);
@@ -113,6 +67,53 @@ char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t mi
     }
     done += work;
     return MakeHeapString(done);
+}
+
+}  // namespace
+
+char* ExpandFunctionCalls(const char* line, const char* callText, int32_t minimum,
+                          int32_t argumentCount, CallBuilder build) {
+    const size_t count = argumentCount < 0 ? 0 : static_cast<size_t>(argumentCount);
+    return ExpandCheckedCalls(line, callText, minimum < 0 ? 0 : static_cast<size_t>(minimum), count,
+                              [&](CallArguments& arguments, std::string& out) {
+                                  // Arguments the call may leave out are empty; a call
+                                  // without any is still one empty argument.
+                                  arguments.resize(count < 1 ? 1 : count);
+                                  build(arguments.data(), out);
+                                  return true;
+                              });
+}
+
+char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount,
+                          CallBuilder build) {
+    return ExpandFunctionCalls(line, callText, argumentCount, argumentCount, build);
+}
+
+size_t CutCallArgumentList(const std::string& text, size_t open, CallArguments& arguments) {
+    arguments.clear();
+    const char* start = text.c_str();
+    for (size_t position = open;;) {
+        const size_t length = static_cast<size_t>(GetArgumentLength(start + position, 0));
+        arguments.emplace_back(start + position, length);
+        const size_t end = position + length;
+        if (start[end] == ')') return end + 1;
+        if (!IsArgumentSeparator(start[end])) return std::string::npos;
+        position = end + 1;
+    }
+}
+
+size_t CountGivenArguments(const CallArguments& arguments) {
+    if (arguments.size() == 1 && arguments[0].empty()) return 0;
+    return arguments.size();
+}
+
+char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t minimum,
+                              int32_t maximum, ListBuilder build) {
+    return ExpandCheckedCalls(line, callText, minimum < 0 ? 0 : static_cast<size_t>(minimum),
+                              maximum < 0 ? SIZE_MAX : static_cast<size_t>(maximum),
+                              [&](CallArguments& arguments, std::string& out) {
+                                  return build(arguments, out);
+                              });
 }
 
 void AppendArguments(std::string& out, const CallArguments& arguments, size_t from) {

@@ -18,12 +18,16 @@ char* RenameFunctionCalls(const char* line, const char* callText, const char* re
                           const char* header, const char* library);
 
 // The expansion head: every call of callText that is not the tail of a longer
-// name is cut into argumentCount arguments and replaced, up to and including
-// its ")", by what build appends to out; arguments missing from the call are
-// empty. Calls nested in arguments are expanded too.
+// name is cut into its arguments and replaced, up to and including its ")",
+// by what build appends to out. Calls nested in arguments are expanded too.
+// A call must be closed and give argumentCount arguments, or at least
+// minimum (the rest then are empty; "f()" gives none); otherwise the
+// statement comes back unchanged and the user is warned once, naming it.
 using CallBuilder = void (*)(const std::string_view* arguments, std::string& out);
 char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount,
                           CallBuilder build);
+char* ExpandFunctionCalls(const char* line, const char* callText, int32_t minimum,
+                          int32_t argumentCount, CallBuilder build);
 
 // The list head: like the expansion head, but each call is cut into all its
 // arguments up to its ")" ("f()" has one empty argument), and build gets
@@ -36,11 +40,16 @@ using CallArguments = std::vector<std::string_view>;
 using ListBuilder = bool (*)(const CallArguments& arguments, std::string& out);
 char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t minimum,
                               int32_t maximum, ListBuilder build);
+// Cuts every argument of the call whose list starts at open (behind its
+// "(") and returns where the text behind its ")" starts, or npos when the
+// statement ends (or a comment or a stray bracket comes) before the ")".
+size_t CutCallArgumentList(const std::string& text, size_t open, CallArguments& arguments);
+// The warning of a call left untranslated in line.
+void ReportUntranslatedCall(const char* line, const char* callText);
 // "f()" counts as no argument.
 size_t CountGivenArguments(const CallArguments& arguments);
 // "," and each argument from number from on, as written.
 void AppendArguments(std::string& out, const CallArguments& arguments, size_t from);
-
 // Pieces for builders. operators lists end with null; each operator is
 // written with one blank on each side (" + "). The operand is searched with
 // its blanks and those of the operators left out, since the assignment pass

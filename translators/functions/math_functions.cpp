@@ -206,7 +206,8 @@ char* TranslateCOT(const char* line) {
 
 char* TranslateRND(const char* line) {
     TraceFunction("TranslateRND()");
-    return ExpandFunctionCalls(line, "rnd(", 1, BuildRND);
+    // rnd() is the floating-point form.
+    return ExpandFunctionCalls(line, "rnd(", 0, 1, BuildRND);
 }
 
 char* TranslatePOW(const char* line) {

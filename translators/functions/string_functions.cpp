@@ -141,11 +141,14 @@ char* ExpandComparisons(const char* line, const char* callText, const char* op,
             from = call + 1;
             continue;
         }
-        // Both arguments, the second one empty when the call ends early.
-        std::string_view arguments[2];
-        const size_t rest = CutCallArguments(text, call, callLength, 2, arguments);
+        CallArguments arguments;
+        const size_t rest = CutCallArgumentList(text, call + callLength, arguments);
+        if (rest == std::string::npos || arguments.size() != 2) {
+            ReportUntranslatedCall(line, callText);
+            return CopyString(line, 4);
+        }
         std::string comparison;
-        build(arguments, op, comparison);
+        build(arguments.data(), op, comparison);
         const bool whole = OpensExpression(text, call) && ClosesExpression(text, rest);
         std::string expanded(text, 0, call);
         if (!whole) expanded += '(';

@@ -96,19 +96,73 @@ TEST(ExpansionHead, CutsTheArgumentsOfEveryCallThatIsNoNameTail) {
         {"obj.f3(a,b,c)", "obj.<a|b|c>"},
         {"(f3(a,b,c))", "(<a|b|c>)"},
         {"y = af3(1) + bf3(2)", "y = af3(1) + bf3(2)"},
-        // Missing arguments are empty; the text behind the call stays behind it.
-        {"f3(a)+b", "<a||>+b"},
-        {"f3()", "<||>"},
-        {"x = f3(a,b", "x = <a|b|>"},
-        {"x = f3(", "x = <||>"},
-        // The head cuts the fixed number of arguments of its translator without checking the
-        // call: the rest starts one byte behind the last argument cut, whatever stands there.
-        {"f3(a,b,c,d)", "<a|b|c>d)"},
         {"x = 1", "x = 1"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TranslatedText(ExpandF3, c.in), c.out) << c.in;
     }
+}
+
+// Filling a short call with empty arguments gave "F(a,)" and cutting a long
+// one lost its ")": such a statement stays as written and is named once.
+TEST(ExpansionHead, CallWithOtherArgumentCountsOrUnclosedStaysAndIsNamed) {
+    const char* const lines[] = {
+        "f3(a)+b", "f3()", "x = f3(a,b", "x = f3(", "f3(a,b,c,d)", "y = f3(1,2,3) + f3(4)",
+    };
+    for (const char* line : lines) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(TranslatedText(ExpandF3, line), line);
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find(std::string("\"") + line + "\""), std::string::npos) << line << ": " << warning;
+        EXPECT_EQ(warning.find("bleibt unübersetzt"), warning.rfind("bleibt unübersetzt")) << warning;
+    }
+}
+
+// A three-argument member whose last argument may be left out.
+char* ExpandF3Optional(const char* line) { return ExpandFunctionCalls(line, "f3(", 2, 3, BuildAngles); }
+
+TEST(ExpansionHead, ArgumentsBeyondTheMinimumMayBeLeftOut) {
+    const Case cases[] = {
+        {"f3(a,b)", "<a|b|>"},
+        {"f3(a,b,c)", "<a|b|c>"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TranslatedText(ExpandF3Optional, c.in), c.out) << c.in;
+    }
+}
+
+// The members of the head, with calls a user may write wrong.
+TEST(ExpansionHead, MembersRefuseShortAndUnclosedCalls) {
+    struct Refusal {
+        LineTranslator translate;
+        const char* line;
+    };
+    const Refusal refusals[] = {
+        {TranslateLONG, "y& = long(p#)"},
+        {TranslateLONG, "y& = long(p#,4"},
+        {TranslateWORD, "w% = word(p#)"},
+        {TranslateBYTE, "b% = byte(p#)"},
+        {TranslateFLOAT, "f! = float(p#) * 2"},
+        {TranslateTESTBIT, "if testbit(a%)"},
+        {TranslateADDR, "a& = addr(x%"},
+        {TranslateADDR, "a& = addr()"},
+        {TranslateEQU, "x = equ(a)"},
+        {TranslateMOD, "x = mod(a)"},
+        {TranslateNOT, "x = not()"},
+        {TranslateADD_str, "s = add$(a)"},
+        {TranslateFORMAT, "s = format$(f,x"},
+        {TranslateSTR, "s = str$()"},
+        {TranslateEQU_str, "f = equ$(a)"},
+        {TranslateLT_str, "f = lt$(a,b"},
+    };
+    for (const Refusal& r : refusals) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(TranslatedText(r.translate, r.line), r.line);
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find(r.line), std::string::npos) << r.line << ": " << warning;
+    }
+    // rnd() is a call of its own: the floating-point random number.
+    EXPECT_EQ(TranslatedText(TranslateRND, "x = rnd()"), "x = Random()");
 }
 
 void BuildNothing(const std::string_view*, std::string& out) { out += "G"; }

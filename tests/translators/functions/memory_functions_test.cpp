@@ -29,8 +29,6 @@ TEST(MemoryFunctions, TypedReadsBecomeRunTimeCalls) {
         {TranslateFLOAT, "f! = float(p#,8) * 2", "f! = ReadFloat(p#,8) * 2"},
         {TranslateTESTBIT, "if testbit(a%,3)", "if TestBit(a%,3)"},
         {TranslateTESTBIT, "x = testbit(testbit(a%,1),0)", "x = TestBit(TestBit(a%,1),0)"},
-        // An unclosed call at the line end takes the rest of the line.
-        {TranslateLONG, "y& = long(p#,4", "y& = ReadLong(p#,4)"},
     };
     ExpectTranslations(cases, {nullptr, nullptr, Readable});
 }
@@ -74,8 +72,6 @@ TEST_F(MemoryAddresses, FormFollowsTheSuffixOfTheArgument) {
         {TranslateADDR, "a& = addr(l&)", "a& = (p_ptr)({&}l&)"},
         {TranslateADDR, "a& = addr(s$) + addr(x%)", "a& = (p_ptr)(Addr(s$)) + (p_ptr)({&}x%)"},
         {TranslateADDR, "a& = myaddr(x%)", "a& = myaddr(x%)"},
-        // Unclosed at the line end: the operator test stops at the line end.
-        {TranslateADDR, "a& = addr(x%", "a& = (p_ptr)({&}x%)"},
         {TranslateADDR, "a& = myaddr(x%) + addr(y%)", "a& = myaddr(x%) + (p_ptr)({&}y%)"},
     };
     ExpectTranslations(cases, {nullptr, nullptr, Readable});

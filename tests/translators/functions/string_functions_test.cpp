@@ -62,8 +62,6 @@ TEST(StringFunctions, ConcatenationAndConversions) {
         {TranslateFORMAT, "s = format$(f,x)", "s = FormatString(f,_V(x))"},
         {TranslateFORMAT, "s = format$(f,x) + format$(g,y)",
          "s = FormatString(f,_V(x)) + FormatString(g,_V(y))"},
-        // An unclosed call at the end of the line loses nothing.
-        {TranslateFORMAT, "s = format$(f,x", "s = FormatString(f,_V(x))"},
     });
 }
 
