@@ -158,6 +158,25 @@ long p_array_data::Size() const {
     return Count(static_cast<const ArrayStorage*>(this));
 }
 
+// SIZEOF of a whole array: the bytes of its elements, 8 for a float and 4
+// for any other (a string or memory element is a pointer)
+long SizeOf(p_array array) {
+    CheckArray(array);
+    ArrayStorage* a = Storage(array);
+    return Count(a) * (a->kind == KIND_FLOAT ? 8 : 4);
+}
+
+// SETSIZE: a one-dimensional or dynamic array gets size elements; new ones
+// hold the initial value, the ones past size are gone
+void ResizeArray(p_array array, long size) {
+    CheckArray(array);
+    ArrayStorage* a = Storage(array);
+    if (a->dimensions > 1) p_RuntimeError("SetSize", "Nur eindimensionale Felder ändern ihre Größe");
+    if (size < 0 || size >= 0x10000000L) p_RuntimeError("SetSize", "Ungültige Feldgröße");
+    Resize(a, size);
+    a->extent[0] = size;
+}
+
 p_array IntArray(long value, long d1, long d2, long d3, long d4) { return Make(KIND_INT, p_variant(value), d1, d2, d3, d4); }
 p_array LongArray(long value, long d1, long d2, long d3, long d4) { return Make(KIND_LONG, p_variant(value), d1, d2, d3, d4); }
 p_array FloatArray(double value, long d1, long d2, long d3, long d4) { return Make(KIND_FLOAT, p_variant(value), d1, d2, d3, d4); }

@@ -140,6 +140,16 @@ long External_ST_stdcall(const p_string& dll, const p_string& function, int coun
     return Invoke(Resolve(dll, function), count, a, "External");
 }
 
+long External(const p_string& dll, const p_string& function, int count, ...) {
+    QRVTX_TAKE_ARGUMENTS(count, count, a, "External");
+    return Invoke(Resolve(dll, function), count, a, "External");
+}
+
+long External_ST(const p_string& dll, const p_string& function, int count, ...) {
+    QRVTX_TAKE_ARGUMENTS(count, count, a, "External");
+    return Invoke(Resolve(dll, function), count, a, "External");
+}
+
 const char* p_ImportName(const char* name) {
     return name;
 }

@@ -168,6 +168,30 @@ double ReadFloat(const p_ptr& address, long offset) {
     return value;
 }
 
+// double() and single(): the 8- and 4-byte floating-point numbers there
+double Double(const p_ptr& address, long offset) { return ReadFloat(address, offset); }
+
+double Single(const p_ptr& address, long offset) {
+    float value;
+    memcpy(&value, Bytes(address, offset, 4, "Single"), 4);
+    return value;
+}
+
+// SIZEOF of a memory variable: the bytes of its block from where it points
+// on, 0 for memory that is no block of the program
+long SizeOf(const p_ptr& memory) {
+    unsigned char* start;
+    long size;
+    if (!memory.Address() || !p_FindBlock(memory.Address(), &start, &size, NULL)) return 0;
+    return size - (long)((unsigned char*)memory.Address() - start);
+}
+
+// SIZEOF of a number: 4 bytes, 2 for an integer member of a structure
+long SizeOf(long value, int member) {
+    (void)value;
+    return member ? 2 : 4;
+}
+
 p_string ReadWideString(const p_ptr& address, long offset) {
     unsigned char* start = Bytes(address, offset, 0, "StringW$");
     p_string text;

@@ -203,14 +203,37 @@ void DisposeObject(p_ptr& variable) {
     Dispose(variable);
 }
 
+namespace {
+const int kMostArguments = 16;
+
+// The arguments of a call, each a heap value of PV() and its kin
+void TakeArguments(va_list list, int n, p_variant** arguments) {
+    for (int i = 0; i < n && i < kMostArguments; ++i) arguments[i] = va_arg(list, p_variant*);
+}
+
+void FreeArguments(p_variant** arguments) {
+    for (int i = 0; i < kMostArguments; ++i) delete arguments[i];
+}
+
+// The procedure run with object as its "this"; it reads only its n
+// arguments, the rest are never looked at
+p_variant RunOn(const p_ptr& object, p_proc procedure, int n, p_variant** a) {
+    p_ptr outer = g_This;
+    g_This = object;
+    p_variant result = procedure(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
+                                 a[12], a[13], a[14], a[15]);
+    g_This = outer;
+    return result;
+}
+}  // namespace
+
 // A method the class does not define itself comes from its base classes.
 // The arguments are taken first, so that an error frees them too.
 p_variant p_CallMethod(const p_ptr* methods, int classCount, const p_ptr& object, int method, int n, ...) {
-    const int most = 16;
-    p_variant* arguments[most] = {};
+    p_variant* arguments[kMostArguments] = {};
     va_list list;
     va_start(list, n);
-    for (int i = 0; i < n && i < most; ++i) arguments[i] = va_arg(list, p_variant*);
+    TakeArguments(list, n, arguments);
     va_end(list);
     const char* problem = NULL;
     int classNumber = object.Address() ? ClassOf(object, "Methodenaufruf") : -2;
@@ -219,7 +242,7 @@ p_variant p_CallMethod(const p_ptr* methods, int classCount, const p_ptr& object
         problem = "Das Objekt ist nicht reserviert (Adresse 0)";
     } else if (classNumber < 0) {
         problem = "Das Objekt gehört zu keiner Klasse";
-    } else if (n < 0 || n > most) {
+    } else if (n < 0 || n > kMostArguments) {
         problem = "Zu viele Parameter";
     } else {
         for (int c = classNumber; c >= 0 && c < classCount && !procedure; c = s_Classes[(size_t)c].base)
@@ -227,16 +250,36 @@ p_variant p_CallMethod(const p_ptr* methods, int classCount, const p_ptr& object
         if (!procedure) problem = "Die Klasse hat diese Methode nicht";
     }
     if (problem) {
-        for (p_variant* argument : arguments) delete argument;
+        FreeArguments(arguments);
         p_RuntimeError("Methodenaufruf", problem);
     }
-    p_ptr outer = g_This;
-    g_This = object;
-    // The procedure reads only its n arguments; the rest are never looked at.
-    p_variant result = procedure(n, arguments[0], arguments[1], arguments[2], arguments[3], arguments[4],
-                                 arguments[5], arguments[6], arguments[7], arguments[8], arguments[9],
-                                 arguments[10], arguments[11], arguments[12], arguments[13], arguments[14],
-                                 arguments[15]);
-    g_This = outer;
-    return result;
+    return RunOn(object, procedure, n, arguments);
+}
+
+int p_ClassNumber(int tag) { return tag; }
+
+// NEW: the object made, then its class's constructor, if it has one, run
+// on it with the count arguments
+p_ptr New(int classNumber, p_ptr* constructors, int count, ...) {
+    p_variant* arguments[kMostArguments] = {};
+    va_list list;
+    va_start(list, count);
+    TakeArguments(list, count, arguments);
+    va_end(list);
+    if (count < 0 || count > kMostArguments || classNumber < 0 || classNumber >= (int)s_Classes.size()) {
+        FreeArguments(arguments);
+        p_RuntimeError("New", count > kMostArguments ? "Zu viele Parameter" : "Unbekannte Klasse");
+    }
+    p_ptr object(p_AllocateBlock(p_ClassSize(classNumber), classNumber));
+    p_proc constructor = constructors ? (p_proc)constructors[classNumber].Address() : NULL;
+    if (constructor) RunOn(object, constructor, count, arguments);
+    else FreeArguments(arguments);
+    return object;
+}
+
+// CLASSOF: the class number of an object, -1 for memory that is no object
+long ClassOf(const p_ptr& object) { return object.Address() ? ClassOf(object, "ClassOf") : -1; }
+
+long ClassOf(const p_variant& value) {
+    return value.Type() == QRVTX_VARIANT_POINTER ? ClassOf((p_ptr)value) : -1;
 }

@@ -163,3 +163,16 @@ void PopArray(p_array* array, bool freeArray) {
     *array = s_Arrays.back();
     s_Arrays.pop_back();
 }
+
+// PTYPE$: the type letter of the running procedure's parameter at position,
+// "%" for a whole number, "!" a float, "$" a string, "#" memory; "" where
+// the call passed none
+p_string ParamType(long position) {
+    if (s_Frames.empty() || position < 1 || position > (long)s_Frames.back().params.size()) return p_string();
+    switch (s_Frames.back().params[(size_t)position - 1].Type()) {
+    case QRVTX_VARIANT_INT: return p_string("%");
+    case QRVTX_VARIANT_FLOAT: return p_string("!");
+    case QRVTX_VARIANT_STRING: return p_string("$");
+    default: return p_string("#");
+    }
+}

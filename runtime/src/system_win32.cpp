@@ -37,6 +37,29 @@ void p_WaitForMessageQueue(const char* classData, int classCount) {
     p_ParseClassData(classData, classCount);
 }
 
+// PAR$: the program's own path (0) or its command-line word at position,
+// quotes holding blanks together as Windows reads them; "" past the last
+p_string Param(long position) {
+    if (position == 0) {
+        char path[MAX_PATH] = "";
+        GetModuleFileNameA(NULL, path, MAX_PATH);
+        return p_string(path);
+    }
+    const char* at = GetCommandLineA();
+    for (long word = 0; *at; ++word) {
+        while (*at == ' ' || *at == '\t') ++at;
+        if (!*at) break;
+        p_string text;
+        bool quoted = false;
+        for (; *at && (quoted || (*at != ' ' && *at != '\t')); ++at) {
+            if (*at == '"') quoted = !quoted;
+            else text += p_string(at, 1);
+        }
+        if (word == position) return text;
+    }
+    return p_string();
+}
+
 static p_string WithBackslash(const char* folder) {
     p_string text(folder);
     if (text.Length() > 0 && folder[text.Length() - 1] != '\\') text += p_string("\\");

@@ -120,8 +120,20 @@ p_string Tab(long column) {
     return count > 0 ? SpaceString(count) : p_string();
 }
 
+// NUMWIDTH: numbers stand right-aligned in fields of at least width
+// characters; 0 writes them as they are
+static int s_nNumWidth = 0;
+
+void NumWidth(long width) { s_nNumWidth = width < 0 ? 0 : width > 255 ? 255 : (int)width; }
+
 void Print(const p_string& text, int lineCode) { PrintItem(text, lineCode); }
-void Print(const p_variant& value, int lineCode) { PrintItem((p_string)value, lineCode); }
+
+void Print(const p_variant& value, int lineCode) {
+    p_string text = (p_string)value;
+    if (value.Type() != QRVTX_VARIANT_STRING && text.Length() < s_nNumWidth)
+        text = SpaceString(s_nNumWidth - text.Length()) + text;
+    PrintItem(text, lineCode);
+}
 
 void Locate(long row, long column) {
     if (s_bLogLineOpen) {

@@ -19,6 +19,27 @@ TEST_F(Arrays, DeclaredArrayHoldsItsSizeAndChecksIndices) {
     EXPECT_EQ(a, nullptr);
 }
 
+TEST_F(Arrays, SetSizeMovesTheBoundAndSizeOfCountsBytes) {
+    p_array a = IntArray(5L, 3);
+    EXPECT_EQ(SizeOf(a), 12);
+    ResizeArray(a, 5);
+    EXPECT_EQ(*(int*)a->elem(4), 5);  // new elements hold the initial value
+    EXPECT_EQ(SizeOf(a), 20);
+    ResizeArray(a, 2);
+    EXPECT_NE(ERROR_OF(a->elem(2)).find("Feldindex 2"), std::string::npos);
+    EXPECT_NE(ERROR_OF(ResizeArray(a, -1)).find("Feldgröße"), std::string::npos);
+    FreeArray(a);
+    p_array m = FloatArray(0.0, 2, 2);
+    EXPECT_EQ(SizeOf(m), 32);
+    EXPECT_NE(ERROR_OF(ResizeArray(m, 8)).find("eindimensional"), std::string::npos);
+    FreeArray(m);
+    p_array d = DynamicStringArray("");
+    ResizeArray(d, 3);
+    EXPECT_EQ(d->Size(), 3);
+    FreeArray(d);
+    EXPECT_NE(ERROR_OF(SizeOf(d)).find("nicht deklariert"), std::string::npos);
+}
+
 TEST_F(Arrays, DimensionsAreCheckedEachOnTheirOwn) {
     p_array m = FloatArray(1.5, 2, 3);
     EXPECT_EQ(m->Size(), 6);

@@ -47,6 +47,26 @@ TEST_F(MemoryBlocks, AccessPastTheEndIsAnError) {
     Dispose(buf);
 }
 
+TEST_F(MemoryBlocks, FloatsAndSizes) {
+    p_ptr buf;
+    Dim(buf, 16);
+    SetFloats(buf, 0, 1, _D(2.25));
+    float single = -0.5f;
+    memcpy((char*)buf.Address() + 8, &single, 4);
+    EXPECT_DOUBLE_EQ(Double(buf, 0L), 2.25);
+    EXPECT_DOUBLE_EQ(Single(buf, 8), -0.5);
+    EXPECT_NE(ERROR_OF(Single(buf, 14)).find("außerhalb"), std::string::npos);
+    EXPECT_EQ(SizeOf(buf), 16);
+    buf += 4;
+    EXPECT_EQ(SizeOf(buf), 12);  // from where it points on
+    buf -= 4;
+    int local = 0;
+    EXPECT_EQ(SizeOf(p_ptr((void*)&local)), 0);
+    EXPECT_EQ(SizeOf(7L, 0), 4);
+    EXPECT_EQ(SizeOf(7L, 1), 2);
+    Dispose(buf);
+}
+
 TEST_F(MemoryBlocks, DisposeOnlyWhatWasMade) {
     p_ptr buf, copy;
     Dim(buf, 16);
@@ -72,6 +92,15 @@ p_variant Proc_shape_size(int n, ...) {
 p_variant Proc_circle_size(int n, ...) {
     BuildStack();
     PushParam(_DM(g_This, 4) * IntParam(1));
+    RestoreStack();
+    return *g_pResult;
+}
+
+// The constructor of point: both words from its two parameters
+p_variant Proc_point_point(int n, ...) {
+    BuildStack();
+    _IM(g_This, 5) = IntParam(1);
+    _IM(g_This, 6) = IntParam(2);
     RestoreStack();
     return *g_pResult;
 }
@@ -118,6 +147,30 @@ TEST_F(Objects, MethodsComeFromTheClassOrItsBase) {
     EXPECT_NE(ERROR_OF(CallMethod(none, _M(0L), 0L)).find("nicht reserviert"), std::string::npos);
     DisposeObject(s);
     DisposeObject(c);
+}
+
+TEST_F(Objects, NewRunsTheConstructorOfItsClass) {
+    g_Constructors[2] = (p_ptr)Proc_point_point;
+    p_ptr outer = g_This;
+    p_ptr p = New(_N(2), g_Constructors, 2, PV(3), PV(-4));
+    EXPECT_EQ((int)_IM(p, 5), 3);
+    EXPECT_EQ((int)_IM(p, 6), -4);
+    EXPECT_EQ((long)g_This, (long)outer);
+    EXPECT_EQ(ClassOf(p), 2);
+    EXPECT_EQ(ClassOf(p_variant(p)), 2);
+    // Without a constructor the arguments are dropped
+    p_ptr s = New(0, g_Constructors, 1, PV(1));
+    EXPECT_EQ(ClassOf(s), 0);
+    EXPECT_EQ(SizeOf(s), 29);
+    EXPECT_NE(ERROR_OF(New(3, g_Constructors, 1, PV(1))).find("Unbekannte Klasse"), std::string::npos);
+    p_ptr buf;
+    Dim(buf, 4);
+    EXPECT_EQ(ClassOf(buf), -1);
+    EXPECT_EQ(ClassOf(p_variant(5)), -1);
+    Dispose(buf);
+    DisposeObject(s);
+    DisposeObject(p);
+    g_Constructors[2] = p_ptr();
 }
 
 TEST_F(Objects, ArraysOfObjects) {
