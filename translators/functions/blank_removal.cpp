@@ -12,6 +12,7 @@
 #include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
+#include "engine/markers.h"
 #include "engine/regexp.h"
 #include "engine/scanners.h"
 #include "engine/symbol_tables.h"
@@ -157,13 +158,46 @@ char* DeleteBlanksAfterTypedWord(char* text, const char* word) {
     });
 }
 
-// and, or: 'and (a,b)' is the function, 'a and (b or c)' the operator.
+// Whether an operand ends before the blanks in front of found: a closing
+// bracket, a literal, a number, a variable with its type suffix, a system
+// variable or a hexadecimal constant. A plain word there is a keyword
+// ('if and (a%,1)', 'return mod (a%,b%)').
+bool FollowsOperand(const std::string& t, size_t found) {
+    size_t end = found;
+    while (end > 0 && IsBlank(t[end - 1])) --end;
+    if (end == found || end == 0) return false;
+    const Byte last = static_cast<Byte>(t[end - 1]);
+    // The last byte of a literal's placeholder.
+    if (last == ')' || last == ']' || last == static_cast<Byte>(StringPlaceholderClose[3])) return true;
+    if (!IsIdentifierByte(last, NameKind::Function)) return false;
+    if (std::strchr("%&!$#0123456789", static_cast<char>(last))) return true;
+    size_t start = end - 1;
+    while (start > 0 && IsIdentifierByte(static_cast<Byte>(t[start - 1]), NameKind::Function)) --start;
+    return t[start] == '%' || t[start] == '$';
+}
+
+// mod, xor: behind an operand the operator wins, '(a% + 1) mod (b% - 1)'
+// joined would become a call of mod with one argument.
+char* DeleteBlanksAfterBinaryWord(char* text, const char* word) {
+    return WalkOccurrences(text, word, [](const std::string& t, size_t found, size_t search) {
+        if (found != search && IsBlank(t[found - 1]) && FollowsOperand(t, found)) {
+            return Occurrence::KeepShort;
+        }
+        return Occurrence::Join;
+    });
+}
+
+// and, or: 'and (a,b)' is the function, 'a and (b or c)' the operator, and
+// behind an operand always the operator.
 char* DeleteBlanksAfterOperatorWord(char* text, const char* word) {
     if (!std::strstr(text, word)) return text;
     const std::string pattern = std::string(word) + "[ \t\xA0]*\\(.*,.*\\)";
     const size_t wordLength = std::strlen(word);
     LeftmostMatch function(pattern.c_str());
     return WalkOccurrences(text, word, [&](const std::string& t, size_t found, size_t search) {
+        if (found != search && IsBlank(t[found - 1]) && FollowsOperand(t, found)) {
+            return Occurrence::KeepShort;
+        }
         bool functionForm = function.BeginsAt(t, search, found);
         if (functionForm) {
             const size_t paren = t.find('(', found);
@@ -294,7 +328,10 @@ char* DeleteBlanksAfterFunctions(const char* line) {
     TraceFunction("DeleteBlanksAfterFunctions()");
     char* text = CopyString(line, 4);
     if (!std::strchr(line, '(')) return text;
-    for (const char* name : BuiltinFunctionNames) text = DeleteBlanksAfterName(text, name);
+    for (const char* name : BuiltinFunctionNames) {
+        const bool operatorWord = std::strcmp(name, "mod") == 0 || std::strcmp(name, "xor") == 0;
+        text = operatorWord ? DeleteBlanksAfterBinaryWord(text, name) : DeleteBlanksAfterName(text, name);
+    }
     text = DeleteBlanksAfterBYTE(text);
     text = DeleteBlanksAfterWORD(text);
     text = DeleteBlanksAfterLONG(text);

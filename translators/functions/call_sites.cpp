@@ -89,7 +89,7 @@ const char* const ImportExclusions[] = {
     "if ", "!(", "&& ", "? (", "& (", "for ", "int(", "while ", "_msize", "sizeof(",
     "strcpy(", "memset(", "__while ", "p_string(", "strcpy_prf(",
     // Word operators the logic passes write in lower case.
-    "not ", "not(",
+    "not ", "not(", "xor ",
 };
 
 // The leftmost "name (" at or behind from: its start and length.

@@ -580,6 +580,62 @@ const char* const GreaterThanPrefixes[] = {
     "copybmptomem ",  "copypic ",     "copysizedpic ",
 };
 
+// Whether text holds a comparison outside brackets.
+bool ComparesAtTopLevel(std::string_view text) {
+    int depth = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            --depth;
+        } else if (depth == 0 && (c == '<' || c == '>' || (c == '=' && i > 0 && text[i - 1] == '=') ||
+                                  (c == '=' && i > 0 && text[i - 1] == '!'))) {
+            // "<<" and ">>" shift.
+            const bool shift = (c == '<' || c == '>') &&
+                               ((i + 1 < text.size() && text[i + 1] == c) || (i > 0 && text[i - 1] == c));
+            if (!shift) return true;
+        }
+    }
+    return false;
+}
+
+// The length of the operand of a "not" starting at from: up to the end of
+// its bracket or argument, or to a "&&" or "||" on its own level.
+size_t NotOperandLength(const std::string& text, size_t from) {
+    int depth = 0;
+    size_t i = from;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            if (depth-- == 0) break;
+        } else if (depth == 0 && (c == ',' || c == ';' || c == '?' || c == ':')) {
+            break;
+        } else if (depth == 0 && (text.compare(i, 2, "&&") == 0 || text.compare(i, 2, "||") == 0)) {
+            break;
+        }
+    }
+    while (i > from && text[i - 1] == ' ') --i;
+    return i - from;
+}
+
+// "not" in front of a comparison negates all of it, but C++ reads
+// 'not a == 1' as '(not a) == 1'. Takes over text.
+char* NegateWholeComparisons(char* input) {
+    std::string text = TakeString(input);
+    for (size_t at = text.find("not "); at != std::string::npos; at = text.find("not ", at + 1)) {
+        if (at > 0 && IsIdentifierByte(static_cast<unsigned char>(text[at - 1]), NameKind::Function)) continue;
+        const size_t from = at + 4;
+        const size_t length = NotOperandLength(text, from);
+        if (!ComparesAtTopLevel(std::string_view(text).substr(from, length))) continue;
+        text.insert(from + length, ")");
+        text.replace(at, 4, "!(");
+    }
+    return MakeHeapString(text);
+}
+
 }  // namespace
 
 char* TranslateAND_op(const char* line) {
@@ -684,6 +740,7 @@ char* TranslateOperators(const char* line) {
     }
     text = ReplaceAll(text, DeclarationAssignMarker, " = ");
     for (unsigned char code : FinalCodes) text = ResolvePlaceholder(text, code);
+    if (std::strstr(incoming.get(), "not ")) text = NegateWholeComparisons(text);
     // Taking the blanks around "+" and "-" away joins an operator and the
     // sign behind it ('a - -b'), and C++ would read "--" as a decrement.
     for (const char* joined : {"--", "++"}) {

@@ -80,6 +80,7 @@ TEST_F(CallSites, LowerCaseCallsLeftOverAreImported) {
         {TranslateImportCalls, "nA = nB + 1", "nA = nB + 1"},
         // Generated lower-case words and DEF parameters are no calls.
         {TranslateImportCalls, "nF = not (sS == sT)", "nF = not (sS == sT)"},
+        {TranslateImportCalls, "nX = nA xor (nB)", "nX = nA xor (nB)"},
         {TranslateImportCalls, "(%(1) * 2 + %(2))", "(%(1) * 2 + %(2))"},
         {TranslateImportCalls, "x = foo(1", "x = CallImport(_I(\"foo\"),1,_L(1))"},
     };

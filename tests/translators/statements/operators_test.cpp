@@ -359,6 +359,26 @@ TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
     ExpectTranslations(OperatorPass, cases);
 }
 
+// C++ reads 'not a == 1' as '(not a) == 1'; XProfan negates the comparison.
+TEST_F(OperatorTest, NotBeforeAComparisonNegatesAllOfIt) {
+    const LineCase cases[] = {
+        {"if not nA = 1", "if !(nA == 1)"},
+        {"x = not nA = nB", "x = !(nA == nB)"},
+        {"while not nA < 3", "while !(nA<3)"},
+        {"if not nA <> nB", "if !(nA!=nB)"},
+        {"f(not nA = 1,2)", "f(!(nA == 1),2)"},
+        {"if not nA = 1 or nB = 2", "if !(nA == _L(1)) || _L(nB) == 2"},
+        // Nothing to compare: C++'s "not" is XProfan's.
+        {"if not nA", "if not nA"},
+        {"x = not nA + 1", "x = not nA+1"},
+        {"x = not nA << 2", "x = not (nA << 2)"},
+        // The keywords are words of their own.
+        {"whilenot nA = 1", "whilenot nA == 1"},
+        {"ifnot nA = 1", "ifnot nA == 1"},
+    };
+    ExpectTranslations(OperatorPass, cases);
+}
+
 TEST_F(OperatorTest, AnOperatorTheBlankRemovalJoinsIsLeftAlone) {
     // ' and ,' loses its blank before the comma: the word is no longer
     // " and ", and the translator must stop rather than search forever.
