@@ -80,18 +80,28 @@ int32_t SkipContinuedLines(SourceStream& stream) {
     return count;
 }
 
-// Start of the comment in the part of text from partStart, or npos. An
-// apostrophe or "//" behind an odd number of quotes stands in a literal.
-// "//" is tried only in a part without apostrophes, so the search for a
-// further apostrophe ends there at once.
+// Start of the comment in the part of text from partStart, or npos: the
+// first apostrophe or "//" outside a literal.
 size_t FindLineComment(const std::string& text, size_t partStart) {
-    size_t candidate = text.find('\'', partStart);
-    if (candidate == std::string::npos) candidate = text.find("//", partStart);
-    for (; candidate != std::string::npos; candidate = text.find('\'', candidate + 1)) {
-        auto quotes = std::count(text.begin() + partStart, text.begin() + candidate, '"');
-        if (quotes % 2 == 0) return candidate;
+    bool inLiteral = false;
+    for (size_t i = partStart; i < text.size(); ++i) {
+        if (text[i] == '"') {
+            inLiteral = !inLiteral;
+        } else if (!inLiteral && (text[i] == '\'' || text.compare(i, 2, "//") == 0)) {
+            return i;
+        }
     }
     return std::string::npos;
+}
+
+// The first "'" or "//" of a text whose literals are placeholders: an
+// apostrophe inside a "//" comment is the comment's text ("// it's").
+char* FindCommentOpener(char* text) {
+    char* apostrophe = std::strchr(text, '\'');
+    char* slashes = std::strstr(text, "//");
+    if (!apostrophe) return slashes;
+    if (!slashes) return apostrophe;
+    return std::min(apostrophe, slashes);
 }
 
 // Where the line at offset came from, for the user: the file and line named
@@ -127,6 +137,41 @@ void ReportLongStatement(const SourceStream& stream, size_t groupStart) {
                        " ist länger als " + std::to_string(MaxStatementLength) +
                        " Zeichen und wurde gekürzt.";
     ReportTranslationWarning(text.c_str());
+}
+
+// Bytes the passes use for their markers must not reach them as code: a
+// NUL ends the C string (the rest of the statement was lost), 0xE7, 0xF0
+// and 0xFF open and close placeholders and markers. A NUL becomes a blank; a
+// statement with one of the others outside its literals and comment is
+// kept as a comment, not translated. Either way the user is told where.
+void GuardMarkerBytes(const SourceStream& stream, size_t groupStart, std::string& text) {
+    if (text.find('\0') != std::string::npos) {
+        std::replace(text.begin(), text.end(), '\0', ' ');
+        const std::string warning = "Warnung: Die Anweisung " + DescribeSourceLine(stream, groupStart) +
+                                    " enthält ein Nullbyte; es wurde durch ein Leerzeichen ersetzt.";
+        ReportTranslationWarning(warning.c_str());
+    }
+    // Inline C++ is copied as it stands; a rem line is a comment.
+    if (InlineCppFlag || (StartsWithNoCase(text.c_str(), "rem") &&
+                          (text.size() == 3 || IsBlank(static_cast<unsigned char>(text[3]))))) {
+        return;
+    }
+    const size_t code = std::min(FindLineComment(text, 0), text.size());
+    bool inLiteral = false;
+    for (size_t i = 0; i < code; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '"') inLiteral = !inLiteral;
+        if (inLiteral || (c != 0xE7 && c != 0xF0 && c != 0xFF)) continue;
+        static const char hexDigits[] = "0123456789ABCDEF";
+        const std::string byte = std::string("0x") + hexDigits[c >> 4] + hexDigits[c & 15];
+        const std::string warning = "Warnung: Die Anweisung " + DescribeSourceLine(stream, groupStart) +
+                                    " enthält das Zeichen " + byte +
+                                    " außerhalb einer Zeichenkette; sie wird nicht übersetzt, sondern als "
+                                    "Kommentar übernommen.";
+        ReportTranslationWarning(warning.c_str());
+        text.insert(0, "' ");
+        return;
+    }
 }
 
 // A piece of the line with its literals as they stood. The names that
@@ -255,6 +300,7 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
         cut = true;
     }
     if (cut) ReportLongStatement(stream, groupStart);
+    GuardMarkerBytes(stream, groupStart, text);
 
     if (!MaySplit(text.c_str())) {
         CopyToBuffer(buffer, text.c_str());
@@ -265,8 +311,7 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
     ResetStatementReader();
     PendingStringList = new StringSubstitutionList();
     PendingStatementText = SubstituteStrings(text.c_str(), PendingStringList, false);
-    char* comment = std::strchr(PendingStatementText, '\'');
-    if (!comment) comment = std::strstr(PendingStatementText, "//");
+    char* comment = FindCommentOpener(PendingStatementText);
     if (comment) {
         PendingTrailingComment = NewHeapCopy(comment);
         std::memset(comment, 0, std::strlen(comment));

@@ -90,6 +90,25 @@ void ExpectStatements(const Case& c, const std::vector<Statement>& got) {
     EXPECT_TRUE(same) << c.name << "\nexpected:\n" << Show(c.expected) << "got:\n" << Show(got);
 }
 
+// A case whose reading warns (or, with a null warning, stays silent).
+struct WarnedCase {
+    const char* name;
+    std::string source;
+    std::vector<Statement> expected;
+    const char* warning;
+};
+
+class WarnedReadTest : public StatementReaderTest {
+protected:
+    void ExpectReadWithWarning(const WarnedCase& c) {
+        testing::internal::CaptureStderr();
+        std::vector<Statement> got = ReadAllStatements(c.source);
+        std::string warnings = testing::internal::GetCapturedStderr();
+        ExpectStatements({c.name, c.source, c.expected}, got);
+        EXPECT_EQ(warnings, c.warning ? std::string(c.warning) + "\n" : std::string()) << c.name;
+    }
+};
+
 TEST_F(StatementReaderTest, SplitsJoinsAndKeepsComments) {
     const Case cases[] = {
         {"empty source", "", {}},
@@ -109,8 +128,13 @@ TEST_F(StatementReaderTest, SplitsJoinsAndKeepsComments) {
         {"// comment appended directly", "x = 1 // note", {{"x = 1// note", 1, 1, false}}},
         {"apostrophe inside a literal is no comment", "a$ = \"it's\" ' real",
          {{"a$ = \"it's\"' real", 1, 1, false}}},
-        {"apostrophe in a literal hides a // comment", "a$ = \"it's\"  // note",
-         {{"a$ = \"it's\"  // note", 1, 1, false}}},
+        {"apostrophe in a literal hides no // comment", "a$ = \"it's\"  // note",
+         {{"a$ = \"it's\"// note", 1, 1, false}}},
+        // Taken for the comment's start, the apostrophe split "it" off as a statement.
+        {"apostrophe inside a // comment", "x = 4 // Hinweis: it's", {{"x = 4// Hinweis: it's", 1, 1, false}}},
+        {"// comment line with colon and apostrophe", "// Hinweis: it's", {{"// Hinweis: it's", 1, 1, false}}},
+        {"// comment of a split line with an apostrophe", "a:b // c: it's",
+         {{"a", 1, 1, true}, {"b// c: it's", -1, 1, false}}},
         {"// inside a literal is no comment", "a$ = \"http://x\" + \\\n  b$", {{"a$ = \"http://x\" + b$", 1, 2, false}}},
         {"comment goes to the last piece", "a = 1 : b = 2 ' c: d",
          {{"a = 1 ", 1, 1, true}, {" b = 2' c: d", -1, 1, false}}},
@@ -223,20 +247,14 @@ TEST_F(StatementReaderTest, FailedStreamReadsAsEmptyAndZeroesTheBuffer) {
 
 // A line group longer than a statement may be is cut at 32767 bytes, the
 // rest of the group is consumed, and the user is told where it stands.
-TEST_F(StatementReaderTest, CutsOverlongStatementsAndWarns) {
+TEST_F(WarnedReadTest, CutsOverlongStatementsAndWarns) {
     const size_t max = StatementBufferSize - 1;
     const std::string marker = "'CODE:0xFA65_QRVTXINC_";
-    struct LongCase {
-        const char* name;
-        std::string source;
-        std::vector<Statement> expected;
-        const char* warning;  // null: none
-    };
     const std::string exact(max, 'e');
     const std::string over = "x = " + std::string(40000, 'a');
     const std::string half = std::string(20000, 'h');
     const std::string splitLine = "a:b" + std::string(40000, 'x');
-    const LongCase cases[] = {
+    const WarnedCase cases[] = {
         {"exactly the limit is not cut", exact + "\nnext",
          {{exact, 1, 1, false}, {"next", 1, 1, false}}, nullptr},
         {"one byte over", exact + "z\nnext", {{exact, 1, 1, false}, {"next", 1, 1, false}},
@@ -268,13 +286,31 @@ TEST_F(StatementReaderTest, CutsOverlongStatementsAndWarns) {
           {marker + "main.prf|7", 1, 1, false}, {"y", 1, 1, false}, {over.substr(0, max), 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 9 der Datei main.prf ist länger als 32767 Zeichen und wurde gekürzt."},
     };
-    for (const LongCase& c : cases) {
-        testing::internal::CaptureStderr();
-        std::vector<Statement> got = ReadAllStatements(c.source);
-        std::string warnings = testing::internal::GetCapturedStderr();
-        ExpectStatements({c.name, c.source, c.expected}, got);
-        EXPECT_EQ(warnings, c.warning ? std::string(c.warning) + "\n" : std::string()) << c.name;
-    }
+    for (const WarnedCase& c : cases) ExpectReadWithWarning(c);
+}
+
+// The passes read 0x00 as the end of a statement and 0xE7, 0xF0 and 0xFF as
+// parts of their markers: "x% = 1<NUL> + 2" came out as "nX = 1;".
+TEST_F(WarnedReadTest, MarkerBytesInTheSourceLoseNothingAndAreNamed) {
+    using namespace std::string_literals;
+    const WarnedCase cases[] = {
+        {"a NUL becomes a blank", "x% = 1\0 + 2\nnext"s,
+         {{"x% = 1  + 2", 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Die Anweisung in Zeile 1 enthält ein Nullbyte; es wurde durch ein Leerzeichen ersetzt."},
+        {"a NUL in a literal too", "a\nprint \"a\0b\""s, {{"a", 1, 1, false}, {"print \"a b\"", 1, 1, false}},
+         "Warnung: Die Anweisung in Zeile 2 enthält ein Nullbyte; es wurde durch ein Leerzeichen ersetzt."},
+        {"a marker byte in the code keeps the statement as a comment", "x% = 1 \xFF+ 2 : y% = 3",
+         {{"' x% = 1 \xFF+ 2 : y% = 3", 1, 1, false}},
+         "Warnung: Die Anweisung in Zeile 1 enthält das Zeichen 0xFF außerhalb einer Zeichenkette; sie wird "
+         "nicht übersetzt, sondern als Kommentar übernommen."},
+        {"0xE7 named as such", "x% = 3\xE7", {{"' x% = 3\xE7", 1, 1, false}},
+         "Warnung: Die Anweisung in Zeile 1 enthält das Zeichen 0xE7 außerhalb einer Zeichenkette; sie wird "
+         "nicht übersetzt, sondern als Kommentar übernommen."},
+        {"in literals and comments they are text", "s$ = \"gar\xE7on \xF0\xFF\" ' \xE7\xFF",
+         {{"s$ = \"gar\xE7on \xF0\xFF\"' \xE7\xFF", 1, 1, false}}, nullptr},
+        {"in a rem line too", "rem gar\xE7on", {{"rem gar\xE7on", 1, 1, false}}, nullptr},
+    };
+    for (const WarnedCase& c : cases) ExpectReadWithWarning(c);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "translators/functions/function_translators.h"
 
 #include <cstring>
+#include <string>
 
 #include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
@@ -69,7 +70,19 @@ char* TranslateComments(const char* line) {
     // Only the capitals trigger the translator; the checker reads any case.
     if (std::strstr(line, "QRVTX") && std::strchr(line, '<')) ReadDirective(line);
 
-    char* text = ReplaceAll(CopyString(line, 4), "'", "//");
+    char* text = CopyString(line, 4);
+    // Only the apostrophe that opens the comment: the comment's own text
+    // stays as written ("Peter's"), as does all of a "//" comment.
+    const char* apostrophe = std::strchr(text, '\'');
+    const char* slashes = std::strstr(text, "//");
+    if (apostrophe && (!slashes || apostrophe < slashes) && !StartsWithRemKeyword(text)) {
+        const size_t at = static_cast<size_t>(apostrophe - text);
+        std::string converted(text, at);
+        converted += "//";
+        converted += apostrophe + 1;
+        FreeString(text);
+        text = MakeHeapString(converted);
+    }
     if (StartsWithRemKeyword(text)) {
         // "REM a REM b": the keyword as written, wherever it recurs.
         char keyword[5];

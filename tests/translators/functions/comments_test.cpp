@@ -23,7 +23,12 @@ TEST(TranslateComments, EveryFormBecomesADoubleSlashComment) {
         {"rem\tremark", "// remark"},  // any blank ends the keyword
         {"rem\xA0remark", "// remark"},
         {"x = 1 ' remark", "x = 1 // remark"},
-        {"x 'a' b", "x //a// b"},
+        // The comment's own text keeps its apostrophes: "Peter//s" lost one.
+        {"x 'a' b", "x //a' b"},
+        {"x = 1 ' Peter's Haus", "x = 1 // Peter's Haus"},
+        {"' it's", "// it's"},
+        {"x // it's", "x // it's"},
+        {"rem it's", "// it's"},
         {"' remark", "// remark"},
         {"x // remark", "x // remark"},
         {"remark", "remark"},
