@@ -9,3 +9,7 @@ unsigned char ToLowerCp1252(unsigned char c);
 unsigned char ToUpperCp1252(unsigned char c);
 // Lower-cases text in place and returns it.
 char* LowerCaseCp1252(char* text);
+// The Unicode character of a code-page-1252 byte (the five unassigned bytes
+// 81, 8D, 8F, 90 and 9D map to the control characters of the same value, as
+// Windows converts them).
+unsigned short Cp1252ToUnicode(unsigned char c);

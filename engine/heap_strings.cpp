@@ -414,3 +414,15 @@ const char* SkipLeadingControlChars(const char* text) {
     while (*text != 0 && static_cast<signed char>(*text) <= 32) ++text;
     return text;
 }
+
+std::string FieldText(const char* field, size_t size) {
+    size_t length = 0;
+    while (length + 1 < size && field[length]) ++length;
+    return std::string(field, length);
+}
+
+void SetFieldText(char* field, size_t size, std::string_view text) {
+    if (size == 0) return;
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), text.size() < size ? text.size() : size - 1);
+}

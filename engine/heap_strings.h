@@ -26,6 +26,11 @@ inline bool IsBlank(char c) { return IsBlank(static_cast<unsigned char>(c)); }
 std::string WithoutBlanks(std::string_view text);
 std::string TrimmedBlanks(std::string_view text);
 
+// The text of a fixed char field of size bytes (a record, a data block): up
+// to its NUL, and at most size - 1 bytes when the field holds none.
+std::string FieldText(const char* field, size_t size);                 // keeps
+// text written into such a field, cut to size - 1 bytes, the rest zero.
+void SetFieldText(char* field, size_t size, std::string_view text);     // in place
 char* CopyString(const char* text, size_t extraRoom);                 // keeps; L + extraRoom
 // The bytes of text in a new heap string (for translators that build their
 // result as a std::string).

@@ -32,3 +32,12 @@ TEST(Cp1252, LowerCasesAStringInPlace) {
     char text[] = "PRINT \xC4rger";
     EXPECT_STREQ(LowerCaseCp1252(text), "print \xE4rger");
 }
+
+TEST(Cp1252, ConvertsBytesToUnicode) {
+    struct Case { unsigned char in; unsigned short out; };
+    const Case cases[] = {
+        {'A', 0x0041},  {0x7F, 0x007F}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160},
+        {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xC4, 0x00C4}, {0xDF, 0x00DF}, {0xFF, 0x00FF},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Cp1252ToUnicode(c.in), c.out) << int(c.in);
+}

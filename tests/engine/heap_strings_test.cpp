@@ -477,3 +477,21 @@ TEST(IsBlank, KnowsExactlyThreeBlankBytes) {
 }
 
 }  // namespace
+
+TEST(FieldText, StaysInsideItsField) {
+    struct Case { const char* field; size_t size; const char* text; };
+    const Case cases[] = {
+        {"abc\0def", 8, "abc"},
+        {"abcdefgh", 4, "abc"},  // no NUL inside: the last byte is not text
+        {"", 1, ""},
+        {"x", 0, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FieldText(c.field, c.size), c.text) << c.field << " " << c.size;
+
+    char field[6];
+    std::memset(field, 'z', sizeof field);
+    SetFieldText(field, 5, "abcdefg");
+    EXPECT_EQ(std::string(field, 6), std::string("abcd\0z", 6));
+    SetFieldText(field, 5, "ab");
+    EXPECT_EQ(std::string(field, 6), std::string("ab\0\0\0z", 6));
+}

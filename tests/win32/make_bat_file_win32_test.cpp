@@ -1,0 +1,45 @@
+// Zindrel's rewrite of a real make.bat under Wine.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "plugins/zindrel/make_bat_file.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+
+class MakeBatFileTest : public ::testing::Test {
+protected:
+    TempFolder folder;
+    std::string path = folder.File("make.bat");
+};
+
+TEST_F(MakeBatFileTest, ExtendsTheFileInPlace) {
+    std::ofstream(path, std::ios::binary) << "@ echo off\r\nmake\r\n";
+    ZindrelPlaceholders values;
+    values.projectName = "demo";
+    ASSERT_EQ(ExtendMakeBatFile(path, {"echo %PN%", "echo fertig"}, values), MakeBatResult::Extended);
+    EXPECT_EQ(TempFolder::ReadFile(path), "echo demo\r\n@ echo off\r\nmake\r\necho fertig\r\n");
+    EXPECT_FALSE(std::filesystem::exists(path + ".zdl"));
+}
+
+TEST_F(MakeBatFileTest, LeavesAFileItCannotReadAsItIs) {
+    ZindrelPlaceholders values;
+    EXPECT_EQ(ExtendMakeBatFile(path, {"echo vorher", ""}, values), MakeBatResult::Unreadable);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    // Held open without sharing by the make runner, say.
+    std::ofstream(path, std::ios::binary) << "make\r\n";
+    HANDLE locked = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(locked, INVALID_HANDLE_VALUE);
+    EXPECT_EQ(ExtendMakeBatFile(path, {"echo vorher", ""}, values), MakeBatResult::Unreadable);
+    CloseHandle(locked);
+    EXPECT_EQ(TempFolder::ReadFile(path), "make\r\n");
+}
+
+}  // namespace
