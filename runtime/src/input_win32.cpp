@@ -121,3 +121,28 @@ void p_TypeTestKeys() {
     }
     fclose(keys);
 }
+
+// GETMESSAGE waits for the next event of any kind; PEEKMESSAGE takes one
+// if one is there (1) or gives 0; GETINPUTSTATE tells whether one waits
+const int kAnyEvent = QRVTX_EVENT_CHAR | QRVTX_EVENT_KEYDOWN | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER |
+                      QRVTX_EVENT_COMMAND;
+
+void GetMessage_prf() { Record(p_WaitEvent(kAnyEvent)); }
+
+int PeekMessage_prf() {
+    p_event event;
+    if (!p_TakeEvent(kAnyEvent, &event)) return 0;
+    Record(event);
+    return 1;
+}
+
+int GetInputState_prf() { return GetQueueStatus(QS_INPUT) != 0 ? 1 : 0; }
+
+// The window repaints from its bitmap by itself: no paint message waits
+int WmPaint() { return 0; }
+
+// WAITEND: nothing more to do until the user closes the window, which
+// ends the program
+void WaitEnd() {
+    for (;;) p_WaitEvent(0);
+}

@@ -84,3 +84,22 @@ long Random(long limit) {
     if (limit < 1) return 0;
     return (long)(NextRandom() % (uint32_t)limit);
 }
+
+// SETBIT: value with bit number bit (from 0) set or cleared
+long SetBit(long value, long bit, long state) {
+    if (bit < 0 || bit > 31) return value;
+    unsigned int mask = 1u << bit;
+    return (long)(int)(state ? ((unsigned int)value | mask) : ((unsigned int)value & ~mask));
+}
+
+// NEARLY: whether two numbers differ by at most difference; 0 allows the
+// rounding of a few calculations, relative to their size
+int Nearly(double first, double second, double difference) {
+    double allowed = difference > 0 ? difference : 1e-9 * fmax(1.0, fmax(fabs(first), fabs(second)));
+    return fabs(first - second) <= allowed ? 1 : 0;
+}
+
+// RANGE: value held between the bounds; BETWEEN: whether it lies there
+double Range(double value, double low, double high) { return value < low ? low : value > high ? high : value; }
+
+int Between(double value, double low, double high) { return value >= low && value <= high ? 1 : 0; }

@@ -111,3 +111,6 @@ p_string MoveListToString(const p_string& separator) {
     }
     return joined;
 }
+
+// EXPLODE: text cut at separator into the list; the count of parts
+long Explode(const p_string& text, const p_string& separator) { return MoveStringToList(text, separator); }

@@ -9,6 +9,7 @@
 #include "window_internal.h"
 
 #include <stdio.h>
+#include <string.h>
 
 namespace {
 const char* const kWeekdays[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
@@ -112,4 +113,54 @@ long WinExecWait(const p_string& command, long show) {
 long ShellExec(const p_string& file, const p_string& verb, long show) {
     return (long)(INT_PTR)ShellExecuteA(g_hMainWindow, verb.Length() ? verb.Text() : NULL, file.Text(), NULL, NULL,
                                         (int)show);
+}
+
+// The clipboard's text; "" when it holds none
+p_string GetClip() {
+    p_string text;
+    if (!OpenClipboard(NULL)) return text;
+    HANDLE data = GetClipboardData(CF_TEXT);
+    const char* bytes = data ? (const char*)GlobalLock(data) : NULL;
+    if (bytes) {
+        text = p_string(bytes);
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+}
+
+void PutClip(const p_string& text) {
+    HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, (SIZE_T)text.Length() + 1);
+    char* bytes = data ? (char*)GlobalLock(data) : NULL;
+    if (!bytes) return;
+    memcpy(bytes, text.Text(), (size_t)text.Length() + 1);
+    GlobalUnlock(data);
+    if (OpenClipboard(NULL)) {
+        EmptyClipboard();
+        if (SetClipboardData(CF_TEXT, data)) data = NULL;
+        CloseClipboard();
+    }
+    if (data) GlobalFree(data);
+}
+
+// The text Windows has for an error code, without its line end
+p_string WinErrorString(long code) {
+    char text[512] = "";
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, (DWORD)code, 0,
+                                  text, sizeof text, NULL);
+    while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' || text[length - 1] == ' ')) --length;
+    return p_string(text, (int)length);
+}
+
+// DEBUGOUT: the value to the debugger's output
+void DebugOut(const p_variant& value, const p_variant& mode) {
+    (void)mode;
+    p_string text = (p_string)value + p_string("\r\n");
+    OutputDebugStringA(text.Text());
+}
+
+// RAISEERROR: the program's own error, shown and ended as a run-time error
+void RaiseError(long code, const p_variant& text) {
+    g_nErrorLevel = (int)code;
+    p_RuntimeError("RaiseError", ((p_string)text).Text());
 }

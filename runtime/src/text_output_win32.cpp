@@ -126,12 +126,22 @@ static int s_nNumWidth = 0;
 
 void NumWidth(long width) { s_nNumWidth = width < 0 ? 0 : width > 255 ? 255 : (int)width; }
 
-void Print(const p_string& text, int lineCode) { PrintItem(text, lineCode); }
+// STRWIDTH: strings stand left-aligned in fields of at least width
+static int s_nStrWidth = 0;
+
+void StrWidth(long width) { s_nStrWidth = width < 0 ? 0 : width > 255 ? 255 : (int)width; }
+
+void Print(const p_string& text, int lineCode) {
+    PrintItem(text.Length() < s_nStrWidth ? text + SpaceString(s_nStrWidth - text.Length()) : text, lineCode);
+}
 
 void Print(const p_variant& value, int lineCode) {
     p_string text = (p_string)value;
-    if (value.Type() != QRVTX_VARIANT_STRING && text.Length() < s_nNumWidth)
-        text = SpaceString(s_nNumWidth - text.Length()) + text;
+    if (value.Type() == QRVTX_VARIANT_STRING) {
+        Print(text, lineCode);
+        return;
+    }
+    if (text.Length() < s_nNumWidth) text = SpaceString(s_nNumWidth - text.Length()) + text;
     PrintItem(text, lineCode);
 }
 

@@ -35,6 +35,13 @@ void WindowStyle(long style) {
     if (style & 32) ShowWindow(g_hMainWindow, SW_MINIMIZE);
 }
 
+void ShowMax() { if (g_hMainWindow) ShowWindow(g_hMainWindow, SW_MAXIMIZE); }
+void ShowMin() { if (g_hMainWindow) ShowWindow(g_hMainWindow, SW_MINIMIZE); }
+void ShowNormal() { if (g_hMainWindow) ShowWindow(g_hMainWindow, SW_RESTORE); }
+
+void RePaint() { p_InvalidateWindow(NULL); }
+void RePaint(long window) { InvalidateRect((HWND)(LONG_PTR)window, NULL, TRUE); }
+
 int WinLeft() { RECT r = {}; if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r); return r.left; }
 int WinTop() { RECT r = {}; if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r); return r.top; }
 int WinRight() { RECT r = {}; if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r); return r.right; }

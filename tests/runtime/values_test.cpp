@@ -5,6 +5,12 @@
 
 #include <limits>
 
+// Declared in pwin.h, which needs <windows.h>; defined in the portable core
+long SetBit(long value, long bit, long state);
+int Nearly(double first, double second, double difference = 0.0);
+double Range(double value, double low, double high);
+int Between(double value, double low, double high);
+
 namespace {
 
 p_variant Three() { return p_variant(3); }
@@ -87,6 +93,25 @@ TEST_F(Values, MathFunctions) {
     EXPECT_EQ(Random(0), 0);
     EXPECT_NE(ERROR_OF(Sqrt(-1)).find("Sqrt"), std::string::npos);
     EXPECT_NE(ERROR_OF(Log(0)).find("Ln"), std::string::npos);
+}
+
+TEST_F(Values, BitsBoundsAndNearness) {
+    struct Case {
+        long value, bit, state, result;
+    };
+    const Case bits[] = {
+        {0, 3, 1, 8}, {15, 0, 0, 14}, {0, 31, 1, -2147483647L - 1}, {-1, 31, 0, 0x7FFFFFFF}, {5, 32, 1, 5}, {5, -1, 0, 5},
+    };
+    for (const Case& c : bits) EXPECT_EQ(SetBit(c.value, c.bit, c.state), c.result) << c.value << " bit " << c.bit;
+    EXPECT_DOUBLE_EQ(Range(-3, 0, 10), 0);
+    EXPECT_DOUBLE_EQ(Range(12, 0, 10), 10);
+    EXPECT_DOUBLE_EQ(Range(4.5, 0, 10), 4.5);
+    EXPECT_EQ(Between(10, 0, 10), 1);
+    EXPECT_EQ(Between(10.5, 0, 10), 0);
+    EXPECT_EQ(Nearly(0.1 + 0.2, 0.3), 1);
+    EXPECT_EQ(Nearly(1e12 + 1, 1e12), 1);  // relative to the size
+    EXPECT_EQ(Nearly(1.0, 1.001), 0);
+    EXPECT_EQ(Nearly(1.0, 1.001, 0.01), 1);
 }
 
 }  // namespace
