@@ -57,16 +57,7 @@ struct Creation {
 
 void Create(void* data) {
     Creation& c = *(Creation*)data;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = DialogProc;
-        windowClass.hInstance = GetModuleHandleA(NULL);
-        windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
-        windowClass.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kDialogClass;
-        registered = RegisterClassA(&windowClass) != 0;
-    }
+    p_RegisterDialogClass(kDialogClass, DialogProc);
     c.made = CreateWindowExA(c.exStyle, c.windowClass, c.text, c.style, c.x, c.y, c.width, c.height, c.parent,
                              c.id, GetModuleHandleA(NULL), NULL);
     if (c.made) {

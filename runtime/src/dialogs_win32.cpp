@@ -64,16 +64,7 @@ HWND Child(HWND parent, const char* windowClass, const char* text, DWORD style, 
 
 void OpenInput(void* data) {
     InputRequest& request = *(InputRequest*)data;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA windowClass = {};
-        windowClass.lpfnWndProc = InputProc;
-        windowClass.hInstance = GetModuleHandleA(NULL);
-        windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
-        windowClass.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
-        windowClass.lpszClassName = kInputClass;
-        registered = RegisterClassA(&windowClass) != 0;
-    }
+    if (!p_RegisterDialogClass(kInputClass, InputProc)) return;
     const int width = 360, height = 150;
     request.window = CreateWindowExA(WS_EX_DLGMODALFRAME, kInputClass, request.title,
                                      WS_POPUP | WS_CAPTION | WS_SYSMENU, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,

@@ -146,3 +146,21 @@ int WmPaint() { return 0; }
 void WaitEnd() {
     for (;;) p_WaitEvent(0);
 }
+
+// MOUSE: whether a mouse button is down with the pointer inside the
+// rectangle (pixels of the window); TMOUSE the same in text characters
+int Mouse(long x1, long y1, long x2, long y2) {
+    int x = MouseX(), y = MouseY();
+    return MouseKey() && x >= x1 && x <= x2 && y >= y1 && y <= y2 ? 1 : 0;
+}
+
+int TMouse(long x1, long y1, long x2, long y2) {
+    return Mouse((x1 - 1) * g_nCharWidth, (y1 - 1) * g_nCharHeight, x2 * g_nCharWidth - 1, y2 * g_nCharHeight - 1);
+}
+
+// KEYIN: whether the character of the last key is one of keys, in either case
+int KeyIn(const p_string& keys) {
+    if (g_nKey <= 0 || g_nKey > 255) return 0;
+    char key = (char)g_nKey;
+    return InString(UpperString(p_string(&key, 1)), UpperString(keys)) > 0 ? 1 : 0;
+}

@@ -108,6 +108,17 @@ void p_OnWindowThread(void (*work)(void* data), void* data) {
     else SendMessageA(g_hMainWindow, kRunOnWindowThread, (WPARAM)work, (LPARAM)data);
 }
 
+bool p_RegisterDialogClass(const char* name, WNDPROC procedure) {
+    WNDCLASSA windowClass = {};
+    if (GetClassInfoA(GetModuleHandleA(NULL), name, &windowClass)) return true;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.hInstance = GetModuleHandleA(NULL);
+    windowClass.hCursor = LoadCursor(NULL, IDC_ARROW);
+    windowClass.hbrBackground = (HBRUSH)(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = name;
+    return RegisterClassA(&windowClass) != 0;
+}
+
 void p_LockWindow() { EnterCriticalSection(&s_WindowLock); }
 void p_UnlockWindow() { LeaveCriticalSection(&s_WindowLock); }
 

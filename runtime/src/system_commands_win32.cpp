@@ -8,6 +8,8 @@
 #include "runtime_internal.h"
 #include "window_internal.h"
 
+#include <stdarg.h>
+
 #include <stdio.h>
 #include <string.h>
 
@@ -110,6 +112,12 @@ long WinExecWait(const p_string& command, long show) {
     return (long)code;
 }
 
+// The exit code of a process by its handle; STILL_ACTIVE (259) while it runs
+long GetExitCode(long process) {
+    DWORD code = 0;
+    return GetExitCodeProcess((HANDLE)(LONG_PTR)process, &code) ? (long)code : -1;
+}
+
 long ShellExec(const p_string& file, const p_string& verb, long show) {
     return (long)(INT_PTR)ShellExecuteA(g_hMainWindow, verb.Length() ? verb.Text() : NULL, file.Text(), NULL, NULL,
                                         (int)show);
@@ -163,4 +171,58 @@ void DebugOut(const p_variant& value, const p_variant& mode) {
 void RaiseError(long code, const p_variant& text) {
     g_nErrorLevel = (int)code;
     p_RuntimeError("RaiseError", ((p_string)text).Text());
+}
+
+namespace {
+// The settings SET and GET know, by name as the program writes it
+struct Setting {
+    const char* name;
+    int* value;
+    int low, high;
+};
+const Setting kSettings[] = {
+    {"decimals", &g_nDecimals, 0, 16},
+    {"errorlevel", &g_nErrorLevel, -1, 3},
+};
+
+const Setting& SettingOf(const p_variant& what, const char* function) {
+    p_string name = LowerString(TrimString((p_string)what));
+    for (const Setting& setting : kSettings)
+        if (name == p_string(setting.name)) return setting;
+    char text[160];
+    snprintf(text, sizeof text, "%s(\"%.100s\")", function, ((p_string)what).Text());
+    p_NotContained(text);
+}
+
+// The count values of a call, each a heap value of PV() and its kin
+void TakeValues(va_list list, int count, p_variant* values, int most) {
+    for (int i = 0; i < count; ++i) {
+        p_variant* value = va_arg(list, p_variant*);
+        if (i < most) values[i] = *value;
+        delete value;
+    }
+}
+}  // namespace
+
+// SET(name, value): the setting changed; its value before
+long Set(const p_variant& what, int count, ...) {
+    p_variant values[1];
+    va_list list;
+    va_start(list, count);
+    TakeValues(list, count, values, 1);
+    va_end(list);
+    const Setting& setting = SettingOf(what, "Set");
+    long before = *setting.value;
+    long value = (long)values[0];
+    *setting.value = value < setting.low ? setting.low : value > setting.high ? setting.high : (int)value;
+    return before;
+}
+
+p_variant Get(const p_variant& what, int count, ...) {
+    p_variant values[1];
+    va_list list;
+    va_start(list, count);
+    TakeValues(list, count, values, 1);
+    va_end(list);
+    return p_variant(*SettingOf(what, "Get").value);
 }

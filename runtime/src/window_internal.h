@@ -30,6 +30,9 @@ void p_PostEvent(int kind, int code, int x, int y);
 // and destroyed by the thread that pumps its messages, and the program's
 // thread pumps none
 void p_OnWindowThread(void (*work)(void* data), void* data);
+// A window class of the program's own, registered on first use with the
+// dialog colour as its background; false when Windows refused it
+bool p_RegisterDialogClass(const char* name, WNDPROC procedure);
 // controls_win32.cpp: a control's notification, remembered for Clicked()
 void p_NoteCommand(HWND control, int code);
 
