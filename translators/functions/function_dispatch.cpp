@@ -89,6 +89,19 @@ char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argume
     return ExpandFunctionCalls(line, callText, argumentCount, argumentCount, build);
 }
 
+char* RenameCheckedCalls(const char* line, const char* callText, const char* replacement,
+                         int32_t minimum, int32_t maximum) {
+    return ExpandCheckedCalls(line, callText, minimum < 0 ? 0 : static_cast<size_t>(minimum),
+                              maximum < 0 ? SIZE_MAX : static_cast<size_t>(maximum),
+                              [&](CallArguments& arguments, std::string& out) {
+                                  out += replacement;
+                                  out += arguments[0];
+                                  AppendArguments(out, arguments, 1);
+                                  out += ')';
+                                  return true;
+                              });
+}
+
 size_t CutCallArgumentList(const std::string& text, size_t open, CallArguments& arguments) {
     arguments.clear();
     const char* start = text.c_str();

@@ -29,6 +29,13 @@ char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argume
 char* ExpandFunctionCalls(const char* line, const char* callText, int32_t minimum,
                           int32_t argumentCount, CallBuilder build);
 
+// The rename head for calls that must give minimum to maximum (-1: any
+// number) arguments: each call becomes replacement with its arguments as
+// written, and a call that gives other counts, or is not closed, leaves the
+// statement unchanged with one warning, as the expansion head does.
+char* RenameCheckedCalls(const char* line, const char* callText, const char* replacement,
+                         int32_t minimum, int32_t maximum);
+
 // The list head: like the expansion head, but each call is cut into all its
 // arguments up to its ")" ("f()" has one empty argument), and build gets
 // them all; it returns false for a call that is not the function's (the

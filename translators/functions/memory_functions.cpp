@@ -114,17 +114,17 @@ char* TranslateBYTE(const char* line) {
 
 char* TranslateSTRING(const char* line) {
     TraceFunction("TranslateSTRING()");
-    return RenameFunctionCalls(line, "string$(", "p_string(", nullptr, nullptr);
+    return RenameCheckedCalls(line, "string$(", "p_string(", 2, 2);
 }
 
 char* TranslateSTRINGW(const char* line) {
     TraceFunction("TranslateSTRINGW()");
-    return RenameFunctionCalls(line, "stringw$(", "ReadWideString(", nullptr, nullptr);
+    return RenameCheckedCalls(line, "stringw$(", "ReadWideString(", 2, 2);
 }
 
 char* TranslateCHAR(const char* line) {
     TraceFunction("TranslateCHAR()");
-    return RenameFunctionCalls(line, "char$(", "p_string(", nullptr, nullptr);
+    return RenameCheckedCalls(line, "char$(", "p_string(", 3, 3);
 }
 
 char* TranslateFLOAT(const char* line) {

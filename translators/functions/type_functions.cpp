@@ -140,12 +140,12 @@ char* TranslateParameterCalls(const char* line, const char* token, ListBuilder b
 
 char* TranslateDOUBLE(const char* line) {
     TraceFunction("TranslateDOUBLE()");
-    return RenameFunctionCalls(line, "double(", "Double(", nullptr, nullptr);
+    return RenameCheckedCalls(line, "double(", "Double(", 2, 2);
 }
 
 char* TranslateSINGLE(const char* line) {
     TraceFunction("TranslateSINGLE()");
-    return RenameFunctionCalls(line, "single(", "Single(", nullptr, nullptr);
+    return RenameCheckedCalls(line, "single(", "Single(", 2, 2);
 }
 
 char* TranslatePAR(const char* line) {

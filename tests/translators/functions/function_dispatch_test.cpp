@@ -131,7 +131,7 @@ TEST(ExpansionHead, ArgumentsBeyondTheMinimumMayBeLeftOut) {
     }
 }
 
-// The members of the head, with calls a user may write wrong.
+// Translators that check their calls, with calls a user may write wrong.
 TEST(ExpansionHead, MembersRefuseShortAndUnclosedCalls) {
     struct Refusal {
         LineTranslator translate;
@@ -143,6 +143,11 @@ TEST(ExpansionHead, MembersRefuseShortAndUnclosedCalls) {
         {TranslateWORD, "w% = word(p#)"},
         {TranslateBYTE, "b% = byte(p#)"},
         {TranslateFLOAT, "f! = float(p#) * 2"},
+        {TranslateSTRING, "s$ = string$(p#)"},
+        {TranslateSTRINGW, "s$ = stringw$(p#)"},
+        {TranslateCHAR, "s$ = char$(p#,0)"},
+        {TranslateDOUBLE, "x! = double(p#)"},
+        {TranslateSINGLE, "x! = single(p#,0"},
         {TranslateTESTBIT, "if testbit(a%)"},
         {TranslateADDR, "a& = addr(x%"},
         {TranslateADDR, "a& = addr()"},
