@@ -9,9 +9,10 @@
 class Project;
 struct HostApiTable;
 
-// Syntax checker. Runs the check of the prepared source (Initialize and
-// Check on the one checker); false when no checker is built in, after the
-// log has said so.
+// Syntax checker (project/syntax_check_step.cpp). Runs the check of the
+// prepared source (Initialize and Check on the one checker); false when the
+// check could not run (the prepared source is unreadable), after the list
+// and a warning have said so.
 bool RunSyntaxCheck(Project* project);
 // The findings of the check just run.
 void GetSyntaxCheckCounts(int32_t* errors, int32_t* warnings);

@@ -1,4 +1,4 @@
-// Stand-ins for the syntax checker, the plug-in host and the make.bat
+// Stand-ins for the plug-in host and the make.bat
 // runner until they are built in: each says in the log what did not happen.
 #include <string>
 
@@ -15,20 +15,6 @@ void LogNote(const std::string& text) {
 }
 
 }  // namespace
-
-bool RunSyntaxCheck(Project*) {
-    LogNote(" Der Syntax-Check ist in dieser Version noch nicht verfügbar; die Quelle wurde nicht geprüft.");
-    return false;
-}
-
-void GetSyntaxCheckCounts(int32_t* errors, int32_t* warnings) {
-    *errors = 0;
-    *warnings = 0;
-}
-
-void EndSyntaxCheck() {}
-
-void ShowSyntaxCheckSkipped() {}
 
 void RunPluginsOfType(int type) {
     if (type == 0) LogNote("Plug-ins sind in dieser Version noch nicht verfügbar; es wurden keine ausgeführt.");

@@ -30,17 +30,6 @@ constexpr int ClassFileLineLimit = 2048;
 constexpr unsigned char EmbeddedMark = 0xA7;
 constexpr int32_t LargestSize = 0x7FFFFFFF;
 
-// relative (written with backslashes) below the program's folder, with the
-// separator that folder already uses.
-std::string ProgramFilePath(const char* relative) {
-    std::string path = ProgramDirectory;
-    const bool forwardSlashes =
-        path.find('/') != std::string::npos && path.find('\\') == std::string::npos;
-    const char separator = forwardSlashes ? '/' : '\\';
-    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += separator;
-    for (const char* c = relative; *c; ++c) path += *c == '\\' ? separator : *c;
-    return path;
-}
 
 // Calls visit with each line of class.dat (without its line end) until it
 // returns false. The rest of an over-long line is no line of its own.
@@ -290,6 +279,16 @@ bool TypeLeadsTo(const std::string& from, const std::string& target, std::set<st
 }
 
 }  // namespace
+
+std::string ProgramFilePath(const char* relative) {
+    std::string path = ProgramDirectory;
+    const bool forwardSlashes =
+        path.find('/') != std::string::npos && path.find('\\') == std::string::npos;
+    const char separator = forwardSlashes ? '/' : '\\';
+    if (!path.empty() && path.back() != '\\' && path.back() != '/') path += separator;
+    for (const char* c = relative; *c; ++c) path += *c == '\\' ? separator : *c;
+    return path;
+}
 
 void LoadBuiltinClassNames() {
     TraceFunction("LoadBuiltinClassNames()");

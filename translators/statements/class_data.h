@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+// relative (written with backslashes) below the program's folder, with the
+// separator that folder already uses.
+std::string ProgramFilePath(const char* relative);
+
 // Adds the name of every class.dat line that holds a ":" (the text before
 // it) to BuiltinClassNames; a missing file leaves the table as it is.
 void LoadBuiltinClassNames();

@@ -411,11 +411,9 @@ const DispatchEntry ControlFlowKeywords[] = {
 
 }  // namespace
 
-namespace {
-
 // Block statements whose condition or argument may follow the keyword
 // without a blank: 'if(a = 1)', 'while(x)'.
-const char* const ParenthesisedHeads[] = {"if", "ifnot", "elseif", "case", "casenot", "select",
+static const char* const ParenthesisedHeads[] = {"if", "ifnot", "elseif", "case", "casenot", "select",
                                           "while", "whilenot", "whileloop", "until"};
 
 // The statement with a blank between such a keyword at its start and the
@@ -433,7 +431,11 @@ char* SeparateParenthesisedHead(const char* line) {
     return CopyString(line, 4);
 }
 
-}  // namespace
+
+const DispatchEntry* GetControlFlowKeywords(size_t* count) {
+    *count = sizeof ControlFlowKeywords / sizeof ControlFlowKeywords[0];
+    return ControlFlowKeywords;
+}
 
 char* RunKeywordList(const char* line, const DispatchEntry* entries, size_t count) {
     if (LineTranslatedFlag) return CopyString(line, 4);

@@ -167,6 +167,11 @@ const DispatchEntry LoopKeywords[] = {
 
 }  // namespace
 
+const DispatchEntry* GetLoopKeywords(size_t* count) {
+    *count = std::size(LoopKeywords);
+    return LoopKeywords;
+}
+
 char* DispatchLoopCommands(const char* line) {
     return RunKeywordList(line, LoopKeywords, std::size(LoopKeywords));
 }

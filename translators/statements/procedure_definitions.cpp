@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine/diagnostic_hooks.h"
@@ -261,16 +262,26 @@ bool IsCallbackProc(const char* name) {
            std::strcmp(name, ErrorProcNameTag) == 0;
 }
 
+namespace {
+
+// "dllproc" lines also hold "proc "; the word test of TranslatePROC leaves
+// them to TranslateDLLPROC.
+const DispatchEntry ProcedureKeywords[] = {
+    {"proc ", TranslatePROC},
+    {"endproc", TranslateENDPROC},
+    {"return", TranslateRETURN},
+    {"dllproc ", TranslateDLLPROC},
+};
+
+}  // namespace
+
+const DispatchEntry* GetProcedureKeywords(size_t* count) {
+    *count = std::size(ProcedureKeywords);
+    return ProcedureKeywords;
+}
+
 char* DispatchProcedureCommands(const char* line) {
-    // "dllproc" lines also hold "proc "; the word test of TranslatePROC
-    // leaves them to TranslateDLLPROC.
-    static const DispatchEntry Entries[] = {
-        {"proc ", TranslatePROC},
-        {"endproc", TranslateENDPROC},
-        {"return", TranslateRETURN},
-        {"dllproc ", TranslateDLLPROC},
-    };
-    char* text = RunDispatchTable(line, Entries);
+    char* text = RunDispatchTable(line, ProcedureKeywords);
     return ReplaceAll(text, ProtectedLong, "long ");
 }
 

@@ -221,6 +221,17 @@ extern int SelectNoCaseYet;
 // line (RunDispatchTable), a parenthesised head such as "if(" first
 // separated from its keyword.
 char* RunKeywordList(const char* line, const DispatchEntry* entries, size_t count);
+// The keyword tables of the control-flow, loop and procedure statements and
+// the system-variable names, readable as data (the language tables of the
+// syntax checker are checked against them). GetSystemVariableName gives null
+// past the last name.
+const DispatchEntry* GetControlFlowKeywords(size_t* count);
+const DispatchEntry* GetLoopKeywords(size_t* count);
+const DispatchEntry* GetProcedureKeywords(size_t* count);
+const char* GetSystemVariableName(size_t index);
+// The statement with a blank between a block keyword at its start and the
+// "(" that follows it directly ('while(x)'); else a plain copy.
+char* SeparateParenthesisedHead(const char* line);  // keeps
 // The first occurrence of keyword in line, when nothing that belongs to a name
 // stands before it; else null (also when keyword does not occur).
 const char* FindKeywordAtWordStart(const char* line, const char* keyword);

@@ -181,6 +181,11 @@ const char* PCountReplacement(const char* tableText) {
 
 }  // namespace
 
+const char* GetSystemVariableName(size_t index) {
+    return index < sizeof SystemVariableTable / sizeof SystemVariableTable[0] ? SystemVariableTable[index].name
+                                                                              : nullptr;
+}
+
 char* TranslateSysVars(const char* line) {
     TraceFunction("TranslateSysVars()");
     char* text = CopyString(line, 4);

@@ -1,0 +1,51 @@
+// The build's syntax-check step on the one checker: the project hands over
+// what the check reads (it lies above the checker, which does not see it).
+
+#include <cstdint>
+
+#include "engine/pointer_list.h"
+#include "project/build_services.h"
+#include "project/header_definitions.h"
+#include "project/project.h"
+#include "syntaxcheck/syntax_check_engine.h"
+
+namespace {
+
+// The program makes the engine at start; tools and tests that did not get
+// one of their own.
+SyntaxCheckEngine& Checker() {
+    if (!TheSyntaxCheckEngine) {
+        static SyntaxCheckEngine own;
+        TheSyntaxCheckEngine = &own;
+    }
+    return *TheSyntaxCheckEngine;
+}
+
+}  // namespace
+
+bool RunSyntaxCheck(Project* project) {
+    SyntaxCheckInput input;
+    input.job = project;
+    PointerListIterator<void> hooks(project->lineHooks);
+    while (void* hook = hooks.Next()) input.lineHooks.push_back(reinterpret_cast<SyntaxLineHook>(hook));
+    input.extraText = project->extraText;
+    input.nestedProcedures = &project->nestedProcedures;
+    input.headerDefinitions = &HeaderDefinitionMap;
+    input.resolveHeaderReference = [project](char* line) { return project->ResolveHeaderReference(line); };
+    SyntaxCheckEngine& checker = Checker();
+    if (!checker.Initialize(input)) {
+        checker.CleanUp();
+        return false;
+    }
+    checker.Check();
+    return true;
+}
+
+void GetSyntaxCheckCounts(int32_t* errors, int32_t* warnings) {
+    *errors = Checker().ErrorCount();
+    *warnings = Checker().WarningCount();
+}
+
+void EndSyntaxCheck() { Checker().CleanUp(); }
+
+void ShowSyntaxCheckSkipped() { Checker().ShowSkipped(); }

@@ -1,0 +1,170 @@
+// Block structure: brackets, the nesting of if, while, repeat, proc, with
+// and select blocks, and the statements that only make sense inside one.
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "engine/heap_strings.h"
+#include "engine/statement_reader.h"
+#include "syntaxcheck/syntax_check_engine.h"
+#include "syntaxcheck/syntax_checks.h"
+
+namespace {
+
+bool Is(const char* line, const char* word) { return std::strcmp(line, word) == 0; }
+bool Begins(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
+bool IsOrBegins(const char* line, const char* word) {
+    const size_t length = std::strlen(word);
+    return std::strncmp(line, word, length) == 0 && (line[length] == '\0' || line[length] == ' ');
+}
+
+// The depths follow from the open blocks, so that a stray or missing block
+// end misjudges only its own block.
+void CountDepths() {
+    ProcedureDepth = static_cast<int32_t>(std::count(BlockStack.begin(), BlockStack.end(), BlockProcedure));
+    LoopDepth = static_cast<int32_t>(std::count(BlockStack.begin(), BlockStack.end(), BlockWhile) +
+                                     std::count(BlockStack.begin(), BlockStack.end(), BlockRepeat));
+    SelectDepth = static_cast<int32_t>(std::count(BlockStack.begin(), BlockStack.end(), BlockSelect));
+}
+
+void Push(int32_t kind) {
+    BlockStack.push_back(kind);
+    CountDepths();
+}
+
+// Closes the innermost block, expected to be of kind (for endif: 1 or 2). A
+// mismatch drops the innermost block as if its end had been forgotten.
+void Close(int32_t kind, int32_t code) {
+    if (BlockStack.empty()) return;
+    const int32_t top = BlockStack.back();
+    const bool fits = kind == BlockIf ? (top == BlockIf || top == BlockElse) : top == kind;
+    if (!fits) {
+        ReportCurrentError(code);
+        SetSyntaxMessageInfo(BlockEndExpectedText(top));
+        BlockStack.pop_back();
+    }
+    if (!BlockStack.empty()) BlockStack.pop_back();
+    CountDepths();
+}
+
+}  // namespace
+
+const char* BlockEndExpectedText(int kind) {
+    switch (kind) {
+    case BlockIf:
+    case BlockElse: return "endif erwartet.";
+    case BlockWhile: return "endwhile erwartet.";
+    case BlockProcedure: return "endproc erwartet.";
+    case BlockWith: return "endwith erwartet.";
+    case BlockRepeat: return "until erwartet.";
+    case BlockSelect: return "endselect erwartet.";
+    default: return nullptr;
+    }
+}
+
+void CheckBracketBalance(const char* line) {
+    if (CountOccurrences(line, "(") != CountOccurrences(line, ")") ||
+        CountOccurrences(line, "[") != CountOccurrences(line, "]")) {
+        ReportCurrentError(1);
+    }
+}
+
+void CheckBlockNesting(const char* line) {
+    if (IsOrBegins(line, "if") || IsOrBegins(line, "ifnot")) {
+        Push(BlockIf);
+    } else if (IsOrBegins(line, "while") || IsOrBegins(line, "whilenot") || IsOrBegins(line, "whileloop")) {
+        Push(BlockWhile);
+    } else if (Is(line, "repeat")) {
+        Push(BlockRepeat);
+    } else if (Begins(line, "proc ") || Begins(line, "subproc ") || Is(line, "errorproc") ||
+               Is(line, "subclassproc")) {
+        if (ProcedureDepth > 0) NestedProcedureFound = true;
+        Push(BlockProcedure);
+    } else if (IsOrBegins(line, "with")) {
+        Push(BlockWith);
+    } else if (IsOrBegins(line, "select")) {
+        Push(BlockSelect);
+    } else if (Is(line, "endselect")) {
+        Close(BlockSelect, 31);
+    } else if (Is(line, "endwith")) {
+        Close(BlockWith, 17);
+    } else if (Is(line, "endproc")) {
+        Close(BlockProcedure, 4);
+    } else if (Is(line, "endwhile") || Is(line, "wend")) {
+        Close(BlockWhile, 3);
+    } else if (IsOrBegins(line, "until")) {
+        Close(BlockRepeat, 22);
+    } else if (Is(line, "endif")) {
+        Close(BlockIf, 2);
+    } else if (Is(line, "else")) {
+        for (auto it = BlockStack.rbegin(); it != BlockStack.rend(); ++it) {
+            if (*it == BlockElse && it == BlockStack.rbegin()) break;
+            if (*it == BlockIf) {
+                *it = BlockElse;
+                break;
+            }
+        }
+    } else if (Begins(line, "elseif ")) {
+        if (!BlockStack.empty() && BlockStack.back() == BlockElse) ReportCurrentError(28);
+    }
+}
+
+void CheckReturn(const char* line) {
+    if (!Begins(line, "return") || (line[6] != '\0' && line[6] != ' ')) return;
+    if (ProcedureDepth > 0 && LoopDepth == 0) return;
+    if (ProcedureDepth == 0) ReportCurrentError(7);
+    if (LoopDepth > 0) ReportCurrentError(38);
+}
+
+void CheckElseCondition(const char* line) {
+    if (Begins(line, "else ") && std::strlen(line) >= 6) ReportCurrentError(8);
+}
+
+void CheckConditions(const char* line) {
+    if (Begins(line, "if ") || Begins(line, "elseif ") || Begins(line, "ifnot ")) {
+        if (line[std::strlen(line) - 1] == ':') ReportCurrentError(11);
+        return;
+    }
+    for (const char* word : {"if", "ifnot", "case", "casenot", "while", "whilenot", "until"}) {
+        if (Is(line, word)) {
+            ReportCurrentError(34);
+            return;
+        }
+    }
+}
+
+void CheckCase(const char* line) {
+    if (!Begins(line, "case ") && !Begins(line, "casenot ")) return;
+    if (!PendingStatementText) {
+        ReportCurrentError(14);
+        return;
+    }
+    std::string copy;
+    for (const char* p = line; *p; ++p) {
+        if (*p != ' ') copy += *p;
+    }
+    if (!copy.empty() && std::strchr(";,^", copy.back())) ReportCurrentError(14);
+}
+
+void CheckTextAfterBlockEnd(const char* line) {
+    for (const char* head : {"endif ", "endwhile ", "wend ", "endproc ", "endwith ", "endselect "}) {
+        if (Begins(line, head)) {
+            ReportCurrentError(15);
+            return;
+        }
+    }
+}
+
+void CheckElseifCondition(const char* line) {
+    if (Is(line, "elseif")) ReportCurrentError(27);
+}
+
+void CheckBreakContinue(const char* line) {
+    if (LoopDepth == 0 && (Is(line, "break") || Is(line, "continue"))) ReportCurrentError(29);
+}
+
+void CheckCaseofOtherwise(const char* line) {
+    if (SelectDepth == 0 && (Begins(line, "caseof ") || Is(line, "otherwise"))) ReportCurrentError(32);
+    if (Is(line, "caseof")) ReportCurrentWarning(11);
+}

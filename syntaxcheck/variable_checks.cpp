@@ -1,0 +1,191 @@
+// Variables, arrays, constants and declarations: every typed name must be
+// declared where it is used, arrays take the number of indices they were
+// declared with, constants and system variables must exist, declared names
+// carry a type suffix.
+
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "engine/heap_strings.h"
+#include "engine/scanners.h"
+#include "engine/settings.h"
+#include "engine/symbol_tables.h"
+#include "syntaxcheck/check_text.h"
+#include "syntaxcheck/syntax_check_engine.h"
+#include "syntaxcheck/syntax_checks.h"
+#include "translators/statements/statement_translators.h"
+
+namespace {
+
+bool Begins(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
+
+const char NameBytes[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
+const char ConstantBytes[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#?.";
+
+bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
+
+std::string Shown(const std::string& name) {
+    return !name.empty() && name.back() == '[' ? name + "]" : name;
+}
+
+// The index count of the bracket group that starts behind "[" at p.
+int32_t CountIndices(const char* p) {
+    int32_t count = 0;
+    for (;;) {
+        const int32_t length = GetArgumentLength(p, 0);
+        if (length <= 0) return count;
+        ++count;
+        p += length;
+        if (*p != ',') return count;
+        ++p;
+    }
+}
+
+void CheckOneVariable(const char* line, const char* suffix, const char* walkStart) {
+    const bool array = suffix[1] == '[';
+    const int32_t back = MeasureNameBackwards(suffix, walkStart, false);
+    if (back <= 0) return;
+    const char* start = suffix - back;
+    if (*start != '.') {
+        while (start > line && IsOneOf(start[-1], "%&!$#")) --start;
+    }
+    std::string name(start, suffix + 1);
+    if (name[0] == '.') {
+        const std::string member = name.substr(1);
+        if (!ClassMemberNames.count(member)) ReportCurrentError(9, member.c_str());
+        return;
+    }
+    if (array) name += '[';
+    bool unavailable = false;
+    const bool declared = (name[0] == '!' && ClassMemberNames.count(name.substr(1))) ||
+                          IsVariableDeclared(name, &unavailable) ||
+                          (name[0] == '#' && IsVariableDeclared(name.substr(1), &unavailable));
+    if (!declared) {
+        ReportCurrentError(9, Shown(name).c_str());
+        return;
+    }
+    if (unavailable && !MakeAllGlobal) ReportCurrentWarning(3, Shown(name).c_str());
+    if (!array) return;
+    for (const char* head : {"clear ", "declare ", "dim ", "dispose ", "mat "}) {
+        if (Begins(line, head)) return;
+    }
+    const int32_t indices = CountIndices(suffix + 2);
+    const ArrayDimensionsRecord* record = FindArrayDimensions(name.c_str());
+    if (record && record->dimensionCount != 999 && indices != 0 && indices != record->dimensionCount) {
+        ReportCurrentError(12);
+        SetSyntaxMessageInfo(("Betrifft " + Shown(name)).c_str());
+    }
+}
+
+}  // namespace
+
+void CheckLocalArrayDeclare(const char* line) {
+    if (!Begins(line, "declare ")) return;
+    const std::string rest = WithoutBlanks(line + 8);
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = rest.find(',', from);
+        const std::string part = rest.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        if (part.find('[') != std::string::npos && ProcedureDepth > 0 && !SupportLocalArrays) ReportCurrentWarning(2);
+        if (comma == std::string::npos) break;
+        from = comma + 1;
+    }
+}
+
+void CheckVariables(const char* line) {
+    if (Begins(line, "class ") || Begins(line, "struct ")) return;
+    const char* position = line;
+    for (;;) {
+        const char* suffix = std::strpbrk(position, "%&$!#");
+        if (!suffix) return;
+        const bool skip = suffix == position || IsOneOf(suffix[-1], "([, ") || IsOneOf(suffix[1], NameBytes) ||
+                          suffix[1] == '(';
+        if (!skip) CheckOneVariable(line, suffix, position);
+        position = suffix + 1;
+    }
+}
+
+void CheckParameterNames(const char* line) {
+    if (!Begins(line, "parameters ")) return;
+    std::map<std::string, int> seen;
+    for (const std::string& item : ArgumentItems(line + 11, false)) ++seen[item];
+    for (const auto& entry : seen) {
+        if (entry.second > 1) ReportCurrentWarning(10, entry.first.c_str());
+    }
+}
+
+void CheckConstants(const char* line) {
+    if (!SystemVariablesLoaded) return;
+    const char* position = line;
+    for (;;) {
+        const char* lead = std::strpbrk(position, "%&!$");
+        if (!lead) return;
+        position = lead + 1;
+        if (lead == line || IsOneOf(lead[-1], ConstantBytes)) continue;
+        const char* end = lead + 1;
+        while (IsOneOf(*end, ConstantBytes)) ++end;
+        const std::string candidate(lead, end);
+        if (IsOneOf(candidate.back(), "%&!$")) continue;
+        const std::string digits = candidate.substr(1);
+        if ((candidate[0] == '$' && IsHexDigits(digits.c_str())) ||
+            (candidate[0] == '&' && IsOctalDigits(digits.c_str())) ||
+            (candidate[0] == '%' && IsBinaryDigits(digits.c_str()))) {
+            continue;
+        }
+        if (!FindConstantName(candidate.c_str()) && !SystemVariableTable.count(candidate)) {
+            ReportCurrentError(33, candidate.c_str());
+        }
+    }
+}
+
+void CheckDeclarationNames(const char* line) {
+    const size_t keyword = DeclarationKeywordLength(line);
+    if (keyword == 0) return;
+    if (LoopDepth > 0) ReportCurrentWarning(14);
+    std::string rest = line + keyword;
+    for (const char* token : {",", "[", "]", "="}) rest = WithoutBlanksAround(rest, token);
+    const char* p = rest.c_str();
+    for (;;) {
+        const int32_t length = GetArgumentLength(p, 0);
+        std::string item(p, static_cast<size_t>(length > 0 ? length : 0));
+        if (keyword == 4) item = item.substr(0, item.find('='));
+        const size_t bracket = item.find('[');
+        const bool bad = item.empty() || !IsOneOf(item.back(), "%&!$#]") ||
+                         (bracket != std::string::npos && (bracket == 0 || !IsOneOf(item[bracket - 1], "%&!$#"))) ||
+                         (bracket != std::string::npos && bracket > 0 && item[bracket - 1] == '#' &&
+                          item.compare(bracket, 2, "[]") == 0);
+        if (bad) ReportCurrentError(35, item.c_str());
+        if (length <= 0) return;
+        p += length;
+        if (*p != ',') return;
+        ++p;
+    }
+}
+
+void CheckIndexOutsideArray(const char* line) {
+    for (const char* found = std::strstr(line, "&index"); found; found = std::strstr(found + 1, "&index")) {
+        if (IsOneOf(found[6], NameBytes)) continue;
+        const char* equals = std::strchr(line, '=');
+        if (equals) {
+            const std::string target = WithoutBlanks(std::string_view(line, static_cast<size_t>(equals - line)));
+            if (IsArrayName(target.c_str())) return;
+        }
+        ReportCurrentError(39);
+        return;
+    }
+}
+
+void CheckMatrixOperation(const char* line) {
+    if (!Begins(line, "mat ")) return;
+    const char* op = std::strpbrk(line, "=+-*/");
+    bool allowed = false;
+    if (op) {
+        const std::string target = WithoutBlanks(std::string_view(line, static_cast<size_t>(op - line)));
+        allowed = IsArrayName(target.c_str());
+        if (allowed && target.size() >= 3 && target[target.size() - 3] == '$' && std::strchr("-*/", *op)) {
+            allowed = false;
+        }
+    }
+    if (!allowed) ReportCurrentError(40);
+}

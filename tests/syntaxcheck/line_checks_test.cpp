@@ -1,0 +1,251 @@
+// The line checks, a table per family: a small program and the findings the
+// check lists for it (code, line, text), in order.
+
+#include <gtest/gtest.h>
+
+#include "engine/settings.h"
+#include "support/syntax_check_harness.h"
+
+namespace {
+
+struct Case {
+    const char* source;
+    const char* findings;  // one per line
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\n";
+    return out;
+}
+
+void RunCases(const Case* cases, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        CheckHarness harness;
+        ASSERT_TRUE(harness.Run(cases[i].source));
+        EXPECT_EQ(Joined(harness.Findings()), cases[i].findings) << cases[i].source;
+    }
+}
+
+template <size_t N>
+void RunCases(const Case (&cases)[N]) {
+    RunCases(cases, N);
+}
+
+}  // namespace
+
+TEST(BlockChecks, NestingAndPlacement) {
+    const Case cases[] = {
+        {"declare a%, b%\na% = (b% + 1\n", "E0001 2 Klammern unausgewogen.\n"},
+        {"declare x%, a%[2]\nx% = a%[1\n", "E0001 2 Klammern unausgewogen.\n"},
+        // One stray end: the blocks after it are judged on their own.
+        {"declare a%\nif a%\nwhile a%\nendif\nendwhile\nwhile a%\nbreak\nendwhile\n",
+         "E0002 4 endif unerwartet. Fehler in Verschachtelung?\n"},
+        {"endif\n", ""},
+        {"declare a%\nif a%\nelse\nelseif a%\nendif\n", "E0028 4 elseif nach else gefunden.\n"},
+        {"declare a%\nif a%\nwhile a%\nelse\nendwhile\nendif\n", ""},
+        {"endproc\nreturn\n", "E0007 2 return au\xDF" "erhalb Prozedur gefunden.\n"},
+        {"return\n", "E0007 1 return au\xDF" "erhalb Prozedur gefunden.\n"},
+        {"declare a%\nproc p\nwhile a%\nreturn\nendwhile\nendproc\n",
+         "E0038 4 return innerhalb Schleife gefunden.\n"},
+        {"declare a%\nwhile a%\nreturn\nendwhile\n",
+         "E0007 3 return au\xDF" "erhalb Prozedur gefunden.\nE0038 3 return innerhalb Schleife gefunden.\n"},
+        {"declare a%\nif a% = 1:\nendif\n", "E0011 2 Doppelpunkt nach if/elseif/ifnot gefunden.\n"},
+        {"while\nendwhile\n", "E0034 1 Bedingung erwartet.\n"},
+        {"declare a%\nif a%\nelseif\nendif\n", "E0027 3 Keine Bedingung hinter elseif gefunden. else gemeint?\n"},
+        {"declare a%\nselect a%\ncase 1: print 1\ncase 1,2,: print 1\nendselect\n",
+         // The reader ends the case at its ":", so its list ends in ",".
+         "E0013 4 Fehler in Ausdruck.\nE0014 4 Fehlerhafte case/casenot-Anweisung.\n"},
+        {"declare a%\nif a%\nendif x\n",
+         // endif takes no argument in the command table either.
+         "E0015 3 Zeichen nach endif/-while/-proc/-with/-select gefunden.\n"
+         "E0021 3 Falsche Anzahl \xFC" "bergebener Befehlsparameter.\n"},
+        {"break\n", "E0029 1 break oder continue au\xDF" "erhalb Schleife gefunden.\n"},
+        {"caseof 1\n", "E0032 1 caseof oder otherwise au\xDF" "erhalb select-Block gefunden.\n"},
+        {"declare a%\nselect a%\ncaseof\nendselect\n", "W0011 3 Leere caseof-Anweisung gefunden.\n"},
+        {"declare a%\nwhile a%\nendproc\nwend\n",
+         "E0004 3 endproc unerwartet. Fehler in Verschachtelung?\n"},
+        {"with x\nendselect\n", "E0031 2 endselect unerwartet. Fehler in Verschachtelung?\n"},
+    };
+    RunCases(cases);
+}
+
+TEST(BlockChecks, MismatchNamesTheBlockLeftOpen) {
+    CheckHarness harness;
+    ASSERT_TRUE(harness.Run("declare a%\nif a%\nwhile a%\nendif\n"));
+    ASSERT_EQ(harness.engine.Messages().size(), 1u);
+    EXPECT_EQ(harness.engine.Messages()[0]->info, "endwhile erwartet.");
+}
+
+TEST(BlockChecks, NestedProcedureIsPassedToTheProject) {
+    CheckHarness harness;
+    ASSERT_TRUE(harness.Run("proc a\nproc b\nendproc\nendproc\n"));
+    EXPECT_EQ(harness.nestedProcedures, 1);
+    CheckHarness flat;
+    ASSERT_TRUE(flat.Run("endproc\nproc a\nendproc\n"));
+    EXPECT_EQ(flat.nestedProcedures, 0);
+}
+
+TEST(CallChecks, FunctionsCommandsProcedures) {
+    const Case cases[] = {
+        {"declare a$, b$\na$ = mid$(b$,1)\n", ""},
+        {"declare a$, b$\na$ = mid$(b$)\n", "E0005 2 Falsche Anzahl \xFC" "bergebener Funktionsparameter.\n"},
+        {"declare x%, a$\nx% = len(mid$(a$,1,2,3))\n", "E0005 2 Falsche Anzahl \xFC" "bergebener Funktionsparameter.\n"},
+        {"declare x%\nx% = abs(1; 2) + sin(1; 2)\n",
+         "W0013 2 Falsches Parameter-Trennzeichen verwendet.\n"
+         "E0005 2 Falsche Anzahl \xFC" "bergebener Funktionsparameter.\n"
+         "E0005 2 Falsche Anzahl \xFC" "bergebener Funktionsparameter.\n"},
+        {"declare a%\na% = foo(1)\n", "E0020 2 Funktion foo() nicht gefunden.\n"},
+        {"declare a%\na% = foo (1)\n", "E0020 2 Funktion foo() nicht gefunden.\n"},
+        {"declare a%, h&\nh& = importdll(\"x.dll\",\"\")\na% = foo(1)\n", ""},
+        {"declare a%\nprint (a%)\n", ""},
+        {"goto marke\n", "W0001 1 goto gefunden. Kann zu Problemen f\xFChren.\n"},
+        {"gosub marke\n", "E0006 1 gosub gefunden.\n"},
+        {"$l\n", "W0005 1 Unit kann nicht erzeugt werden.\n"},
+        {"$u unit.pcu\n", "E0016 1 Unit-Einbindung gefunden.\n"},
+        {"foo 1,2\n", "E0018 1 Prozedur foo nicht gefunden.\n"},
+        {"declare a%\na% = 1\n", ""},
+        {"else 1\n", "E0008 1 Bedingung hinter else gefunden. elseif gemeint?\nE0021 1 Falsche Anzahl \xFC" "bergebener Befehlsparameter.\n"},
+        {"locate\n", "E0021 1 Falsche Anzahl \xFC" "bergebener Befehlsparameter.\n"},
+        {"execute \"x\"\n", "E0023 1 Execute gefunden.\n"},
+        {"proc myproc\nendproc\nmyproc 1; 2\n", "W0013 3 Falsches Parameter-Trennzeichen verwendet.\n"},
+        {"myproc 1; 2\nproc myproc\nendproc\n", ""},
+        {"proc myproc\nendproc\nmyproc(1; 2)\n", "W0013 3 Falsches Parameter-Trennzeichen verwendet.\n"},
+        {"def msg(4) ! \"user32.dll\",\"MessageBoxA\"\ndeclare r&, a$\nr& = msg(0,a$,\"x\",0)\n",
+         "E0010 3 String direkt an externe Funktion \xFC" "bergeben.\n"
+         "E0010 3 String direkt an externe Funktion \xFC" "bergeben.\n"},
+        {"declare x&, p&, a$\nx& = call(p&)\nx& = call(p&, a$, 1)\n",
+         "E0010 3 String direkt an externe Funktion \xFC" "bergeben.\n"},
+        {"declare x&, a$\nx& = external(\"k.dll\",\"F\",a$)\n",
+         "E0010 2 String direkt an externe Funktion \xFC" "bergeben.\n"},
+        {"declare h&\nh& = importfunc(1,\"x\",\"Len\")\n", "W0012 2 Bezeichner len() bereits intern vergeben.\n"},
+        {"proc p\nendproc\nproc p\nendproc\n", "W0007 3 Prozedur p erneut definiert.\n"},
+        {"errorproc\nendproc\nerrorproc\nendproc\n", "W0007 3 Prozedur ErrorProc erneut definiert.\n"},
+        {"subproc foo\nendproc\n", "E0037 1 Ung\xFCltige subproc-Deklaration.\n"},
+        {"subproc foo.bar\nendproc\n", "E0036 1 subproc-Container foo unzul\xE4ssig.\n"},
+        {"proc len\nendproc\n", "W0012 1 Bezeichner len bereits intern vergeben.\n"},
+        {"proc add\nendproc\n", ""},
+    };
+    RunCases(cases);
+}
+
+TEST(CallChecks, CountRulesAndTheFirstArgumentOfAContainer) {
+    const Case cases[] = {
+        {"declare a%\na% = ogl(\"draw\", 1, 2)\n", ""},
+        {"declare a%\na% = set(\"nosuchthing\")\n", ""},
+        {"declare x%\nx% = rnd()\nx% = rnd(5)\nx% = rnd(1,2)\n",
+         "E0005 4 Falsche Anzahl \xFC" "bergebener Funktionsparameter.\n"},
+        {"declare x%\nx% = abs(1\n", "E0001 2 Klammern unausgewogen.\n"},
+    };
+    RunCases(cases);
+}
+
+TEST(VariableChecks, DeclarationsAndUse) {
+    const Case cases[] = {
+        {"proc p\ndeclare a%[10], b%\nendproc\n", "W0002 2 Array lokal in Prozedur deklariert.\n"},
+        {"declare a%[10], b%\n", ""},
+        {"declare x%\nx% = y% + 1\n", "E0009 2 Variable y% nicht deklariert.\n"},
+        {"proc p\ndeclare y%\nendproc\nproc q\ndeclare x%\nx% = y% + 1\nendproc\n",
+         "W0003 6 Variable y% m\xF6glicherweise nicht verf\xFC" "gbar.\n"},
+        {"declare x%, feld%[5]\nx% = feld%[1, 2]\n", "E0012 2 Falsche Anzahl verwendeter Array-Indizes.\n"},
+        {"declare x%, feld%[5]\ndeclare feld%[2,3]\nx% = feld%[1, 2]\n", ""},
+        {"declare feld%[5]\nclear feld%[]\n", ""},
+        // abs% is looked for as a function, not as a variable.
+        {"declare x%, y%\nx% = abs%(y%)\n", "E0020 2 Funktion abs%() nicht gefunden.\n"},
+        {"declare p#\nclass pt = x&, y&\np#.x& = 1\n", ""},
+        {"declare p#\nclass pt = y&\np#.x& = 1\n", "E0009 3 Variable x& nicht deklariert.\n"},
+        {"parameters a%, b$, a%\n", "W0010 1 Parameter a% mehrfach angegeben.\n"},
+        {"declare x%\nx% = %hwnd\nx% = %foo\nx% = %1010\nx% = &17\nx% = &18\nx% = $ff\n",
+         "E0033 3 Konstante/Systemvariable %foo unbekannt.\nE0033 6 Konstante/Systemvariable &18 unbekannt.\n"},
+        {"declare a\n", "E0035 1 Variablenbezeichner a ung\xFCltig.\n"},
+        {"declare %a\n",
+         "E0033 1 Konstante/Systemvariable %a unbekannt.\nE0035 1 Variablenbezeichner %a ung\xFCltig.\n"},
+        {"declare m#[]\n", "E0035 1 Variablenbezeichner m#[] ung\xFCltig.\n"},
+        {"var a% = 1\n", ""},
+        {"declare a%\nwhile a%\ndeclare b%\nendwhile\n",
+         "W0014 3 Variablen-Deklaration innerhalb Schleife gefunden.\n"},
+        {"declare feld%[5]\nfeld%[] = &index * 2\n", ""},
+        {"declare x%\nx% = &index\n", "E0039 2 &Index au\xDF" "erhalb Array-Zuweisung gefunden.\n"},
+        {"declare a%[5]\nmat a%[] = 1\n", ""},
+        {"declare a$[5]\nmat a$[] * 2\n", "E0040 2 Matrix-Operation unzul\xE4ssig.\n"},
+        {"declare a%\nmat a%\n", "E0040 2 Matrix-Operation unzul\xE4ssig.\n"},
+    };
+    RunCases(cases);
+}
+
+TEST(VariableChecks, MakeAllGlobalSilencesTheScopeWarning) {
+    const int saved = MakeAllGlobal;
+    MakeAllGlobal = 1;
+    CheckHarness harness;
+    ASSERT_TRUE(harness.Run("proc p\ndeclare y%\nendproc\nproc q\ndeclare x%\nx% = y%\nendproc\n"));
+    MakeAllGlobal = saved;
+    EXPECT_EQ(Joined(harness.Findings()), "");
+}
+
+TEST(ExpressionChecks, SeparatorsOperatorsHeadersEscapes) {
+    const Case cases[] = {
+        {"locate 1,,2\n", "E0013 1 Fehler in Ausdruck.\n"},
+        {"declare x%\nx% = abs(1,)\n", "E0013 2 Fehler in Ausdruck.\n"},
+        {"declare a%\nprint a%;\nprint a%,\n", ""},
+        {"locate 1,2;\n", "E0013 1 Fehler in Ausdruck.\n"},
+        {"declare x%, y%\nx% = abs(1)y%\n", "E0013 2 Fehler in Ausdruck.\n"},
+        {"declare a%\nif or a%\nendif\n", "E0013 2 Fehler in Ausdruck.\n"},
+        {"declare a%\na% = abs(1), abs(2)\n", "E0013 2 Fehler in Ausdruck.\n"},
+        {"declare a%\na% = abs(abs(2))\n", ""},
+        {"declare a%, b%\na% = b% +\n", "E0013 2 Fehler in Ausdruck.\n"},
+        {"declare a%\nprint a% a%\n", "E0019 2 Unbekannte Zeichenfolge gefunden.\n"},
+        {"declare a%, b%\nif a% = 1 and b% > 2\nendif\n", ""},
+        {"declare x%, y%\nx% = y% mod 2\n", ""},
+        {"declare x%, a%, b%\nx% = a% mod (2) + 7 mod (b%)\n", ""},
+        {"declare a%, b%\nif not a% = 1 or b% = 2\nendif\n", ""},
+        {"setwindowpos %hwnd = 10, 10 - 200, 100, 1\n",
+         "W0004 1 Falsches Trennzeichen bei SetWindowPos gefunden.\n"},
+        {"setwindowpos %hwnd = 10, 10 - 200, 100; 1\n", ""},
+        {"declare x%, a%\nx% = a% ++ 1\n", "E0024 2 Operator ++ unbekannt.\n"},
+        {"declare x%, a%\nx% = a% =< 1\n", "E0024 2 Operator =< unbekannt.\n"},
+        {"declare x%\nx% = ~foo(1)\n", "E0026 2 Header-Element ~FOO( nicht gefunden.\n"},
+        {"declare a$\na$ = \"a\\nb\"\n", ""},
+        {"declare a$\na$ = \"a\\yb\"\n", "W0015 2 Unbekannte Escape-Sequenz gefunden.\n"},
+    };
+    RunCases(cases);
+}
+
+TEST(ClassChecks, TypesAndDefinitions) {
+    const Case cases[] = {
+        {"declare buf#, size%\ndim buf#, 100\ndim buf#, size%\n", ""},
+        {"declare buf#\ndim buf#, rect\n", "E0025 2 Klasse/Struktur rect nicht definiert.\n"},
+        // A header reference is not a type name; whether it exists is the header check's.
+        {"declare buf#\ndim buf#, ~rect\n", "E0026 2 Header-Element ~RECT nicht gefunden.\n"},
+        {"declare p#\nstruct point = x%, y%\ndim p#, 16\ndim p#, point\n",
+         "W0006 4 Verschiedene Typen f\xFCr Bereich p# verwendet.\n"},
+        {"declare o#\nstruct point = x%, y%\no# = new(point, 1, 2)\n", ""},
+        {"declare o#\no# = new(pnt)\n", "E0025 2 Klasse/Struktur pnt nicht definiert.\n"},
+        {"declare o#\no# = new(tpoint)\n", ""},
+        {"def\n", "E0021 1 Falsche Anzahl \xFC" "bergebener Befehlsparameter.\n"},
+        {"def %max 10\ndef %max 10\n", "W0009 2 Konstante %MAX erneut definiert.\n"},
+        {"def %hwnd 1\n", "W0012 1 Bezeichner %hwnd bereits intern vergeben.\n"},
+        {"def f(2) 1\ndef f(2) 1\n", "W0008 2 Funktion f() erneut definiert.\n"},
+        {"def abs(1) 1\n", "W0012 1 Bezeichner abs() bereits intern vergeben.\n"},
+        {"def add(2) 1\n", ""},
+        {"struct point = x%, y%\nstruct box = a!point, b!point\n", ""},
+        {"struct box = a!pnt\n", "E0025 1 Klasse/Struktur pnt nicht definiert.\n"},
+        {"struct s = name$\n", "E0025 1 Klasse/Struktur name$ nicht definiert.\n"},
+        {"class a = x%\nclass b = a, y%\n", ""},
+        {"class a = x%\nclass b = a, y$\n", "E0042 2 Struktur- oder Klassendefinition fehlerhaft.\n"},
+        {"class b = x%(4)\n", "E0035 1 Variablenbezeichner x%(4) ung\xFCltig.\n"},
+        {"class b = s$(20), m#(8)\n", ""},
+        {"class pt = x%, draw@\n", "E0030 1 Methode pt.draw nicht implementiert.\n"},
+        {"class pt = x%, draw@\nproc pt.draw\nendproc\n", ""},
+        {"class a = x%, x%\n", "E0041 1 Element x% mehrfach deklariert.\n"},
+        // The visibility marks go before the member names are compared.
+        {"class a = +x%, -x%\n", "E0041 1 Element x% mehrfach deklariert.\n"},
+    };
+    RunCases(cases);
+}
+
+TEST(ClassChecks, ClassesDerivingInACircleEndTheWalk) {
+    // a and b name each other as their parents: the member check must end.
+    CheckHarness harness;
+    ASSERT_TRUE(harness.Run("class a = b, x%\nclass b = a, y%\n"));
+    EXPECT_NE(harness.Codes().find("E0042"), std::string::npos) << harness.Codes();
+}
