@@ -1,6 +1,7 @@
 // A whole build under Wine: an XProfan program with an include, conditional
 // directives and a header file goes through Project::Build into its output
-// folder, once for each Dev-C++ 5 compiler folder of the build tree.
+// folder, once for each Dev-C++ 5 compiler folder of the build tree; make.bat
+// compiles it with each, and the x86_64 program runs and prints.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "project/gui_services_console.h"
 #include "project/project.h"
 #include "support/temp_folder.h"
+#include "support/win32_windows.h"
 
 namespace fs = std::filesystem;
 
@@ -35,7 +37,7 @@ const char MainSource[] =
     "s$ = \"nie\"\r\n"
     "$ENDIF\r\n"
     "s$ = \"fertig\"\r\n"
-    "print s$, a%, c%\r\n";
+    "print s$; \" \"; a%; \" \"; c%\r\n";
 
 std::set<std::string> TemporaryBuildFiles() {
     std::set<std::string> names;
@@ -45,6 +47,98 @@ std::set<std::string> TemporaryBuildFiles() {
         if (name.compare(0, 3, "QVX") == 0) names.insert(name);
     }
     return names;
+}
+
+// Runs make.bat the way the program does: through the command interpreter,
+// hidden, its output piped back, standard input from NUL, the compiler's bin
+// folder on PATH. Returns what it wrote; an empty string and a failure when
+// it does not end in time.
+std::string RunMakeBat(const std::string& folder, const std::string& compilerBin) {
+    std::string path(4096, '\0');
+    path.resize(GetEnvironmentVariableA("PATH", &path[0], static_cast<DWORD>(path.size())));
+    if (path.find(compilerBin) == std::string::npos) {
+        SetEnvironmentVariableA("PATH", (path + ";" + compilerBin).c_str());
+    }
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    if (!CreatePipe(&readEnd, &writeEnd, &inheritable, 0)) {
+        ADD_FAILURE() << "no pipe";
+        return "";
+    }
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE nul = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0,
+                             nullptr);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_HIDE;
+    startup.hStdInput = nul;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = writeEnd;
+    std::string commandLine = "\"" + folder + "make.bat\"";
+    PROCESS_INFORMATION process = {};
+    const bool started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
+                                        &startup, &process);
+    CloseHandle(writeEnd);
+    CloseHandle(nul);
+    std::string output;
+    if (!started) {
+        ADD_FAILURE() << "make.bat does not start: " << GetLastError();
+        CloseHandle(readEnd);
+        return output;
+    }
+    // The reader ends when every holder of the write end is gone.
+    struct Reader {
+        HANDLE pipe;
+        std::string* text;
+    } reader = {readEnd, &output};
+    HANDLE thread = CreateThread(
+        nullptr, 0,
+        [](void* context) -> DWORD {
+            Reader* r = static_cast<Reader*>(context);
+            char buffer[1024];
+            DWORD got = 0;
+            while (ReadFile(r->pipe, buffer, sizeof buffer, &got, nullptr) && got) r->text->append(buffer, got);
+            return 0;
+        },
+        &reader, 0, nullptr);
+    if (WaitForSingleObject(process.hProcess, 240000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << "make.bat has not ended after four minutes";
+        TerminateProcess(process.hProcess, 1);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    WaitForSingleObject(thread, 10000);
+    CloseHandle(thread);
+    CloseHandle(readEnd);
+    return output;
+}
+
+// Runs a produced program with QVX_TEXT_LOG set and returns its text log.
+std::string RunProgram(const fs::path& program) {
+    TempFolder logFolder;
+    const std::string log = logFolder.File("text.log");
+    SetEnvironmentVariableA("QVX_TEXT_LOG", log.c_str());
+    std::string commandLine = "\"" + program.string() + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    const bool started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                        program.parent_path().string().c_str(), &startup, &process);
+    SetEnvironmentVariableA("QVX_TEXT_LOG", nullptr);
+    if (!started) {
+        ADD_FAILURE() << program << " does not start: " << GetLastError();
+        return "";
+    }
+    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << program << " has not ended after a minute";
+        TerminateProcess(process.hProcess, 1);
+        WaitForSingleObject(process.hProcess, 5000);
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return logFolder.Read("text.log");
 }
 
 class WholeBuild : public ::testing::Test {
@@ -140,9 +234,16 @@ TEST_F(WholeBuild, FolderContentsAndBothCompilers) {
         const std::string makeBat = TempFolder::ReadFile((out / "make.bat").string());
         EXPECT_NE(makeBat.find(std::string(compiler) + "\\bin\\mingw32-make.exe"), std::string::npos) << makeBat;
 
-        // make.bat itself is not run here: the native make that Wine's cmd
-        // starts does not reliably get the batch file's folder as its
-        // working directory yet.
+        const std::string made =
+            RunMakeBat(folder, (fs::path(QVX_BINARY_DIR) / "compilers" / compiler / "bin").string());
+        // Both compile; the libraries of this build tree are x86_64 only.
+        for (const char* object : {"obj/main.o", "obj/PrfMain.o"}) {
+            EXPECT_TRUE(fs::exists(out / object)) << compiler << ": " << object << "\n" << made;
+        }
+        if (std::strcmp(compiler, "devcpp5-x86_64") == 0 && realLibraries) {
+            EXPECT_TRUE(fs::exists(out / "main.exe")) << made;
+            if (CanCreateWindows()) EXPECT_EQ(RunProgram(out / "main.exe"), "fertig 42 7\r\n");
+        }
     }
 }
 

@@ -1,17 +1,21 @@
-// A Dev-C++ 5 compiler folder for Wine: this one native Linux program is
-// copied under the names make.bat and the Makefile call (bin/g++.exe,
-// bin/mingw32-make.exe, bin/windres.exe) and runs the Linux MinGW tool of
-// its name. Wine's cmd starts native programs, but hands them Windows
-// paths: drive paths are translated through the Wine prefix's dosdevices,
-// other backslashes become "/". Linux make runs its recipes through this
-// same program as its shell, so a recipe that names
-// "C:\...\bin\g++.exe" reaches the wrapper again.
+// A Dev-C++ 5 compiler folder for Wine, native side: this one Linux
+// program is copied under the names make.bat and the Makefile call
+// (bin/native/g++.exe, mingw32-make.exe, windres.exe) and runs the Linux
+// MinGW tool of its name. bin/ itself holds the Windows program of
+// devcpp_stub_win32.cpp under the same names: cmd cannot wait for a native
+// program, the stub can (it passes "--relay OUTPUT STATUS FOLDER" first).
+// The tools receive Windows paths: drive paths are translated through the
+// Wine prefix's dosdevices, other backslashes become "/". Linux make runs
+// its recipes through this same program as its shell, so a recipe that
+// names "C:\...\bin\g++.exe" reaches the native copy directly.
 //
 // Built twice: QVX_TARGET "i686" (the deliverable) and "x86_64", which
 // compiles with -fpermissive (generated code casts pointers to long) and
 // links with the image base 0x10000000, so every address stays below 2 GB
 // under Wine; its linker receives 32-bit resource objects converted.
+#include <fcntl.h>
 #include <limits.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -72,6 +76,21 @@ std::string TranslateArgument(const std::string& argument) {
     return result;
 }
 
+std::string Self();
+
+// The Windows stub bin/X stands for the native bin/native/X, which a Linux
+// shell can run.
+std::string NativeTool(const std::string& path) {
+    const std::string self = Self();
+    const size_t slash = self.find_last_of('/');
+    const size_t nativeSlash = slash == std::string::npos || slash == 0 ? std::string::npos : self.rfind('/', slash - 1);
+    if (nativeSlash == std::string::npos) return path;
+    const std::string bin = self.substr(0, nativeSlash + 1);
+    if (path.compare(0, bin.size(), bin) != 0 || path.find('/', bin.size()) != std::string::npos) return path;
+    const std::string native = self.substr(0, slash + 1) + path.substr(bin.size());
+    return access(native.c_str(), X_OK) == 0 ? native : path;
+}
+
 // A shell command line: drive paths (quoted or up to the next blank)
 // translated, other backslashes made "/".
 std::string TranslateCommand(const std::string& command) {
@@ -85,7 +104,7 @@ std::string TranslateCommand(const std::string& command) {
             while (end < command.size() && command[end] != '"' && (quoted || (command[end] != ' ' && command[end] != '\t'))) {
                 ++end;
             }
-            result += DrivePath(command.substr(i, end - i));
+            result += NativeTool(DrivePath(command.substr(i, end - i)));
             i = end;
             continue;
         }
@@ -134,9 +153,57 @@ std::string ConvertedResourceObject(const std::string& path) {
     return temporary;
 }
 
+// Writes the status file in one step: the stub may read it at any time.
+void WriteStatus(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".new";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file) return;
+    std::fputs(text.c_str(), file);
+    std::fclose(file);
+    std::rename(temporary.c_str(), path.c_str());
+}
+
+// Started by the stub: the output goes to its file, the tool runs in the
+// stub's folder (the Unix working directory Wine gives a native program
+// need not be it), and the status file tells the stub when it has ended.
+void RunForStub(int argc, char** argv) {
+    const std::string output = DrivePath(argv[2]);
+    const std::string status = DrivePath(argv[3]);
+    const std::string folder = DrivePath(argv[4]);
+    WriteStatus(status, "pid " + std::to_string(getpid()));
+    int code = 127;
+    const int out = open(output.c_str(), O_WRONLY | O_APPEND);
+    const int in = open("/dev/null", O_RDONLY);
+    if (out >= 0 && in >= 0 && chdir(folder.c_str()) == 0) {
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(out, 2);
+        close(in);
+        close(out);
+        const pid_t child = fork();
+        if (child == 0) {
+            argv[4] = argv[0];
+            return;  // main goes on with the tool's own arguments
+        }
+        int result = 0;
+        if (child > 0 && waitpid(child, &result, 0) == child) {
+            code = WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result);
+        }
+    } else if (out >= 0) {
+        dprintf(out, "%s: Ordner %s nicht erreichbar\n", argv[0], folder.c_str());
+    }
+    WriteStatus(status, "exit " + std::to_string(code));
+    std::exit(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 5 && std::strcmp(argv[1], "--relay") == 0) {
+        RunForStub(argc, argv);
+        argv += 4;
+        argc -= 4;
+    }
     std::string name = argv[0];
     size_t slash = name.find_last_of("/\\");
     if (slash != std::string::npos) name = name.substr(slash + 1);

@@ -1,0 +1,157 @@
+// The Windows side of a compiler folder for Wine: bin/g++.exe,
+// bin/mingw32-make.exe and bin/windres.exe are copies of this program.
+// Wine starts a native Linux program from CreateProcess without giving the
+// caller a process handle, so cmd would go on with make.bat (and end it)
+// while the native tool still runs, and the tool's output would not reach
+// the pipes of the caller. This program starts the native tool of its name
+// (bin/native/<name>) and hands it three things: a file for its output, a
+// status file and the current directory. It copies the output to its own
+// standard output as it grows, waits for the status file and ends with the
+// tool's exit code.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string OwnPath() {
+    char path[MAX_PATH + 1];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    if (length == 0 || length >= sizeof path) return "";
+    return std::string(path, length);
+}
+
+// The command line after the program's own name, as Windows passed it.
+const char* Arguments(const char* commandLine) {
+    const char* p = commandLine;
+    if (*p == '"') {
+        ++p;
+        while (*p && *p != '"') ++p;
+        if (*p) ++p;
+    } else {
+        while (*p && *p != ' ' && *p != '\t') ++p;
+    }
+    while (*p == ' ' || *p == '\t') ++p;
+    return p;
+}
+
+std::string TemporaryFile(const char* prefix) {
+    char folder[MAX_PATH + 1];
+    char name[MAX_PATH + 1];
+    DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length >= sizeof folder || GetTempFileNameA(folder, prefix, 0, name) == 0) return "";
+    return name;
+}
+
+void WriteOut(HANDLE out, const char* bytes, DWORD count) {
+    while (count > 0) {
+        DWORD written = 0;
+        if (!WriteFile(out, bytes, count, &written, nullptr) || written == 0) return;
+        bytes += written;
+        count -= written;
+    }
+}
+
+// Copies what the tool wrote since the last call.
+void Relay(HANDLE log, HANDLE out) {
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(log, buffer, sizeof buffer, &got, nullptr) && got > 0) WriteOut(out, buffer, got);
+}
+
+// "exit N" once the tool has ended; "pid N" while it runs; empty before.
+std::string ReadStatus(const std::string& path) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return "";
+    char buffer[64] = {};
+    DWORD got = 0;
+    ReadFile(file, buffer, sizeof buffer - 1, &got, nullptr);
+    CloseHandle(file);
+    return std::string(buffer, got);
+}
+
+// The native tool's process, seen through Wine's view of the Linux /proc
+// (a zombie counts as ended: nobody may reap it here).
+bool NativeProcessAlive(const std::string& status) {
+    unsigned long pid = 0;
+    if (std::sscanf(status.c_str(), "pid %lu", &pid) != 1 || pid == 0) return true;
+    char path[64];
+    std::snprintf(path, sizeof path, "Z:\\proc\\%lu\\stat", pid);
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                              nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    char buffer[256] = {};
+    DWORD got = 0;
+    ReadFile(file, buffer, sizeof buffer - 1, &got, nullptr);
+    CloseHandle(file);
+    // "PID (name) STATE ..."; the name may hold blanks and parentheses
+    const char* end = std::strrchr(buffer, ')');
+    return !(end && end[1] == ' ' && (end[2] == 'Z' || end[2] == 'X'));
+}
+
+int Fail(const char* text, const std::string& what) {
+    std::fprintf(stderr, "%s: %s\n", what.c_str(), text);
+    return 127;
+}
+
+}  // namespace
+
+int main() {
+    const std::string self = OwnPath();
+    const size_t slash = self.find_last_of('\\');
+    if (slash == std::string::npos) return Fail("eigener Pfad unbekannt", "devcpp");
+    const std::string tool = self.substr(0, slash + 1) + "native\\" + self.substr(slash + 1);
+    if (GetFileAttributesA(tool.c_str()) == INVALID_FILE_ATTRIBUTES) return Fail("nicht gefunden", tool);
+
+    char folder[MAX_PATH + 1];
+    DWORD folderLength = GetCurrentDirectoryA(sizeof folder, folder);
+    if (folderLength == 0 || folderLength >= sizeof folder) return Fail("aktueller Ordner unbekannt", tool);
+    const std::string logPath = TemporaryFile("qdo");
+    const std::string statusPath = TemporaryFile("qds");
+    if (logPath.empty() || statusPath.empty()) return Fail("keine temporäre Datei", tool);
+    // The tool creates the status file itself once it has started.
+    DeleteFileA(statusPath.c_str());
+
+    std::string commandLine = "\"" + tool + "\" --relay \"" + logPath + "\" \"" + statusPath + "\" \"" +
+                              std::string(folder, folderLength) + "\" " + Arguments(GetCommandLineA());
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(tool.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                        &process)) {
+        DeleteFileA(logPath.c_str());
+        return Fail("kann nicht gestartet werden", tool);
+    }
+    if (process.hThread) CloseHandle(process.hThread);
+    if (process.hProcess) CloseHandle(process.hProcess);
+
+    HANDLE log = CreateFileA(logPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
+    int code = -1;
+    // No handle to wait on: the status file is the tool's only sign of life.
+    // Before it appears the tool is starting (exec cannot fail silently: the
+    // file was checked above); after "pid N" its /proc entry must stay.
+    for (DWORD waited = 0;; waited += 10) {
+        if (log != INVALID_HANDLE_VALUE) Relay(log, out);
+        const std::string status = ReadStatus(statusPath);
+        if (std::sscanf(status.c_str(), "exit %d", &code) == 1) break;
+        if (status.empty() ? waited > 60000 : !NativeProcessAlive(status)) {
+            if (log != INVALID_HANDLE_VALUE) Relay(log, out);
+            Fail(status.empty() ? "startet nicht" : "unerwartet beendet", tool);
+            code = 127;
+            break;
+        }
+        Sleep(10);
+    }
+    if (log != INVALID_HANDLE_VALUE) {
+        Relay(log, out);
+        CloseHandle(log);
+    }
+    DeleteFileA(logPath.c_str());
+    DeleteFileA(statusPath.c_str());
+    return code;
+}
