@@ -49,6 +49,19 @@ std::set<std::string> TemporaryBuildFiles() {
     return names;
 }
 
+struct PipeReader {
+    HANDLE pipe;
+    std::string* text;
+};
+
+DWORD WINAPI ReadPipe(void* context) {
+    PipeReader* reader = static_cast<PipeReader*>(context);
+    char buffer[1024];
+    DWORD got = 0;
+    while (ReadFile(reader->pipe, buffer, sizeof buffer, &got, nullptr) && got) reader->text->append(buffer, got);
+    return 0;
+}
+
 // Runs make.bat the way the program does: through the command interpreter,
 // hidden, its output piped back, standard input from NUL, the compiler's bin
 // folder on PATH. Returns what it wrote; an empty string and a failure when
@@ -89,20 +102,8 @@ std::string RunMakeBat(const std::string& folder, const std::string& compilerBin
         return output;
     }
     // The reader ends when every holder of the write end is gone.
-    struct Reader {
-        HANDLE pipe;
-        std::string* text;
-    } reader = {readEnd, &output};
-    HANDLE thread = CreateThread(
-        nullptr, 0,
-        [](void* context) -> DWORD {
-            Reader* r = static_cast<Reader*>(context);
-            char buffer[1024];
-            DWORD got = 0;
-            while (ReadFile(r->pipe, buffer, sizeof buffer, &got, nullptr) && got) r->text->append(buffer, got);
-            return 0;
-        },
-        &reader, 0, nullptr);
+    PipeReader reader = {readEnd, &output};
+    HANDLE thread = CreateThread(nullptr, 0, ReadPipe, &reader, 0, nullptr);
     if (WaitForSingleObject(process.hProcess, 240000) != WAIT_OBJECT_0) {
         ADD_FAILURE() << "make.bat has not ended after four minutes";
         TerminateProcess(process.hProcess, 1);
