@@ -184,7 +184,13 @@ void Project::Build() {
     }
     FinishBuild(this);
     RunPluginsOfType(2);
-    if (autoMake) RunMakeBat();
+    if (autoMake) {
+        RunMakeBat();
+    } else {
+        // No make run reloads the settings after this build: what plug-ins
+        // changed for it must not carry over into the next builds.
+        ReadSettings(true);
+    }
 }
 
 void Project::CheckSyntax() {

@@ -20,12 +20,9 @@ void EndSyntaxCheck();
 // The message list holds only the note that the check was skipped.
 void ShowSyntaxCheckSkipped();
 
-// Plug-in host: the plug-ins of one run point (0 before the include step,
-// 1 after the translation, 2 before make.bat), the callbacks registered for
-// after the translation, and the table handed to preprocessors.
-void RunPluginsOfType(int type);
-void CallAfterTranslationCallbacks();
-HostApiTable* PrepareHostApiTable(int runPoint);
+// Plug-in host (RunPluginsOfType, CallAfterTranslationCallbacks,
+// PrepareHostApiTable).
+#include "project/plugin_host.h"
 
 // make.bat runner: closes the console of the last run, if it is open.
 void CloseMakeConsole();

@@ -1,5 +1,5 @@
-// Stand-ins for the plug-in host and the make.bat
-// runner until they are built in: each says in the log what did not happen.
+// The stand-in for the make.bat runner until it is built in: it says in
+// the log what did not happen.
 #include <string>
 
 #include "engine/log_stream.h"
@@ -15,14 +15,6 @@ void LogNote(const std::string& text) {
 }
 
 }  // namespace
-
-void RunPluginsOfType(int type) {
-    if (type == 0) LogNote("Plug-ins sind in dieser Version noch nicht verfügbar; es wurden keine ausgeführt.");
-}
-
-void CallAfterTranslationCallbacks() {}
-
-HostApiTable* PrepareHostApiTable(int) { return nullptr; }
 
 void CloseMakeConsole() {}
 

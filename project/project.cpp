@@ -66,33 +66,6 @@ std::string FolderOfFullPath(const char* path) {
     return std::string(full, fileName);
 }
 
-// A braced GUID read as its 16 bytes; false when it is none.
-bool ParseBracedGuid(const char* text, unsigned char out[16]) {
-    if (!text || text[0] == '\0') return false;
-    const char* close = std::strchr(text + 1, '}');
-    if (!close) return false;
-    std::string inner(text + 1, close);
-    static const int groups[] = {8, 4, 4, 4, 12};
-    if (inner.size() != 36) return false;
-    size_t at = 0;
-    int byte = 0;
-    for (int g = 0; g < 5; ++g) {
-        if (g > 0 && inner[at++] != '-') return false;
-        for (int d = 0; d < groups[g]; d += 2) {
-            unsigned value = 0;
-            for (int k = 0; k < 2; ++k) {
-                char c = inner[at++];
-                value <<= 4;
-                if (c >= '0' && c <= '9') value |= c - '0';
-                else if (c >= 'a' && c <= 'f') value |= c - 'a' + 10;
-                else if (c >= 'A' && c <= 'F') value |= c - 'A' + 10;
-                else return false;
-            }
-            out[byte++] = static_cast<unsigned char>(value);
-        }
-    }
-    return true;
-}
 
 }  // namespace
 

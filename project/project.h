@@ -8,23 +8,26 @@
 //                          ReplaceHeaderDefinitions, ResolveHeaderReference
 //   main_file.cpp          CreateMainFile, the copies, CreateDllFiles
 //   makefile_writer.cpp    GenerateMakefile
+//   project_file.cpp       WriteToFile, ReadFromFile, SaveAs, IsProjectFile
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/pointer_list.h"
 #include "engine/translation_state.h"
+#include "project/host_api.h"
 
 class TextFileWriter;
-struct HostApiTable;
 struct PluginRecord;
 
-using LineHook = int (*)(char* line);
-using Preprocessor = int (*)(const char* path, HostApiTable* api);
+// Registered by plug-ins: called with the plug-ins' convention.
+using LineHook = LineHookFunction;
+using Preprocessor = PreprocessorFunction;
 
 struct PluginDataBlock {
-    char pluginName[36];
-    char guid[72];
+    char pluginName[PluginNameSize];
+    char guid[PluginGuidSize];
     int32_t hasData;
     int32_t dataOnly;
     unsigned char* data;  // 512 bytes or null
@@ -97,6 +100,19 @@ public:
     void LogPaths(int flags);
     void ReleaseData();
 
+    // The project file. WriteToFile: 0 saved, 1 no projectFilePath (nothing
+    // written; the caller asks for a name), 2 the file could not be written
+    // (the user has been told; changed stays set and an existing file is
+    // left as it was).
+    int WriteToFile();
+    // Reads path into this freshly constructed project: 0 loaded, 1 failed
+    // (the caller deletes the project). An unreadable file gives no message.
+    int ReadFromFile(const char* path);
+    // The same on the file's bytes.
+    int ReadFromBytes(const unsigned char* bytes, size_t size);
+    // projectFilePath := path, then WriteToFile.
+    int SaveAs(const char* path);
+
     // The build.
     void Build();
     void CheckSyntax();
@@ -125,6 +141,10 @@ public:
     // with message and path, abortFlag and writeFailed set.
     void FailOnFile(const char* message, const char* path);
 };
+
+// True when the file holds at least a whole header and begins with the
+// project file's magic.
+bool IsProjectFile(const char* path);
 
 // The one current project, null when there is none; replaced on the GUI
 // thread only.

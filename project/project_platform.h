@@ -19,6 +19,9 @@ bool SetCurrentFolder(const char* folder);
 // number the system chooses; out holds at least 292 bytes.
 bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize);
 bool RemoveFile(const char* path);
+// Renames a file over another one, replacing it in one step where the
+// system can (a reader never sees a half-written target).
+bool MoveFileReplacing(const char* from, const char* to);
 // Copies a file, replacing an existing target.
 bool CopyFileReplacing(const char* from, const char* to);
 // Creates one folder level; the parent must exist.

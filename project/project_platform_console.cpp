@@ -74,6 +74,10 @@ bool RemoveFile(const char* path) {
     return unlink(NativePath(path).c_str()) == 0;
 }
 
+bool MoveFileReplacing(const char* from, const char* to) {
+    return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
+}
+
 bool CopyFileReplacing(const char* from, const char* to) {
     FILE* in = OpenFile(from, "rb");
     if (!in) return false;

@@ -47,6 +47,10 @@ bool RemoveFile(const char* path) {
     return DeleteFileA(path) != 0;
 }
 
+bool MoveFileReplacing(const char* from, const char* to) {
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
 bool CopyFileReplacing(const char* from, const char* to) {
     return CopyFileA(from, to, FALSE) != 0;
 }

@@ -15,3 +15,6 @@ std::string WithoutLeadingBlanks(const std::string& text);
 std::string WithoutTrailingBlanks(std::string text);
 // Every pair of backslashes made one, as the include and header look-ups do.
 std::string CollapseBackslashPairs(std::string path);
+// A braced GUID ("{5056A336-19C4-4867-9D40-950E5C6E4734}", any letter case;
+// text after the "}" is ignored) read as its 16 bytes; false when it is none.
+bool ParseBracedGuid(const char* text, unsigned char out[16]);

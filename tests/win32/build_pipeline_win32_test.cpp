@@ -17,6 +17,7 @@
 #include "engine/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/project.h"
+#include "support/program_folder.h"
 #include "support/temp_folder.h"
 #include "support/win32_windows.h"
 
@@ -147,24 +148,7 @@ protected:
     void SetUp() override {
         std::strcpy(savedProgramDirectory, ProgramDirectory);
         SetDefaultSettings();
-        // The program folder: our data folder as the build made it, the
-        // run-time headers and, where the run-time build has made them, its
-        // libraries; otherwise empty stand-ins that are copied but not linked.
-        const fs::path built = fs::path(QVX_BINARY_DIR) / "bin";
-        fs::copy(built / "data", program.path / "data", fs::copy_options::recursive);
-        const fs::path headers = fs::exists(built / "include") ? built / "include"
-                                                                : fs::path(QVX_SOURCE_DIR) / "runtime" / "include";
-        fs::copy(headers, program.path / "include", fs::copy_options::recursive);
-        realLibraries = fs::exists(built / "lib" / "devcpp5" / "plibbase.lib");
-        if (realLibraries) {
-            fs::copy(built / "lib", program.path / "lib", fs::copy_options::recursive);
-        } else {
-            for (const char* library : {"plibbase.lib", "plibstr.lib", "plibwin.lib", "plibtxt.lib", "plibgdi.lib",
-                                        "plibfile.lib", "plibdb.lib", "plibdde.lib", "plibftp.lib",
-                                        "plibsmtp.lib", "plibsql.lib", "plibgl.lib"}) {
-                program.Write(std::string("lib/devcpp5/") + library, "");
-            }
-        }
+        realLibraries = FillProgramFolder(program);
         std::strcpy(ProgramDirectory, program.path.string().c_str());
         Compiler = DEVCPP5;
         DirectorySeparator = 1;

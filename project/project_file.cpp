@@ -1,0 +1,255 @@
+// The project file (*.qvx): the header, the source and output paths (and the
+// copy-to folder when it is enabled) as fixed fields, then the plug-in data
+// blocks. The reader works on the file's bytes and takes every text only up
+// to the end of its field, so any file gives a loaded project or a message,
+// never a read past a field. The writer writes a temporary file beside the
+// target and renames it over the target, so a failed save leaves the old
+// file whole.
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "project/gui_services.h"
+#include "project/plugin_host.h"
+#include "project/project.h"
+#include "project/project_platform.h"
+
+namespace {
+
+constexpr char ProjectFileMagic[4] = {'Q', 'V', 'X', '\0'};
+
+// The text of a field up to its first NUL, at most fieldSize - 1 bytes.
+template <size_t N>
+void TakeField(char (&target)[N], const unsigned char* field, size_t fieldSize) {
+    size_t length = 0;
+    while (length < fieldSize - 1 && length < N - 1 && field[length]) ++length;
+    std::memcpy(target, field, length);
+    target[length] = '\0';
+}
+
+// A text into a zeroed field, cut so that at least one NUL ends it.
+template <size_t N>
+void FillField(char (&field)[N], const char* text) {
+    std::memcpy(field, text, std::min(std::strlen(text), N - 1));
+}
+
+void PutField(std::string& out, const char* text, size_t fieldSize) {
+    std::string field(fieldSize, '\0');
+    std::memcpy(&field[0], text, std::min(std::strlen(text), fieldSize - 1));
+    out += field;
+}
+
+void PutInt32(std::string& out, int32_t value) {
+    const uint32_t bits = static_cast<uint32_t>(value);
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((bits >> shift) & 0xFF);
+}
+
+int32_t TakeInt32(const unsigned char* bytes) {
+    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
+                                static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+// The reader's position in the bytes; Take gives null when fewer than size
+// bytes are left.
+struct ByteReader {
+    const unsigned char* bytes;
+    size_t size;
+    size_t at;
+    const unsigned char* Take(size_t count) {
+        if (size - at < count) return nullptr;
+        const unsigned char* start = bytes + at;
+        at += count;
+        return start;
+    }
+};
+
+bool WriteAll(const char* path, const std::string& bytes) {
+    FILE* file = OpenFile(path, "wb");
+    if (!file) return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fflush(file) == 0 && ok;
+    ok = std::fclose(file) == 0 && ok;
+    return ok;
+}
+
+}  // namespace
+
+int Project::WriteToFile() {
+    if (!projectFilePath[0]) return 1;
+    const char* tooLong = nullptr;
+    for (const char* path : {static_cast<const char*>(sourcePath), static_cast<const char*>(outputFolder),
+                             copyToEnabled ? static_cast<const char*>(copyToFolder) : ""}) {
+        if (std::strlen(path) >= ProjectFilePathField) tooLong = path;
+    }
+    if (tooLong) {
+        // A cut path would name another file; the project stays unsaved.
+        ShowMessage((std::string("Das Projekt konnte nicht gespeichert werden: der Pfad ist länger als 259 "
+                                 "Zeichen.\n\n") + tooLong).c_str(),
+                    "Fehler", MessageKind::Error);
+        return 2;
+    }
+
+    ProjectFileHeader header = {};
+    std::memcpy(header.magic, ProjectFileMagic, sizeof header.magic);
+    header.majorVersion = ProjectFileMajorVersion;
+    header.minorVersion = ProjectFileMinorVersion;
+    FillField(header.name, name);
+    header.autoMake = autoMake ? 1 : 0;
+    header.screenSaver = screenSaver ? 1 : 0;
+    header.skipSyntaxCheck = skipSyntaxCheck ? 1 : 0;
+    header.sourceRelative = sourceRelative ? 1 : 0;
+    header.outputRelative = outputRelative ? 1 : 0;
+    header.copyToEnabled = copyToEnabled ? 1 : 0;
+
+    std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+    PutField(bytes, sourcePath, ProjectFilePathField);
+    PutField(bytes, outputFolder, ProjectFilePathField);
+    if (copyToEnabled) {
+        PutInt32(bytes, 0);
+        PutField(bytes, copyToFolder, ProjectFilePathField);
+    }
+    int32_t count = 0;
+    PointerListIterator<PluginDataBlock> counted(pluginData);
+    while (counted.Next()) ++count;
+    PutInt32(bytes, count);
+    PointerListIterator<PluginDataBlock> blocks(pluginData);
+    while (PluginDataBlock* block = blocks.Next()) {
+        const bool hasBytes = block->hasData && block->data;
+        PluginDataRecord record = {};
+        FillField(record.pluginName, block->pluginName);
+        FillField(record.guid, block->guid);
+        record.hasData = hasBytes ? 1 : 0;
+        bytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+        if (hasBytes) bytes.append(reinterpret_cast<const char*>(block->data), PluginDataSize);
+    }
+
+    const std::string temporary = std::string(projectFilePath) + ".tmp";
+    if (!WriteAll(temporary.c_str(), bytes) || !MoveFileReplacing(temporary.c_str(), projectFilePath)) {
+        RemoveFile(temporary.c_str());
+        ShowMessage((std::string("Das Projekt konnte nicht gespeichert werden!\n\n") + projectFilePath).c_str(),
+                    "Fehler", MessageKind::Error);
+        return 2;
+    }
+    changed = 0;
+    return 0;
+}
+
+int Project::SaveAs(const char* path) {
+    std::strncpy(projectFilePath, path, sizeof projectFilePath - 1);
+    projectFilePath[sizeof projectFilePath - 1] = '\0';
+    return WriteToFile();
+}
+
+int Project::ReadFromFile(const char* path) {
+    std::strncpy(projectFilePath, path, sizeof projectFilePath - 1);
+    projectFilePath[sizeof projectFilePath - 1] = '\0';
+    FILE* file = OpenFile(path, "rb");
+    if (!file) return 1;
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) return 1;
+    return ReadFromBytes(bytes.data(), bytes.size());
+}
+
+int Project::ReadFromBytes(const unsigned char* bytes, size_t size) {
+    char keptFilePath[sizeof projectFilePath];
+    std::memcpy(keptFilePath, projectFilePath, sizeof keptFilePath);
+    ReleaseData();
+    Init("", "");
+    std::memcpy(projectFilePath, keptFilePath, sizeof projectFilePath);
+
+    ByteReader reader{bytes, size, 0};
+    ProjectFileHeader header = {};
+    const unsigned char* headerBytes = reader.Take(sizeof header);
+    // A short file is read as far as it goes into the zeroed header.
+    if (size > 0) std::memcpy(&header, bytes, headerBytes ? sizeof header : size);
+    if (!headerBytes) reader.at = size;
+    if (std::memcmp(header.magic, ProjectFileMagic, sizeof header.magic) != 0) {
+        ShowMessage("Ungültige Projektdatei!", "Fehler", MessageKind::Error);
+        return 1;
+    }
+    if (header.majorVersion > ProjectFileMajorVersion || header.minorVersion > ProjectFileMinorVersion) {
+        ShowMessage("Die Projektdatei wurde mit einer neueren Version von Quorvantix erstellt.\nBeim erneuten "
+                    "Speichern können daher Informationen verloren gehen!\n\nEs wird empfohlen, das Projekt mit "
+                    "dieser Version unter einem neuen Dateinamen zu speichern.",
+                    "Warnung", MessageKind::Warning);
+    }
+    autoMake = header.autoMake ? 1 : 0;
+    screenSaver = header.screenSaver ? 1 : 0;
+    skipSyntaxCheck = header.skipSyntaxCheck ? 1 : 0;
+    sourceRelative = header.sourceRelative ? 1 : 0;
+    outputRelative = header.outputRelative ? 1 : 0;
+    copyToEnabled = header.copyToEnabled ? 1 : 0;
+    TakeField(name, reinterpret_cast<const unsigned char*>(header.name), sizeof header.name);
+    // The name names the output files: a stored name with path separators
+    // must not lead the build out of its output folder.
+    MakeName(false);
+
+    // Missing path fields and a missing block count read as empty.
+    if (const unsigned char* field = reader.Take(ProjectFilePathField)) {
+        TakeField(sourcePath, field, ProjectFilePathField);
+    }
+    if (const unsigned char* field = reader.Take(ProjectFilePathField)) {
+        TakeField(outputFolder, field, ProjectFilePathField);
+    }
+    if (copyToEnabled && reader.Take(4)) {
+        if (const unsigned char* field = reader.Take(ProjectFilePathField)) {
+            TakeField(copyToFolder, field, ProjectFilePathField);
+        }
+    }
+    const unsigned char* countBytes = reader.Take(4);
+    const int32_t count = countBytes ? TakeInt32(countBytes) : 0;
+    for (int32_t read = 0; read < count; ++read) {
+        const unsigned char* recordBytes = reader.Take(sizeof(PluginDataRecord));
+        const unsigned char* data = nullptr;
+        PluginDataRecord record;
+        if (recordBytes) {
+            std::memcpy(&record, recordBytes, sizeof record);
+            if (record.hasData) data = reader.Take(PluginDataSize);
+        }
+        if (!recordBytes || (record.hasData && !data)) {
+            ShowMessage("Plug-In-Daten konnten nicht vollständig gelesen werden!", "Fehler", MessageKind::Error);
+            break;
+        }
+        PluginDataBlock* block = new PluginDataBlock();
+        TakeField(block->pluginName, reinterpret_cast<const unsigned char*>(record.pluginName),
+                  sizeof record.pluginName);
+        TakeField(block->guid, reinterpret_cast<const unsigned char*>(record.guid), sizeof record.guid);
+        block->dataOnly = std::strcmp(block->pluginName, DataOnlyPluginName) == 0 ? 1 : 0;
+        block->plugin = block->dataOnly ? nullptr : FindPluginByGuid(block->guid);
+        if (!block->dataOnly && !block->plugin) {
+            const std::string question = std::string("Das Plug-In \"") + block->pluginName +
+                                         "\" wurde nicht gefunden.\nSollen die entsprechenden Daten aus der "
+                                         "Projekt-Konfiguration entfernt werden?";
+            if (ShowMessage(question.c_str(), "Fehler", MessageKind::Question)) {
+                delete block;
+                continue;
+            }
+        }
+        if (data) {
+            block->data = static_cast<unsigned char*>(std::malloc(PluginDataSize));
+            std::memcpy(block->data, data, PluginDataSize);
+            block->hasData = 1;
+        }
+        pluginData.Append(block);
+        ++pluginDataCount;
+    }
+    NormalizePaths();
+    changed = 0;
+    return 0;
+}
+
+bool IsProjectFile(const char* path) {
+    FILE* file = OpenFile(path, "rb");
+    if (!file) return false;
+    ProjectFileHeader header;
+    const size_t got = std::fread(&header, 1, sizeof header, file);
+    std::fclose(file);
+    return got == sizeof header && std::memcmp(header.magic, ProjectFileMagic, sizeof header.magic) == 0;
+}
