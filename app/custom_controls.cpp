@@ -1,0 +1,701 @@
+// The owner-drawn controls. Each window keeps a record (its colours, pens,
+// text and mouse state) behind the pointer in its extra bytes; pens are made
+// when a colour is set, not per paint. Text messages behave as the standard
+// controls' do: WM_GETTEXT returns the number of characters copied, and the
+// window's own text follows WM_SETTEXT, so every reader sees the same text.
+#include "app/custom_controls.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+namespace {
+
+constexpr int TextMax = 265;
+constexpr int Released = 1;
+constexpr int Pressed = 2;
+constexpr int Outside = 1;
+constexpr int Inside = 2;
+
+using TrackMouseEventFunction = BOOL(WINAPI*)(LPTRACKMOUSEEVENT);
+TrackMouseEventFunction TrackMouse = nullptr;
+
+struct ControlText {
+    char text[272] = {};
+    void Set(const char* from) {
+        const size_t length = from ? std::min<size_t>(std::strlen(from), TextMax) : 0;
+        std::memcpy(text, from ? from : "", length);
+        text[length] = '\0';
+    }
+};
+
+struct ColorButtonRecord {
+    int state = Released, hover = Outside, enabled = 1, style = 2;
+    ControlText text;
+    COLORREF textColour = 0, background = RGB(192, 192, 192), disabledText = RGB(96, 96, 96);
+    HPEN light = nullptr, shadow = nullptr, darkShadow = nullptr;
+    HFONT font = nullptr;
+};
+
+struct ColorCheckBoxRecord {
+    int state = Released, hover = Outside, enabled = 1, checked = 0, boxSide = 1;
+    ControlText text;
+    COLORREF textColour = 0, boxColour = RGB(255, 255, 255), background = RGB(192, 192, 192),
+             disabledText = RGB(96, 96, 96);
+    HBRUSH backgroundBrush = nullptr;
+    HPEN light = nullptr, shadow = nullptr, darkShadow = nullptr, checkMark = nullptr;
+    HFONT font = nullptr;
+};
+
+struct BorderStaticRecord {
+    HPEN lower = nullptr, upper = nullptr;
+};
+
+struct LinkButtonRecord {
+    int state = Released, hover = Outside, enabled = 1, alignment = 1;
+    ControlText text;
+    COLORREF textColour = RGB(0, 0, 255), background = RGB(255, 255, 255), hoverText = RGB(255, 0, 0);
+    HFONT font = nullptr, underlined = nullptr;
+    RECT textRect = {};
+    HCURSOR cursor = nullptr;
+};
+
+template <typename Record>
+Record* RecordOf(HWND window) {
+    return reinterpret_cast<Record*>(GetWindowLongPtrA(window, 0));
+}
+
+void Repaint(HWND window) { InvalidateRect(window, nullptr, TRUE); }
+
+void Replace(HPEN& pen, COLORREF colour) {
+    if (pen) DeleteObject(pen);
+    pen = CreatePen(PS_SOLID, 1, colour);
+}
+
+void DeletePen(HPEN& pen) {
+    if (pen) DeleteObject(pen);
+    pen = nullptr;
+}
+
+// The light, shadow and dark-shadow pens of a background colour; the
+// disabled text takes the shadow colour.
+template <typename Record>
+void DeriveFrom(Record& r, COLORREF colour) {
+    const int red = GetRValue(colour), green = GetGValue(colour), blue = GetBValue(colour);
+    Replace(r.light, RGB((red + 255) / 2, (green + 255) / 2, (blue + 255) / 2));
+    Replace(r.shadow, RGB(red / 2, green / 2, blue / 2));
+    Replace(r.darkShadow, RGB(red / 4, green / 4, blue / 4));
+    r.disabledText = RGB(red / 2, green / 2, blue / 2);
+}
+
+void Line(HDC dc, HPEN pen, int x1, int y1, int x2, int y2) {
+    SelectObject(dc, pen);
+    MoveToEx(dc, x1, y1, nullptr);
+    LineTo(dc, x2, y2);
+}
+
+bool PointIn(HWND window, LPARAM lParam) {
+    RECT client;
+    GetClientRect(window, &client);
+    const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    return PtInRect(&client, p) != 0;
+}
+
+void NotifyClick(HWND window) {
+    SendMessageA(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(window));
+}
+
+// The text messages every class but the separator answers alike.
+bool HandleText(HWND window, ControlText& text, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+    case WM_SETTEXT:
+        text.Set(reinterpret_cast<const char*>(lParam));
+        DefWindowProcA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.text));
+        result = TRUE;
+        return true;
+    case WM_GETTEXT: {
+        char* out = reinterpret_cast<char*>(lParam);
+        const size_t size = wParam;
+        if (!out || size == 0) {
+            result = 0;
+            return true;
+        }
+        const size_t length = std::min(std::strlen(text.text), size - 1);
+        std::memcpy(out, text.text, length);
+        out[length] = '\0';
+        result = static_cast<LRESULT>(length);
+        return true;
+    }
+    case WM_GETTEXTLENGTH:
+        result = static_cast<LRESULT>(std::strlen(text.text));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Creation: the record, copied from the creation parameters when given, and
+// the window name as text.
+// The GDI objects of a copied record belong to its creator: each control
+// makes its own from the record's colours.
+void MakeOwnObjects(ColorButtonRecord& r) {
+    r.light = r.shadow = r.darkShadow = nullptr;
+    DeriveFrom(r, r.background);
+}
+
+void MakeOwnObjects(ColorCheckBoxRecord& r) {
+    r.light = r.shadow = r.darkShadow = nullptr;
+    DeriveFrom(r, r.background);
+    r.backgroundBrush = CreateSolidBrush(r.background);
+    r.checkMark = CreatePen(PS_SOLID, 1, 0);
+}
+
+void MakeOwnObjects(BorderStaticRecord& r) {
+    r.upper = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    r.lower = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+void MakeOwnObjects(LinkButtonRecord& r) { r.underlined = nullptr; }
+
+template <typename Record>
+Record* Create(HWND window, LPARAM lParam) {
+    const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+    Record* record = new Record();
+    if (create->lpCreateParams) *record = *static_cast<const Record*>(create->lpCreateParams);
+    MakeOwnObjects(*record);
+    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(record));
+    return record;
+}
+
+// A control needs its parent: without one it ends itself.
+bool Orphaned(HWND window, UINT message) {
+    if (message == WM_GETMINMAXINFO || message == WM_NCCREATE || message == WM_NCCALCSIZE ||
+        message == WM_NCDESTROY || message == WM_DESTROY || GetParent(window)) {
+        return false;
+    }
+    DestroyWindow(window);
+    return true;
+}
+
+void PaintButton(HWND window, ColorButtonRecord& r) {
+    if (!GetUpdateRect(window, nullptr, FALSE)) return;
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT c;
+    GetClientRect(window, &c);
+    SetTextColor(dc, r.enabled ? r.textColour : r.disabledText);
+    SetBkColor(dc, r.background);
+    if (r.font) SelectObject(dc, r.font);
+    SetTextAlign(dc, TA_CENTER);
+    HBRUSH fill = CreateSolidBrush(r.background);
+    FillRect(dc, &c, fill);
+    DeleteObject(fill);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    const int x = (c.right - c.left) / 2;
+    const int y = (c.bottom - c.top) / 2 - metrics.tmHeight / 2;
+    const int L = c.left, T = c.top, R = c.right, B = c.bottom;
+    const int length = static_cast<int>(std::strlen(r.text.text));
+    if (r.state == Pressed && r.hover == Inside) {
+        TextOutA(dc, x + 1, y + 1, r.text.text, length);
+        if (r.style == 1) {
+            Line(dc, r.darkShadow, 0, 0, R, T);
+            Line(dc, r.darkShadow, 0, 0, L, B);
+            Line(dc, r.shadow, 1, 1, R - 1, T + 1);
+            Line(dc, r.shadow, 1, 1, L + 1, B - 1);
+        } else {
+            Line(dc, r.shadow, 0, 0, R, T);
+            Line(dc, r.shadow, 0, 0, L, B);
+        }
+        Line(dc, r.light, R - 1, B - 1, R - 1, T);
+        Line(dc, r.light, R - 1, B - 1, L, B - 1);
+    } else {
+        TextOutA(dc, x, y, r.text.text, length);
+        Line(dc, r.light, 0, 0, R, T);
+        Line(dc, r.light, 0, 0, L, B);
+        if (r.style == 1) {
+            Line(dc, r.shadow, R - 2, B - 2, R - 2, T);
+            Line(dc, r.shadow, R - 2, B - 2, L, B - 2);
+            Line(dc, r.darkShadow, R - 1, B - 1, R - 1, T - 1);
+            Line(dc, r.darkShadow, R - 1, B - 1, L - 1, B - 1);
+        } else {
+            Line(dc, r.shadow, R - 1, B - 1, R - 1, T - 1);
+            Line(dc, r.shadow, R - 1, B - 1, L - 1, B - 1);
+        }
+    }
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    EndPaint(window, &paint);
+}
+
+void PaintCheckBox(HWND window, ColorCheckBoxRecord& r) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT c;
+    GetClientRect(window, &c);
+    COLORREF textColour = r.textColour;
+    SetBkColor(dc, r.background);
+    if (r.font) SelectObject(dc, r.font);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    const int length = static_cast<int>(std::strlen(r.text.text));
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, r.text.text, length, &extent);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(dc, &metrics);
+    const int x = r.boxSide == 1 ? c.left + 22 : c.right - 22 - extent.cx;
+    const int y = (c.bottom - c.top - extent.cy - metrics.tmDescent) / 2;
+    const int t = (c.bottom - c.top) / 2 - 4;
+    const int l = r.boxSide == 1 ? c.left + 2 : c.right - 11;
+    const int right = l + 9, b = t + 9;
+    HBRUSH background = r.backgroundBrush ? r.backgroundBrush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    FillRect(dc, &c, background);
+    HBRUSH box = CreateSolidBrush(r.boxColour);
+    Line(dc, r.shadow, l - 2, t - 2, right + 2, t - 2);
+    Line(dc, r.shadow, l - 2, t - 2, l - 2, b + 2);
+    Line(dc, r.darkShadow, l - 1, t - 1, right, t - 1);
+    Line(dc, r.darkShadow, l - 1, t - 1, l - 1, b);
+    Line(dc, r.light, right + 1, b + 1, right + 1, t - 3);
+    Line(dc, r.light, right + 1, b + 1, l - 3, b + 1);
+    RECT boxRect = {l, t, right, b};
+    const bool pressedInside = r.state == Pressed && r.hover == Inside;
+    FillRect(dc, &boxRect, pressedInside || !r.enabled ? background : box);
+    if (!r.enabled) textColour = r.disabledText;
+    SetTextColor(dc, textColour);
+    TextOutA(dc, x, y, r.text.text, length);
+    if (r.checked) {
+        for (int k = 0; k < 3; ++k) {
+            Line(dc, r.checkMark, l + 1, t + 3 + k, l + 3, t + 5 + k);
+            Line(dc, r.checkMark, l + 3, t + 5 + k, right - 1, t + k);
+        }
+    }
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(box);
+    EndPaint(window, &paint);
+}
+
+void PaintBorder(HWND window, BorderStaticRecord& r) {
+    RECT client, update;
+    GetClientRect(window, &client);
+    GetUpdateRect(window, &update, FALSE);
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    const int e = update.right == client.right ? update.right - 1 : update.right;
+    SelectObject(dc, r.lower);
+    MoveToEx(dc, 0, 1, nullptr);
+    LineTo(dc, e, 1);
+    LineTo(dc, e, 0);
+    SelectObject(dc, r.upper);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, e, 0);
+    SelectObject(dc, GetStockObject(WHITE_PEN));
+    EndPaint(window, &paint);
+}
+
+void MeasureLink(HWND window, LinkButtonRecord& r) {
+    HDC dc = GetDC(window);
+    HGDIOBJ previous = r.underlined ? SelectObject(dc, r.underlined) : nullptr;
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, r.text.text, static_cast<int>(std::strlen(r.text.text)), &extent);
+    if (r.alignment == 1) {
+        r.textRect.left = 0;
+        r.textRect.top = 0;
+    }
+    r.textRect.right = r.textRect.left + extent.cx;
+    r.textRect.bottom = r.textRect.top + extent.cy;
+    if (previous) SelectObject(dc, previous);
+    ReleaseDC(window, dc);
+}
+
+void PaintLink(HWND window, LinkButtonRecord& r) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT c;
+    GetClientRect(window, &c);
+    const bool hovering = r.hover == Inside;
+    SetTextColor(dc, hovering ? r.hoverText : r.textColour);
+    SetBkColor(dc, r.background);
+    HFONT font = hovering ? r.underlined : r.font;
+    if (font) SelectObject(dc, font);
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    HBRUSH fill = CreateSolidBrush(r.background);
+    FillRect(dc, &c, fill);
+    DeleteObject(fill);
+    TextOutA(dc, r.textRect.left, r.textRect.top, r.text.text, static_cast<int>(std::strlen(r.text.text)));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    EndPaint(window, &paint);
+}
+
+void TrackLeave(HWND window, DWORD hoverTime) {
+    if (!TrackMouse) return;
+    TRACKMOUSEEVENT track = {};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = window;
+    track.dwHoverTime = hoverTime;
+    TrackMouse(&track);
+}
+
+// Move, for the button and the check box.
+void HoverByClient(HWND window, int& hover, LPARAM lParam) {
+    const int now = PointIn(window, lParam) ? Inside : Outside;
+    if (now != hover) {
+        hover = now;
+        Repaint(window);
+    }
+}
+
+LRESULT CALLBACK ColorButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Orphaned(window, message)) return 0;
+    if (message == WM_CREATE) {
+        Create<ColorButtonRecord>(window, lParam)->text.Set(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszName);
+        return 0;
+    }
+    ColorButtonRecord* r = RecordOf<ColorButtonRecord>(window);
+    if (!r) return DefWindowProcA(window, message, wParam, lParam);
+    LRESULT result = 0;
+    if (HandleText(window, r->text, message, wParam, lParam, result)) {
+        if (message == WM_SETTEXT) Repaint(window);
+        return result;
+    }
+    switch (message) {
+    case WM_DESTROY:
+        DeletePen(r->light), DeletePen(r->shadow), DeletePen(r->darkShadow);
+        delete r;
+        SetWindowLongPtrA(window, 0, 0);
+        return 0;
+    case WM_ENABLE:
+        r->enabled = static_cast<int>(wParam);
+        r->state = Released;
+        Repaint(window);
+        return 0;
+    case WM_SETFONT:
+        r->font = reinterpret_cast<HFONT>(wParam);
+        Repaint(window);
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        Repaint(window);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_PAINT:
+        PaintButton(window, *r);
+        return 0;
+    case WM_MOUSEMOVE:
+        HoverByClient(window, r->hover, lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (r->enabled == 1) {
+            r->state = Pressed;
+            SetCapture(window);
+            Repaint(window);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (r->hover == Inside && r->state == Pressed) {
+            SetFocus(window);
+            NotifyClick(window);
+        }
+        r->state = Released;
+        ReleaseCapture();
+        Repaint(window);
+        return 0;
+    case SetColorMessage:
+        if (wParam == TextColorSlot) r->textColour = static_cast<COLORREF>(lParam);
+        if (wParam == BackgroundColorSlot) {
+            r->background = static_cast<COLORREF>(lParam);
+            DeriveFrom(*r, r->background);
+        }
+        Repaint(window);
+        return 0;
+    case SetStyleMessage:
+        r->style = static_cast<int>(wParam);
+        Repaint(window);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK ColorCheckBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Orphaned(window, message)) return 0;
+    if (message == WM_CREATE) {
+        Create<ColorCheckBoxRecord>(window, lParam)->text.Set(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszName);
+        return 0;
+    }
+    ColorCheckBoxRecord* r = RecordOf<ColorCheckBoxRecord>(window);
+    if (!r) return DefWindowProcA(window, message, wParam, lParam);
+    LRESULT result = 0;
+    if (HandleText(window, r->text, message, wParam, lParam, result)) {
+        if (message == WM_SETTEXT) Repaint(window);
+        return result;
+    }
+    switch (message) {
+    case WM_DESTROY:
+        DeletePen(r->light), DeletePen(r->shadow), DeletePen(r->darkShadow), DeletePen(r->checkMark);
+        if (r->backgroundBrush) DeleteObject(r->backgroundBrush);
+        delete r;
+        SetWindowLongPtrA(window, 0, 0);
+        return 0;
+    case WM_ENABLE:
+        r->enabled = static_cast<int>(wParam);
+        Repaint(window);
+        return 0;
+    case WM_SETFONT:
+        r->font = reinterpret_cast<HFONT>(wParam);
+        Repaint(window);
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        Repaint(window);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_PAINT:
+        PaintCheckBox(window, *r);
+        return 0;
+    case WM_MOUSEMOVE:
+        HoverByClient(window, r->hover, lParam);
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (r->enabled == 1 && PointIn(window, lParam)) {
+            r->state = Pressed;
+            SetCapture(window);
+            Repaint(window);
+        }
+        SetFocus(window);
+        return 0;
+    case WM_LBUTTONUP:
+        // The parent handles the click while the old value still shows.
+        if (r->hover == Inside && r->state == Pressed) {
+            NotifyClick(window);
+            r->checked = r->checked ? 0 : 1;
+        }
+        r->state = Released;
+        ReleaseCapture();
+        Repaint(window);
+        return 0;
+    case BM_GETCHECK:
+        return r->checked ? 1 : 0;
+    case BM_SETCHECK:
+        if ((wParam == 0 || wParam == 1) && static_cast<int>(wParam) != r->checked) {
+            r->checked = static_cast<int>(wParam);
+            Repaint(window);
+        }
+        return 0;
+    case SetColorMessage:
+        switch (wParam) {
+        case TextColorSlot: r->textColour = static_cast<COLORREF>(lParam); break;
+        case BackgroundColorSlot: r->boxColour = static_cast<COLORREF>(lParam); break;
+        case CheckBackgroundColorSlot:
+            r->background = static_cast<COLORREF>(lParam);
+            DeriveFrom(*r, r->background);
+            if (r->backgroundBrush) DeleteObject(r->backgroundBrush);
+            r->backgroundBrush = CreateSolidBrush(r->background);
+            break;
+        case CheckMarkColorSlot: Replace(r->checkMark, static_cast<COLORREF>(lParam)); break;
+        default: break;
+        }
+        Repaint(window);
+        return 0;
+    case SetStateMessage:
+        r->boxSide = static_cast<int>(wParam);
+        Repaint(window);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK BorderStaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Orphaned(window, message)) return 0;
+    if (message == WM_CREATE) {
+        Create<BorderStaticRecord>(window, lParam);
+        return 0;
+    }
+    BorderStaticRecord* r = RecordOf<BorderStaticRecord>(window);
+    if (!r) return DefWindowProcA(window, message, wParam, lParam);
+    switch (message) {
+    case WM_DESTROY:
+        DeletePen(r->lower), DeletePen(r->upper);
+        delete r;
+        SetWindowLongPtrA(window, 0, 0);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_PAINT:
+        PaintBorder(window, *r);
+        return 0;
+    case SetColorMessage:
+        if (wParam == UpperLineColorSlot) Replace(r->upper, static_cast<COLORREF>(lParam));
+        if (wParam == LowerLineColorSlot) Replace(r->lower, static_cast<COLORREF>(lParam));
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void SetLinkFont(LinkButtonRecord& r, HFONT font) {
+    r.font = font;
+    LOGFONTA description = {};
+    if (font && GetObjectA(font, sizeof description, &description)) {
+        description.lfUnderline = TRUE;
+    } else {
+        GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof description, &description);
+        description.lfUnderline = TRUE;
+    }
+    if (r.underlined) DeleteObject(r.underlined);
+    r.underlined = CreateFontIndirectA(&description);
+}
+
+LRESULT CALLBACK LinkButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Orphaned(window, message)) return 0;
+    if (message == WM_CREATE) {
+        LinkButtonRecord* r = Create<LinkButtonRecord>(window, lParam);
+        r->text.Set(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszName);
+        r->cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
+        TrackLeave(window, 0);
+        return 0;
+    }
+    LinkButtonRecord* r = RecordOf<LinkButtonRecord>(window);
+    if (!r) return DefWindowProcA(window, message, wParam, lParam);
+    LRESULT result = 0;
+    if (HandleText(window, r->text, message, wParam, lParam, result)) {
+        if (message == WM_SETTEXT) {
+            MeasureLink(window, *r);
+            Repaint(window);
+        }
+        return result;
+    }
+    switch (message) {
+    case WM_DESTROY:
+        if (r->underlined) DeleteObject(r->underlined);
+        delete r;
+        SetWindowLongPtrA(window, 0, 0);
+        return 0;
+    case WM_ENABLE:
+        r->enabled = static_cast<int>(wParam);
+        r->state = Released;
+        Repaint(window);
+        return 0;
+    case WM_SETFONT:
+        SetLinkFont(*r, reinterpret_cast<HFONT>(wParam));
+        MeasureLink(window, *r);
+        Repaint(window);
+        return 0;
+    case WM_WINDOWPOSCHANGED:
+        Repaint(window);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
+    case WM_PAINT:
+        PaintLink(window, *r);
+        return 0;
+    case WM_MOUSEMOVE: {
+        if (GetCapture() != window) SetCapture(window);
+        const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        const int before = r->hover;
+        if (PtInRect(&r->textRect, p)) {
+            r->hover = Inside;
+            if (r->cursor) SetCursor(r->cursor);
+        } else {
+            r->hover = Outside;
+            if (r->state != Pressed) ReleaseCapture();
+        }
+        if (r->hover != before) {
+            TrackLeave(window, HOVER_DEFAULT);
+            Repaint(window);
+        }
+        return 0;
+    }
+    case WM_MOUSELEAVE:
+    case WM_KILLFOCUS:
+        r->hover = Outside;
+        Repaint(window);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != window) {
+            r->hover = Outside;
+            Repaint(window);
+        }
+        return 0;
+    case WM_LBUTTONDOWN:
+        if (r->enabled == 1 && r->hover == Inside) {
+            r->state = Pressed;
+            SetCapture(window);
+            Repaint(window);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (r->hover == Inside && r->state == Pressed) {
+            SetFocus(window);
+            NotifyClick(window);
+        }
+        r->state = Released;
+        ReleaseCapture();
+        Repaint(window);
+        return 0;
+    case SetColorMessage:
+        if (wParam == TextColorSlot) r->textColour = static_cast<COLORREF>(lParam);
+        if (wParam == BackgroundColorSlot) r->background = static_cast<COLORREF>(lParam);
+        if (wParam == HoverTextColorSlot) r->hoverText = static_cast<COLORREF>(lParam);
+        Repaint(window);
+        return 0;
+    case SetStateMessage:
+        r->alignment = static_cast<int>(wParam);
+        MeasureLink(window, *r);
+        Repaint(window);
+        return 0;
+    case MeasureLinkMessage:
+        MeasureLink(window, *r);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+void RegisterControlClass(const char* name, WNDPROC procedure) {
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_GLOBALCLASS | CS_OWNDC;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.cbWndExtra = sizeof(void*);
+    windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    windowClass.lpszClassName = name;
+    RegisterClassA(&windowClass);
+}
+
+}  // namespace
+
+void RegisterCustomControls() {
+    RegisterControlClass(ColorButtonClass, ColorButtonProc);
+    RegisterControlClass(ColorCheckBoxClass, ColorCheckBoxProc);
+    RegisterControlClass(BorderStaticClass, BorderStaticProc);
+    if (HMODULE user = GetModuleHandleA("USER32")) {
+        TrackMouse = reinterpret_cast<TrackMouseEventFunction>(
+            reinterpret_cast<void*>(GetProcAddress(user, "TrackMouseEvent")));
+    }
+    RegisterControlClass(LinkButtonClass, LinkButtonProc);
+}
+
+void UnregisterCustomControls() {
+    for (const char* name : {ColorButtonClass, ColorCheckBoxClass, BorderStaticClass, LinkButtonClass}) {
+        UnregisterClassA(name, nullptr);
+    }
+}
+
+LRESULT SetControlColor(HWND control, int slot, COLORREF colour) {
+    return SendMessageA(control, SetColorMessage, static_cast<WPARAM>(slot), static_cast<LPARAM>(colour));
+}
+
+LRESULT SetControlStyle(HWND control, int value) {
+    return SendMessageA(control, SetStyleMessage, static_cast<WPARAM>(value), 0);
+}
+
+LRESULT SetControlState(HWND control, int value) {
+    return SendMessageA(control, SetStateMessage, static_cast<WPARAM>(value), 0);
+}
