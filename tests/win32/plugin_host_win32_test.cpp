@@ -184,6 +184,7 @@ TEST_F(PluginHostUnderWine, AWholeBuildReachesEveryRunPointInOrder) {
     const std::vector<std::string> expected = {
         "run 0 " + view0,
         "name main escapes 1 registered",
+        "line-hook",  // the syntax check, before the preprocessors
         "preprocessor reads " + view0,
         "after-translation 7 " + view1,
         "run 1 " + view1,
