@@ -169,12 +169,6 @@ std::string TakeString(char* text) {
     return result;
 }
 
-char* HeapCopy(const std::string& text, size_t extraRoom) {
-    char* result = AllocateString(text.size() + extraRoom);
-    std::memcpy(result, text.data(), text.size());
-    return result;
-}
-
 void ReplaceEveryIn(std::string& text, const char* token, const std::string& replacement) {
     const size_t tokenLength = std::strlen(token);
     if (tokenLength == 0) return;

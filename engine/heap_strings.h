@@ -32,14 +32,12 @@ std::string FieldText(const char* field, size_t size);                 // keeps
 // text written into such a field, cut to size - 1 bytes, the rest zero.
 void SetFieldText(char* field, size_t size, std::string_view text);     // in place
 char* CopyString(const char* text, size_t extraRoom);                 // keeps; L + extraRoom
-// The bytes of text in a new heap string (for translators that build their
-// result as a std::string).
+// The bytes of text (any bytes, NULs included) in a new heap string, for
+// translators that build their result as a std::string. The NUL takes one of
+// the extra bytes; a caller passing 0 still gets it.
 char* MakeHeapString(std::string_view text, size_t extraRoom = 4);    // keeps; size + extraRoom
 // The contents of text as a std::string (empty for null); frees text.
 std::string TakeString(char* text);                                   // frees
-// A heap copy of text (any bytes, NULs included) for a result built as a
-// std::string.
-char* HeapCopy(const std::string& text, size_t extraRoom);            // keeps; size + extraRoom
 // Every token in text replaced by replacement, left to right, in one scan.
 void ReplaceEveryIn(std::string& text, const char* token, const std::string& replacement);
 int CountOccurrences(const char* text, const char* token);            // keeps

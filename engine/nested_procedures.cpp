@@ -1,7 +1,7 @@
 #include "engine/nested_procedures.h"
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/cp1252.h"
 #include "engine/heap_strings.h"
@@ -63,13 +63,12 @@ void RecordProcedureHead(ProcedureNesting& nesting, const std::string& name) {
 }
 
 void WarnTooDeep(const std::string& name) {
-    char text[512];
-    std::snprintf(text, sizeof text,
-                  "Warnung: Zu viele verschachtelte Prozeduren (höchstens %d). Die Prozedur "
-                  "\"%.300s\" wird nicht für sich übersetzt, sondern bleibt in der Prozedur, "
-                  "die sie enthält.",
-                  ProcedureStreamStackCapacity - 1, name.c_str());
-    ReportTranslationWarning(text);
+    // A name of any length stays a readable message.
+    const std::string text = "Warnung: Zu viele verschachtelte Prozeduren (höchstens " +
+                             std::to_string(ProcedureStreamStackCapacity - 1) + "). Die Prozedur \"" +
+                             name.substr(0, 300) +
+                             "\" wird nicht für sich übersetzt, sondern bleibt in der Prozedur, die sie enthält.";
+    ReportTranslationWarning(text.c_str());
 }
 
 }  // namespace
@@ -91,10 +90,8 @@ char* RewriteProcedureNameTags(char* statement) {
     else if (EqualsNoCase(s, "subclassproc"))
         tag = SubclassProcNameTag;
     if (!tag) return statement;
-    char* text = CopyString("proc ", std::strlen(tag) + 4);
-    std::strcat(text, tag);
     FreeString(statement);
-    return text;
+    return MakeHeapString(std::string("proc ") + tag);
 }
 
 bool IsNestedProcedureOpen() {

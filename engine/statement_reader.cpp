@@ -29,13 +29,6 @@ void CopyToBuffer(char* buffer, const char* text) {
     buffer[length] = '\0';
 }
 
-char* NewHeapCopy(const char* text) {
-    size_t length = std::strlen(text);
-    char* copy = AllocateString(length + 1);
-    std::memcpy(copy, text, length);
-    return copy;
-}
-
 void TrimTrailingBlanks(std::string& text) {
     while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.pop_back();
 }
@@ -313,7 +306,7 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
     PendingStatementText = SubstituteStrings(text.c_str(), PendingStringList, false);
     char* comment = FindCommentOpener(PendingStatementText);
     if (comment) {
-        PendingTrailingComment = NewHeapCopy(comment);
+        PendingTrailingComment = CopyString(comment, 1);
         std::memset(comment, 0, std::strlen(comment));
     }
     if (std::strchr(PendingStatementText, ':')) {

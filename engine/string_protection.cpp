@@ -48,10 +48,6 @@ size_t CountByte(const char* text, char byte) {
     return count;
 }
 
-bool IsBlankByte(char c) {
-    return IsBlank(static_cast<unsigned char>(c));
-}
-
 // The bytes that end a run of TextBeforeQuotePattern (its bracket).
 bool IsTextBeforeQuoteSeparator(char c) {
     return std::strchr("\\(+*^/=,';:<>\xFA-", c) != nullptr;
@@ -138,7 +134,7 @@ bool LoneQuoteIsInComment(const LiteralScan& scan, size_t after) {
 
     size_t tailEnd = scan.size;
     const std::string& text = *scan.text;
-    while (tailEnd > comment + commentLength && IsBlankByte(text[tailEnd - 1])) --tailEnd;
+    while (tailEnd > comment + commentLength && IsBlank(text[tailEnd - 1])) --tailEnd;
     if (tailEnd <= comment + commentLength) return false;
     const char last = text[tailEnd - 1];
     return last != '"' && last != ')';
@@ -161,7 +157,7 @@ char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool che
     if (!StringLiteralRegexp || !TextBeforeQuoteRegexp) CompileStringRegexps();
     const size_t plannedSize = std::strlen(line) + 8 * CountByte(line, '"') + 24;
     std::string text(line);
-    if (!std::strchr(line, '"')) return HeapCopy(text, plannedSize - text.size());
+    if (!std::strchr(line, '"')) return MakeHeapString(text, plannedSize - text.size());
 
     LiteralScan scan(text);
     size_t size = text.size();
@@ -238,7 +234,7 @@ char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool che
         } else {
             pending.append(text, rest, after - rest);
             const std::string placeholder = Placeholder(++counter);
-            if (list) list->Append(HeapCopy(placeholder + "\xFF" + pending, 4));
+            if (list) list->Append(MakeHeapString(placeholder + "\xFF" + pending, 4));
             done += placeholder;
             pending.clear();
             pendingOpen = false;
@@ -248,7 +244,7 @@ char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool che
     std::string work = done + pending;
     work.append(text, rest, std::string::npos);
     size_t spare = plannedSize > work.size() + 24 ? plannedSize : work.size() + 24;
-    return HeapCopy(work, spare - work.size());
+    return MakeHeapString(work, spare - work.size());
 }
 
 namespace {

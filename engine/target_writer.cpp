@@ -40,16 +40,7 @@ void WriteDeletedLine(TextFileWriter& target, const std::string& line) {
 
 // The C++ form of a procedure name.
 std::string CppName(const char* name) {
-    char* converted = ReplaceTypeSuffixes(CopyString(name, 4));
-    std::string result = converted;
-    FreeString(converted);
-    return result;
-}
-
-std::string ReplaceEvery(std::string text, const std::string& token, const std::string& with) {
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + with.size()))
-        text.replace(at, token.size(), with);
-    return text;
+    return TakeString(ReplaceTypeSuffixes(CopyString(name, 4)));
 }
 
 }  // namespace
@@ -135,11 +126,11 @@ void WriteSwitchesToFile(TextFileWriter& target) {
         if (classCount > 1) {
             // One quoted entry per line, the lines joined by backslashes.
             data.pop_back();
-            data = ReplaceEvery(data, ":", ";\" \\\n\"");
+            ReplaceEveryIn(data, ":", ";\" \\\n\"");
             target.WriteLine(("#define CLASS_DATA \\\n\"" + data + ";\"").c_str());
             target.WriteLine("");
         } else {
-            data = ReplaceEvery(data, ":", ";");
+            ReplaceEveryIn(data, ":", ";");
             target.WriteLine(("#define CLASS_DATA  \"" + data + "\"").c_str());
         }
         target.WriteLine(("#define NUM_CLASSES " + std::to_string(classCount)).c_str());

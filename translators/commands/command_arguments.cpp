@@ -139,21 +139,17 @@ char* TranslateCommandCall(const char* line, const CommandCall& call) {
     // Only the arguments lose their blanks around "-" and ">": the keyword
     // and what stands before it stay as written, so a first coordinate that
     // starts with a minus keeps the blank behind the keyword.
-    char* arguments = CopyString(found + std::strlen(call.keyword), 4);
-    if (std::strchr(call.arguments, '-')) arguments = RemoveBlanksAround(arguments, "-");
-    if (std::strchr(call.arguments, '>')) arguments = RemoveBlanksAround(arguments, ">");
-    if (std::strchr(call.arguments, '=')) arguments = RemoveBlanksAround(arguments, "=");
-
-    CommandArgumentCutter cutter(arguments);
-    std::vector<std::string_view> cut;
-    if (!CutCommandArguments(cutter, call.arguments, line, call.keyword, cut)) {
-        FreeString(arguments);
-        return CopyString(line, 4);
+    HeapString arguments(CopyString(found + std::strlen(call.keyword), 4));
+    for (const char* joined : {"-", ">", "="}) {
+        if (std::strchr(call.arguments, joined[0])) arguments.Reset(RemoveBlanksAround(arguments.Release(), joined));
     }
+
+    CommandArgumentCutter cutter(arguments.get());
+    std::vector<std::string_view> cut;
+    if (!CutCommandArguments(cutter, call.arguments, line, call.keyword, cut)) return CopyString(line, 4);
     std::string out(line, static_cast<size_t>(found - line));
     out += ExpandCommandOutput(call.output, cut, call.arguments);
     out += cutter.Rest();
-    FreeString(arguments);
 
     Register(call.header, call.library);
     LineTranslatedFlag = 1;

@@ -32,11 +32,8 @@ bool TranslateWithIndexes(std::string_view object, std::string& out) {
         }
         if (close >= object.size()) return false;
         out.append(object.substr(read, open + 1 - read));
-        char* index = MakeHeapString(object.substr(open + 1, close - open - 1));
-        char* translated = TranslateVariables(index);
-        out += translated;
-        FreeString(translated);
-        FreeString(index);
+        const HeapString index(MakeHeapString(object.substr(open + 1, close - open - 1)));
+        out += TakeString(TranslateVariables(index.get()));
         out += ']';
         read = close + 1;
     }
@@ -84,11 +81,11 @@ char* TranslateENDWITH(const char* line) {
     // A stray ENDWITH leaves the stack alone: taking its count below zero
     // would stop every later outermost block from restoring the prefix.
     if (WithStack.Depth() > 0) {
-        if (char* saved = WithStack.Pop()) {
+        const HeapString saved(WithStack.Pop());
+        if (saved.get()) {
             // Every saved prefix was a prefix before, so it fits.
-            std::strncpy(CurrentWithPrefix, saved, sizeof CurrentWithPrefix - 1);
+            std::strncpy(CurrentWithPrefix, saved.get(), sizeof CurrentWithPrefix - 1);
             CurrentWithPrefix[sizeof CurrentWithPrefix - 1] = '\0';
-            FreeString(saved);
         }
     }
     return DropCommandStatement(line, found);

@@ -70,17 +70,10 @@ int ArrayBlockOf(char typeLetter) {
     return -1;
 }
 
-std::string ReplaceEvery(std::string text, const std::string& token, const std::string& replacement) {
-    for (size_t at = text.find(token); at != npos; at = text.find(token, at + replacement.size())) {
-        text.replace(at, token.size(), replacement);
-    }
-    return text;
-}
-
 // The markers a line written straight into a stream must not keep.
 std::string ExpandDeclarationMarkers(std::string text) {
-    text = ReplaceEvery(text, ProtectedLong, "long ");
-    for (int blanks = 2; blanks <= 6; ++blanks) text = ReplaceEvery(text, BlankRun(blanks), std::string(blanks, ' '));
+    ReplaceEveryIn(text, ProtectedLong, "long ");
+    for (int blanks = 2; blanks <= 6; ++blanks) ReplaceEveryIn(text, BlankRun(blanks).c_str(), std::string(blanks, ' '));
     return text;
 }
 
@@ -204,10 +197,11 @@ void CloseConstruction(std::string& text, const ArrayItem& array) {
 // A main-code construction runs through the whole line chain by itself (its
 // dimensions may hold variables and calls) and goes to the main stream.
 void WriteMainConstruction(const std::string& construction, SectionStream* main) {
-    std::string text = ReplaceEvery(construction, "_S(\"\")", EmptyStringGuard);
+    std::string text = construction;
+    ReplaceEveryIn(text, "_S(\"\")", EmptyStringGuard);
     if (CurrentStringList) text = TakeString(ReSubstituteStrings(text.c_str(), CurrentStringList, false, true));
     if (TranslateLineChain) text = TakeString(TranslateLineChain(text.c_str(), false));
-    text = ReplaceEvery(text, EmptyStringGuard, "_S(\"\")");
+    ReplaceEveryIn(text, EmptyStringGuard, "_S(\"\")");
     if (main) main->WriteLine(text.c_str());
 }
 
@@ -301,7 +295,8 @@ char* TranslateDECLARE(const char* line, int emit) {
         if (emit && globalNames && engine.globals) {
             globalType.pop_back();
             std::string text = TakeString(TranslateBrackets(globalType.c_str()));
-            engine.globals->WriteLine(ReplaceEvery(text, ",", ", ").c_str());
+            ReplaceEveryIn(text, ",", ", ");
+            engine.globals->WriteLine(text.c_str());
         }
     }
 
@@ -333,7 +328,7 @@ char* TranslateDECLARE(const char* line, int emit) {
     if (!result.empty() && result.back() == '\n') result.pop_back();
     if (!clearList.empty()) {
         std::string reset = TakeString(TranslateCLEAR(clearList.c_str()));
-        reset = ReplaceEvery(reset, DeclarationAssignMarker, " =");
+        ReplaceEveryIn(reset, DeclarationAssignMarker, " =");
         if (engine.main) engine.main->WriteLine(reset.c_str());
     }
     // A one-statement CASE block around a main-code declaration holds only
@@ -410,7 +405,8 @@ char* TranslateVAR(const char* line, int /*emit*/) {
     }
 
     if (engine.pass2 && !declarations.empty() && engine.globals) {
-        engine.globals->Write(ReplaceEvery(declarations, ProtectedLong, "long ").c_str());
+        ReplaceEveryIn(declarations, ProtectedLong, "long ");
+        engine.globals->Write(declarations.c_str());
     }
     if (!result.empty()) result.pop_back();
     if (result.empty()) result = DeletedLineMarker;

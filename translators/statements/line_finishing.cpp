@@ -61,7 +61,7 @@ char* ResolveProcedureAddresses(char* result) {
     std::string bracketed, middle;
     while (FindBracketed(result, ProcAddrOpen, ProcAddrClose, bracketed, middle)) {
         std::string name = NormaliseBracketedName(middle);
-        char* cppName = ReplaceTypeSuffixes(HeapCopy(name, 4));
+        char* cppName = ReplaceTypeSuffixes(MakeHeapString(name, 4));
         std::string replacement = std::string("Proc_") + cppName;
         FreeString(cppName);
         result = ReplaceAll(result, bracketed.c_str(), replacement.c_str());
@@ -116,7 +116,7 @@ char* ResolveEmbeddedSql(char* result) {
     }
     out += close + MarkerLength;
     FreeString(result);
-    return HeapCopy(out, 32);
+    return MakeHeapString(out, 32);
 }
 
 }  // namespace
@@ -234,7 +234,7 @@ char* AddSemicolon(const char* line) {
             if (c == '.' || c == '?') c = '_';
         }
     }
-    return HeapCopy(out, 4);
+    return MakeHeapString(out, 4);
 }
 
 char* ExpandPVars(const char* line) {
@@ -261,5 +261,5 @@ char* ExpandPVars(const char* line) {
         hit = std::strstr(read, Token);
     }
     out += read;
-    return HeapCopy(out, 4);
+    return MakeHeapString(out, 4);
 }
