@@ -37,3 +37,9 @@ int RemoveNeededLib(const char* library) {
 }
 
 void ClearNeededLibs() { ClearIndexedStrings(NeededLibs, NeededLibsCount, NeededLibsIndex); }
+
+void ResetNeededFiles(ResetPoint point) {
+    if (point == ResetPoint::SecondPass) return;
+    ClearNeededHeaders();
+    ClearNeededLibs();
+}

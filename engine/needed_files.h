@@ -26,3 +26,7 @@ void AddNeededLib(const char* library);
 char* FindNeededLib(const char* library);
 int RemoveNeededLib(const char* library);
 void ClearNeededLibs();
+
+// Before and after a translation both lists are emptied; pass 2 adds to what
+// pass 1 found.
+void ResetNeededFiles(ResetPoint point);

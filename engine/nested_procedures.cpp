@@ -166,3 +166,8 @@ void ResetProcedureStreamStack() {
         delete ProcedureStreamStack.Pop();
     ProcedureStreamStack.Reset();
 }
+
+void ResetNestedProcedures(ResetPoint) {
+    ClearNestedProcedureList();
+    ResetProcedureStreamStack();
+}

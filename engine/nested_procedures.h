@@ -57,3 +57,5 @@ void DropFirstNestedProcedure();
 void ClearNestedProcedureList();
 // Deletes the buffers still open and resets the stack.
 void ResetProcedureStreamStack();
+// No buffered procedure outlives a pass: both of the above, at every point.
+void ResetNestedProcedures(ResetPoint point);

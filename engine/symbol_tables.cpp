@@ -632,3 +632,29 @@ int32_t GetGlobalDeclarationCount(const char* name) {
 }
 
 void ClearGlobalDeclarationCounts() { GlobalDeclarationCounts.clear(); }
+
+void ResetSymbolTables(ResetPoint point) {
+    if (point == ResetPoint::SecondPass) {
+        ClearDeclaredVariableNames();
+        ClearProcedureDefinitionCounts();
+        ClearDefNames();
+        ClearDeclaredArrayNames();
+        return;
+    }
+    ClearClassRecords();
+    ClearUserTypeNames();
+    ClearProcedureNames();
+    ClearSubProcedures();
+    ClearProcAddrNames();
+    ClearClassMethods();
+    ClearDllProcedures();
+    ClearMacroNames();
+    ClearArrayDimensions();
+    ClearDeclaredArrayNames();
+    ClearConstantNames();
+    ClearExternalFunctionNames();
+    ClearDeclaredVariableNames();
+    ClearObjectVariableNames();
+    ClearDefNames();
+    ClearGlobalDeclarationCounts();
+}

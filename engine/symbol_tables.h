@@ -11,8 +11,8 @@
 // through their wrappers below: they keep list, count and index in step.
 //
 // Who empties what (see each table):
-//   TranslationEngine::Initialize and CleanUp empty every table here.
-//   The end of pass 1 empties the tables pass 2 refills line by line.
+//   ResetSymbolTables: before and after a translation every table here; at
+//   the end of pass 1 the tables pass 2 refills line by line.
 //   SyntaxCheckEngine::Initialize and CleanUp empty the tables it fills.
 #pragma once
 
@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/pointer_list.h"
+#include "engine/reset_point.h"
 
 using NameList = PointerList<char>;
 
@@ -257,3 +258,6 @@ void CountGlobalDeclaration(const char* name);
 // entry with 0.
 int32_t GetGlobalDeclarationCount(const char* name);
 void ClearGlobalDeclarationCounts();
+
+// The translation's reset of every table above (see the head of this file).
+void ResetSymbolTables(ResetPoint point);

@@ -87,55 +87,14 @@ std::string EchoFilePath() {
     return path + "echo.txt";
 }
 
-void ClearTranslationTables() {
-    ClearNeededHeaders();
-    ClearNeededLibs();
-    ClearClassRecords();
-    ClearUserTypeNames();
-    ClearProcedureNames();
-    ClearSubProcedures();
-    ClearProcAddrNames();
-    ClearClassMethods();
-    ClearDllProcedures();
-    ClearMacroNames();
-    ClearArrayDimensions();
-    ClearDeclaredArrayNames();
-    ClearConstantNames();
-    ClearExternalFunctionNames();
-    ClearDeclaredVariableNames();
-    ClearObjectVariableNames();
-    ClearDefNames();
-}
-
-void ClearTranslationMaps() {
-    ClearGlobalDeclarationCounts();
-    ProcedureLocalNames.clear();
-    ProcedureDeclaredVariables.clear();
-    OutermostProcedureMap.clear();
-    EnclosingProcedureMap.clear();
-    ClassParentMap.clear();
-    ParameterDeclarationCounts.clear();
-    ProcedureParameterNames.clear();
-    DllFunctionIndexMap.clear();
-}
-
-void ResetTranslationStacks() {
-    GeneratedBlockStack.Reset();
-    LoopStack.Reset();
-    ResetProcedureStreamStack();
-    ResetWithStack();
-    SelectStack.Reset();
-}
-
-void ReplaceStructCatalogue() {
-    FreeString(StructCatalogue);
-    StructCatalogue = AllocateString(1);
-}
-
-template <typename T>
-void DeleteAndClear(T*& pointer) {
-    delete pointer;
-    pointer = nullptr;
+// Every module's reset at point, in one place (see engine/reset_point.h).
+void ResetEveryModule(ResetPoint point) {
+    ResetNeededFiles(point);
+    ResetSymbolTables(point);
+    ResetNestedProcedures(point);
+    ResetClassData(point);
+    ResetStatementTranslators(point);
+    ResetTranslationState(point);
 }
 
 }  // namespace
@@ -159,6 +118,7 @@ void TranslationEngine::Initialize(TranslationJob* translatedProject) {
     project->dllTarget = 0;
     closeAfterNextStatement = 0;
     closePending = 0;
+    pendingStatement = nullptr;
     TraceMessage("Neue Übersetzung:\n");
     TraceMessage("  Quelle: ");
     TraceMessage(project->sourcePath);
@@ -168,14 +128,31 @@ void TranslationEngine::Initialize(TranslationJob* translatedProject) {
     TraceMessage("\n");
 
     TraceMessage("Erstelle Stream-Objekte...");
-    mainStream = new SectionStream(MainGrowthStep);
-    proceduresStream = new SectionStream(SectionGrowthStep);
-    classesStream = new SectionStream(SectionGrowthStep);
-    globalsStream = new SectionStream(SectionGrowthStep);
-    definitionsStream = new SectionStream(SectionGrowthStep);
+    OpenStreams();
+    TraceMessage(" ok.\n");
+
+    TraceMessage("Initialisiere...");
+    SetSection(1);
+    ResetEveryModule(ResetPoint::NewTranslation);
+    TraceMessage(" ok.\n");
+}
+
+void TranslationEngine::OpenStreams() {
+    ownedStreams_.main = std::make_unique<SectionStream>(MainGrowthStep);
+    ownedStreams_.procedures = std::make_unique<SectionStream>(SectionGrowthStep);
+    ownedStreams_.classes = std::make_unique<SectionStream>(SectionGrowthStep);
+    ownedStreams_.globals = std::make_unique<SectionStream>(SectionGrowthStep);
+    ownedStreams_.definitions = std::make_unique<SectionStream>(SectionGrowthStep);
+    ownedStreams_.source = std::make_unique<SourceStream>();
+    ownedStreams_.target = std::make_unique<TextFileWriter>();
+    mainStream = ownedStreams_.main.get();
+    proceduresStream = ownedStreams_.procedures.get();
+    classesStream = ownedStreams_.classes.get();
+    globalsStream = ownedStreams_.globals.get();
+    definitionsStream = ownedStreams_.definitions.get();
+    source = ownedStreams_.source.get();
+    target = ownedStreams_.target.get();
     failed = 0;
-    source = new SourceStream();
-    target = new TextFileWriter();
     // An unreadable source or unwritable target must not end as an empty
     // translation that looks like success.
     if (!source->Open(project->tempPath)) {
@@ -185,95 +162,37 @@ void TranslationEngine::Initialize(TranslationJob* translatedProject) {
     }
     echo = nullptr;
     if (TheCommandLineOptions.echo) {
-        echo = new TextFileWriter();
+        ownedStreams_.echo = std::make_unique<TextFileWriter>();
+        echo = ownedStreams_.echo.get();
         echo->Open(EchoFilePath().c_str());
     }
-    TraceMessage(" ok.\n");
-
-    TraceMessage("Initialisiere:\n");
-    TraceMessage("  Ausgabe...");
-    SetSection(1);
-    RestoreMainSectionFlag = 0;
-    RestoreProceduresSectionFlag = 0;
-    TraceMessage(" ok.\n");
-
-    TraceMessage("  Listen...");
-    ClearTranslationTables();
-    ClearNestedProcedureList();
-    LoadBuiltinClassNames();
-    TraceMessage(" ok.\n");
-
-    TraceMessage("  Stacks...");
-    ResetTranslationStacks();
-    CurrentWithPrefix[0] = '\0';
-    ClassNumberCounter = 0;
-    MethodNumberCounter = 0;
-    MemberNumberCounter = 1;
-    SelectNoCaseYet = 0;  // a SELECT left open must not reach the next translation
-    ClearDirectiveSwitches();
-    ReplaceStructCatalogue();
-    ProcedureNameStack.clear();
-    CurrentProcedureName.clear();
-    OutermostProcedureName.clear();
-    CurrentProcedureKey.clear();
-    ClosedProcedureName.clear();
-    CurrentMethodProcedure.clear();
-    ErrorProcCount = 0;
-    SubClassProcCount = 0;
-    LongestProcedureNameLength = 0;
-    TraceMessage(" ok.\n");
-
-    TraceMessage("  Maps...");
-    ClearTranslationMaps();
-    ClearMemberNameMap();
-    TraceMessage(" ok.\n");
-
-    pendingStatement = nullptr;
 }
 
-void TranslationEngine::CleanUp() {
-    TraceFunction("TranslationEngine::CleanUp()");
-    TraceMessage("Räume auf:\n");
-    TraceMessage("  Ausgabe...");
-    FreeSavedLocalsList();  // a procedure that never reached its endproc
-    dllMode = 0;
+void TranslationEngine::CloseStreams() {
     if (source) source->Close();
     if (target && target->IsOpen() && !target->Close() && project) {
         ReportFileFailure("Fehler: Die Zieldatei \"%s\" konnte nicht vollständig geschrieben werden.",
                           project->targetPath);
     }
-    DeleteAndClear(source);
-    DeleteAndClear(target);
-    DeleteAndClear(mainStream);
-    DeleteAndClear(proceduresStream);
-    DeleteAndClear(classesStream);
-    DeleteAndClear(globalsStream);
-    DeleteAndClear(definitionsStream);
+    ownedStreams_ = OwnedStreams();
+    source = nullptr;
+    target = nullptr;
+    echo = nullptr;
+    mainStream = nullptr;
+    proceduresStream = nullptr;
+    classesStream = nullptr;
+    globalsStream = nullptr;
+    definitionsStream = nullptr;
     currentStream = nullptr;
-    DeleteAndClear(echo);
-    TraceMessage(" ok.\n");
+}
 
-    TraceMessage("  Listen...");
-    ClearTranslationTables();
-    ClearBuiltinClassNames();
-    ClearNestedProcedureList();
-    TraceMessage(" ok.\n");
-
-    TraceMessage("  Stacks...");
-    ResetTranslationStacks();
+void TranslationEngine::CleanUp() {
+    TraceFunction("TranslationEngine::CleanUp()");
+    TraceMessage("Räume auf...");
+    dllMode = 0;
+    CloseStreams();
+    ResetEveryModule(ResetPoint::TranslationDone);
     project = nullptr;
-    if (MakeAllGlobalThisRun) {
-        MakeAllGlobalThisRun = 0;
-        MakeAllGlobal = 0;
-    }
-    TraceMessage(" ok.\n");
-
-    TraceMessage("  Maps...");
-    ProcedureNameStack.clear();
-    ClearMemberNameMap();
-    ClearTranslationMaps();
-    FreeString(StructCatalogue);
-    StructCatalogue = nullptr;
     FreeString(pendingStatement);
     pendingStatement = nullptr;
     TraceMessage(" ok.\n\n");
@@ -292,16 +211,194 @@ void ApplyRestoreFlags(TranslationEngine& engine) {
     }
 }
 
-void CollectStatement(const char* statement) {
-    if (!statement[0]) return;
-    try {
-        if (BeforeStatementHook) BeforeStatementHook(statement);
-        CollectLineInfo(statement);
-    } catch (const StructuredException& exception) {
-        ReportException(exception);
-    } catch (...) {
-        TraceException(0, 0, 0);
+// What a pass does with the statements that the shared read-and-replay loop
+// (ReadAndReplay) hands it; the loop itself is the same for both passes.
+class StatementPass {
+public:
+    StatementPass(TranslationEngine& engine, int32_t& counted, int32_t steps, int32_t firstPercent,
+                  int32_t spanPercent, bool translating)
+        : engine_(engine),
+          counted_(counted),
+          step_(ProgressStep(engine.project->lineCount, steps)),
+          firstPercent_(firstPercent),
+          spanPercent_(spanPercent),
+          translating_(translating) {}
+    virtual ~StatementPass() = default;
+
+    TranslationEngine& Engine() { return engine_; }
+    bool Translating() const { return translating_; }
+    void CountLines(int32_t lines) {
+        counted_ += lines;
+        if (counted_ % step_ == 0)
+            ShowPassProgress(counted_, engine_.project->lineCount, firstPercent_, spanPercent_);
     }
+    // A read that ended a physical line without a statement.
+    void UncountLine() { --counted_; }
+
+    // A statement read from the source (not a replayed one).
+    virtual void Echo(const char*) {}
+    // A statement of an inline C++ block.
+    virtual void KeepInlineCpp(const char*) {}
+    // Before a statement (or a procedure head or end) is looked at.
+    virtual void StartStatement() {}
+    // queued: the statement was queued by a translator, not read.
+    virtual void HandleStatement(const char* statement, bool queued) = 0;
+
+private:
+    TranslationEngine& engine_;
+    int32_t& counted_;
+    int32_t step_;
+    int32_t firstPercent_;
+    int32_t spanPercent_;
+    bool translating_;
+};
+
+// Pass 1: every statement tells the symbol tables what it declares.
+class CollectingPass : public StatementPass {
+public:
+    CollectingPass(TranslationEngine& engine, int32_t& counted)
+        : StatementPass(engine, counted, GetInfoProgressSteps, 0, 8, false) {}
+
+    void HandleStatement(const char* statement, bool) override {
+        if (statement[0]) {
+            try {
+                if (BeforeStatementHook) BeforeStatementHook(statement);
+                CollectLineInfo(statement);
+            } catch (const StructuredException& exception) {
+                ReportException(exception);
+            } catch (...) {
+                TraceException(0, 0, 0);
+            }
+        }
+        ApplyRestoreFlags(Engine());
+    }
+};
+
+// Pass 2: every statement runs through the rewrite chain into the current
+// section.
+class TranslatingPass : public StatementPass {
+public:
+    explicit TranslatingPass(TranslationEngine& engine)
+        : StatementPass(engine, engine.lineCount, TranslateProgressSteps, 8, 92, true) {}
+
+    void Echo(const char* statement) override {
+        TranslationEngine& engine = Engine();
+        if (TheCommandLineOptions.echo && engine.echo) {
+            engine.echo->WriteLine(statement);
+            engine.echo->Flush();
+        }
+    }
+    void KeepInlineCpp(const char* statement) override {
+        const HeapString expanded(ExpandPVars(SkipLeadingControlChars(statement)));
+        Engine().currentStream->Write(RawLineMarker);
+        Engine().currentStream->WriteLine(expanded.get());
+    }
+    // A CASE body is one statement: the block closes behind the next one.
+    void StartStatement() override {
+        TranslationEngine& engine = Engine();
+        engine.closePending = engine.closeAfterNextStatement;
+        engine.closeAfterNextStatement = 0;
+    }
+    // Translate it, close a one-statement block, switch back a section that
+    // was changed for this statement only.
+    void HandleStatement(const char* statement, bool queued) override {
+        TranslationEngine& engine = Engine();
+        if (statement[0]) {
+            try {
+                if (BeforeStatementHook) BeforeStatementHook(statement);
+                HeapText out(TranslateLine(statement, true));
+                engine.currentStream->WriteLine(out.get());
+                if (queued) engine.currentStream->WriteLine(" ");
+            } catch (const StructuredException& exception) {
+                ReportException(exception);
+            } catch (...) {
+                TraceException(0, 0, 0);
+            }
+        } else {
+            engine.currentStream->WriteLine(" ");
+        }
+        if (engine.closePending) engine.currentStream->WriteLine("}");
+        ApplyRestoreFlags(engine);
+    }
+};
+
+HeapText TakePendingStatement(TranslationEngine& engine) {
+    HeapText statement(engine.pendingStatement);
+    engine.pendingStatement = nullptr;
+    return statement;
+}
+
+// The nested procedures closed so far, buffered while their enclosing
+// procedure was read, statement by statement behind it. A statement queued
+// by the line before comes first.
+void ReplayNestedProcedures(StatementPass& pass) {
+    TranslationEngine& engine = pass.Engine();
+    while (SectionStream* buffered = FirstNestedProcedure()) {
+        size_t position = 0;
+        std::string line;
+        for (;;) {
+            const bool fromQueue = engine.pendingStatement != nullptr;
+            if (!fromQueue && !buffered->ReadLine(position, line)) break;
+            pass.StartStatement();
+            if (fromQueue) {
+                HeapText queued = TakePendingStatement(engine);
+                pass.HandleStatement(queued.get(), true);
+                continue;
+            }
+            pass.CountLines(1);
+            // Replayed lines of pass 2 keep their "//" comments too.
+            if (InlineCppFlag && !StaysXProfanInInlineMode(line.c_str(), pass.Translating())) {
+                pass.KeepInlineCpp(line.c_str());
+                continue;
+            }
+            pass.HandleStatement(line.c_str(), false);
+        }
+        DropFirstNestedProcedure();
+    }
+}
+
+// The loop both passes share: read a statement (or take the one a
+// translator queued), set inline C++ and nested procedures aside, hand the
+// rest to the pass, and replay the nested procedures once their enclosing
+// procedure is closed.
+void ReadAndReplay(StatementPass& pass) {
+    TranslationEngine& engine = pass.Engine();
+    HeapText buffer = NewStatementBuffer();
+    ProcedureStreamStack.Push(nullptr);
+    int32_t carriedLines = 0;  // lines of inline C++ statements, counted with the next one
+    ProcedureNesting nesting;
+    nesting.translatePass = pass.Translating();
+
+    for (;;) {
+        int32_t lines = 0;
+        if (!engine.pendingStatement) {
+            const int32_t read = ReadStatement(*engine.source, buffer.get(), &lines);
+            if (read == 0) break;
+            if (read < 0) pass.UncountLine();
+        }
+        if (engine.project->abortFlag) break;
+        const bool queued = engine.pendingStatement != nullptr;
+        HeapText statement(queued ? TakePendingStatement(engine).release() : CopyString(buffer.get(), 8));
+        if (IsIncludeMarkerLine(statement.get())) continue;
+        pass.Echo(statement.get());
+        if (InlineCppFlag && !IsNestedProcedureOpen() && !StaysXProfanInInlineMode(statement.get(), false)) {
+            pass.KeepInlineCpp(statement.get());
+            carriedLines += lines;
+            continue;
+        }
+        pass.StartStatement();
+        statement.reset(RewriteProcedureNameTags(statement.release()));
+        if (HandleProcedureStatement(nesting, statement.get(), engine.currentSection)) continue;
+
+        pass.CountLines(carriedLines + lines);
+        carriedLines = 0;
+        pass.HandleStatement(statement.get(), queued);
+
+        if (!nesting.replayDue) continue;
+        nesting.replayDue = false;
+        ReplayNestedProcedures(pass);
+    }
+    ResetStatementReader();
 }
 
 }  // namespace
@@ -310,81 +407,16 @@ void TranslationEngine::GetInfo() {
     if (failed) return;
     TraceFunction("TranslationEngine::GetInfo()");
     TraceMessage("Sammle Informationen...");
-    HeapText buffer = NewStatementBuffer();
-    ProcedureStreamStack.Push(nullptr);
-    const int32_t total = project->lineCount;
-    const int32_t step = ProgressStep(total, GetInfoProgressSteps);
-    int32_t counter = 0;
-    int32_t carriedLines = 0;  // lines of skipped inline C++ statements
-    ProcedureNesting nesting;
-    nesting.translatePass = false;
+    int32_t counted = 0;
+    CollectingPass pass(*this, counted);
+    ReadAndReplay(pass);
 
-    auto countLines = [&](int32_t lines) {
-        counter += lines;
-        if (counter % step == 0) ShowPassProgress(counter, total, 0, 8);
-    };
-
-    for (;;) {
-        int32_t lines = 0;
-        int32_t r = ReadStatement(*source, buffer.get(), &lines);
-        if (r == 0) break;
-        if (r < 0) --counter;
-        if (project->abortFlag) break;
-        if (IsIncludeMarkerLine(buffer.get())) continue;
-        if (InlineCppFlag && !IsNestedProcedureOpen() &&
-            !StaysXProfanInInlineMode(buffer.get(), false)) {
-            carriedLines += lines;
-            continue;
-        }
-        HeapText statement(RewriteProcedureNameTags(CopyString(buffer.get(), 8)));
-        if (HandleProcedureStatement(nesting, statement.get(), currentSection)) continue;
-
-        countLines(carriedLines + lines);
-        carriedLines = 0;
-        CollectStatement(statement.get());
-        ApplyRestoreFlags(*this);
-
-        if (!nesting.replayDue) continue;
-        nesting.replayDue = false;
-        while (SectionStream* buffered = FirstNestedProcedure()) {
-            size_t position = 0;
-            std::string line;
-            while (buffered->ReadLine(position, line)) {
-                countLines(1);
-                if (InlineCppFlag && !StaysXProfanInInlineMode(line.c_str(), false)) continue;
-                CollectStatement(line.c_str());
-                ApplyRestoreFlags(*this);
-            }
-            DropFirstNestedProcedure();
-        }
-    }
-
-    ResetStatementReader();
-    buffer.reset();
+    // Offsets of members used in one definition only, before the catalogue
+    // is made anew for pass 2.
     CalculateMemberOffsets();
     source->Open(project->tempPath);
     SetSection(1);
-    RestoreMainSectionFlag = 0;
-    RestoreProceduresSectionFlag = 0;
-    ClearDeclaredVariableNames();
-    ClearProcedureDefinitionCounts();
-    ClearDefNames();
-    ClearDeclaredArrayNames();
-    ClearNestedProcedureList();
-    ResetProcedureStreamStack();
-    ResetWithStack();
-    SelectStack.Reset();
-    OutermostProcedureMap.clear();
-    ProcedureNameStack.clear();
-    ClassNumberCounter = 0;
-    MethodNumberCounter = 0;
-    OutermostProcedureName.clear();
-    ErrorProcCount = 0;
-    SubClassProcCount = 0;
-    ReplaceStructCatalogue();
-    // Pass 2 reads the directives again from the start; a block left open at
-    // the end of the source must not turn all of pass 2 into inline C++.
-    ClearDirectiveSwitches();
+    ResetEveryModule(ResetPoint::SecondPass);
     TraceMessage(" ok.\n");
 }
 
@@ -394,6 +426,33 @@ void TranslationEngine::Translate() {
     TraceMessage("Übersetze...");
     lineCount = 0;
     ClearDirectiveSwitches();
+    WriteMainProcedureHead();
+
+    const auto started = std::chrono::steady_clock::now();
+    inTranslatePass = 1;
+    TranslatingPass pass(*this);
+    ReadAndReplay(pass);
+    WarnOfUnclosedProcedure();
+    inTranslatePass = 0;
+    if (project->abortFlag) return;
+    translateTimeMs = static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                               std::chrono::steady_clock::now() - started)
+                                               .count());
+
+    WriteMainProcedureEnd();
+    TraceMessage(" ok.\n");
+
+    ParseClassData();
+    AppendClassTables(*classesStream);
+    AppendExternalsTable(*globalsStream);
+
+    TraceMessage("Schreibe Datei...");
+    WriteTargetFile();
+    TraceMessage(" ok.\n");
+}
+
+// The head of the main thread procedure, and what every program includes.
+void TranslationEngine::WriteMainProcedureHead() {
     AddNeededHeader("<windows.h>");
     AddNeededHeader("\"pbase.h\"");
     AddNeededHeader("\"pstring.h\"");
@@ -407,129 +466,19 @@ void TranslationEngine::Translate() {
     mainStream->WriteLine("{");
     mainStream->WriteLine(dllMode ? "if (lpParams) PARSE_CLASS_DATA();" : "WAIT_FOR_MESSAGE_QUEUE()");
     mainStream->WriteLine(" ");
+}
 
-    const auto started = std::chrono::steady_clock::now();
-    HeapText buffer = NewStatementBuffer();
-    ProcedureStreamStack.Push(nullptr);
-    inTranslatePass = 1;
-    lineCount = 0;
-    const int32_t total = project->lineCount;
-    const int32_t step = ProgressStep(total, TranslateProgressSteps);
-    int32_t carriedLines = 0;  // lines of inline C++ statements, added with the next one
-    ProcedureNesting nesting;
-    nesting.translatePass = true;
+// A procedure that never reached its endproc took the procedures defined
+// inside it along: they were buffered, never translated.
+void TranslationEngine::WarnOfUnclosedProcedure() {
+    if (project->abortFlag || !(IsNestedProcedureOpen() || FirstNestedProcedure())) return;
+    const std::string text = "Warnung: Die Prozedur \"" + OutermostProcedureName +
+                             "\" endet nicht mit ENDPROC; die in ihr definierten Prozeduren "
+                             "fehlen in der Übersetzung.";
+    ReportTranslationWarning(text.c_str());
+}
 
-    auto countLines = [&](int32_t lines) {
-        lineCount += lines;
-        if (lineCount % step == 0) ShowPassProgress(lineCount, total, 8, 92);
-    };
-    auto writeInlineCpp = [&](const char* statement) {
-        char* expanded = ExpandPVars(SkipLeadingControlChars(statement));
-        currentStream->Write(RawLineMarker);
-        currentStream->WriteLine(expanded);
-        FreeString(expanded);
-    };
-    // The end of a statement: translate it, close a one-statement block,
-    // switch back a section that was changed for this statement only.
-    auto translateStatement = [&](const char* statement, bool queued) {
-        if (statement[0]) {
-            try {
-                if (BeforeStatementHook) BeforeStatementHook(statement);
-                HeapText out(TranslateLine(statement, true));
-                currentStream->WriteLine(out.get());
-                if (queued) currentStream->WriteLine(" ");
-            } catch (const StructuredException& exception) {
-                ReportException(exception);
-            } catch (...) {
-                TraceException(0, 0, 0);
-            }
-        } else {
-            currentStream->WriteLine(" ");
-        }
-        if (closePending) currentStream->WriteLine("}");
-        ApplyRestoreFlags(*this);
-    };
-    auto takePendingStatement = [&]() {
-        HeapText statement(pendingStatement);
-        pendingStatement = nullptr;
-        return statement;
-    };
-
-    for (;;) {
-        int32_t lines = 0;
-        if (!pendingStatement) {
-            int32_t r = ReadStatement(*source, buffer.get(), &lines);
-            if (r == 0) break;
-            if (r < 0) --lineCount;
-        }
-        if (project->abortFlag) break;
-        const bool queued = pendingStatement != nullptr;
-        HeapText statement(queued ? takePendingStatement().release() : CopyString(buffer.get(), 8));
-        if (IsIncludeMarkerLine(statement.get())) continue;
-        if (TheCommandLineOptions.echo && echo) {
-            echo->WriteLine(statement.get());
-            echo->Flush();
-        }
-        if (InlineCppFlag && !IsNestedProcedureOpen() &&
-            !StaysXProfanInInlineMode(statement.get(), false)) {
-            writeInlineCpp(statement.get());
-            carriedLines += lines;
-            continue;
-        }
-        closePending = closeAfterNextStatement;
-        closeAfterNextStatement = 0;
-        statement.reset(RewriteProcedureNameTags(statement.release()));
-        if (HandleProcedureStatement(nesting, statement.get(), currentSection)) continue;
-
-        countLines(carriedLines + lines);
-        carriedLines = 0;
-        translateStatement(statement.get(), queued);
-
-        if (!nesting.replayDue) continue;
-        nesting.replayDue = false;
-        while (SectionStream* buffered = FirstNestedProcedure()) {
-            size_t position = 0;
-            std::string line;
-            for (;;) {
-                // A statement queued by the line before comes first.
-                const bool fromQueue = pendingStatement != nullptr;
-                if (!fromQueue && !buffered->ReadLine(position, line)) break;
-                closePending = closeAfterNextStatement;
-                closeAfterNextStatement = 0;
-                if (fromQueue) {
-                    HeapText queuedStatement = takePendingStatement();
-                    translateStatement(queuedStatement.get(), true);
-                    continue;
-                }
-                countLines(1);
-                if (InlineCppFlag && !StaysXProfanInInlineMode(line.c_str(), true)) {
-                    writeInlineCpp(line.c_str());
-                    continue;
-                }
-                translateStatement(line.c_str(), false);
-            }
-            DropFirstNestedProcedure();
-        }
-    }
-
-    // A procedure that never reached its endproc took the procedures
-    // defined inside it along: they were buffered, never translated.
-    if (!project->abortFlag && (IsNestedProcedureOpen() || FirstNestedProcedure())) {
-        const std::string text = "Warnung: Die Prozedur \"" + OutermostProcedureName +
-                                 "\" endet nicht mit ENDPROC; die in ihr definierten Prozeduren "
-                                 "fehlen in der Übersetzung.";
-        ReportTranslationWarning(text.c_str());
-    }
-
-    inTranslatePass = 0;
-    ResetStatementReader();
-    buffer.reset();
-    if (project->abortFlag) return;
-
-    translateTimeMs = static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::steady_clock::now() - started)
-                                               .count());
-
+void TranslationEngine::WriteMainProcedureEnd() {
     mainStream->WriteLine(" ");
     if (dllMode) {
         mainStream->WriteLine("return 0");
@@ -537,13 +486,11 @@ void TranslationEngine::Translate() {
         mainStream->WriteLine("return !PostThreadMessage(g_dwMainThreadId, WM_QUIT, 0, 0)");
     }
     mainStream->WriteLine("}");
-    TraceMessage(" ok.\n");
+}
 
-    ParseClassData();
-    AppendClassTables(*classesStream);
-    AppendExternalsTable(*globalsStream);
-
-    TraceMessage("Schreibe Datei...");
+// The sections in the order the target file holds them, with the tables
+// made from the symbol tables between them.
+void TranslationEngine::WriteTargetFile() {
     WriteInfoBlockToFile(*target, project->targetPath, project->sourcePath);
     WriteSwitchesToFile(*target);
     WriteHeadersToFile(*target);
@@ -557,5 +504,4 @@ void TranslationEngine::Translate() {
     if (dllMode) WriteExportsToFile(*target);
     WriteNeededLibsToFile(*target);
     target->Flush();
-    TraceMessage(" ok.\n");
 }

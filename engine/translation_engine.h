@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "engine/text_streams.h"
 #include "engine/translation_state.h"
 
 // The engine adds the passes to the state every layer sees
@@ -18,7 +20,23 @@ public:
     void CleanUp();
 
 private:
+    // The streams Initialize makes and CleanUp closes; the state's stream
+    // fields point into them.
+    struct OwnedStreams {
+        std::unique_ptr<SectionStream> main, procedures, classes, globals, definitions;
+        std::unique_ptr<SourceStream> source;
+        std::unique_ptr<TextFileWriter> target, echo;
+    };
+
     void ReportFileFailure(const char* format, const char* path);
+    void OpenStreams();
+    void CloseStreams();
+    void WriteMainProcedureHead();
+    void WarnOfUnclosedProcedure();
+    void WriteMainProcedureEnd();
+    void WriteTargetFile();
+
+    OwnedStreams ownedStreams_;
 };
 
 // TheTranslationEngine as the layers above the driver use it: whoever

@@ -5,6 +5,7 @@
 #include "engine/cp1252.h"
 #include "engine/heap_strings.h"
 #include "engine/scanners.h"
+#include "engine/settings.h"
 
 TranslationEngineState* TheTranslationEngine;
 uint8_t RestoreMainSectionFlag;
@@ -84,6 +85,84 @@ void ResetWithStack() {
     // Only the levels that fit hold prefixes; deeper pushes were never stored.
     for (int32_t depth = WithStack.Depth(); depth > 0; --depth) FreeString(WithStack.Pop());
     WithStack.Reset();
+}
+
+namespace {
+
+void ReplaceStructCatalogue() {
+    FreeString(StructCatalogue);
+    StructCatalogue = AllocateString(1);
+}
+
+void ClearProcedureMaps() {
+    ProcedureLocalNames.clear();
+    ProcedureDeclaredVariables.clear();
+    OutermostProcedureMap.clear();
+    EnclosingProcedureMap.clear();
+    ClassParentMap.clear();
+    ParameterDeclarationCounts.clear();
+    ProcedureParameterNames.clear();
+    DllFunctionIndexMap.clear();
+}
+
+}  // namespace
+
+void ResetTranslationState(ResetPoint point) {
+    // Open blocks never outlive a pass.
+    ResetWithStack();
+    SelectStack.Reset();
+    ProcedureNameStack.clear();
+    switch (point) {
+        case ResetPoint::NewTranslation:
+            RestoreMainSectionFlag = 0;
+            RestoreProceduresSectionFlag = 0;
+            LoopStack.Reset();
+            CurrentWithPrefix[0] = '\0';
+            ClassNumberCounter = 0;
+            MethodNumberCounter = 0;
+            MemberNumberCounter = 1;
+            ClearDirectiveSwitches();
+            ReplaceStructCatalogue();
+            CurrentProcedureName.clear();
+            OutermostProcedureName.clear();
+            CurrentProcedureKey.clear();
+            ClosedProcedureName.clear();
+            CurrentMethodProcedure.clear();
+            ErrorProcCount = 0;
+            SubClassProcCount = 0;
+            LongestProcedureNameLength = 0;
+            ClearProcedureMaps();
+            ClearMemberNameMap();
+            break;
+        case ResetPoint::SecondPass:
+            // What pass 1 learnt about members, procedures and their
+            // parameters survives; what pass 2 counts again starts afresh.
+            RestoreMainSectionFlag = 0;
+            RestoreProceduresSectionFlag = 0;
+            OutermostProcedureMap.clear();
+            ClassNumberCounter = 0;
+            MethodNumberCounter = 0;
+            OutermostProcedureName.clear();
+            ErrorProcCount = 0;
+            SubClassProcCount = 0;
+            ReplaceStructCatalogue();
+            // Pass 2 reads the directives again from the start; a block left
+            // open at the end of the source must not turn all of pass 2 into
+            // inline C++.
+            ClearDirectiveSwitches();
+            break;
+        case ResetPoint::TranslationDone:
+            LoopStack.Reset();
+            if (MakeAllGlobalThisRun) {
+                MakeAllGlobalThisRun = 0;
+                MakeAllGlobal = 0;
+            }
+            ClearMemberNameMap();
+            ClearProcedureMaps();
+            FreeString(StructCatalogue);
+            StructCatalogue = nullptr;
+            break;
+    }
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/fixed_stack.h"
+#include "engine/reset_point.h"
 
 class SectionStream;
 class SourceStream;
@@ -193,3 +194,7 @@ extern uint8_t MakeAllGlobalThisRun;
 
 // Frees the WITH prefixes still on WithStack and resets it.
 void ResetWithStack();
+
+// The globals declared in this header (the engine's own fields aside) at
+// point.
+void ResetTranslationState(ResetPoint point);

@@ -305,6 +305,11 @@ void ClearBuiltinClassNames() {
     ClearStrings(BuiltinClassNames, BuiltinClassNamesCount);
 }
 
+void ResetClassData(ResetPoint point) {
+    if (point == ResetPoint::NewTranslation) LoadBuiltinClassNames();
+    if (point == ResetPoint::TranslationDone) ClearBuiltinClassNames();
+}
+
 size_t FindCatalogueEntry(const char* name) {
     const std::string_view catalogue = Catalogue();
     const size_t length = std::strlen(name);

@@ -11,14 +11,19 @@
 #include <string>
 #include <vector>
 
-// relative (written with backslashes) below the program's folder, with the
-// separator that folder already uses.
+#include "engine/reset_point.h"
+
+// The path of a data file given relative (written with backslashes) below the
+// program's folder, with the separator that folder already uses.
 std::string ProgramFilePath(const char* relative);
 
 // Adds the name of every class.dat line that holds a ":" (the text before
 // it) to BuiltinClassNames; a missing file leaves the table as it is.
 void LoadBuiltinClassNames();
 void ClearBuiltinClassNames();
+// A translation loads the built-in class names before pass 1 and clears them
+// after; they hold between the passes.
+void ResetClassData(ResetPoint point);
 
 // Makes sure the built-in class typeName (compared with class.dat without
 // regard to case) is defined in StructCatalogue: its class.dat definition is

@@ -257,6 +257,20 @@ void FreeSavedLocalsList() {
     SavedLocalsList = nullptr;
 }
 
+void ResetStatementTranslators(ResetPoint point) {
+    switch (point) {
+        case ResetPoint::NewTranslation:
+            GeneratedBlockStack.Reset();
+            SelectNoCaseYet = 0;  // a SELECT left open must not reach the next translation
+            break;
+        case ResetPoint::SecondPass: break;
+        case ResetPoint::TranslationDone:
+            FreeSavedLocalsList();  // a procedure that never reached its endproc
+            GeneratedBlockStack.Reset();
+            break;
+    }
+}
+
 bool IsCallbackProc(const char* name) {
     return FindProcAddrName(name) != nullptr || std::strcmp(name, SubclassProcNameTag) == 0 ||
            std::strcmp(name, ErrorProcNameTag) == 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "engine/fixed_stack.h"
+#include "engine/reset_point.h"
 #include "translators/translator_helpers.h"
 
 // procedure_definitions.cpp
@@ -42,6 +43,11 @@ template <typename T> struct PointerList;
 extern PointerList<char>* SavedLocalsList;
 // Frees the list and its names; the engine's CleanUp may call it too.
 void FreeSavedLocalsList();
+
+// The statement translators' own globals (GeneratedBlockStack,
+// SelectNoCaseYet, SavedLocalsList): nothing of them outlives a translation,
+// and pass 2 finds what pass 1 left.
+void ResetStatementTranslators(ResetPoint point);
 
 // variable_names.cpp
 // The generated C++ name of a variable; name is kept. declaring: the name is
