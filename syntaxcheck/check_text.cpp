@@ -6,7 +6,7 @@
 #include "engine/scanners.h"
 
 std::string WithoutBlanksAround(const std::string& text, const char* token) {
-    return TakeString(RemoveBlanksAround(HeapCopy(text, 4), token));
+    return TakeString(RemoveBlanksAround(MakeHeapString(text, 4), token));
 }
 
 std::vector<std::string> ArgumentItems(const char* text, bool semicolons, const char** end) {

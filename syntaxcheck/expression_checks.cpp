@@ -71,7 +71,7 @@ bool HasCommaInAssignedValue(std::string copy) {
 }
 
 std::string WithoutBlanksAfter(const std::string& text, const char* token) {
-    return TakeString(RemoveBlanksAfter(HeapCopy(text, 4), token));
+    return TakeString(RemoveBlanksAfter(MakeHeapString(text, 4), token));
 }
 
 }  // namespace

@@ -150,7 +150,7 @@ void CollectGlobalDeclarations(const std::string& text) {
         std::string line = text.substr(from, end - from);
         from = end + 1;
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        char* lowered = LowerCaseCp1252(HeapCopy(line, 4));
+        char* lowered = LowerCaseCp1252(MakeHeapString(line, 4));
         line = TakeString(lowered);
         const size_t first = line.find(';');
         if (line.empty() || first == std::string::npos) continue;
@@ -326,7 +326,7 @@ void CheckMemberList(const std::string& memberList, std::set<std::string>& names
     static std::set<std::string> open;
     std::string list = memberList;
     if (TheSyntaxCheckEngine && TheSyntaxCheckEngine->Input().resolveHeaderReference) {
-        list = TakeString(TheSyntaxCheckEngine->Input().resolveHeaderReference(HeapCopy(list, 4)));
+        list = TakeString(TheSyntaxCheckEngine->Input().resolveHeaderReference(MakeHeapString(list, 4)));
     }
     for (std::string member : ArgumentItems(list.c_str(), false)) {
         if (FindUserTypeName(member.c_str())) {

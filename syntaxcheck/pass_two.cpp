@@ -110,7 +110,7 @@ std::string JoinUserFunctionCalls(std::string line) {
         if (entry != FunctionTable.end() && !(entry->second & SignatureBuiltIn)) names.push_back(name);
     }
     for (const std::string& name : names) {
-        line = TakeString(DeleteBlanksAfterName(HeapCopy(line, 4), name.c_str()));
+        line = TakeString(DeleteBlanksAfterName(MakeHeapString(line, 4), name.c_str()));
     }
     return line;
 }
@@ -155,10 +155,10 @@ char* NormalizeLine(const char* statement, StringSubstitutionList** listOut) {
             DeleteStringList(list);
         }
     }
-    line = TakeString(LowerCaseCp1252(HeapCopy(line, 4)));
+    line = TakeString(LowerCaseCp1252(MakeHeapString(line, 4)));
     if ((StartsWith(line, "'") || StartsWith(line, "rem ") || StartsWith(line, "//")) &&
         line.find("qrvtx") != std::string::npos) {
-        char* directive = HeapCopy(line, 4);
+        char* directive = MakeHeapString(line, 4);
         ParseCommentDirective(directive);
         FreeString(directive);
         line.clear();
@@ -184,7 +184,7 @@ char* NormalizeLine(const char* statement, StringSubstitutionList** listOut) {
     line = ReplacedAll(line, "\xF6", "oe");
     line = ReplacedAll(line, "\xFC", "ue");
     line = ReplacedAll(line, "\xDF", "ss");
-    return HeapCopy(line, 4);
+    return MakeHeapString(line, 4);
 }
 
 bool IsVariableDeclared(const std::string& name, bool* possiblyUnavailable) {
