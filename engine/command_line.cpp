@@ -8,6 +8,7 @@
 
 CommandLineOptions TheCommandLineOptions;
 char StartDirectory[296];
+char CommandLineRefusedOption[4];
 
 namespace {
 
@@ -89,33 +90,42 @@ void RemoveQuotes(char* text) {
     *to = '\0';
 }
 
-void StoreValue(ValueKind kind, const char* value, char* sourceFile, char* outputFolder,
+// False when the value does not fit its buffer and was dropped.
+bool StoreValue(ValueKind kind, const char* value, char* sourceFile, char* outputFolder,
                 char* projectFile) {
     std::string absolute(std::strlen(StartDirectory) + std::strlen(value) + 4, '\0');
-    if (!MakeAbsolutePath(StartDirectory, value, &absolute[0], absolute.size())) return;
+    if (!MakeAbsolutePath(StartDirectory, value, &absolute[0], absolute.size())) return false;
     size_t length = std::strlen(absolute.c_str());
     switch (kind) {
         case SourceValue:
         case OutputValue:
-            if (length < CommandLinePathSize) {
-                GetLongPathForm(absolute.c_str(), kind == SourceValue ? sourceFile : outputFolder,
-                                CommandLinePathSize);
-            }
+            if (length >= CommandLinePathSize) return false;
+            GetLongPathForm(absolute.c_str(), kind == SourceValue ? sourceFile : outputFolder,
+                            CommandLinePathSize);
             break;
         case ProjectValue:
-            if (length < CommandLinePathSize) std::memcpy(projectFile, absolute.c_str(), length + 1);
+            if (length >= CommandLinePathSize) return false;
+            std::memcpy(projectFile, absolute.c_str(), length + 1);
             break;
-        case CopyToValue:
-            if (length < CopyToFolderSize) {
-                char* copy = AllocateString(CopyToFolderSize);
-                std::memcpy(copy, absolute.c_str(), length);
-                if (TheCommandLineOptions.copyToFolder) FreeString(TheCommandLineOptions.copyToFolder);
-                TheCommandLineOptions.copyToFolder = copy;
-            }
+        case CopyToValue: {
+            if (length >= CopyToFolderSize) return false;
+            char* copy = AllocateString(CopyToFolderSize);
+            std::memcpy(copy, absolute.c_str(), length);
+            if (TheCommandLineOptions.copyToFolder) FreeString(TheCommandLineOptions.copyToFolder);
+            TheCommandLineOptions.copyToFolder = copy;
             break;
+        }
         case NoValue:
             break;
     }
+    return true;
+}
+
+const char* ValueOptionName(ValueKind kind) {
+    for (const OptionEntry& entry : Options) {
+        if (!entry.flag && entry.value == kind) return entry.name;
+    }
+    return "";
 }
 
 }  // namespace
@@ -173,6 +183,7 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
     if (options.copyToFolder) FreeString(options.copyToFolder);
     options.copyToFolder = nullptr;
     sourceFile[0] = outputFolder[0] = projectFile[0] = '\0';
+    CommandLineRefusedOption[0] = '\0';
     if (!commandLine) return;
 
     ValueKind pending = NoValue;
@@ -199,7 +210,9 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
             }
             if (*p) *p++ = '\0';
             RemoveQuotes(token);
-            StoreValue(pending, token, sourceFile, outputFolder, projectFile);
+            if (!StoreValue(pending, token, sourceFile, outputFolder, projectFile)) {
+                std::strcpy(CommandLineRefusedOption, ValueOptionName(pending));
+            }
             pending = NoValue;
             continue;
         }

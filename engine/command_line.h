@@ -42,6 +42,10 @@ extern char StartDirectory[296];
 // value) rather than cut into a different path.
 void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, char* projectFile);
 
+// The last of -f, -o, -p, -d whose value was dropped because it did not fit
+// ("" when none), so that start-up can tell the user.
+extern char CommandLineRefusedOption[4];
+
 // Writes the list of options, each line flushed on its own.
 void PrintCommandLineHelp(std::ostream& stream);
 

@@ -283,6 +283,7 @@ void Project::Translate() {
 }
 
 void FinishBuild(Project* project) {
+    project->buildSucceeded = project->buildStep >= 9;
     LogStream* log = TheLogStream;
     if (log) {
         log->Buffer()->colour = 0xC80000;

@@ -1,7 +1,5 @@
 // What the build calls in the subsystems that come with their own work: the
-// syntax checker, the plug-in host and the make.bat runner. Until each of
-// them is built in, build_services_standin.cpp says so in the log; it never
-// reports a check or a run that did not happen.
+// syntax checker, the plug-in host and the make.bat runner.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +22,7 @@ void ShowSyntaxCheckSkipped();
 // PrepareHostApiTable).
 #include "project/plugin_host.h"
 
-// make.bat runner: closes the console of the last run, if it is open.
+// make.bat runner (app/make_runner.cpp; make_runner_console.cpp stands in
+// for tests and tools): closes the console of the last run, if it is open.
+// Every build calls it first.
 void CloseMakeConsole();

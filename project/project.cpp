@@ -76,7 +76,7 @@ Project::Project()
       multiFileDrop(0), skipSyntaxCheck(0), skipCheckOnce(0), copyToEnabled(0),
       projectFilePath(), baseFolder(), pluginDataCount(0), nestedProcedures(0),
       buildRunning(0), syntaxChecked(0), timeStamp(0), buildStep(-1),
-      abortMessage(), lineHookCount(0), preprocessorCount(0), extraText(nullptr), writeFailed(0) {}
+      abortMessage(), lineHookCount(0), preprocessorCount(0), extraText(nullptr), writeFailed(0), buildSucceeded(0) {}
 
 Project::~Project() {
     ReleaseData();

@@ -80,6 +80,8 @@ public:
     // A file of the output could not be written during this build: it ends
     // without the success report (set by FailOnFile, cleared by Build).
     uint8_t writeFailed;
+    // The last build ended with the success report (set by FinishBuild).
+    uint8_t buildSucceeded;
 
     // Sets up a fresh project for a source and an output folder (either may
     // be empty; double quotes are removed).

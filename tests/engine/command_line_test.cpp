@@ -32,6 +32,7 @@ std::string SetFlags() {
 struct Parsed {
     std::string source, output, project, copyTo, flags;
     bool hasCopyTo;
+    std::string refused;  // the option whose value was dropped
 };
 
 Parsed Parse(const std::string& commandLine, const char* startDirectory) {
@@ -43,7 +44,8 @@ Parsed Parse(const std::string& commandLine, const char* startDirectory) {
     std::memset(output, 'x', sizeof output);
     std::memset(project, 'x', sizeof project);
     ParseCommandLine(text.data(), source, output, project);
-    Parsed parsed{source, output, project, "", SetFlags(), TheCommandLineOptions.copyToFolder != nullptr};
+    Parsed parsed{source, output, project, "", SetFlags(), TheCommandLineOptions.copyToFolder != nullptr,
+                  CommandLineRefusedOption};
     if (parsed.hasCopyTo) parsed.copyTo = TheCommandLineOptions.copyToFolder;
     FreeSettings();
     StartDirectory[0] = '\0';
@@ -136,6 +138,22 @@ TEST(ParseCommandLine, DropsAValueThatDoesNotFitRatherThanCuttingIt) {
     EXPECT_EQ(parsed.output, "");
     EXPECT_EQ(parsed.project, "");
     EXPECT_EQ(parsed.flags, "-h");
+    EXPECT_EQ(parsed.refused, "-p");
+
+    // Start-up names the dropped option to the user; a value that fits
+    // leaves nothing to report.
+    struct Refusal {
+        std::string commandLine;
+        const char* refused;
+    };
+    const Refusal refusals[] = {
+        {"-f " + tooLong, "-f"},
+        {"-o " + tooLong + " -f C:\\a.prf", "-o"},
+        {"-d " + tooLong + tooLong, "-d"},
+        {"-f C:\\a.prf -p " + fits, ""},
+        {"-f", ""},
+    };
+    for (const Refusal& r : refusals) EXPECT_EQ(Parse(r.commandLine, "").refused, r.refused) << r.commandLine;
 
     EXPECT_EQ(Parse("-p " + fits, "").project, fits);
     // Resolving against the start folder can make a value too long.

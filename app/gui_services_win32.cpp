@@ -1,0 +1,237 @@
+// The services a build uses to keep the window alive and show its progress,
+// on the main window's children. GUI thread only.
+#include <windows.h>
+#include <commctrl.h>
+#include <richedit.h>
+
+#include <string>
+
+#include "app/app.h"
+#include "engine/command_line.h"
+#include "engine/log_stream.h"
+#include "engine/ui_services.h"
+#include "project/gui_services.h"
+#include "project/project.h"
+
+int CurrentTab = 2;
+HHOOK KeyboardHook = nullptr;
+
+namespace {
+
+bool busy = false;
+LONG busyMark = 0;
+int spinnerState = 0;
+UINT_PTR busyTimer = 0;
+MSG pendingMessage;
+
+const char SpinnerCharacters[] = {'\\', '|', '/', '-'};
+
+// The tool-bar buttons that a build greys; Save (40005) is left to
+// UpdateSaveCommands when they come back.
+const int BuildLockedButtons[] = {40002, 40014, 40005, 40013, 40004, 40012, 40010, 40008, 40001};
+
+// Replaces the log's text from the busy mark to the end.
+void ReplaceFromMark(const char* text) {
+    SendMessageA(LogWindow, EM_HIDESELECTION, TRUE, 0);
+    SendMessageA(LogWindow, EM_SETSEL, busyMark, -1);
+    SendMessageA(LogWindow, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
+    SendMessageA(LogWindow, EM_HIDESELECTION, FALSE, 0);
+}
+
+// The end of the log in selection positions (which may count a line break
+// differently from the text length).
+LONG LogEnd() {
+    SendMessageA(LogWindow, EM_SETSEL, -1, -1);
+    CHARRANGE range = {};
+    SendMessageA(LogWindow, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    return range.cpMax;
+}
+
+void CALLBACK BusyTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    ShowProgress(-1);
+    PumpMessages();
+}
+
+void WriteLog(const char* text, uint32_t colour) {
+    if (!TheLogStream) return;
+    TheLogStream->Buffer()->colour = colour;
+    *TheLogStream << text << "\n" << std::flush;
+    TheLogStream->Buffer()->colour = 0;
+}
+
+void SetControlReadOnly(int id, bool readOnly) {
+    if (HWND control = GetDlgItem(ProjectPage, id)) SendMessageA(control, EM_SETREADONLY, readOnly, 0);
+}
+
+void EnableControl(int id, bool enable) {
+    if (HWND control = GetDlgItem(ProjectPage, id)) EnableWindow(control, enable);
+}
+
+}  // namespace
+
+void PumpMessages() {
+    while (PeekMessageA(&pendingMessage, nullptr, 0, 0, PM_REMOVE)) {
+        // The quit message belongs to the main loop: put it back and stop the
+        // running build, so that the program can end during a long build.
+        if (pendingMessage.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(pendingMessage.wParam));
+            if (CurrentProject && CurrentProject->buildRunning) CurrentProject->abortFlag = 1;
+            return;
+        }
+        if (!TranslateAcceleratorA(MainWindow, MainAccelerators, &pendingMessage)) {
+            TranslateMessage(&pendingMessage);
+            DispatchMessageA(&pendingMessage);
+        }
+    }
+}
+
+void SetStatusText(const char* text) {
+    std::string chosen;
+    if (text) {
+        chosen = text;
+    } else if (CurrentProject && CurrentProject->buildRunning) {
+        chosen = CurrentProject->statusText;
+    } else if (CurrentProject) {
+        chosen = std::string("Aktuelles Projekt: ") + CurrentProject->name;
+    } else {
+        chosen = "Kein Projekt geladen";
+    }
+    SendMessageA(StatusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(chosen.c_str()));
+}
+
+int SwitchTab(int tab) {
+    const int previous = CurrentTab;
+    CurrentTab = tab;
+    HWND shown = LogWindow;
+    int index = 1;
+    if (tab == 1) {
+        shown = ProjectPage;
+        index = 0;
+    } else if (tab == 3) {
+        shown = SyntaxListView;
+        index = 2;
+    }
+    SendMessageA(TabControl, TCM_SETCURSEL, index, 0);
+    ShowWindow(shown, SW_SHOW);
+    for (HWND other : {ProjectPage, LogWindow, SyntaxListView}) {
+        if (other != shown) ShowWindow(other, SW_HIDE);
+    }
+    return previous;
+}
+
+void BeginBusy(bool spinner, bool percent) {
+    if (busy) return;
+    if (TheLogStream) *TheLogStream << " " << std::flush;
+    spinnerState = 0;
+    busyMark = LogEnd();
+    if (TheLogStream) *TheLogStream << (percent ? "0%" : " ") << std::flush;
+    busyTimer = spinner ? SetTimer(nullptr, 0, 100, BusyTimerProc) : 0;
+    busy = true;
+}
+
+void ShowProgress(int32_t n) {
+    std::string text = n < 0 ? std::string(1, SpinnerCharacters[spinnerState]) : std::to_string(n) + "%";
+    ReplaceFromMark(text.c_str());
+    spinnerState = (spinnerState + 1) % 4;
+}
+
+void EndBusy(bool newline, bool ok) {
+    if (!busy) return;
+    if (busyTimer) KillTimer(nullptr, busyTimer);
+    busyTimer = 0;
+    ReplaceFromMark("");
+    if (TheLogStream) {
+        TheLogStream->Buffer()->colour = 0x8000;
+        if (ok) *TheLogStream << "ok.";
+        if (newline) *TheLogStream << "\n" << std::flush;
+        TheLogStream->Buffer()->colour = 0;
+    }
+    busy = false;
+}
+
+void DisableCommands() {
+    HMENU menu = GetMenu(MainWindow);
+    for (int position = 0; position < 5; ++position) EnableMenuItem(menu, position, MF_BYPOSITION | MF_GRAYED);
+    for (int id : BuildLockedButtons) SendMessageA(ToolBar, TB_SETSTATE, id, MAKELONG(TBSTATE_INDETERMINATE, 0));
+    DrawMenuBar(MainWindow);
+}
+
+void EnableCommands() {
+    HMENU menu = GetMenu(MainWindow);
+    for (int position = 0; position < 5; ++position) EnableMenuItem(menu, position, MF_BYPOSITION | MF_ENABLED);
+    for (int id : BuildLockedButtons) {
+        if (id != 40005) SendMessageA(ToolBar, TB_SETSTATE, id, MAKELONG(TBSTATE_ENABLED, 0));
+    }
+    DrawMenuBar(MainWindow);
+    // Save and Save as only with a project.
+    const bool project = CurrentProject != nullptr;
+    EnableMenuItem(menu, 40005, MF_BYCOMMAND | (project ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, 40016, MF_BYCOMMAND | (project ? MF_ENABLED : MF_GRAYED));
+    SendMessageA(ToolBar, TB_SETSTATE, 40005, MAKELONG(project ? TBSTATE_ENABLED : 0, 0));
+    UpdateWindow(MainWindow);
+}
+
+void LockProjectPage(bool cancel) {
+    for (int id : {1016, 1034, 1035}) SetControlReadOnly(id, true);
+    for (int id : {1003, 1004, 1014, 1012, 1023, 1025, 1047, 1046}) EnableControl(id, false);
+    if (GetDlgItem(ProjectPage, 1036)) {
+        SetControlReadOnly(1036, true);
+        EnableControl(1005, false);
+        EnableControl(1039, false);
+    }
+    if (cancel) {
+        SetDlgItemTextA(ProjectPage, 1000, "Abbrechen");
+    } else {
+        EnableControl(1000, false);
+    }
+}
+
+void UnlockProjectPage() {
+    SetDlgItemTextA(ProjectPage, 1000, "Starten");
+    for (int id : {1016, 1034, 1035}) SetControlReadOnly(id, false);
+    for (int id : {1003, 1004, 1014, 1000, 1012, 1023, 1025, 1047, 1046, 1086}) EnableControl(id, true);
+    if (GetDlgItem(ProjectPage, 1036)) {
+        SetControlReadOnly(1036, false);
+        EnableControl(1005, true);
+        EnableControl(1039, true);
+    }
+}
+
+LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM data) {
+    if (code >= 0 && key == VK_ESCAPE && CurrentProject && CurrentProject->buildRunning) {
+        CurrentProject->abortFlag = 1;
+    }
+    return CallNextHookEx(KeyboardHook, code, key, data);
+}
+
+bool ShowMessage(const char* text, const char* title, MessageKind kind) {
+    UINT style = MB_OK | MB_ICONERROR;
+    switch (kind) {
+        case MessageKind::Error: style = MB_OK | MB_ICONERROR; break;
+        case MessageKind::Warning: style = MB_OK | MB_ICONWARNING; break;
+        case MessageKind::Question: style = MB_YESNO | MB_ICONQUESTION; break;
+        case MessageKind::WarningQuestion: style = MB_YESNO | MB_ICONWARNING; break;
+    }
+    const int answer = MessageBoxA(MainWindow, text, title, style);
+    return answer == IDYES || answer == IDOK;
+}
+
+// With -silent nothing may wait for the user: the text goes to the log,
+// after the busy mark, which would otherwise replace it.
+void ReportTranslationWarning(const char* text) {
+    if (!TheCommandLineOptions.silent) {
+        ShowMessage(text, "Warnung", MessageKind::Warning);
+        return;
+    }
+    EndBusy(true, false);
+    WriteLog(text, 0x0060C0);
+}
+
+void ReportTranslationError(const char* text) {
+    if (!TheCommandLineOptions.silent) {
+        ShowMessage(text, "Fehler", MessageKind::Error);
+        return;
+    }
+    EndBusy(true, false);
+    WriteLog(text, 210);
+}

@@ -1,0 +1,304 @@
+// make.bat on a worker thread. The worker owns its MakeJob: copies of every
+// path it needs, so that the project may change or go while it runs. It
+// starts make.bat hidden with its standard input on NUL (a "pause" or any
+// read in the batch file gets end of file instead of waiting forever) and
+// its output on a pipe, appends the output to the console window and writes
+// it to make.txt as the bytes come. It does nothing else of the program's:
+// when the run has ended it posts MakeFinishedMessage, and the after-make
+// part runs on the GUI thread, for the build that started the run only.
+// The child runs in a job object, so that ending the program can end the
+// whole tree (the command interpreter and the compiler it started).
+#include <windows.h>
+#include <richedit.h>
+
+#include <atomic>
+#include <string>
+
+#include "app/app.h"
+#include "engine/command_line.h"
+#include "engine/log_stream.h"
+#include "engine/settings.h"
+#include "project/build_services.h"
+#include "project/make_output.h"
+#include "project/project.h"
+
+HWND ConsoleWindow = nullptr;
+
+namespace {
+
+struct MakeJob {
+    HWND consoleEdit;
+    HWND owner;               // receives MakeFinishedMessage and, with -close, the close message
+    std::string commandLine;  // the command interpreter running the quoted make.bat
+    std::string workingFolder;
+    std::string logPath;      // empty with -notxt
+    uint32_t generation;
+    bool closeAfterBuild;
+};
+
+// GUI thread only.
+uint32_t makeGeneration = 1;
+uint32_t latestRunGeneration = 0;
+HANDLE workerThread = nullptr;
+HANDLE processTree = nullptr;  // the job object of the running child
+std::atomic<bool> stopRequested{false};
+// From the start of a run until its output has ended.
+std::atomic<bool> runActive{false};
+
+void AppendToConsole(HWND edit, const std::string& text) {
+    if (text.empty() || !edit) return;
+    CHARFORMATA format = {};
+    format.cbSize = sizeof format;
+    format.dwMask = CFM_BOLD | CFM_FACE | CFM_COLOR;
+    format.crTextColor = 0x200000;
+    format.bPitchAndFamily = FIXED_PITCH;
+    lstrcpyA(format.szFaceName, "System");
+    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    SendMessageA(edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
+    SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+}
+
+// One piece of output: OEM to ANSI, then to make.txt as it is and to the
+// console in whole line breaks.
+void TakeOutput(MakeJob& job, MakeOutputSplitter& splitter, HANDLE log, char* bytes, DWORD count) {
+    OemToCharBuffA(bytes, bytes, count);
+    if (log != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(log, bytes, count, &written, nullptr);
+    }
+    AppendToConsole(job.consoleEdit, splitter.Take(bytes, count));
+}
+
+// Reads what the pipe holds now; false when it is broken (every writer gone).
+bool ReadAvailable(MakeJob& job, MakeOutputSplitter& splitter, HANDLE pipe, HANDLE log) {
+    char buffer[1032];
+    for (;;) {
+        DWORD available = 0;
+        if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
+        if (available == 0) return true;
+        DWORD got = 0;
+        if (!ReadFile(pipe, buffer, 1024, &got, nullptr) || got == 0) {
+            return GetLastError() != ERROR_BROKEN_PIPE;
+        }
+        TakeOutput(job, splitter, log, buffer, got);
+    }
+}
+
+DWORD WINAPI MakeThreadProc(void* parameter) {
+    MakeJob* job = static_cast<MakeJob*>(parameter);
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    HANDLE outputRead = nullptr, outputWrite = nullptr, errorWrite = nullptr;
+    HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
+                               0, nullptr);
+    bool piped = CreatePipe(&outputRead, &outputWrite, &inheritable, 0) &&
+                 SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0) &&
+                 DuplicateHandle(GetCurrentProcess(), outputWrite, GetCurrentProcess(), &errorWrite, 0, TRUE,
+                                 DUPLICATE_SAME_ACCESS);
+    HANDLE log = INVALID_HANDLE_VALUE;
+    if (!job->logPath.empty()) {
+        log = CreateFileA(job->logPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
+    Sleep(500);
+
+    PROCESS_INFORMATION process = {};
+    bool started = false;
+    if (piped && input != INVALID_HANDLE_VALUE && !stopRequested) {
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+        startup.wShowWindow = SW_HIDE;
+        startup.hStdInput = input;
+        startup.hStdOutput = outputWrite;
+        startup.hStdError = errorWrite;
+        std::string commandLine = job->commandLine;
+        started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                                 job->workingFolder.c_str(), &startup, &process);
+        if (started) {
+            if (processTree) AssignProcessToJobObject(processTree, process.hProcess);
+            ResumeThread(process.hThread);
+        }
+    }
+    // Only the child keeps the write ends: the pipe breaks when it is done.
+    if (outputWrite) CloseHandle(outputWrite);
+    if (errorWrite) CloseHandle(errorWrite);
+    if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
+
+    MakeOutputSplitter splitter;
+    if (started) {
+        for (;;) {
+            const bool open = ReadAvailable(*job, splitter, outputRead, log);
+            DWORD exitCode = 0;
+            if (!GetExitCodeProcess(process.hProcess, &exitCode) || exitCode != STILL_ACTIVE) {
+                ReadAvailable(*job, splitter, outputRead, log);
+                break;
+            }
+            if (!open) {
+                WaitForSingleObject(process.hProcess, INFINITE);
+                break;
+            }
+            Sleep(10);
+        }
+    }
+    AppendToConsole(job->consoleEdit, splitter.Finish());
+    Sleep(100);
+    if (outputRead) CloseHandle(outputRead);
+    if (started) {
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
+    runActive = false;
+
+    if (!stopRequested) {
+        Sleep(500);
+        PostMessageA(job->owner, MakeFinishedMessage, 0, static_cast<LPARAM>(job->generation));
+        if (job->closeAfterBuild) {
+            Sleep(1000);
+            PostMessageA(job->owner, CloseAfterBuildMessage, 0, 0);
+        }
+    }
+    delete job;
+    return 0;
+}
+
+// The compiler's bin folder on the PATH that the child inherits.
+void PutCompilerOnPath() {
+    std::string bin = std::string(CompilerPath) + "\\bin";
+    char shortForm[MAX_PATH * 2];
+    const DWORD shortLength = GetShortPathNameA(bin.c_str(), shortForm, sizeof shortForm);
+    if (shortLength > 0 && shortLength < sizeof shortForm) bin = shortForm;
+    const DWORD size = GetEnvironmentVariableA("PATH", nullptr, 0);
+    std::string path(size, '\0');
+    if (size) path.resize(GetEnvironmentVariableA("PATH", &path[0], size));
+    std::string joined;
+    if (AppendToSearchPath(path, bin, &joined)) SetEnvironmentVariableA("PATH", joined.c_str());
+}
+
+std::string CommandInterpreter() {
+    char buffer[MAX_PATH * 2];
+    const DWORD length = GetEnvironmentVariableA("ComSpec", buffer, sizeof buffer);
+    if (length > 0 && length < sizeof buffer) return buffer;
+    return "cmd.exe";
+}
+
+void LogLine(const std::string& text, uint32_t colour) {
+    if (!TheLogStream) return;
+    TheLogStream->Buffer()->colour = colour;
+    *TheLogStream << text << "\n" << std::flush;
+    TheLogStream->Buffer()->colour = 0;
+}
+
+}  // namespace
+
+bool MakeRunning() { return runActive; }
+
+void StopMakeRun() {
+    if (!workerThread) return;
+    stopRequested = true;
+    if (processTree) TerminateJobObject(processTree, 1);
+    // The worker may be sending text to the console: serve its messages
+    // while waiting, and give up after a bounded time.
+    const DWORD deadline = GetTickCount() + 15000;
+    while (GetTickCount() < deadline) {
+        const DWORD result = MsgWaitForMultipleObjects(1, &workerThread, FALSE, deadline - GetTickCount(),
+                                                       QS_SENDMESSAGE);
+        if (result != WAIT_OBJECT_0 + 1) break;
+        MSG message;
+        PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    CloseHandle(workerThread);
+    workerThread = nullptr;
+    stopRequested = false;
+    runActive = false;
+}
+
+void NewMakeGeneration() { ++makeGeneration; }
+uint32_t CurrentMakeGeneration() { return makeGeneration; }
+uint32_t LatestMakeRunGeneration() { return latestRunGeneration; }
+
+void CloseMakeConsole() {
+    // A new build: a run still going on belongs to the build before and
+    // would write into the same folder, so it ends here.
+    if (MakeRunning()) {
+        StopMakeRun();
+        LogLine("Der laufende make.bat-Vorgang wurde abgebrochen.", 210);
+    } else if (workerThread) {
+        StopMakeRun();
+    }
+    NewMakeGeneration();
+    if (ConsoleWindow) DestroyWindow(ConsoleWindow);
+    ConsoleWindow = nullptr;
+}
+
+void Project::RunMakeBat() {
+    if (workerThread) StopMakeRun();
+    const std::string title = std::string(name) + " - Ausgabe von make.bat";
+    int position[2];
+    ReadWindowPosition(position, true);
+    ConsoleWindow = CreateWindowExA(WS_EX_TOOLWINDOW, "Quorvantix-Konsole", title.c_str(),
+                                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, position[0], position[1], 640, 320,
+                                    MainWindow, nullptr, ProgramInstance, nullptr);
+    if (!ConsoleWindow) {
+        LogLine("Das Ausgabefenster von make.bat konnte nicht geöffnet werden; make.bat wurde nicht gestartet.", 210);
+        return;
+    }
+    ShowWindow(ConsoleWindow, SW_SHOW);
+    UpdateWindow(ConsoleWindow);
+
+    MakeJob* job = new MakeJob;
+    job->consoleEdit = reinterpret_cast<HWND>(SendMessageA(ConsoleWindow, ConsoleEditMessage, 0, 0));
+    job->owner = MainWindow;
+    job->workingFolder = outputFolder;
+    job->commandLine = CommandInterpreter() + " /c \"\"" + outputFolder + "make.bat\"\"";
+    if (!TheCommandLineOptions.noTxt) job->logPath = std::string(outputFolder) + "make.txt";
+    job->generation = makeGeneration;
+    job->closeAfterBuild = TheCommandLineOptions.closeAfterBuild != 0;
+
+    PutCompilerOnPath();
+    if (!processTree) {
+        processTree = CreateJobObjectA(nullptr, nullptr);
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (processTree) {
+            SetInformationJobObject(processTree, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+        }
+    }
+    stopRequested = false;
+    runActive = true;
+    workerThread = CreateThread(nullptr, 0, MakeThreadProc, job, 0, nullptr);
+    if (!workerThread) {
+        runActive = false;
+        delete job;
+        LogLine("make.bat konnte nicht gestartet werden.", 210);
+        return;
+    }
+    latestRunGeneration = makeGeneration;
+}
+
+void OnMakeFinished() {
+    // The after-make part belongs to a build that has ended; while another
+    // one runs, neither its paths nor its settings may be touched.
+    if (CurrentProject && CurrentProject->buildRunning) return;
+    if (AfterMakePending && CurrentProject) {
+        Project& project = *CurrentProject;
+        lstrcpynA(project.sourcePath, project.savedSourcePath, sizeof project.sourcePath);
+        lstrcpynA(project.targetPath, project.savedTargetPath, sizeof project.targetPath);
+        lstrcpynA(project.outputFolder, project.savedOutputFolder, sizeof project.outputFolder);
+        CallAfterMakeCallbacks();
+        RunPluginsOfType(3);
+        AfterMakePending = 0;
+    }
+    ReadSettings(true);
+}
+
+void OnMakeRunEnded(uint32_t generation) {
+    if (workerThread && WaitForSingleObject(workerThread, 0) == WAIT_OBJECT_0) {
+        CloseHandle(workerThread);
+        workerThread = nullptr;
+    }
+    // A run of a build or project that has been replaced since: its
+    // completion is not this build's.
+    if (generation == makeGeneration) OnMakeFinished();
+}

@@ -1,0 +1,61 @@
+// Resource ids of the program: menus, accelerators, pictures, strings and the
+// command ids of the menus, the tool bar and the context menus. One list, so
+// that the resource script and the window procedures agree.
+#pragma once
+
+// String 1: the program version shown in the banner.
+#define IDS_VERSION 1
+
+// Menus.
+#define IDM_MAIN 106
+#define IDM_CONSOLE 112
+#define IDM_LOG 128
+
+// Accelerators, pictures and the icon.
+#define IDA_MAIN 156
+#define IDB_TOOLBAR 113
+#define IDB_TOOLBAR_GREY 130
+#define IDB_SYNTAX_LIST 125
+#define IDB_LOGO 148
+#define IDI_PROGRAM 158
+
+// Commands of the menu bar and the tool bar (their tool tips are the string
+// resources of the same number).
+#define CMD_ABOUT 40001
+#define CMD_NEW 40002
+#define CMD_EXIT 40003
+#define CMD_COMPILER_SETTINGS 40004
+#define CMD_SAVE 40005
+#define CMD_HELP 40008
+#define CMD_PLUGINS 40010
+#define CMD_INCLUDE_PATHS 40012
+#define CMD_TRANSLATION_OPTIONS 40013
+#define CMD_OPEN 40014
+#define CMD_SHELL_REMOVE 40015
+#define CMD_SAVE_AS 40016
+#define CMD_SHELL_ADD 40017
+#define CMD_REGISTER_TYPE 40018
+#define CMD_TAB_PROJECT 40019
+#define CMD_TAB_LOG 40020
+#define CMD_TAB_SYNTAX 40021
+#define CMD_SETUP_WIZARD 10012
+#define CMD_CLEAR_RECENT 65431
+#define CMD_MENU_BACK 65432
+#define CMD_RECENT_FIRST 6000
+#define CMD_RECENT_LAST 6004
+
+// The log window's context menu.
+#define CMD_LOG_COPY 10009
+#define CMD_LOG_SAVE 10010
+#define CMD_LOG_CLEAR 10011
+
+// The make console's context menu.
+#define CMD_CONSOLE_CLOSE 40003
+#define CMD_CONSOLE_SAVE 40005
+#define CMD_CONSOLE_COPY 40006
+
+// Plug-in menu items: settings 1000+i, run 2000+i, about 3000+i.
+#define CMD_PLUGIN_SETTINGS_FIRST 1000
+#define CMD_PLUGIN_RUN_FIRST 2000
+#define CMD_PLUGIN_ABOUT_FIRST 3000
+#define CMD_PLUGIN_LAST 3999

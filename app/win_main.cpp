@@ -1,0 +1,249 @@
+// WinMain: start-up in the order later steps rely on (the log needs the main
+// window's log control, the start project needs the engines and the log),
+// the message loop, and shutdown in the reverse order of what still runs.
+#include <windows.h>
+#include <richedit.h>
+
+#include <clocale>
+#include <cstring>
+#include <string>
+
+#include "app/app.h"
+#include "app/project_page.h"
+#include "app/resource.h"
+#include "engine/command_line.h"
+#include "engine/diagnostic_hooks.h"
+#include "engine/log_stream.h"
+#include "engine/settings.h"
+#include "engine/string_protection.h"
+#include "engine/translation_engine.h"
+#include "project/gui_services.h"
+#include "project/project.h"
+
+HINSTANCE ProgramInstance = nullptr;
+HWND MainWindow = nullptr;
+HACCEL MainAccelerators = nullptr;
+char VersionText[128] = "";
+UINT RunPluginsMessage = 0;
+int ProgramExitCode = 0;
+char CommandLineOutputFolder[CommandLinePathSize] = "";
+
+namespace {
+
+char commandLineSource[CommandLinePathSize] = "";
+char commandLineProject[CommandLinePathSize] = "";
+HMODULE richEditModule = nullptr;
+
+constexpr COLORREF HeadingColour = 0xC80000;
+
+void FatalMessage(const char* text) {
+    MessageBoxA(GetForegroundWindow(), text, "Kritischer Fehler", MB_OK | MB_ICONERROR);
+}
+
+// The program's folder becomes the current directory; its data folder must
+// be there. The folder must fit the settings' path buffers: a longer one is
+// refused rather than cut into another folder.
+void CheckRuntimeData() {
+    std::string program(32768, '\0');
+    const DWORD length = GetModuleFileNameA(nullptr, &program[0], static_cast<DWORD>(program.size()));
+    if (length == 0 || length >= program.size()) {
+        FatalMessage("Der Pfad des Programms konnte nicht ermittelt werden.\n\nDas Programm wird beendet.");
+        ExitProgram(-1);
+    }
+    program.resize(length);
+    const size_t separator = program.find_last_of("\\/");
+    const std::string folder = separator == std::string::npos ? std::string() : program.substr(0, separator + 1);
+    if (folder.size() + std::strlen("data\\") >= sizeof ProgramDirectory) {
+        FatalMessage(("Der Programmordner\n\n" + folder +
+                      "\n\nhat einen zu langen Pfad. Bitte installieren Sie Quorvantix in einem Ordner mit "
+                      "kürzerem Pfad.\n\nDas Programm wird beendet.")
+                         .c_str());
+        ExitProgram(-1);
+    }
+    SetCurrentDirectoryA(folder.c_str());
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA("data", &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        FatalMessage("Quorvantix-Laufzeitdaten nicht gefunden!\nMögliche Ursache: Start aus falschem "
+                     "Verzeichnis.\n\nDas Programm wird beendet.");
+        ExitProgram(-1);
+    }
+    FindClose(search);
+}
+
+bool RegisterWindowClass(WNDCLASSEXA& windowClass, const char* name, WNDPROC procedure, const char* menu) {
+    windowClass.lpszClassName = name;
+    windowClass.lpfnWndProc = procedure;
+    windowClass.lpszMenuName = menu;
+    return RegisterClassExA(&windowClass) != 0;
+}
+
+void RegisterWindowClasses() {
+    WNDCLASSEXA windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    windowClass.hInstance = ProgramInstance;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.hIcon = LoadIconA(ProgramInstance, MAKEINTRESOURCEA(IDI_PROGRAM));
+    windowClass.hIconSm = static_cast<HICON>(
+        LoadImageA(ProgramInstance, MAKEINTRESOURCEA(IDI_PROGRAM), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+    if (!RegisterWindowClass(windowClass, "Quorvantix-Fenster", MainWindowProc, MAKEINTRESOURCEA(IDM_MAIN)) ||
+        !RegisterWindowClass(windowClass, "Quorvantix-Konsole", ConsoleWindowProc, nullptr) ||
+        !RegisterWindowClass(windowClass, "LogoStatic", LogoStaticProc, nullptr)) {
+        ExitProgram(-1);
+    }
+}
+
+// A value of -f, -o, -p or -d that does not fit its buffer was dropped by
+// the parser; the user learns which one instead of seeing no project.
+void ReportRefusedValues() {
+    if (!CommandLineRefusedOption[0]) return;
+    MessageBoxA(MainWindow,
+                (std::string("Der Pfad nach der Option ") + CommandLineRefusedOption +
+                 " ist zu lang und wird nicht benutzt.")
+                    .c_str(),
+                "Fehler", MB_OK | MB_ICONERROR);
+}
+
+void LoadProjectAtStart() {
+    TheLogStream->Buffer()->colour = HeadingColour;
+    *TheLogStream << "\nProjekt laden --->\n" << std::flush;
+    *TheLogStream << "Projektdateien können in dieser Version noch nicht gelesen werden.\n"
+                  << "...fehlgeschlagen.\n"
+                  << std::flush;
+    TheLogStream->Buffer()->colour = 0;
+    if (TheCommandLineOptions.closeAfterBuild) {
+        ProgramExitCode = 1;
+        PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
+    }
+}
+
+void NewProjectAtStart() {
+    TheLogStream->Buffer()->colour = HeadingColour;
+    *TheLogStream << "\nNeues Projekt --->\n" << std::flush;
+    TheLogStream->Buffer()->colour = 0;
+    Project* project = new Project;
+    project->Init(commandLineSource, CommandLineOutputFolder);
+    project->MakeName(true);
+    project->NormalizePaths();
+    ReplaceCurrentProject(project);
+    project->autoMake = !TheCommandLineOptions.noMake;
+    project->changed = 1;
+    if (const char* copyTo = TheCommandLineOptions.copyToFolder) {
+        lstrcpynA(project->copyToFolder, copyTo, sizeof project->copyToFolder - 1);
+        const size_t length = std::strlen(project->copyToFolder);
+        project->copyToEnabled = length > 0;
+        if (length > 0 && project->copyToFolder[length - 1] != '\\' && project->copyToFolder[length - 1] != '/') {
+            std::strcat(project->copyToFolder, "\\");
+        }
+    }
+    project->LogPaths(7);
+    RefreshProjectPage();
+    if (TheCommandLineOptions.wait) {
+        SwitchTab(1);
+        return;
+    }
+    BuildCurrentProject();
+}
+
+void FreeProgramObjects() {
+    delete TheLogStream;
+    TheLogStream = nullptr;
+    delete RunningTranslationEngine();
+    TheTranslationEngine = nullptr;
+    delete CurrentProject;
+    CurrentProject = nullptr;
+    FreeStringRegexps();
+    if (richEditModule) FreeLibrary(richEditModule);
+    FreeSettings();
+    FreeIncludePathList();
+}
+
+}  // namespace
+
+void ExitProgram(int code) { ExitProcess(static_cast<UINT>(code)); }
+
+void WriteBanner() {
+    if (!TheLogStream) return;
+    TheLogStream->Buffer()->colour = 210;
+    *TheLogStream << "Quorvantix " << VersionText << "\n" << std::flush;
+    TheLogStream->Buffer()->colour = 0;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
+    // The elevated verbs of the Explorer registration are not part of this
+    // program yet: such a command line fails as an unknown verb does.
+    if (std::strncmp(commandLine, "admin", 5) == 0) return 1;
+
+    ProgramInstance = instance;
+    LoadStringA(instance, IDS_VERSION, VersionText, sizeof VersionText);
+    richEditModule = LoadLibraryA("RICHED32.DLL");
+
+    // Relative values on the command line mean the folder the user was in.
+    const DWORD startLength = GetCurrentDirectoryA(sizeof StartDirectory, StartDirectory);
+    if (startLength == 0 || startLength >= sizeof StartDirectory) StartDirectory[0] = '\0';
+    CheckRuntimeData();
+    ReadSettings(false);
+    ReadIncludePathList();
+    ReadRecentProjects();
+    SetRegExpErrorHandler(RaiseRegexpException);
+    std::setlocale(LC_ALL, "English");
+    RegisterWindowClasses();
+
+    std::string arguments = commandLine;
+    ParseCommandLine(&arguments[0], commandLineSource, CommandLineOutputFolder, commandLineProject);
+    RunPluginsMessage = RegisterWindowMessageA("QuorvantixRunPlugins");
+    MainAccelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_MAIN));
+
+    int position[2];
+    ReadWindowPosition(position, false);
+    if (!CreateWindowExA(0, "Quorvantix-Fenster", "Quorvantix", 0x82CA0000, position[0], position[1], 615, 470,
+                         nullptr, nullptr, instance, nullptr)) {
+        ExitProgram(-1);
+    }
+
+    TheLogStream = new LogStream(LogWindow);
+    SendMessageA(LogWindow, EM_HIDESELECTION, TRUE, 0);
+    SendMessageA(LogWindow, EM_SETSEL, 0, -1);
+    SendMessageA(LogWindow, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
+    SendMessageA(LogWindow, EM_HIDESELECTION, FALSE, 0);
+    WriteBanner();
+    if (TheCommandLineOptions.showHelp) PrintCommandLineHelp(*TheLogStream);
+
+    TheTranslationEngine = new TranslationEngine;
+    CompileStringRegexps();
+    ShowWindow(MainWindow, SW_SHOW);
+    UpdateWindow(MainWindow);
+
+    ReportRefusedValues();
+    if (commandLineProject[0]) {
+        LoadProjectAtStart();
+    } else if (commandLineSource[0]) {
+        NewProjectAtStart();
+    } else if (TheCommandLineOptions.closeAfterBuild && CommandLineRefusedOption[0]) {
+        ProgramExitCode = 1;
+        PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
+    }
+
+    MSG message;
+    int exitCode = ProgramExitCode;
+    for (;;) {
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == 0) {
+            exitCode = static_cast<int>(message.wParam);
+            break;
+        }
+        if (got < 0) break;
+        if (!TranslateAcceleratorA(MainWindow, MainAccelerators, &message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+
+    // The worker of a make.bat run reports to windows that are gone now; it
+    // must have ended before what it could still reach is freed.
+    StopMakeRun();
+    FreeProgramObjects();
+    return exitCode;
+}

@@ -1,0 +1,255 @@
+// Quorvantix.exe itself, started as a process of its own with real windows:
+// command-line builds that end the program, and a session driven through the
+// main window's messages (a dropped file, Starten, a menu command, closing).
+// Each build runs make.bat with the Dev-C++ 5 compiler folder of this build
+// tree, so a finished build has a program in its output folder.
+#include <windows.h>
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "support/win32_windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const SettingsKey = "Software\\Velmorin\\Quorvantix";
+const char HelloSource[] = "print \"Hallo aus Quorvantix\"\r\nwaitinput\r\n";
+
+void PutSetting(const char* name, DWORD type, const void* data, DWORD size) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+}
+
+// Waits for a condition, polling; false when it did not come in time.
+bool WaitFor(const std::function<bool()>& condition, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
+
+class Program {
+public:
+    explicit Program(const std::string& arguments) {
+        const std::string program = std::string(QVX_BINARY_DIR) + "\\bin\\Quorvantix.exe";
+        std::string commandLine = "\"" + program + "\" " + arguments;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &process);
+    }
+    ~Program() {
+        if (!started) return;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 99);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    // The exit code, or -2 when the program did not end in time.
+    int WaitForExit(int seconds) {
+        if (WaitForSingleObject(process.hProcess, seconds * 1000) != WAIT_OBJECT_0) return -2;
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        return static_cast<int>(code);
+    }
+    HWND MainWindow() {
+        struct Search {
+            DWORD process;
+            HWND found;
+        } search = {process.dwProcessId, nullptr};
+        EnumWindows(
+            [](HWND window, LPARAM parameter) -> BOOL {
+                Search* s = reinterpret_cast<Search*>(parameter);
+                DWORD owner = 0;
+                GetWindowThreadProcessId(window, &owner);
+                char name[64] = "";
+                GetClassNameA(window, name, sizeof name);
+                if (owner == s->process && std::strcmp(name, "Quorvantix-Fenster") == 0) {
+                    s->found = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    bool started = false;
+    PROCESS_INFORMATION process = {};
+};
+
+HWND FindChild(HWND parent, const char* className) {
+    return FindWindowExA(parent, nullptr, className, nullptr);
+}
+
+std::string WindowText(HWND window) {
+    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+std::string ReadAll(const fs::path& path) {
+    std::error_code ignored;
+    if (!fs::exists(path, ignored)) return std::string();
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) return std::string();
+    std::string bytes;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    std::fclose(file);
+    return bytes;
+}
+
+std::string Listing(const fs::path& folder) {
+    std::string names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) names += entry.path().filename().string() + " ";
+    return names;
+}
+
+// A make.bat run has ended once its last line is in make.txt.
+bool MakeFinished(const fs::path& folder) {
+    return ReadAll(folder / "make.txt").find("Finished.") != std::string::npos;
+}
+
+// A fresh folder below the build tree, removed at the end.
+struct WorkFolder {
+    WorkFolder() : path(fs::path(QVX_BINARY_DIR) / "quorvantix_test") {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+        fs::create_directories(path);
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::string File(const std::string& name) const { return fs::path(path / name).make_preferred().string(); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        FILE* file = _wfopen((path / name).c_str(), L"wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    fs::path path;
+};
+
+class QuorvantixProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_WINDOWS();
+        RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey);
+        const std::string compiler = std::string(QVX_BINARY_DIR) + "\\compilers\\devcpp5-x86_64";
+        PutSetting("CompilerPath", REG_SZ, compiler.c_str(), static_cast<DWORD>(compiler.size() + 1));
+        const DWORD devcpp5 = 3, one = 1;
+        PutSetting("Compiler", REG_DWORD, &devcpp5, sizeof devcpp5);
+        PutSetting("SubsequentRun", REG_DWORD, &one, sizeof one);
+        folder.Write("hello.prf", HelloSource);
+        fs::create_directories(folder.path / "out");
+        source = folder.File("hello.prf");
+        out = fs::path(folder.path / "out").make_preferred();
+        built = out / "hello_cpp";
+    }
+    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey); }
+
+    // Inside the build tree: make.bat and the compiler folder see the same
+    // drive there.
+    WorkFolder folder;
+    std::string source;
+    fs::path out, built;
+};
+
+TEST_F(QuorvantixProgram, CommandLineBuildsEndTheProgramWhenTheyAreOver) {
+    struct Case {
+        const char* options;
+        bool makeTxt;  // make.bat ran, its output saved
+    };
+    const Case cases[] = {
+        {"-silent -close", true},
+        {"-silent -close -notxt", false},
+        // -close ends the program without a make.bat run as well.
+        {"-silent -close -nomake", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        std::error_code ignored;
+        fs::remove_all(built, ignored);
+        Program program("-f \"" + source + "\" -o \"" + out.string() + "\" " + c.options);
+        ASSERT_TRUE(program.started);
+        EXPECT_EQ(program.WaitForExit(180), 0);
+        EXPECT_TRUE(fs::exists(built / "hello.cpp"));
+        EXPECT_TRUE(fs::exists(built / "make.bat"));
+        EXPECT_EQ(fs::exists(built / "make.txt"), c.makeTxt) << Listing(built);
+        if (c.makeTxt) {
+            const std::string log = ReadAll(built / "make.txt");
+            EXPECT_NE(log.find("Finished.\r\n"), std::string::npos) << log;
+            // Written as the bytes came: no line break gains a second CR.
+            EXPECT_EQ(log.find("\r\r"), std::string::npos) << log;
+        }
+    }
+}
+
+TEST_F(QuorvantixProgram, BuildsAFileDroppedOnTheWindowAndClosesOnRequest) {
+    Program program("-o \"" + out.string() + "\"");
+    ASSERT_TRUE(program.started);
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (window = program.MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
+    HWND log = FindChild(window, "RichEdit");
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("Quorvantix ") == 0; }, 10)) << WindowText(log);
+
+    // The drop: a DROPFILES block with one ANSI path, as the shell makes
+    // it, placed in the program's own memory (a drop handle is only valid in
+    // the process that receives it).
+    const std::string path = source;
+    std::string block(sizeof(DROPFILES) + path.size() + 2, '\0');
+    DROPFILES* files = reinterpret_cast<DROPFILES*>(&block[0]);
+    files->pFiles = sizeof(DROPFILES);
+    files->fWide = FALSE;
+    std::memcpy(&block[sizeof(DROPFILES)], path.c_str(), path.size());
+    void* drop = VirtualAllocEx(program.process.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
+                                PAGE_READWRITE);
+    ASSERT_NE(drop, nullptr);
+    ASSERT_TRUE(WriteProcessMemory(program.process.hProcess, drop, block.data(), block.size(), nullptr));
+    ASSERT_TRUE(PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0));
+
+    // The dropped source becomes the current project, shown on the page.
+    HWND page = FindChild(window, "Quorvantix-Projektseite");
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(page) != 0; }, 20));
+    EXPECT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(page, 1001)).find("hello.prf") != std::string::npos; },
+                        5))
+        << WindowText(GetDlgItem(page, 1001));
+
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, 1000)));
+    ASSERT_TRUE(WaitFor([&] { return MakeFinished(built); }, 180)) << WindowText(log);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(built / "hello.exe"); }, 10));
+    const std::string text = WindowText(log);
+    EXPECT_NE(text.find("Projekt erfolgreich übersetzt!"), std::string::npos) << text;
+    EXPECT_NE(text.find("Eingabe: " + source), std::string::npos) << text;
+
+    // "Löschen" from the log's menu leaves the banner alone.
+    PostMessageA(window, WM_COMMAND, 10011, 0);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("erfolgreich") == std::string::npos; }, 10));
+    EXPECT_EQ(WindowText(log).find("Quorvantix "), 0u) << WindowText(log);
+
+    // "Beenden" ends the program normally once make.bat is over.
+    PostMessageA(window, WM_COMMAND, 40003, 0);
+    EXPECT_EQ(program.WaitForExit(30), 0);
+}
+
+}  // namespace
