@@ -148,8 +148,10 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
-    if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
+    // Over before make.txt is let go: whoever sees the file closed sees the
+    // run ended.
     runActive = false;
+    if (log != INVALID_HANDLE_VALUE) CloseHandle(log);
 
     if (!stopRequested) {
         Sleep(500);
