@@ -15,10 +15,13 @@
 
 #include <cstdint>
 
+#include "project/host_api.h"
+#include "project/plugin_host.h"  // VersionText, PluginOwnerWindow
+
 class Project;
 
-// Window messages of the program.
-constexpr UINT GetHostApiMessage = WM_USER + 101;
+// Window messages of the program (GetHostApiMessage comes with the host
+// API).
 constexpr UINT ConsoleEditMessage = WM_USER + 100;  // console: its rich-edit child
 constexpr UINT CloseAfterBuildMessage = WM_USER + 600;
 // Posted by the make worker to the main window: lParam the run that ended.
@@ -33,7 +36,6 @@ constexpr size_t DialogPathSize = 292;
 extern HINSTANCE ProgramInstance;
 extern HWND MainWindow;
 extern HACCEL MainAccelerators;
-extern char VersionText[128];
 extern UINT RunPluginsMessage;
 extern HWND ToolBar;
 extern HWND StatusBar;

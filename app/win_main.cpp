@@ -23,7 +23,6 @@
 HINSTANCE ProgramInstance = nullptr;
 HWND MainWindow = nullptr;
 HACCEL MainAccelerators = nullptr;
-char VersionText[128] = "";
 UINT RunPluginsMessage = 0;
 int ProgramExitCode = 0;
 char CommandLineOutputFolder[CommandLinePathSize] = "";
@@ -203,6 +202,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
         ExitProgram(-1);
     }
 
+    PluginOwnerWindow = MainWindow;
     TheLogStream = new LogStream(LogWindow);
     SendMessageA(LogWindow, EM_HIDESELECTION, TRUE, 0);
     SendMessageA(LogWindow, EM_SETSEL, 0, -1);
