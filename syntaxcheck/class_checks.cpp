@@ -43,9 +43,9 @@ void CheckDimClass(const char* line) {
     const std::vector<std::string> items = ArgumentItems(copy.c_str(), false);
     if (items.empty()) return;
     const std::string& area = items[0];
-    const std::string specification = items.size() > 1 ? items[1] : "";
+    const std::string sizeOrClass = items.size() > 1 ? items[1] : "";
     if (GlobalVariables.count(area)) {
-        const int32_t kind = FindUserTypeName(specification.c_str()) ? 2 : 1;
+        const int32_t kind = FindUserTypeName(sizeOrClass.c_str()) ? 2 : 1;
         const auto entry = AreaTypeTable.find(area);
         if (entry == AreaTypeTable.end()) {
             AreaTypeTable.emplace(area, kind);
@@ -53,16 +53,16 @@ void CheckDimClass(const char* line) {
             ReportCurrentWarning(6, area.c_str());
         }
     }
-    if (specification.empty() || specification[0] == '~' || specification[0] == '.') return;
-    if (Contains(specification, "#.") || Contains(specification, "(") || Contains(specification, "[")) return;
-    if (CheckNumberLiteral(specification)) return;
-    if (FindUserTypeName(specification.c_str()) || FindDeclaredVariableName(specification.c_str()) ||
-        FindConstantName(specification.c_str())) {
+    if (sizeOrClass.empty() || sizeOrClass[0] == '~' || sizeOrClass[0] == '.') return;
+    if (Contains(sizeOrClass, "#.") || Contains(sizeOrClass, "(") || Contains(sizeOrClass, "[")) return;
+    if (CheckNumberLiteral(sizeOrClass)) return;
+    if (FindUserTypeName(sizeOrClass.c_str()) || FindDeclaredVariableName(sizeOrClass.c_str()) ||
+        FindConstantName(sizeOrClass.c_str())) {
         return;
     }
-    if (specification.find_first_of("+-*/\\=^()<>") != std::string::npos) return;
-    if (SystemVariableTable.count(specification)) return;
-    ReportCurrentError(25, specification.c_str());
+    if (sizeOrClass.find_first_of("+-*/\\=^()<>") != std::string::npos) return;
+    if (SystemVariableTable.count(sizeOrClass)) return;
+    ReportCurrentError(25, sizeOrClass.c_str());
 }
 
 void CheckNewClass(const char* line) {
