@@ -9,6 +9,7 @@ export LC_ALL=C
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 check="$here/../../tools/check-layers"
+. "$here/case_verdict.sh"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
@@ -48,20 +49,7 @@ for row in "${cases[@]}"; do
   printf '#include <cstring>\n\n#include "%s"\n' "$included" >"$tree/$file"
   output="$("$check" "$tree" 2>&1)"
   rc=$?
-  if [ "$refused" = 1 ]; then
-    if [ $rc -ne 1 ] || ! grep -qF "$file: #include \"$included\"" <<<"$output"; then
-      echo "FAIL $file including $included must be refused naming both (rc $rc):"
-      printf '    %s\n' "$output"
-      failed=$((failed + 1))
-      continue
-    fi
-  elif [ $rc -ne 0 ]; then
-    echo "FAIL $file including $included must be accepted (rc $rc):"
-    printf '    %s\n' "$output"
-    failed=$((failed + 1))
-    continue
-  fi
-  passed=$((passed + 1))
+  judgeCase "$refused" $rc "$output" "$file: #include \"$included\"" "$file including $included"
 done
 
 echo "$passed passed, $failed failed"
