@@ -8,6 +8,8 @@
 //                           LogEditSubclassProc, ConsoleWindowProc, LogoStaticProc
 //   make_runner.cpp         make.bat on a worker thread, its completion
 //   project_page*.cpp       the project page (tab 1)
+//   syntax_list_win32.cpp   the syntax list (tab 3) and the details dialog
+//                           of one message
 // All of it runs on the GUI thread, except the make worker (make_runner.cpp).
 #pragma once
 

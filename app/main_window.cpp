@@ -13,6 +13,7 @@
 #include "app/app.h"
 #include "app/project_page.h"
 #include "app/resource.h"
+#include "app/syntax_list_win32.h"
 #include "engine/command_line.h"
 #include "engine/log_stream.h"
 #include "engine/settings.h"
@@ -226,7 +227,10 @@ LRESULT OnCreate(HWND window) {
     SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", 0x50210005, area.left, area.top, width,
                                      height, window, nullptr, ProgramInstance, nullptr);
     syntaxListImages = ImageListFromBitmap(IDB_SYNTAX_LIST, 14);
-    if (SyntaxListView) ListView_SetImageList(SyntaxListView, syntaxListImages, LVSIL_SMALL);
+    if (SyntaxListView) {
+        ListView_SetImageList(SyntaxListView, syntaxListImages, LVSIL_SMALL);
+        SetUpSyntaxList(SyntaxListView);
+    }
 
     if (!LogWindow || !ProjectPage || !TabControl || !StatusBar || !SyntaxListView) ExitProgram(-1);
     SwitchTab(2);
@@ -245,6 +249,7 @@ void OnDestroy(HWND window) {
     GetWindowRect(window, &frame);
     const int xy[2] = {frame.left, frame.top};
     WriteWindowPosition(xy, false);
+    ReleaseSyntaxList();
     for (HWND child : {ProjectPage, LogWindow, SyntaxListView, TabControl, ToolBar}) {
         if (child) DestroyWindow(child);
     }
@@ -410,6 +415,7 @@ LRESULT OnNotify(HWND window, NMHDR* header) {
         ShowLogContextMenu();
         return 0;
     }
+    if (header->hwndFrom == SyntaxListView) return OnSyntaxListNotify(header);
     if (header->hwndFrom == ToolBar && header->code == TBN_DROPDOWN) {
         ShowDropDown(window, reinterpret_cast<NMTOOLBARA*>(header));
         return TBDDRET_DEFAULT;
@@ -454,6 +460,7 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case CMD_LOG_SAVE: SaveLogAs(); return 0;
         case CMD_LOG_CLEAR: ClearLog(); return 0;
     }
+    if (OnSyntaxListCommand(command)) return 0;
     if (const char* what = FindHint(NotYetAvailable, command)) {
         MessageBoxA(window, (std::string(what) + " ist in dieser Version noch nicht verfügbar.").c_str(), "Hinweis",
                     MB_OK | MB_ICONINFORMATION);
@@ -522,6 +529,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         case WM_NOTIFY: return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
         case WM_MENUSELECT: OnMenuSelect(wParam); return 0;
         case WM_EXITMENULOOP: SetStatusText(nullptr); return 0;
+        case WM_SETCURSOR: OnSyntaxListSetCursor(reinterpret_cast<HWND>(wParam)); break;
+        case WM_HELP:
+            if (OnSyntaxListHelp(reinterpret_cast<HELPINFO*>(lParam))) return TRUE;
+            break;
         case WM_DROPFILES: OnDropFiles(window, reinterpret_cast<HDROP>(wParam)); return 0;
         case GetHostApiMessage: return reinterpret_cast<LRESULT>(PrepareHostApiTable(4));
         case CloseAfterBuildMessage: DestroyWindow(window); return 0;

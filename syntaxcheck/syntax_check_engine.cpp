@@ -47,6 +47,7 @@ bool CommandTableLoaded = false;
 bool SystemVariablesLoaded = false;
 
 SyntaxCheckEngine* TheSyntaxCheckEngine = nullptr;
+SyntaxListSink* TheSyntaxListSink = nullptr;
 
 namespace {
 
@@ -390,7 +391,7 @@ void SyntaxCheckEngine::AddMessage(uint8_t kind, const char* file, const char* s
         if (!collapsed) {
             collapsed = true;
             const std::string lines = LinesText(first, -1);
-            const SyntaxMessage* listed = message.get();
+            SyntaxMessage* listed = message.get();
             messages.push_back(std::move(message));
             InsertListRow(kind == 0 ? RowCollapsedError : RowCollapsedWarning, kind == 0 ? "Fehler" : "Warnung",
                           codeText.c_str(), file, lines.c_str(), listed->text.c_str(), listed);
@@ -400,7 +401,7 @@ void SyntaxCheckEngine::AddMessage(uint8_t kind, const char* file, const char* s
         message->lastLine = last;
         message->text = FillPlaceholders(SyntaxMessageText(kind, code), arguments);
         const std::string lines = LinesText(first, last);
-        const SyntaxMessage* listed = message.get();
+        SyntaxMessage* listed = message.get();
         messages.push_back(std::move(message));
         InsertListRow(kind == 0 ? RowError : RowWarning, kind == 0 ? "Fehler" : "Warnung", codeText.c_str(), file,
                       lines.c_str(), listed->text.c_str(), listed);
@@ -425,7 +426,7 @@ void SyntaxCheckEngine::SetMessageInfo(const char* info) {
 }
 
 void SyntaxCheckEngine::InsertListRow(int image, const char* word, const char* codeText, const char* file,
-                                      const char* linesText, const char* text, const SyntaxMessage* message) {
+                                      const char* linesText, const char* text, SyntaxMessage* message) {
     SyntaxListRow row;
     row.image = image;
     row.word = word;
@@ -434,13 +435,13 @@ void SyntaxCheckEngine::InsertListRow(int image, const char* word, const char* c
     row.linesText = linesText;
     row.text = text;
     row.message = message;
-    if (listSink) listSink->InsertRow(row);
+    if (TheSyntaxListSink) TheSyntaxListSink->InsertRow(row);
     rows.push_back(std::move(row));
 }
 
 void SyntaxCheckEngine::ClearListView() {
     rows.clear();
-    if (listSink) listSink->Clear();
+    if (TheSyntaxListSink) TheSyntaxListSink->Clear();
 }
 
 void SyntaxCheckEngine::FreeMessages() { messages.clear(); }

@@ -56,7 +56,7 @@ struct SyntaxListRow {
     std::string fileName;   // column 2: the last path component
     std::string linesText;  // column 3
     std::string text;       // column 4
-    const SyntaxMessage* message = nullptr;  // null for the plain rows
+    SyntaxMessage* message = nullptr;  // null for the plain rows
 };
 
 // Where the rows go besides the engine's own copy: the program's list view.
@@ -66,6 +66,11 @@ public:
     virtual void InsertRow(const SyntaxListRow& row) = 0;
     virtual void Clear() = 0;
 };
+
+// The program's list view, set by the main window when it makes the list
+// (app/syntax_list_win32.cpp); null in tools and native tests. Every engine
+// shows its rows there, whenever it was made.
+extern SyntaxListSink* TheSyntaxListSink;
 
 using SyntaxLineHook = int (*)(char* line);
 
@@ -155,7 +160,7 @@ public:
                     const char* arguments);
     void SetMessageInfo(const char* info);
     void InsertListRow(int image, const char* word, const char* codeText, const char* file,
-                       const char* linesText, const char* text, const SyntaxMessage* message);
+                       const char* linesText, const char* text, SyntaxMessage* message);
     void ClearListView();
     void FreeMessages();
     void AddSkippedNote();
@@ -171,7 +176,6 @@ public:
     int32_t WarningCount() const { return warningCount; }
     bool CheckRunning() const { return checkRunning; }
     const SyntaxCheckInput& Input() const { return input; }
-    void SetListSink(SyntaxListSink* sink) { listSink = sink; }
 
 private:
     void AddMessage(uint8_t kind, const char* file, const char* sourceLine, int32_t first, int32_t last,
@@ -181,7 +185,6 @@ private:
 
     std::vector<std::unique_ptr<SyntaxMessage>> messages;
     std::vector<SyntaxListRow> rows;
-    SyntaxListSink* listSink = nullptr;
     SyntaxCheckInput input;
     SourceStream source;
     bool sourceOpened = false;
