@@ -162,7 +162,13 @@ void CollectGlobalDeclarations(const std::string& text) {
         switch (line[0]) {
         case 'c':
         case 's':
-            if (!hasValue) AddUserTypeName(name.c_str());
+            // With a value the plug-in gives the members too: registered as
+            // the class or struct line of the source would be.
+            if (hasValue) {
+                CollectArraysAndClasses(((line[0] == 'c' ? "class " : "struct ") + name + "=" + value).c_str());
+            } else {
+                AddUserTypeName(name.c_str());
+            }
             break;
         case 'f':
             AddPluginFunction(name, value, hasValue);

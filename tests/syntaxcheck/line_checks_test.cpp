@@ -249,3 +249,36 @@ TEST(ClassChecks, ClassesDerivingInACircleEndTheWalk) {
     ASSERT_TRUE(harness.Run("class a = b, x%\nclass b = a, y%\n"));
     EXPECT_NE(harness.Codes().find("E0042"), std::string::npos) << harness.Codes();
 }
+
+TEST(PassOne, PluginDeclarationLines) {
+    struct PluginCase {
+        const char* extraText;  // as plug-ins append it, each line with its end
+        const char* source;
+        const char* findings;
+    } const cases[] = {
+        {"", "declare x%\nx% = myfunc(1)\n", "E0020 2 Funktion myfunc() nicht gefunden.\n"},
+        {"f;myfunc;2\n", "declare x%\nx% = myfunc(1, 2)\nx% = myfunc(1)\n",
+         "E0005 3 Falsche Anzahl \xFC" "bergebener Funktionsparameter.\n"},
+        {"f;myfunc\n", "declare x%\nx% = myfunc(1)\nx% = myfunc(1, 2, 3)\n", ""},
+        {"f;myfunc;999\n", "declare x%\nx% = myfunc()\nx% = myfunc(1, 2, 3)\n", ""},
+        {"", "myproc 1\n", "E0018 1 Prozedur myproc nicht gefunden.\n"},
+        {"p;myproc\n", "myproc 1\n", ""},
+        {"v;g%\n", "g% = 1\n", ""},
+        {"V;G%\r\nv;h$\r\n", "g% = 1\nh$ = \"a\"\n", ""},
+        // Another kind letter, or no ";": ignored.
+        {"x;g%\nv g%\n\n", "g% = 1\n", "E0009 1 Variable g% nicht deklariert.\n"},
+        {"", "declare o#\no# = new(pt)\n", "E0025 2 Klasse/Struktur pt nicht definiert.\n"},
+        {"c;pt\n", "declare o#\no# = new(pt)\n", ""},
+        {"s;pt\n", "declare o#\ndim o#, pt\n", ""},
+        // With a value: the members too, as the class line of the source.
+        {"c;pt;x&, y&\n", "declare o#\no# = new(pt)\no#.x& = 1\n", ""},
+        {"s;pt;y&\n", "declare o#\ndim o#, pt\no#.x& = 1\n", "E0009 3 Variable x& nicht deklariert.\n"},
+        {"s;pt;y&\n", "declare o#\ndim o#, pt\no#.y& = 1\n", ""},
+    };
+    for (const PluginCase& c : cases) {
+        CheckHarness harness;
+        harness.input.extraText = c.extraText;
+        ASSERT_TRUE(harness.Run(c.source));
+        EXPECT_EQ(Joined(harness.Findings()), c.findings) << c.extraText << " | " << c.source;
+    }
+}
