@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/cp1252.h"
+
 namespace {
 
 // Index n holds the text of code n; index 0 is unused.
@@ -75,7 +77,18 @@ void AppendResourceString(std::string& out, int32_t id, const char* text) {
     std::snprintf(head, sizeof head, "    %d, \"", static_cast<int>(id));
     out += head;
     for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
-        if (*p >= 0x80 || *p == '"' || *p == '\\') {
+        if (*p >= 0x80) {
+            // The program's resource script is UTF-8: windres drops a string
+            // that holds an escaped byte which is not UTF-8 on its own.
+            const unsigned short c = Cp1252ToUnicode(*p);
+            if (c < 0x800) {
+                out += static_cast<char>(0xC0 | (c >> 6));
+            } else {
+                out += static_cast<char>(0xE0 | (c >> 12));
+                out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            }
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (*p == '"' || *p == '\\') {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\%03o", *p);
             out += escape;
@@ -96,7 +109,8 @@ const char* SyntaxMessageText(int kind, int32_t code) {
 std::string FormatSyntaxMessageResources() {
     std::string out =
         "// The texts of the syntax checker's messages, written by qvx-syntax-messages-rc\n"
-        "// from syntaxcheck/syntax_message_texts.cpp; do not edit by hand.\n"
+        "// from syntaxcheck/syntax_message_texts.cpp; do not edit by hand. UTF-8, as the\n"
+        "// program's resource script.\n"
         "STRINGTABLE\nBEGIN\n";
     for (int32_t code = 1; code <= HighestErrorCode; ++code) {
         AppendResourceString(out, ErrorTextBase + code, ErrorTexts[code]);

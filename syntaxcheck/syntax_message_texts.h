@@ -15,6 +15,6 @@ constexpr int32_t HighestWarningCode = 15;
 // The text of error or warning code (kind 0 error, 1 warning); "" for a code
 // without a text.
 const char* SyntaxMessageText(int kind, int32_t code);
-// The resource script fragment: one STRINGTABLE with every text, CP1252
-// bytes written as octal escapes.
+// The resource script fragment: one STRINGTABLE with every text, in UTF-8
+// as the program's resource script is.
 std::string FormatSyntaxMessageResources();

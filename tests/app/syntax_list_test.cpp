@@ -17,6 +17,7 @@
 #include "project/gui_services_console.h"
 #include "support/syntax_check_harness.h"
 #include "support/win32_windows.h"
+#include "syntaxcheck/syntax_message_texts.h"
 
 // What the main window provides in the program.
 HINSTANCE ProgramInstance = nullptr;
@@ -390,6 +391,20 @@ TEST_F(SyntaxListTest, SavingTheReportAndAFailedSave) {
     const std::string missing = harness.folder.File("kein Ordner\\syntax.txt");
     EXPECT_FALSE(SaveSyntaxReport(missing.c_str()));
     EXPECT_EQ(ConsoleMessageBoxes, "Fehler: Der Bericht konnte nicht gespeichert werden:\n" + missing + "\n");
+}
+
+// The program's string resources hold every message text as the checker's
+// table does, umlauts included (a script that windres misreads drops them).
+TEST(SyntaxMessageResources, EveryTextAsInTheTable) {
+    for (int kind = 0; kind <= 1; ++kind) {
+        const int32_t highest = kind == 0 ? HighestErrorCode : HighestWarningCode;
+        for (int32_t code = 1; code <= highest; ++code) {
+            char text[512] = "";
+            LoadStringA(GetModuleHandleA(nullptr), (kind == 0 ? ErrorTextBase : WarningTextBase) + code, text,
+                        sizeof text);
+            EXPECT_STREQ(text, SyntaxMessageText(kind, code)) << kind << " " << code;
+        }
+    }
 }
 
 }  // namespace
