@@ -19,8 +19,6 @@ namespace {
 
 bool Begins(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
 
-const char OperatorFunctionNames[] = "add,sub,mul,div,div&,pow,mod,or,and,equ,neq,lt,gt,add$,equ$,neq$,lt$,gt$";
-
 bool CheckNumberLiteral(const std::string& text) {
     std::string copy = WithoutBlanks(text);
     for (char& c : copy) c = static_cast<char>(ToUpperCp1252(static_cast<unsigned char>(c)));
@@ -97,7 +95,7 @@ void CheckDefinitions(const char* line) {
         }
         return;
     }
-    if (IsProfanVersionAtLeast(11) && std::strstr(OperatorFunctionNames, rest.substr(0, open).c_str())) return;
+    if (IsOperatorFunctionName(rest.substr(0, open))) return;
     const std::string key = WithoutBlanks(std::string_view(rest).substr(0, open + 1));
     if (DefinitionNames.count(key)) {
         ReportCurrentWarning(8, (key + ")").c_str());

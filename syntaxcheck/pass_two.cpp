@@ -43,8 +43,6 @@ const LineCheck LineChecks[] = {
     CheckImportFunctionNames,
 };
 
-const char OperatorFunctionNames[] = "add,sub,mul,div,div&,pow,mod,or,and,equ,neq,lt,gt,add$,equ$,neq$,lt$,gt$";
-
 void EnterProcedure(const std::string& name) {
     CurrentProcedureName = name;
     ProcedureNameStack.push_back(name);
@@ -82,7 +80,7 @@ std::string TrackProcedures(std::string line, bool* subproc) {
             ReportCurrentWarning(7, name.c_str());
         } else if (!CommandTable.count(name) && !FunctionTable.count(name)) {
             DefinedProcedures.insert(name);
-        } else if (!(IsProfanVersionAtLeast(11) && std::strstr(OperatorFunctionNames, name.c_str()))) {
+        } else if (!IsOperatorFunctionName(name)) {
             ReportCurrentWarning(12, name.c_str());
         }
     } else if (line == "endproc") {

@@ -51,10 +51,6 @@ SyntaxListSink* TheSyntaxListSink = nullptr;
 
 namespace {
 
-// Functions that language version 11 writes as operators: neither funcdb.dat
-// nor a procedure or DEF of that name stands for them.
-const char OperatorFunctionNames[] = "add,sub,mul,div,div&,pow,mod,or,and,equ,neq,lt,gt,add$,equ$,neq$,lt$,gt$";
-
 const char* const PredeclaredNameList[] = {"dim!", "dim$", "dim%", "dim&", "listboxitem$",
                                            "list!", "list$", "list%", "list&"};
 
@@ -199,6 +195,12 @@ void PassProgress::Advance(int32_t result, int32_t lines) {
     }
 }
 
+bool IsOperatorFunctionName(const std::string& name) {
+    static const char OperatorFunctionNames[] =
+        "add,sub,mul,div,div&,pow,mod,or,and,equ,neq,lt,gt,add$,equ$,neq$,lt$,gt$";
+    return IsProfanVersionAtLeast(11) && std::strstr(OperatorFunctionNames, name.c_str());
+}
+
 std::string SyntaxCodeText(char letter, int32_t code) {
     char text[24];
     std::snprintf(text, sizeof text, "%c%04d", letter, static_cast<int>(code));
@@ -223,7 +225,7 @@ void SyntaxCheckEngine::LoadLanguageTables() {
         const size_t tab = line.find('\t');
         if (tab == std::string::npos) continue;
         const std::string name = line.substr(0, tab);
-        if (IsProfanVersionAtLeast(11) && std::strstr(OperatorFunctionNames, name.c_str())) continue;
+        if (IsOperatorFunctionName(name)) continue;
         FunctionTable.emplace(name, ParseSignatureList(line.c_str() + tab + 1));
     }
     if (!FunctionTableLoaded) {

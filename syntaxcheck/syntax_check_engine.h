@@ -217,6 +217,12 @@ void SetSyntaxMessageInfo(const char* info);
 void ReportCurrentError(int32_t code, const char* arguments = nullptr);
 void ReportCurrentWarning(int32_t code, const char* arguments = nullptr);
 
+// Language version 11 writes these functions as operators: neither
+// funcdb.dat nor a procedure or DEF of that name stands for them. The name
+// counts when it occurs anywhere in the list, as the checker has always read
+// it; false before version 11.
+bool IsOperatorFunctionName(const std::string& name);
+
 // "E0009", "W0012".
 std::string SyntaxCodeText(char letter, int32_t code);
 
