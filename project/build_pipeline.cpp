@@ -290,9 +290,11 @@ void FinishBuild(Project* project) {
         if (project->buildStep < 9) {
             *log << "\n" << project->abortMessage << "\n" << std::flush;
         } else {
-            const int32_t lines = TheTranslationEngine->lineCount - 3;
+            // The engine counts the program's own lines; the include marker
+            // lines of the prepared file are not among them.
+            const int32_t lines = TheTranslationEngine->lineCount;
             *log << "\nProjekt erfolgreich übersetzt!\n" << std::flush;
-            *log << "[" << lines << (lines <= 1 ? " Zeile in " : " Zeilen in ")
+            *log << "[" << lines << (lines == 1 ? " Zeile in " : " Zeilen in ")
                  << TheTranslationEngine->translateTimeMs << " ms]\n"
                  << std::flush;
         }

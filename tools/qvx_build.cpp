@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
         built = project.buildStep == -1 && !project.writeFailed && !project.abortFlag;
     }
     CurrentProject = nullptr;
-    delete TheTranslationEngine;
+    delete RunningTranslationEngine();
     TheTranslationEngine = nullptr;
     FreeStringRegexps();
 

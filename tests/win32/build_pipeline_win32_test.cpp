@@ -162,7 +162,7 @@ protected:
         ConsoleMessageBoxes.clear();
     }
     void TearDown() override {
-        delete TheTranslationEngine;
+        delete RunningTranslationEngine();
         TheTranslationEngine = nullptr;
         FreeStringRegexps();
         CurrentProject = nullptr;

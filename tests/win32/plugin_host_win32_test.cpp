@@ -88,7 +88,7 @@ protected:
         UnloadPlugins();
         ForgetRegistryKeys();
         for (HMENU menu : menus) DestroyMenu(menu);
-        delete TheTranslationEngine;
+        delete RunningTranslationEngine();
         TheTranslationEngine = nullptr;
         FreeStringRegexps();
         CurrentProject = nullptr;

@@ -1,0 +1,116 @@
+// The report in the log at the end of a whole build: how many lines of the
+// program were translated. A native build with our data folder and stand-ins
+// for the resource objects and run-time libraries.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "engine/command_line.h"
+#include "engine/log_stream.h"
+#include "engine/settings.h"
+#include "engine/string_protection.h"
+#include "engine/translation_engine.h"
+#include "project/gui_services_console.h"
+#include "project/project.h"
+#include "support/temp_folder.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class BuildReport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::strcpy(savedProgramDirectory, ProgramDirectory);
+        SetDefaultSettings();
+        const fs::path repository = fs::path(QVX_FIXTURES_DIR) / ".." / "..";
+        for (const auto& entry : fs::directory_iterator(repository / "data")) {
+            if (entry.path().extension() == ".dat") {
+                program.Write("data/" + entry.path().filename().string(), TempFolder::ReadFile(entry.path().string()));
+            }
+        }
+        for (const char* resource : {"resmd.dat", "xresmd.dat", "resb.dat", "xresb.dat"}) {
+            program.Write(std::string("data/") + resource, "res");
+        }
+        fs::copy(repository / "runtime" / "include", program.path / "include", fs::copy_options::recursive);
+        for (const char* library : {"plibbase.lib", "plibstr.lib", "plibwin.lib", "plibtxt.lib", "plibgdi.lib",
+                                    "plibfile.lib", "plibdb.lib", "plibdde.lib", "plibftp.lib", "plibsmtp.lib",
+                                    "plibsql.lib", "plibgl.lib"}) {
+            program.Write(std::string("lib/devcpp5/") + library, "");
+        }
+        std::strcpy(ProgramDirectory, program.path.string().c_str());
+        savedOptions = TheCommandLineOptions;
+        TheCommandLineOptions.silent = 1;
+        TheCommandLineOptions.noCheck = 1;
+        CompileStringRegexps();
+        TheTranslationEngine = new TranslationEngine();
+        // The log's text collects here, whichever platform's window stands
+        // behind the stream.
+        TheLogStream = new LogStream(nullptr);
+        TheLogStream->rdbuf(&logText);
+        ConsoleMessageBoxes.clear();
+    }
+    void TearDown() override {
+        delete TheLogStream;
+        TheLogStream = nullptr;
+        delete RunningTranslationEngine();
+        TheTranslationEngine = nullptr;
+        FreeStringRegexps();
+        CurrentProject = nullptr;
+        TheCommandLineOptions = savedOptions;
+        std::strcpy(ProgramDirectory, savedProgramDirectory);
+        SetDefaultSettings();
+    }
+
+    // The log of one build of main.prf.
+    std::string LogOfBuild() {
+        // A build ends by reading the settings again (under Wine from the
+        // registry): the compiler kind is set for each build.
+        Compiler = DEVCPP5;
+        Project project;
+        CurrentProject = &project;
+        project.Init(source.File("main.prf").c_str(), output.path.string().c_str());
+        project.NormalizePaths();
+        EXPECT_TRUE(project.Validate()) << ConsoleMessageBoxes;
+        logText.str("");
+        project.Build();
+        CurrentProject = nullptr;
+        return logText.str();
+    }
+
+    TempFolder program;
+    TempFolder source;
+    TempFolder output;
+    std::stringbuf logText;
+    CommandLineOptions savedOptions;
+    char savedProgramDirectory[sizeof ProgramDirectory];
+};
+
+// The count is of the program's lines as translated: included lines count,
+// the include and directive lines that the expansion replaced do not.
+TEST_F(BuildReport, CountsTheTranslatedLines) {
+    struct Case {
+        const char* source;
+        const char* report;
+    } const cases[] = {
+        {"print 1\r\n", "[1 Zeile in "},
+        {"print 1\r\nprint 2\r\n", "[2 Zeilen in "},
+        {"print 1\r\nprint 2", "[2 Zeilen in "},
+        {"declare a%\r\n\r\na% = 1\r\nprint a%\r\n", "[4 Zeilen in "},
+        {"$I two.inc\r\nprint 3\r\n", "[3 Zeilen in "},
+        {"$IFDEF NIRGENDS\r\nprint 1\r\n$ENDIF\r\nprint 2\r\n", "[1 Zeile in "},
+        {"", "[0 Zeilen in "},
+    };
+    source.Write("two.inc", "print 1\r\nprint 2\r\n");
+    for (const auto& c : cases) {
+        source.Write("main.prf", c.source);
+        const std::string log = LogOfBuild();
+        EXPECT_NE(log.find("Projekt erfolgreich \xFC" "bersetzt!\n"), std::string::npos) << c.source << "\n" << log;
+        EXPECT_NE(log.find(c.report), std::string::npos) << c.source << "\n" << log;
+    }
+}
+
+}  // namespace
