@@ -29,3 +29,51 @@ inline bool FillProgramFolder(const TempFolder& program) {
     }
     return realLibraries;
 }
+
+#ifdef _WIN32
+#include <cstring>
+
+#include "engine/settings.h"
+#include "engine/string_protection.h"
+#include "engine/translation_engine.h"
+#include "project/gui_services_console.h"
+#include "project/project.h"
+
+// What a whole build under Wine needs around it, for one test: the program
+// folder filled, the default settings with that folder and the Dev-C++ 5
+// kind with backslashes (also in the registry), the string regexps and a
+// translation engine. The destructor puts the program folder and the
+// settings in memory back.
+class WholeBuildScope {
+public:
+    WholeBuildScope() {
+        std::strcpy(savedProgramDirectory, ProgramDirectory);
+        SetDefaultSettings();
+        realLibraries = FillProgramFolder(program);
+        std::strcpy(ProgramDirectory, program.path.string().c_str());
+        Compiler = DEVCPP5;
+        DirectorySeparator = 1;
+        // A build without make reloads the settings: it must find these.
+        WriteSettings();
+        CompileStringRegexps();
+        TheTranslationEngine = new TranslationEngine();
+        ConsoleMessageBoxes.clear();
+    }
+    ~WholeBuildScope() {
+        delete RunningTranslationEngine();
+        TheTranslationEngine = nullptr;
+        FreeStringRegexps();
+        CurrentProject = nullptr;
+        std::strcpy(ProgramDirectory, savedProgramDirectory);
+        SetDefaultSettings();
+    }
+    WholeBuildScope(const WholeBuildScope&) = delete;
+    WholeBuildScope& operator=(const WholeBuildScope&) = delete;
+
+    TempFolder program;
+    bool realLibraries = false;
+
+private:
+    char savedProgramDirectory[sizeof ProgramDirectory];
+};
+#endif
