@@ -30,6 +30,27 @@ void WriteCalvasterOptions(const CalvasterOptions& options, unsigned char block[
     std::memcpy(block, &stored, sizeof stored);
 }
 
+const char* const AdvancedBlockGuids[3] = {
+    "{AC9F92C9-BA10-40D0-9F9A-837400C186F3}",
+    "{AC9F92C9-BA10-40D0-9F9A-837400C186F4}",
+    "{AC9F92C9-BA10-40D0-9F9A-837400C186F5}",
+};
+
+AdvancedPaths ReadAdvancedPaths(const AdvancedCompilerSettings& settings) {
+    return {FieldText(settings.CompilerPath, sizeof settings.CompilerPath),
+            FieldText(settings.LinkerPath, sizeof settings.LinkerPath),
+            FieldText(settings.IncludePaths, sizeof settings.IncludePaths),
+            FieldText(settings.LibraryPaths, sizeof settings.LibraryPaths)};
+}
+
+void WriteAdvancedPaths(const AdvancedPaths& paths, AdvancedCompilerSettings* settings) {
+    std::memset(settings, 0, sizeof *settings);
+    SetFieldText(settings->CompilerPath, sizeof settings->CompilerPath, paths.compiler);
+    SetFieldText(settings->LinkerPath, sizeof settings->LinkerPath, paths.linker);
+    SetFieldText(settings->IncludePaths, sizeof settings->IncludePaths, paths.includes);
+    SetFieldText(settings->LibraryPaths, sizeof settings->LibraryPaths, paths.libraries);
+}
+
 int32_t TranslationOptions::* const ChangeFlags[7] = {
     &TranslationOptions::UseTrueColorOn,       &TranslationOptions::UseFloatDiskFreeSize,
     &TranslationOptions::SupportLocalArrays,   &TranslationOptions::SupportDirectStrings,

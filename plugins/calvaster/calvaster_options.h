@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "engine/settings.h"  // TranslationOptions, CompilerSettings
 
@@ -34,6 +35,28 @@ bool IsOlderCalvasterLayout(const unsigned char block[kCalvasterBlockSize]);
 CalvasterOptions ReadCalvasterOptions(const unsigned char block[kCalvasterBlockSize]);
 // The options into a block, with the dialog-address field 0.
 void WriteCalvasterOptions(const CalvasterOptions& options, unsigned char block[kCalvasterBlockSize]);
+
+// The project's own compiler, linker, include and library folders, kept in
+// three data-only blocks of 512 bytes (the GUIDs below, in order).
+struct AdvancedCompilerSettings {
+    char CompilerPath[260];
+    char LinkerPath[260];
+    char IncludePaths[508];  // folders separated by ";"
+    char LibraryPaths[508];
+};
+static_assert(sizeof(AdvancedCompilerSettings) == kAdvancedCompilerSettingsSize,
+              "stored project files rely on this layout");
+extern const char* const AdvancedBlockGuids[3];
+
+// The four texts of the blocks, each read up to its NUL or the end of its
+// field, never further.
+struct AdvancedPaths {
+    std::string compiler, linker, includes, libraries;
+};
+AdvancedPaths ReadAdvancedPaths(const AdvancedCompilerSettings& settings);
+// The texts into the fields, each cut to fit and NUL-terminated, the rest
+// of every field zero.
+void WriteAdvancedPaths(const AdvancedPaths& paths, AdvancedCompilerSettings* settings);
 
 // The seven flags of the "XProfan-Änderungen aktivieren" box, in dialog order.
 extern int32_t TranslationOptions::* const ChangeFlags[7];

@@ -8,12 +8,15 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "engine/heap_strings.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
 #include "engine/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/plugin_host.h"
+#include "plugins/calvaster/calvaster_options.h"
 #include "project/project.h"
 #include "support/program_folder.h"
 #include "support/run_programs.h"
@@ -25,6 +28,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char ZindrelGuid[] = "{421A98A2-A185-4292-B551-A1161020F697}";
+constexpr char CalvasterGuid[] = "{AC9F92C9-BA10-40D0-9F9A-837400C186F2}";
 
 const char Program[] = "declare s$\r\ns$ = \"fertig\"\r\nprint s$\r\n";
 
@@ -56,6 +60,7 @@ protected:
     static std::string CompilerFolder() {
         return (fs::path(QVX_BINARY_DIR) / "compilers" / "devcpp5-x86_64").string();
     }
+    static std::string CompilerBin() { return CompilerFolder() + "\\bin"; }
 
     // Puts the built plug-in into the program's plugins folder, loads it and
     // activates it.
@@ -78,10 +83,10 @@ protected:
     }
 
     // The project's data for a plug-in, stored as the project page stores it.
-    void SetProjectData(const char* blockGuid, const void* data) {
+    void SetProjectData(const char* blockGuid, const void* data, int dataOnly = 0) {
         auto setData = HostFunction<HostPluginDataSetter>(PrepareHostApiTable(RunManually), HostSetPluginDataSlot);
         ASSERT_NE(setData, nullptr);
-        setData(blockGuid, data, 0);
+        setData(blockGuid, data, dataOnly);
     }
 
     void Build() {
@@ -164,5 +169,81 @@ TEST_F(PluginBuild, ZindrelTakesTheGlobalLinesForAProjectWithoutData) {
     EXPECT_EQ(bat.rfind("@ echo global main\r\n", 0), 0u) << bat;
     EXPECT_NE(bat.find("mingw32-make.exe"), std::string::npos) << bat;
 }
+
+// Calvaster's options in both stored layouts: the older one keeps the
+// compiler path at 76 and must be converted before it is applied.
+CalvasterOptions ProjectOptions(const std::string& compilerFolder) {
+    CalvasterOptions options = {};
+    GetTranslationOptions(&options.Translation);
+    GetCompilerSettings(&options.Compiler);
+    options.Translation.RemoveComments = 1;
+    SetFieldText(options.Compiler.CompilerPath, sizeof options.Compiler.CompilerPath, compilerFolder);
+    options.Compiler.UseAdvancedSettings = 1;
+    return options;
+}
+
+void StoreOptions(const CalvasterOptions& options, bool olderLayout, unsigned char block[PluginDataSize]) {
+    WriteCalvasterOptions(options, block);
+    if (!olderLayout) return;
+    std::memset(block + 76, 0, sizeof options.Compiler.CompilerPath + 8);
+    std::strcpy(reinterpret_cast<char*>(block + 76), options.Compiler.CompilerPath);
+}
+
+struct CalvasterCase {
+    bool olderLayout;
+    bool autoMake;
+};
+
+class CalvasterBuild : public PluginBuild, public ::testing::WithParamInterface<CalvasterCase> {};
+
+TEST_P(CalvasterBuild, AppliesTheProjectsOptionsForOneBuild) {
+    const CalvasterCase c = GetParam();
+    {
+        Install("calvaster.qvp", CalvasterGuid);
+        source.Write("main.prf", "declare s$ ' Kommentar im Quelltext\r\ns$ = \"fertig\"\r\nprint s$\r\n");
+        RemoveComments = 0;
+        UseAdvancedSettings = 0;
+        ReplacePathList(&AdvancedCompilerPaths.IncludePaths, "Z:\\host\\include");
+        WriteSettings();
+        const std::string hostCompiler = CompilerPath;
+        const std::string projectCompiler = (fs::path(QVX_BINARY_DIR) / "compilers" / "devcpp5-i686").string();
+
+        StartProject();
+        Project& p = project;
+        p.autoMake = c.autoMake ? 1 : 0;
+        unsigned char block[PluginDataSize];
+        StoreOptions(ProjectOptions(projectCompiler), c.olderLayout, block);
+        SetProjectData(CalvasterGuid, block);
+        AdvancedCompilerSettings advanced;
+        WriteAdvancedPaths({"", "", "Z:\\projekt\\include", ""}, &advanced);
+        for (int i = 0; i < 3; ++i) {
+            SetProjectData(AdvancedBlockGuids[i], reinterpret_cast<unsigned char*>(&advanced) + i * PluginDataSize, 1);
+        }
+        Build();
+
+        const std::string folder = p.outputFolder;
+        EXPECT_EQ(TempFolder::ReadFile(folder + "main.cpp").find("Kommentar"), std::string::npos)
+            << "the project removes comments";
+        EXPECT_NE(MakeBat().find("devcpp5-i686\\bin\\mingw32-make.exe"), std::string::npos) << MakeBat();
+        EXPECT_NE(TempFolder::ReadFile(folder + "Makefile").find("projekt"), std::string::npos)
+            << TempFolder::ReadFile(folder + "Makefile");
+        if (c.autoMake) {
+            EXPECT_EQ(RemoveComments, 1) << "in effect until make has run";
+            FinishMake();
+        }
+        EXPECT_EQ(RemoveComments, 0);
+        EXPECT_EQ(UseAdvancedSettings, 0);
+        EXPECT_EQ(std::string(CompilerPath), hostCompiler);
+        EXPECT_STREQ(AdvancedCompilerPaths.IncludePaths, "Z:\\host\\include");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CalvasterBuild,
+                         ::testing::Values(CalvasterCase{false, true}, CalvasterCase{false, false},
+                                           CalvasterCase{true, true}),
+                         [](const ::testing::TestParamInfo<CalvasterCase>& info) {
+                             return std::string(info.param.olderLayout ? "OlderLayout" : "CurrentLayout") +
+                                    (info.param.autoMake ? "WithMake" : "WithoutMake");
+                         });
 
 }  // namespace

@@ -1,0 +1,265 @@
+// The settings dialogs of the program's own plug-ins as real windows under
+// Wine: ChangeSettings is called as the project page and the settings menu
+// call it, on a host window that hands out the table, and a second thread
+// works the dialog as a user would, then the block and the registry show
+// what was stored.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "engine/heap_strings.h"
+#include "engine/settings.h"
+#include "plugins/calvaster/calvaster_options.h"
+#include "project/host_api.h"
+#include "project/plugin_host.h"
+#include "project/project.h"
+#include "support/win32_windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char ZindrelGuid[] = "{421A98A2-A185-4292-B551-A1161020F697}";
+
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == GetHostApiMessage) return reinterpret_cast<LRESULT>(PrepareHostApiTable(RunManually));
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// Polls for a dialog with that title until it is shown (a dialog becomes
+// visible once its initialisation is over); null after ten seconds.
+HWND WaitForWindow(const char* title) {
+    for (int i = 0; i < 500; ++i) {
+        HWND window = FindWindowA("#32770", title);
+        if (window && IsWindowVisible(window)) return window;
+        Sleep(20);
+    }
+    return nullptr;
+}
+
+std::string ItemText(HWND dialog, int id) {
+    char text[1024] = "";
+    GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+std::string PluginKey(const char* guid) { return std::string(SettingsRegistryKey) + "\\Plug-Ins\\" + guid; }
+
+class PluginDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!CanCreateWindows()) GTEST_SKIP() << "no windows here";
+        WNDCLASSA windowClass = {};
+        windowClass.lpfnWndProc = HostWindowProc;
+        windowClass.hInstance = GetModuleHandleA(nullptr);
+        windowClass.lpszClassName = "PluginDialogHost";
+        RegisterClassA(&windowClass);
+        host = CreateWindowA("PluginDialogHost", "Host", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                             GetModuleHandleA(nullptr), nullptr);
+        ASSERT_NE(host, nullptr);
+        std::strcpy(savedVersion, VersionText);
+    }
+    void TearDown() override {
+        std::strcpy(VersionText, savedVersion);
+        if (module) FreeLibrary(module);
+        if (host) DestroyWindow(host);
+        RegDeleteTreeA(HKEY_CURRENT_USER, PluginKey(ZindrelGuid).c_str());
+    }
+
+    void Load(const char* file) {
+        module = LoadLibraryA((fs::path(QVX_BINARY_DIR) / "bin" / "plugins" / file).string().c_str());
+        ASSERT_NE(module, nullptr) << file;
+        changeSettings = reinterpret_cast<PluginChangeSettingsExport>(
+            reinterpret_cast<void*>(GetProcAddress(module, "ChangeSettings")));
+        ASSERT_NE(changeSettings, nullptr);
+    }
+
+    // ChangeSettings on this thread; the user's part on another, once the
+    // window with that title is open.
+    int ChangeSettingsWith(void* block, const char* title, const std::function<void(HWND)>& user) {
+        bool found = false;
+        std::thread driver([&] {
+            HWND dialog = WaitForWindow(title);
+            found = dialog != nullptr;
+            if (dialog) user(dialog);
+        });
+        const int result = changeSettings(host, block);
+        driver.join();
+        EXPECT_TRUE(found) << title;
+        return result;
+    }
+
+    HWND host = nullptr;
+    HMODULE module = nullptr;
+    PluginChangeSettingsExport changeSettings = nullptr;
+    char savedVersion[sizeof VersionText];
+};
+
+void Press(HWND dialog, int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+TEST_F(PluginDialog, ZindrelShowsAndStoresTheProjectsLines) {
+    Load("zindrel.qvp");
+    unsigned char block[PluginDataSize] = {};
+    std::strcpy(reinterpret_cast<char*>(block), "echo %PN%\n\ndir\xFF"
+                                                "del x");
+    std::string before, after, remaining;
+    const int result = ChangeSettingsWith(block, "Einstellungen - Zindrel", [&](HWND dialog) {
+        before = ItemText(dialog, 1000);
+        after = ItemText(dialog, 1001);
+        remaining = ItemText(dialog, 1003);
+        SetDlgItemTextA(dialog, 1000, "eins\r\n\r\nzwei");
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(before, "echo %PN%\r\ndir\r\n");
+    EXPECT_EQ(after, "del x\r\n");
+    EXPECT_EQ(remaining, "Verbleibende Zeichen: 477");  // 500 - 16 - 7, line ends count two
+    // The empty line stays in the text; it is dropped when make.bat is written.
+    EXPECT_STREQ(reinterpret_cast<const char*>(block), "eins\n\nzwei\xFF"
+                                                       "del x\n");
+}
+
+TEST_F(PluginDialog, ZindrelCancelLeavesTheBlockAndTheRegistry) {
+    Load("zindrel.qvp");
+    unsigned char block[PluginDataSize];
+    std::memset(block, 'a', sizeof block);  // a block without a NUL
+    unsigned char original[PluginDataSize];
+    std::memcpy(original, block, sizeof block);
+    std::string remaining;
+    const int result = ChangeSettingsWith(block, "Einstellungen - Zindrel", [&](HWND dialog) {
+        remaining = ItemText(dialog, 1003);
+        SetDlgItemTextA(dialog, 1000, "geändert");
+        Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(remaining, "Verbleibende Zeichen: 0");
+    EXPECT_EQ(std::memcmp(block, original, sizeof block), 0);
+    HKEY key = nullptr;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, PluginKey(ZindrelGuid).c_str(), 0, KEY_READ, &key), ERROR_SUCCESS);
+    if (key) RegCloseKey(key);
+}
+
+TEST_F(PluginDialog, ZindrelsGlobalLinesAreWrittenBackEvenAfterCancel) {
+    Load("zindrel.qvp");
+    const int result = ChangeSettingsWith(nullptr, "Einstellungen - Zindrel",
+                                          [&](HWND dialog) { Press(dialog, IDCANCEL); });
+    EXPECT_EQ(result, 1);
+    char data[600] = "fehlt";
+    DWORD size = sizeof data;
+    ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, PluginKey(ZindrelGuid).c_str(), "Data", RRF_RT_REG_SZ, nullptr, data,
+                           &size),
+              ERROR_SUCCESS);
+    EXPECT_STREQ(data, "");
+
+    const int stored = ChangeSettingsWith(nullptr, "Einstellungen - Zindrel", [&](HWND dialog) {
+        SetDlgItemTextA(dialog, 1001, "echo fertig");
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(stored, 0);
+    size = sizeof data;
+    RegGetValueA(HKEY_CURRENT_USER, PluginKey(ZindrelGuid).c_str(), "Data", RRF_RT_REG_SZ, nullptr, data, &size);
+    EXPECT_STREQ(data, "\xFF"
+                       "echo fertig");
+}
+
+TEST_F(PluginDialog, ZindrelRefusesAHostOlderThanItNeeds) {
+    Load("zindrel.qvp");
+    std::strcpy(VersionText, "1.1");
+    unsigned char block[PluginDataSize] = {};
+    std::string text;
+    const int result = ChangeSettingsWith(block, "Hinweis", [&](HWND box) {
+        text = ItemText(box, 0xFFFF);
+        Press(box, IDOK);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(text, "Dieses Plug-In funktioniert erst ab Version 1.1b von Quorvantix");
+}
+
+constexpr char CalvasterGuid[] = "{AC9F92C9-BA10-40D0-9F9A-837400C186F2}";
+
+// The page of the settings dialog that holds the control id.
+HWND PageWith(HWND dialog, int id) {
+    for (HWND page = FindWindowExA(dialog, nullptr, "#32770", nullptr); page;
+         page = FindWindowExA(dialog, page, "#32770", nullptr)) {
+        if (GetDlgItem(page, id)) return page;
+    }
+    return nullptr;
+}
+
+class CalvasterDialog : public PluginDialog {
+protected:
+    void SetUp() override {
+        PluginDialog::SetUp();
+        if (IsSkipped()) return;
+        project.Init("", "");
+        CurrentProject = &project;
+        SetDefaultSettings();
+        SetFieldText(ProfanVersion, sizeof ProfanVersion, "9.0-NT");
+        Load("calvaster.qvp");
+    }
+    void TearDown() override {
+        CurrentProject = nullptr;
+        SetDefaultSettings();
+        PluginDialog::TearDown();
+    }
+    Project project;
+};
+
+TEST_F(CalvasterDialog, CancelOnAFirstConfigurationStoresNothing) {
+    unsigned char block[PluginDataSize] = {};
+    std::string version;
+    const int result = ChangeSettingsWith(block, "Einstellungen - Calvaster", [&](HWND dialog) {
+        version = ItemText(PageWith(dialog, 1007), 1007);
+        Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(version, "9.0-NT") << "a first configuration starts from the host's options";
+    for (unsigned char byte : block) ASSERT_EQ(byte, 0);
+    EXPECT_EQ(project.pluginData.first, nullptr) << "Cancel stores no advanced blocks either";
+}
+
+TEST_F(CalvasterDialog, APresetAndOkStoreTheOptionsWithoutAnAddress) {
+    unsigned char block[PluginDataSize] = {};
+    const int result = ChangeSettingsWith(block, "Einstellungen - Calvaster", [&](HWND dialog) {
+        HWND page = PageWith(dialog, 1007);
+        SendMessageA(page, WM_COMMAND, 40004, 0);  // "XProfan 8.0" from the popup menu
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(result, 0);
+    const CalvasterOptions options = ReadCalvasterOptions(block);
+    EXPECT_STREQ(options.Translation.ProfanVersion, "8.0a-NT");
+    const int expected[7] = {1, 1, 1, 1, 1, 0, 0};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(options.Translation.*ChangeFlags[i], expected[i]) << i;
+    EXPECT_EQ(options.Translation.UseXProfanResource, 1);
+    int32_t stored = -1;
+    std::memcpy(&stored, block + 424, 4);
+    EXPECT_EQ(stored, 0) << "no address reaches the project file";
+    for (const char* advanced : AdvancedBlockGuids) {
+        PluginDataBlock* data = project.FindPluginData(advanced);
+        ASSERT_NE(data, nullptr) << advanced;
+        EXPECT_EQ(data->dataOnly, 1);
+    }
+}
+
+TEST_F(CalvasterDialog, AnOlderBlockOpensWithItsCompilerPath) {
+    unsigned char block[PluginDataSize] = {};
+    std::strcpy(reinterpret_cast<char*>(block), "7.6a-NT");
+    std::strcpy(reinterpret_cast<char*>(block + 76), "C:\\Dev-Cpp");
+    std::string path;
+    const int result = ChangeSettingsWith(block, "Einstellungen - Calvaster", [&](HWND dialog) {
+        path = ItemText(PageWith(dialog, 1004), 1000);
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(path, "C:\\Dev-Cpp");
+    EXPECT_STREQ(ReadCalvasterOptions(block).Compiler.CompilerPath, "C:\\Dev-Cpp");
+    EXPECT_FALSE(IsOlderCalvasterLayout(block));
+}
+
+}  // namespace
