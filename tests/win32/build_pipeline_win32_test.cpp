@@ -59,14 +59,16 @@ protected:
         source.Write("values.inc", "START_VALUE = 42 ' from the header file\r\n");
     }
 
-    // Builds main.prf into out/<compiler>, returns the output folder.
-    std::string BuildWith(const char* compiler) {
+    // Builds the source into out/<into> (default: the compiler's name),
+    // returns the output folder.
+    std::string BuildWith(const char* compiler, const std::string& into = "", const char* file = "main.prf") {
+        const std::string outputName = into.empty() ? compiler : into;
         const std::string folder = (fs::path(QVX_BINARY_DIR) / "compilers" / compiler).string();
         std::strcpy(CompilerPath, folder.c_str());
         Project project;
         CurrentProject = &project;
-        project.Init(source.File("main.prf").c_str(), output.File(compiler).c_str());
-        fs::create_directories(output.path / compiler);
+        project.Init(source.File(file).c_str(), output.File(outputName).c_str());
+        fs::create_directories(output.path / outputName);
         project.NormalizePaths();
         EXPECT_TRUE(project.Validate());
         const std::set<std::string> before = TemporaryBuildFiles();
@@ -118,6 +120,138 @@ TEST_F(WholeBuild, FolderContentsAndBothCompilers) {
                 EXPECT_EQ(RunProgram(out / "main.exe"), "fertig 42 7\r\n");
             }
         }
+    }
+}
+
+// Whole programs through the same path, each printing what XProfan prints
+// for it (worked out by hand from the language's rules).
+struct ProgramCase {
+    const char* name;
+    const char* source;
+    const char* expected;
+};
+
+const ProgramCase ProgramCases[] = {
+    {"control_flow",
+     "declare i%, n%, s$\r\n"
+     "n% = 7\r\n"
+     "if n% > 9\r\n"
+     "  print \"gross\"\r\n"
+     "elseif n% > 5\r\n"
+     "  print \"mittel\"\r\n"
+     "else\r\n"
+     "  print \"klein\"\r\n"
+     "endif\r\n"
+     "select n%\r\n"
+     "  caseof 1, 2\r\n"
+     "    print \"eins oder zwei\"\r\n"
+     "  caseof 6, 7\r\n"
+     "    print \"sechs oder sieben\"\r\n"
+     "  otherwise\r\n"
+     "    print \"sonst\"\r\n"
+     "endselect\r\n"
+     "s$ = \"\"\r\n"
+     "i% = 0\r\n"
+     "while i% < 10\r\n"
+     "  inc i%\r\n"
+     "  if i% = 3\r\n"
+     "    continue\r\n"
+     "  endif\r\n"
+     "  if i% > 5\r\n"
+     "    break\r\n"
+     "  endif\r\n"
+     "  s$ = s$ + str$(i%)\r\n"
+     "endwhile\r\n"
+     "print s$; \" \"; i%\r\n"
+     "i% = 10\r\n"
+     "repeat\r\n"
+     "  i% = i% - 3\r\n"
+     "until i% < 0\r\n"
+     "print i%\r\n"
+     "whileloop 10, 1, -3\r\n"
+     "  print &loop; \"-\";\r\n"
+     "endwhile\r\n"
+     "print \"\"\r\n"
+     "if (n% > 5) and not(n% = 8)\r\n"
+     "  print \"ja\"\r\n"
+     "endif\r\n",
+     "mittel\r\n"
+     "sechs oder sieben\r\n"
+     "1245 6\r\n"
+     "-2\r\n"
+     "10-7-4-1-\r\n"
+     "ja\r\n"},
+    {"procedures",
+     "declare zaehler%, ergebnis%\r\n"
+     "proc Fakultaet\r\n"
+     "  parameters n%\r\n"
+     "  if n% <= 1\r\n"
+     "    return 1\r\n"
+     "  endif\r\n"
+     "  return n% * Fakultaet(n% - 1)\r\n"
+     "endproc\r\n"
+     "proc Verdopple\r\n"
+     "  parameters s$\r\n"
+     "  return s$ + s$\r\n"
+     "endproc\r\n"
+     "proc Zaehle\r\n"
+     "  zaehler% = zaehler% + 1\r\n"
+     "endproc\r\n"
+     "proc Tausche\r\n"
+     "  parameters a%, b%\r\n"
+     "  declare t%\r\n"
+     "  t% = a%\r\n"
+     "  a% = b%\r\n"
+     "  b% = t%\r\n"
+     "  print a%; \" \"; b%\r\n"
+     "endproc\r\n"
+     "print Fakultaet(5)\r\n"
+     "print Verdopple(\"ab\")\r\n"
+     "Zaehle\r\n"
+     "Zaehle\r\n"
+     "Zaehle\r\n"
+     "print zaehler%\r\n"
+     "Tausche 1, 2\r\n"
+     "ergebnis% = Fakultaet(3) + Fakultaet(4)\r\n"
+     "print ergebnis%\r\n",
+     "120\r\n"
+     "abab\r\n"
+     "3\r\n"
+     "2 1\r\n"
+     "30\r\n"},
+    {"arrays",
+     "declare zahlen%[5], namen$[3], summe%\r\n"
+     "whileloop 0, 4\r\n"
+     "  zahlen%[&loop] = &loop * &loop\r\n"
+     "endwhile\r\n"
+     "summe% = 0\r\n"
+     "whileloop 0, 4\r\n"
+     "  summe% = summe% + zahlen%[&loop]\r\n"
+     "endwhile\r\n"
+     "print summe%; \" \"; zahlen%[3]\r\n"
+     "namen$[0] = \"Anna\"\r\n"
+     "namen$[1] = \"Bert\"\r\n"
+     "namen$[2] = \"Carla\"\r\n"
+     "print namen$[2]; \", \"; namen$[0]; \" und \"; Len(namen$[1])\r\n",
+     "30 9\r\n"
+     "Carla, Anna und 4\r\n"},
+};
+
+TEST_F(WholeBuild, ProgramsPrintWhatTheyMust) {
+    if (!scope.realLibraries) GTEST_SKIP() << "the run-time libraries are not built in this tree";
+    SKIP_WITHOUT_WINDOWS();
+    const std::string bin = (fs::path(QVX_BINARY_DIR) / "compilers" / "devcpp5-x86_64" / "bin").string();
+    for (const ProgramCase& c : ProgramCases) {
+        const std::string file = std::string(c.name) + ".prf";
+        source.Write(file, c.source);
+        const std::string folder = BuildWith("devcpp5-x86_64", c.name, file.c_str());
+        const std::string made = RunMakeBat(folder, bin);
+        const fs::path program = fs::path(folder) / (std::string(c.name) + ".exe");
+        if (!fs::exists(program)) {
+            ADD_FAILURE() << c.name << ": no program\n" << made;
+            continue;
+        }
+        EXPECT_EQ(RunProgram(program), c.expected) << c.name;
     }
 }
 
