@@ -15,6 +15,8 @@
 
 HWND g_hMainWindow = NULL;
 HDC g_hBackDC = NULL;
+// What GETPIXEL reads from: the backing bitmap, where everything is drawn
+int g_hCurrentDC = 0;
 int g_hWnd = 0;
 int g_hMWnd = 0;
 int g_nWindowStyle = 0;
@@ -69,6 +71,7 @@ void CreateBackBitmap(HWND window) {
     s_hBackBitmap = CreateCompatibleBitmap(dc, s_nBackWidth, s_nBackHeight);
     ReleaseDC(window, dc);
     s_hOldBitmap = (HBITMAP)SelectObject(g_hBackDC, s_hBackBitmap);
+    g_hCurrentDC = (int)(INT_PTR)g_hBackDC;
     RECT all = {0, 0, s_nBackWidth, s_nBackHeight};
     HBRUSH white = CreateSolidBrush(g_crBackColor);
     FillRect(g_hBackDC, &all, white);
@@ -165,6 +168,7 @@ void pwin_CleanUp(bool dll) {
         DeleteObject(s_hBackBitmap);
         DeleteDC(g_hBackDC);
         g_hBackDC = NULL;
+        g_hCurrentDC = 0;
     }
 }
 

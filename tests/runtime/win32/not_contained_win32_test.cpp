@@ -45,7 +45,7 @@ TEST(NotContained, OneFunctionOfEachFamilyNamesItselfAndEndsCleanly) {
         {"Drucken", "StartPrint", [] { StartPrint(); }},
         {"serielle Schnittstellen", "OpenCom", [] { OpenCom(_S("COM1"), 1024, 1024); }},
         {"Ports", "Inp_prf", [] { Inp_prf(0x378); }},
-        {"Bilder", "DrawPic", [] { DrawPic(_V(_S("bild.bmp")), _V(0L), _V(0L), _V(0L)); }},
+        {"Bildkopien", "CopyBmp", [] { CopyBmp(0, 0, 10, 10, 20, 20, 0); }},
         {"Fensterelemente", "TreeView", [] { TreeView(_V(_S("add")), 0); }},
         {"Nachrichten", "SubClass", [] { SubClass(0, 1); }},
         {"Klang", "Play", [] { Play(100, 50, 0); }},
