@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/dialogs.h"
 #include "app/project_page.h"
 #include "app/resource.h"
 #include "app/syntax_list_win32.h"
@@ -97,9 +98,6 @@ const CommandHint ButtonHints[] = {
 // user is told instead of seeing nothing happen.
 const CommandHint NotYetAvailable[] = {
     {CMD_ABOUT, "Das Fenster \"Über Quorvantix\""},
-    {CMD_COMPILER_SETTINGS, "Die Compiler-Einstellungen"},
-    {CMD_INCLUDE_PATHS, "Die Include- und Header-Pfade"},
-    {CMD_TRANSLATION_OPTIONS, "Die Übersetzungsoptionen"},
     {CMD_SETUP_WIZARD, "Der Einrichtungs-Assistent"},
     {CMD_HELP, "Die Quorvantix-Hilfe"},
     {CMD_OPEN, "Das Öffnen von Projektdateien"},
@@ -291,20 +289,6 @@ void TakeNewProject(Project* project, bool build) {
     PumpMessages();
 }
 
-bool ChooseSourceFile(char* path) {
-    path[0] = '\0';
-    OPENFILENAMEA dialog = {};
-    dialog.lStructSize = sizeof dialog;
-    dialog.hwndOwner = MainWindow;
-    dialog.lpstrFilter = "XProfan-Quelltext (*.prf;*.xprf;*.p32)\0*.prf;*.xprf;*.p32\0Alle Dateien (*.*)\0*.*\0";
-    dialog.nFilterIndex = 1;
-    dialog.lpstrFile = path;
-    dialog.nMaxFile = DialogPathSize;
-    dialog.lpstrTitle = "Quelltext für das neue Projekt";
-    dialog.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;
-    return GetOpenFileNameA(&dialog) != 0;
-}
-
 Project* ProjectForSource(const char* source, const char* output) {
     Project* project = new Project;
     project->Init(source, output);
@@ -314,14 +298,18 @@ Project* ProjectForSource(const char* source, const char* output) {
     return project;
 }
 
-// New: until the "Neues Projekt" dialog is part of the program, the source
-// is chosen with the file dialog and the project set up as that dialog's
-// "Anlegen" would.
-void OnNew() {
-    char source[DialogPathSize];
-    if (!ChooseSourceFile(source)) return;
-    TakeNewProject(ProjectForSource(source, CommandLineOutputFolder), false);
+// The "Neues Projekt" dialog decides: drop the project, keep it, or keep
+// and build it.
+void OfferNewProject(Project* project, bool multiFileDrop) {
+    const int answer = ShowNewProjectDialog(project, multiFileDrop);
+    if (answer == 0) {
+        delete project;
+        return;
+    }
+    TakeNewProject(project, answer == 2);
 }
+
+void OnNew() { OfferNewProject(ProjectForSource("", CommandLineOutputFolder), false); }
 
 bool EndsWithNoCase(const std::string& text, const char* tail) {
     const size_t length = lstrlenA(tail);
@@ -373,9 +361,7 @@ void OnDropFiles(HWND window, HDROP drop) {
                         MB_OK | MB_ICONINFORMATION);
             continue;
         }
-        // Several files are built one after the other, as "Starten" in the
-        // "Neues Projekt" dialog would; a single file is set up for the page.
-        TakeNewProject(ProjectForSource(file.c_str(), CommandLineOutputFolder), multiple);
+        OfferNewProject(ProjectForSource(file.c_str(), CommandLineOutputFolder), multiple);
         if (CurrentProject && CurrentProject->buildRunning) break;
     }
 }
@@ -461,6 +447,7 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case CMD_LOG_CLEAR: ClearLog(); return 0;
     }
     if (OnSyntaxListCommand(command)) return 0;
+    if (RunDialogCommand(window, command)) return 0;
     if (const char* what = FindHint(NotYetAvailable, command)) {
         MessageBoxA(window, (std::string(what) + " ist in dieser Version noch nicht verfügbar.").c_str(), "Hinweis",
                     MB_OK | MB_ICONINFORMATION);

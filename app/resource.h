@@ -84,3 +84,21 @@
 #define IDC_MESSAGE_NEXT 1062
 #define IDC_MESSAGE_PREVIOUS 1063
 #define IDC_MESSAGE_INFO 1064
+
+// The option dialogs, "Neues Projekt", the about box and the set-up wizard
+// (their own .rc files); control ids are the numbers the templates give.
+#define IDD_NEW_PROJECT 107
+#define IDD_COMPILER_SETTINGS 108
+#define IDD_ABOUT 116
+#define IDD_INCLUDE_PATHS 117
+#define IDD_TRANSLATION_OPTIONS 118
+#define IDD_ADVANCED_COMPILER 119
+#define IDD_WIZARD 131
+#define IDD_WIZARD_WELCOME 132
+#define IDD_WIZARD_COMPILER 133
+#define IDD_WIZARD_INCLUDE_PATHS 134
+#define IDD_WIZARD_COMPATIBILITY 135
+#define IDD_XPROFAN_CHANGES 138
+#define IDD_WIZARD_RESOURCES 139
+#define IDD_EDIT_PATH 155
+#define IDM_LANGUAGE_PRESETS 154

@@ -1,6 +1,7 @@
 // Quorvantix.exe itself, started as a process of its own with real windows:
 // command-line builds that end the program, and a session driven through the
-// main window's messages (a dropped file, Starten, a menu command, closing).
+// main window's messages (a dropped file, its "Neues Projekt" dialog,
+// Starten, a menu command, closing).
 // Each build runs make.bat with the Dev-C++ 5 compiler folder of this build
 // tree; its last line in make.txt shows that the run went to its end.
 #include <windows.h>
@@ -15,93 +16,14 @@
 #include <string>
 #include <thread>
 
+#include "support/quorvantix_process.h"
 #include "support/win32_windows.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-const char* const SettingsKey = "Software\\Velmorin\\Quorvantix";
 const char HelloSource[] = "print \"Hallo aus Quorvantix\"\r\nwaitinput\r\n";
-
-void PutSetting(const char* name, DWORD type, const void* data, DWORD size) {
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
-}
-
-// Waits for a condition, polling; false when it did not come in time.
-bool WaitFor(const std::function<bool()>& condition, int seconds) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return condition();
-}
-
-struct WindowSearch {
-    DWORD process;
-    HWND found;
-};
-
-BOOL CALLBACK FindMainWindow(HWND window, LPARAM parameter) {
-    WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (owner != search->process || std::strcmp(name, "Quorvantix-Fenster") != 0) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-class Program {
-public:
-    explicit Program(const std::string& arguments) {
-        const std::string program = std::string(QVX_BINARY_DIR) + "\\bin\\Quorvantix.exe";
-        std::string commandLine = "\"" + program + "\" " + arguments;
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof startup;
-        started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &startup, &process);
-    }
-    ~Program() {
-        if (!started) return;
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 99);
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    // The exit code, or -2 when the program did not end in time.
-    int WaitForExit(int seconds) {
-        if (WaitForSingleObject(process.hProcess, seconds * 1000) != WAIT_OBJECT_0) return -2;
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        return static_cast<int>(code);
-    }
-    HWND MainWindow() {
-        WindowSearch search = {process.dwProcessId, nullptr};
-        EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
-        return search.found;
-    }
-
-    bool started = false;
-    PROCESS_INFORMATION process = {};
-};
-
-HWND FindChild(HWND parent, const char* className) {
-    return FindWindowExA(parent, nullptr, className, nullptr);
-}
-
-std::string WindowText(HWND window) {
-    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(std::strlen(text.c_str()));
-    return text;
-}
 
 std::string ReadAll(const fs::path& path) {
     std::error_code ignored;
@@ -232,7 +154,13 @@ TEST_F(QuorvantixProgram, BuildsAFileDroppedOnTheWindowAndClosesOnRequest) {
     ASSERT_TRUE(WriteProcessMemory(program.process.hProcess, drop, block.data(), block.size(), nullptr));
     ASSERT_TRUE(PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0));
 
-    // The dropped source becomes the current project, shown on the page.
+    // The dropped source opens "Neues Projekt"; "Anlegen" makes it the
+    // current project, shown on the page.
+    HWND dialog = WaitForDialog(program, "Neues Projekt");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(WindowText(GetDlgItem(dialog, 1002)).find("hello.cpp"), std::string::npos)
+        << WindowText(GetDlgItem(dialog, 1002));
+    PressButton(dialog, IDOK);
     HWND page = FindChild(window, "Quorvantix-Projektseite");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(page) != 0; }, 20));

@@ -1,0 +1,360 @@
+// The option dialogs and "Neues Projekt" in the running program: each is
+// opened through the main window's command, set through its controls and
+// confirmed or cancelled; what it stored is read back from the registry of
+// the test prefix, or from the project it made.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/quorvantix_process.h"
+#include "support/win32_windows.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* const ChangeFlagNames[] = {"UseTrueColorOn", "UseFloatDiskFreeSize", "SupportLocalArrays",
+                                       "UseNewPtrAddresses", "SupportDirectStrings", "UseNewEscapes",
+                                       "UseNewPtrAssignment"};
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_WINDOWS();
+        RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey);
+        PutDwordSetting("SubsequentRun", 1);
+    }
+    void TearDown() override {
+        if (program) {
+            if (window) PostMessageA(window, WM_COMMAND, 40003, 0);
+            program->WaitForExit(20);
+            delete program;
+        }
+        RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey);
+    }
+    // Starts the program with the settings seeded so far.
+    void Start(const std::string& arguments = "") {
+        program = new Program(arguments);
+        ASSERT_TRUE(program->started);
+        ASSERT_TRUE(WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); },
+                            60));
+    }
+    // The dialog of a main-window command.
+    HWND Open(int command, const char* title) {
+        PostMessageA(window, WM_COMMAND, command, 0);
+        return WaitForDialog(*program, title);
+    }
+    void Close(HWND dialog, int button) {
+        PressButton(dialog, button);
+        ASSERT_TRUE(WaitUntilGone(dialog)) << button;
+    }
+    void SetText(HWND dialog, int id, const char* text) {
+        SendDlgItemMessageA(dialog, id, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    }
+    std::string Text(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
+    // Not blank on the screen; the picture is kept in the build tree's
+    // folder dialog-pictures.
+    void ExpectDrawn(HWND dialog, const char* name) {
+        const fs::path folder = fs::path(QVX_BINARY_DIR) / "dialog-pictures";
+        std::error_code ignored;
+        fs::create_directories(folder, ignored);
+        RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_GE(CountScreenColours(dialog, (folder / (std::string(name) + ".bmp")).c_str()), 4) << name;
+    }
+    LRESULT BoxState(HWND dialog, int id) { return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0); }
+
+    Program* program = nullptr;
+    HWND window = nullptr;
+};
+
+// --- Übersetzungsoptionen -------------------------------------------------
+
+TEST_F(Dialogs, TranslationOptionsShowMixedChangesAndKeepThemOnOk) {
+    PutTextSetting("ProfanVersion", "9.0");
+    PutDwordSetting("UseTrueColorOn", 1);
+    PutDwordSetting("SupportLocalArrays", 1);
+    PutDwordSetting("UseNewEscapes", 1);
+    PutDwordSetting("RemoveComments", 1);
+    Start();
+    HWND dialog = Open(40013, "Übersetzungsoptionen");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Text(dialog, 1025), "9.0");
+    ExpectDrawn(dialog, "translation-options");
+    EXPECT_EQ(BoxState(dialog, 1030), BST_INDETERMINATE);
+    EXPECT_TRUE(IsChecked(dialog, 1027));
+    EXPECT_FALSE(IsChecked(dialog, 1026));
+    // The version edit takes 32 characters at most.
+    SetText(dialog, 1025, "0123456789012345678901234567890123456789");
+    SendDlgItemMessageA(dialog, 1026, BM_SETCHECK, BST_CHECKED, 0);
+    Close(dialog, IDOK);
+
+    EXPECT_EQ(ReadTextSetting("ProfanVersion"), "01234567890123456789012345678901");
+    EXPECT_EQ(ReadDwordSetting("MakeAllGlobal"), 1);
+    EXPECT_EQ(ReadDwordSetting("RemoveComments"), 1);
+    const long expected[] = {1, 0, 1, 0, 0, 1, 0};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(ReadDwordSetting(ChangeFlagNames[i]), expected[i]) << ChangeFlagNames[i];
+}
+
+TEST_F(Dialogs, APresetOnlyFillsTheDialogUntilOk) {
+    PutTextSetting("ProfanVersion", "7.0");
+    PutDwordSetting("UseNewPtrAssignment", 1);
+    Start();
+    // "XProfan 8.0" and "Abbrechen": nothing stored, nothing kept in memory.
+    HWND dialog = Open(40013, "Übersetzungsoptionen");
+    ASSERT_NE(dialog, nullptr);
+    PostMessageA(dialog, WM_COMMAND, 10033, 0);
+    ASSERT_TRUE(WaitFor([&] { return Text(dialog, 1025) == "8.0a-NT"; }, 10)) << Text(dialog, 1025);
+    EXPECT_EQ(BoxState(dialog, 1030), BST_INDETERMINATE);
+    EXPECT_TRUE(IsChecked(dialog, 1029));
+    Close(dialog, IDCANCEL);
+    EXPECT_EQ(ReadTextSetting("ProfanVersion"), "7.0");
+    EXPECT_EQ(ReadDwordSetting("UseTrueColorOn"), -1);
+
+    // The flags in memory are back as well: "Profan² 5.0" and "OK" store
+    // the preset with every change off.
+    dialog = Open(40013, "Übersetzungsoptionen");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(BoxState(dialog, 1030), BST_INDETERMINATE);
+    EXPECT_EQ(Text(dialog, 1025), "7.0");
+    PostMessageA(dialog, WM_COMMAND, 10030, 0);
+    ASSERT_TRUE(WaitFor([&] { return Text(dialog, 1025) == "5.0b-NT"; }, 10));
+    Close(dialog, IDOK);
+    EXPECT_EQ(ReadTextSetting("ProfanVersion"), "5.0b-NT");
+    EXPECT_EQ(ReadDwordSetting("UseOldAddresses"), 1);
+    EXPECT_EQ(ReadDwordSetting("UseOldMessageMode"), 1);
+    EXPECT_EQ(ReadDwordSetting("UseXProfanResource"), 0);
+    for (const char* name : ChangeFlagNames) EXPECT_EQ(ReadDwordSetting(name), 0) << name;
+}
+
+TEST_F(Dialogs, AClickOnTheMixedBoxTurnsEveryChangeOnForTheSelection) {
+    PutDwordSetting("UseFloatDiskFreeSize", 1);
+    Start();
+    HWND dialog = Open(40013, "Übersetzungsoptionen");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(BoxState(dialog, 1030), BST_INDETERMINATE);
+    SendDlgItemMessageA(dialog, 1030, BM_CLICK, 0, 0);
+    EXPECT_EQ(BoxState(dialog, 1030), BST_CHECKED);
+
+    // "Auswählen..." with the box on shows all seven ticked; unticking one
+    // and "OK" there stores the choice at once, and the box turns mixed.
+    PressButton(dialog, 1072);
+    HWND changes = WaitForDialog(*program, "XProfan-Änderungen aktivieren");
+    ASSERT_NE(changes, nullptr);
+    for (int id = 1073; id <= 1079; ++id) EXPECT_TRUE(IsChecked(changes, id)) << id;
+    ExpectDrawn(changes, "xprofan-changes");
+    SendDlgItemMessageA(changes, 1078, BM_SETCHECK, BST_UNCHECKED, 0);
+    Close(changes, IDOK);
+    EXPECT_EQ(ReadDwordSetting("UseNewEscapes"), 0);
+    EXPECT_EQ(ReadDwordSetting("UseNewPtrAssignment"), 1);
+    EXPECT_TRUE(WaitFor([&] { return BoxState(dialog, 1030) == BST_INDETERMINATE; }, 5));
+    // A click on a ticked box clears it.
+    SendDlgItemMessageA(dialog, 1030, BM_CLICK, 0, 0);
+    SendDlgItemMessageA(dialog, 1030, BM_CLICK, 0, 0);
+    EXPECT_EQ(BoxState(dialog, 1030), BST_UNCHECKED);
+    Close(dialog, IDOK);
+    for (const char* name : ChangeFlagNames) EXPECT_EQ(ReadDwordSetting(name), 0) << name;
+}
+
+// --- Compiler-Einstellungen -----------------------------------------------
+
+TEST_F(Dialogs, CompilerSettingsTakeTheRememberedFolderOfAKindAndStoreTheChoice) {
+    PutTextSetting("CompilerPath", "C:\\mingw");
+    PutDwordSetting("Compiler", 3);
+    PutDwordSetting("DirectorySeparator", 1);
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(SettingsKey) + "\\CompilerPaths").c_str(), 0, nullptr,
+                              0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "BCC", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\bcc55"), 9);
+    RegCloseKey(key);
+    Start();
+    HWND dialog = Open(40004, "Compiler-Einstellungen");
+    ASSERT_NE(dialog, nullptr);
+    HWND list = GetDlgItem(dialog, 1061);
+    EXPECT_EQ(SendMessageA(list, CB_GETCOUNT, 0, 0), 5);
+    EXPECT_EQ(SendMessageA(list, CB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(Text(dialog, 1006), "C:\\mingw");
+    EXPECT_TRUE(IsChecked(dialog, 1027));
+    ExpectDrawn(dialog, "compiler-settings");
+
+    auto select = [&](int position) {
+        SendMessageA(list, CB_SETCURSEL, position, 0);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1061, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    };
+    select(1);  // Borland C++ 5.5 has a remembered folder
+    EXPECT_TRUE(WaitFor([&] { return Text(dialog, 1006) == "C:\\bcc55"; }, 5)) << Text(dialog, 1006);
+    select(2);  // Turbo C++ has none: the edit keeps its text
+    SendMessageA(dialog, WM_NULL, 0, 0);
+    EXPECT_EQ(Text(dialog, 1006), "C:\\bcc55");
+    SendDlgItemMessageA(dialog, 1027, BM_SETCHECK, BST_UNCHECKED, 0);
+    SendDlgItemMessageA(dialog, 1026, BM_SETCHECK, BST_CHECKED, 0);
+    Close(dialog, IDOK);
+
+    EXPECT_EQ(ReadDwordSetting("Compiler"), 4);
+    EXPECT_EQ(ReadTextSetting("CompilerPath"), "C:\\bcc55");
+    EXPECT_EQ(ReadDwordSetting("DirectorySeparator"), 0);
+    EXPECT_EQ(ReadTextSetting("TRBCC", "CompilerPaths"), "C:\\bcc55");
+
+    // "Abbrechen" stores nothing.
+    dialog = Open(40004, "Compiler-Einstellungen");
+    ASSERT_NE(dialog, nullptr);
+    SetText(dialog, 1006, "C:\\anders");
+    Close(dialog, IDCANCEL);
+    EXPECT_EQ(ReadTextSetting("CompilerPath"), "C:\\bcc55");
+}
+
+TEST_F(Dialogs, AdvancedSettingsEnableTheirFieldsAndStoreListsOfAnyLength) {
+    Start();
+    HWND dialog = Open(40004, "Compiler-Einstellungen");
+    ASSERT_NE(dialog, nullptr);
+    PressButton(dialog, 4);
+    HWND advanced = WaitForDialog(*program, "Erweiterte Compiler-Einstellungen");
+    ASSERT_NE(advanced, nullptr);
+    for (int id : {1006, 1007, 1008, 1010, 1031, 1009}) EXPECT_FALSE(IsWindowEnabled(GetDlgItem(advanced, id))) << id;
+    SendDlgItemMessageA(advanced, 1029, BM_CLICK, 0, 0);
+    for (int id : {1006, 1007, 1008, 1010, 1031, 1009}) EXPECT_TRUE(IsWindowEnabled(GetDlgItem(advanced, id))) << id;
+    ExpectDrawn(advanced, "advanced-compiler-settings");
+    std::string includes;
+    for (int i = 0; i < 40; ++i) includes += "C:\\include\\folder" + std::to_string(i) + ";";
+    SetText(advanced, 1006, "C:\\cc\\bin");
+    SetText(advanced, 1007, "C:\\ld\\bin");
+    SetText(advanced, 1008, includes.c_str());
+    SetText(advanced, 1010, "C:\\lib");
+    Close(advanced, IDOK);
+    EXPECT_EQ(ReadDwordSetting("UseAdvancedSettings"), 1);
+    EXPECT_EQ(ReadTextSetting("CompilerPath", "Advanced"), "C:\\cc\\bin");
+    EXPECT_EQ(ReadTextSetting("LinkerPath", "Advanced"), "C:\\ld\\bin");
+    EXPECT_EQ(ReadTextSetting("IncludePaths", "Advanced"), includes);
+    EXPECT_EQ(ReadTextSetting("LibraryPaths", "Advanced"), "C:\\lib");
+    Close(dialog, IDCANCEL);
+}
+
+// --- Include- & Header-Pfade ----------------------------------------------
+
+std::string ListEntries(HWND dialog) {
+    HWND list = GetDlgItem(dialog, 1020);
+    std::string entries;
+    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        // Wine hands LB_GETTEXT to another process only in its wide form.
+        wchar_t text[512] = L"";
+        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+        char narrow[512] = "";
+        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+        entries += std::string(narrow) + ";";
+    }
+    return entries;
+}
+
+TEST_F(Dialogs, IncludePathsAreEditedInPlaceRemovedAndStoredInOrder) {
+    PutTextSetting("IncludePathList", "C:\\inc1;C:\\inc2;C:\\inc3;");
+    Start();
+    HWND dialog = Open(40012, "Include- & Header-Pfade");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ListEntries(dialog), "C:\\inc1;C:\\inc2;C:\\inc3;");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 10)));
+    ExpectDrawn(dialog, "include-paths");
+
+    HWND list = GetDlgItem(dialog, 1020);
+    auto select = [&](int index) {
+        SendMessageA(list, LB_SETCURSEL, index, 0);
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1020, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    };
+    // An edited entry keeps its place; an empty answer keeps the entry.
+    select(1);
+    PressButton(dialog, 10);
+    HWND edit = WaitForDialog(*program, "Pfad bearbeiten...");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(Text(edit, 1085), "C:\\inc2");
+    ExpectDrawn(edit, "edit-path");
+    SetText(edit, 1085, "D:\\neu");
+    Close(edit, IDOK);
+    EXPECT_EQ(ListEntries(dialog), "C:\\inc1;D:\\neu;C:\\inc3;");
+    PressButton(dialog, 10);
+    edit = WaitForDialog(*program, "Pfad bearbeiten...");
+    ASSERT_NE(edit, nullptr);
+    SetText(edit, 1085, "");
+    Close(edit, IDOK);
+    EXPECT_EQ(ListEntries(dialog), "C:\\inc1;D:\\neu;C:\\inc3;");
+
+    select(0);
+    PressButton(dialog, 1025);
+    EXPECT_TRUE(WaitFor([&] { return ListEntries(dialog) == "D:\\neu;C:\\inc3;"; }, 5)) << ListEntries(dialog);
+    Close(dialog, IDOK);
+    EXPECT_EQ(ReadTextSetting("IncludePathList"), "D:\\neu;C:\\inc3;");
+}
+
+TEST_F(Dialogs, RemovingEveryIncludePathDisablesTheActionsAndCancelKeepsTheList) {
+    PutTextSetting("IncludePathList", "C:\\inc1;C:\\inc2;");
+    Start();
+    HWND dialog = Open(40012, "Include- & Header-Pfade");
+    ASSERT_NE(dialog, nullptr);
+    // "Entfernen" as the default button loses that role with its entries.
+    SendMessageA(dialog, DM_SETDEFID, 1025, 0);
+    PressButton(dialog, 1025);
+    PressButton(dialog, 1025);
+    EXPECT_TRUE(WaitFor([&] { return ListEntries(dialog).empty(); }, 5)) << ListEntries(dialog);
+    SendMessageA(dialog, WM_NULL, 0, 0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 10)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1025)));
+    EXPECT_EQ(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)), IDOK);
+    Close(dialog, IDCANCEL);
+    EXPECT_EQ(ReadTextSetting("IncludePathList"), "C:\\inc1;C:\\inc2;");
+
+    // The list in memory was not touched either.
+    dialog = Open(40012, "Include- & Header-Pfade");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(ListEntries(dialog), "C:\\inc1;C:\\inc2;");
+    Close(dialog, IDCANCEL);
+}
+
+// --- Neues Projekt ----------------------------------------------------------
+
+TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
+    const fs::path folder = fs::path(QVX_BINARY_DIR) / "dialogs_test";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    const std::string source = (folder / "demo.prf").make_preferred().string();
+    FILE* file = _wfopen((folder / "demo.prf").c_str(), L"wb");
+    std::fputs("print 1\r\n", file);
+    std::fclose(file);
+    Start();
+    HWND log = FindWindowExA(window, nullptr, "RichEdit", nullptr);
+
+    // Cancel drops the project and says so in the log.
+    HWND dialog = Open(40002, "Neues Projekt");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(IsChecked(dialog, 1012));
+    Close(dialog, IDCANCEL);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("...abgebrochen.") != std::string::npos; }, 5));
+
+    // "Starten" without a source: the validation's box, the dialog stays.
+    dialog = Open(40002, "Neues Projekt");
+    ASSERT_NE(dialog, nullptr);
+    PressButton(dialog, 1000);
+    HWND error = WaitForDialog(*program, "Fehler");
+    ASSERT_NE(error, nullptr);
+    PressButton(error, IDOK);
+    ASSERT_TRUE(WaitUntilGone(error));
+    EXPECT_TRUE(IsWindow(dialog));
+
+    // Typing the source and the output folder derives the target.
+    SetText(dialog, 1001, source.c_str());
+    const std::string out = (folder / "out").make_preferred().string();
+    SetText(dialog, 1005, out.c_str());
+    EXPECT_EQ(Text(dialog, 1002), out + "\\demo.cpp");
+    ExpectDrawn(dialog, "new-project");
+    Close(dialog, IDOK);
+
+    HWND page = FindWindowExA(window, nullptr, "Quorvantix-Projektseite", nullptr);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(page, 1001)).find("demo.prf") != std::string::npos; }, 10))
+        << WindowText(GetDlgItem(page, 1001));
+    fs::remove_all(folder, ignored);
+}
+
+}  // namespace
