@@ -10,7 +10,6 @@
 #include "app/dialogs.h"
 #include "app/option_presets.h"
 #include "app/resource.h"
-#include "engine/heap_strings.h"
 #include "engine/settings.h"
 
 namespace {
@@ -18,15 +17,6 @@ namespace {
 constexpr UINT UpdatePathButtonsMessage = WM_USER + 400;
 // Dialog 155 edits a buffer of this size (260 characters and the NUL).
 constexpr size_t EditPathSize = 261;
-
-std::string ListText(HWND list, LRESULT index) {
-    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, index, 0);
-    if (length == LB_ERR) return std::string();
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessageA(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(lstrlenA(text.c_str()));
-    return text;
-}
 
 // The folder remembered under CompilerPaths for a kind; "" when none.
 std::string RememberedCompilerFolder(CompilerKind kind) {
@@ -57,18 +47,9 @@ void ChooseFolderInto(HWND dialog, const char* title, char* setting, int edit) {
     SetDlgItemTextA(dialog, edit, setting);
 }
 
-CompilerKind SelectedCompilerKind(HWND dialog) {
-    const LRESULT position = SendDlgItemMessageA(dialog, 1061, CB_GETCURSEL, 0, 0);
-    return CompilerKindAt(static_cast<int>(position), Compiler);
-}
-
 void OnCompilerInit(HWND dialog) {
-    HWND list = GetDlgItem(dialog, 1061);
-    for (const CompilerListEntry& entry : CompilerList) {
-        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.text));
-    }
+    FillCompilerList(GetDlgItem(dialog, 1061), Compiler);
     SetDlgItemTextA(dialog, 1006, CompilerPath);
-    SendMessageA(list, CB_SETCURSEL, CompilerListPosition(Compiler), 0);
     if (DirectorySeparator == 0) CheckRadioButton(dialog, 1026, 1027, 1026);
     if (DirectorySeparator == 1) CheckRadioButton(dialog, 1026, 1027, 1027);
     SetFocus(GetNextDlgTabItem(dialog, nullptr, FALSE));
@@ -76,7 +57,7 @@ void OnCompilerInit(HWND dialog) {
 
 void OnCompilerOk(HWND dialog) {
     GetDlgItemTextA(dialog, 1006, CompilerPath, 260);
-    Compiler = SelectedCompilerKind(dialog);
+    Compiler = SelectedCompilerKind(GetDlgItem(dialog, 1061), Compiler);
     if (IsBoxTicked(dialog, 1026)) DirectorySeparator = 0;
     if (IsBoxTicked(dialog, 1027)) DirectorySeparator = 1;
     WriteSettings();
@@ -127,14 +108,9 @@ void OnIncludePathsInit(HWND dialog) {
 }
 
 void AddIncludePath(HWND dialog) {
-    char folder[MAX_PATH];
     HWND list = GetDlgItem(dialog, 1020);
-    // LB_FINDSTRINGEXACT compares without regard to case.
-    if (ChooseFolder(dialog, "Pfad auswählen...", folder) && folder[0] &&
-        SendMessageA(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(folder)) == LB_ERR) {
-        const LRESULT index = SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(folder));
-        SendMessageA(list, LB_SETCURSEL, index, 0);
-    }
+    const LRESULT index = AddChosenFolder(dialog, list);
+    if (index != LB_ERR) SendMessageA(list, LB_SETCURSEL, index, 0);
     SendMessageA(dialog, UpdatePathButtonsMessage, 1, 0);
 }
 
@@ -163,10 +139,8 @@ void RemoveIncludePath(HWND dialog) {
 }
 
 void OnIncludePathsOk(HWND dialog) {
-    HWND list = GetDlgItem(dialog, 1020);
     FreeIncludePathList();
-    const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) IncludeSearchPaths.Append(CopyString(ListText(list, i).c_str(), 4));
+    AppendListEntries(GetDlgItem(dialog, 1020), IncludeSearchPaths);
     WriteIncludePathList();
     EndDialog(dialog, 0);
 }
@@ -194,7 +168,7 @@ INT_PTR CALLBACK CompilerSettingsDialogProc(HWND dialog, UINT message, WPARAM wP
             switch (LOWORD(wParam)) {
                 case 1061:
                     if (HIWORD(wParam) == CBN_SELCHANGE) {
-                        const std::string folder = RememberedCompilerFolder(SelectedCompilerKind(dialog));
+                        const std::string folder = RememberedCompilerFolder(SelectedCompilerKind(GetDlgItem(dialog, 1061), Compiler));
                         if (!folder.empty()) SetDlgItemTextA(dialog, 1006, folder.c_str());
                     }
                     break;

@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "engine/settings.h"
+
 class Project;
 
 // Opens the dialog of a menu or tool-bar command of the main window; false
@@ -28,6 +30,23 @@ inline int IsBoxTicked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, 
 
 // The whole text of a control.
 std::string ControlText(HWND control);
+
+// The text of a list-box entry ("" for none).
+std::string ListText(HWND list, LRESULT index);
+
+// Appends a copy (4 spare bytes) of every entry of a list box, in order.
+void AppendListEntries(HWND list, PointerList<char>& to);
+// The folder browser "Pfad auswählen..." for an include folder: a folder the
+// list does not hold yet (in any case) is appended. Its index, or LB_ERR.
+LRESULT AddChosenFolder(HWND dialog, HWND list);
+
+// The compiler drop-down list of dialog 108 and the wizard: its five texts,
+// the position of kind selected; the kind selected (fallback for none).
+void FillCompilerList(HWND list, int kind);
+CompilerKind SelectedCompilerKind(HWND list, CompilerKind fallback);
+
+// The control's font in bold; the caller deletes it.
+HFONT MakeBoldFont(HWND control);
 
 // The shell's folder browser owned by dialog; false when cancelled. folder
 // holds at least MAX_PATH bytes.

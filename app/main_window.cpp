@@ -98,7 +98,6 @@ const CommandHint ButtonHints[] = {
 // user is told instead of seeing nothing happen.
 const CommandHint NotYetAvailable[] = {
     {CMD_ABOUT, "Das Fenster \"Über Quorvantix\""},
-    {CMD_SETUP_WIZARD, "Der Einrichtungs-Assistent"},
     {CMD_HELP, "Die Quorvantix-Hilfe"},
     {CMD_OPEN, "Das Öffnen von Projektdateien"},
     {CMD_SAVE, "Das Speichern von Projektdateien"},

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/dialogs.h"
 #include "app/project_page.h"
 #include "app/resource.h"
 #include "engine/command_line.h"
@@ -224,6 +225,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     } else if (TheCommandLineOptions.closeAfterBuild && CommandLineRefusedOption[0]) {
         ProgramExitCode = 1;
         PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
+    }
+
+    if (IsFirstRun()) {
+        MessageBoxA(MainWindow,
+                    "Quorvantix wurde zum ersten Mal nach der Installation gestartet.\n"
+                    "Zum Vornehmen der wichtigsten Einstellungen wird deshalb nun der Einrichtungs-Assistent "
+                    "ausgeführt.\n\nSie können den Assistenten über das Menü \"Extras\" auch jederzeit erneut "
+                    "starten.",
+                    "Hinweis", MB_OK | MB_ICONINFORMATION);
+        RunSetupWizard(MainWindow);
     }
 
     MSG message;

@@ -357,4 +357,98 @@ TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
     fs::remove_all(folder, ignored);
 }
 
+// --- Einrichtungs-Assistent ------------------------------------------------
+
+// The page of the wizard that is shown.
+HWND ShownPage(HWND frame) {
+    for (HWND page = FindWindowExA(frame, nullptr, "#32770", nullptr); page;
+         page = FindWindowExA(frame, page, "#32770", nullptr)) {
+        if (IsWindowVisible(page)) return page;
+    }
+    return nullptr;
+}
+
+// Presses a button of the shown page and waits for the title of the next.
+HWND Move(const Program& program, HWND frame, int button, const char* title) {
+    PressButton(ShownPage(frame), button);
+    return WaitForDialog(program, title, 10);
+}
+
+TEST_F(Dialogs, TheWizardStoresEveryStepOnlyWhenFinished) {
+    PutTextSetting("IncludePathList", "C:\\inc1;C:\\inc2;");
+    PutTextSetting("CompilerPath", "C:\\alt");
+    PutDwordSetting("Compiler", 0);
+    PutDwordSetting("UseTrueColorOn", 1);
+    PutDwordSetting("UseNewEscapes", 1);
+    PutDwordSetting("UseNewPtrAssignment", 1);
+    PutTextSetting("ProfanVersion", "10.0");
+    Start();
+    HWND frame = Open(10012, "Einrichtungs-Assistent");
+    ASSERT_NE(frame, nullptr);
+    ExpectDrawn(frame, "setup-wizard");
+    ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 1 von 4"), frame);
+    HWND page = ShownPage(frame);
+    EXPECT_EQ(Text(page, 1006), "C:\\alt");
+    EXPECT_EQ(SendDlgItemMessageA(page, 1061, CB_GETCURSEL, 0, 0), 0);
+    SendDlgItemMessageA(page, 1061, CB_SETCURSEL, 4, 0);
+    SetText(page, 1006, "C:\\devcpp5");
+    ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 2 von 4"), frame);
+
+    // A folder removed on step 2 stays removed after going back and forth.
+    page = ShownPage(frame);
+    EXPECT_EQ(SendDlgItemMessageA(page, 1020, LB_GETCOUNT, 0, 0), 2);
+    SendDlgItemMessageA(page, 1020, LB_SETCURSEL, 0, 0);
+    PressButton(page, 1025);
+    ASSERT_EQ(Move(*program, frame, 1063, "Einrichtungs-Assistent - Schritt 1 von 4"), frame);
+    EXPECT_EQ(SendDlgItemMessageA(ShownPage(frame), 1061, CB_GETCURSEL, 0, 0), 4);
+    ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 2 von 4"), frame);
+    EXPECT_EQ(SendDlgItemMessageA(ShownPage(frame), 1020, LB_GETCOUNT, 0, 0), 1);
+    ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 3 von 4"), frame);
+    SendDlgItemMessageA(ShownPage(frame), 1024, BM_SETCHECK, BST_CHECKED, 0);
+    ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 4 von 4"), frame);
+
+    // Three of the seven changes on: the box is mixed, and finishing
+    // without touching it keeps those three.
+    page = ShownPage(frame);
+    EXPECT_EQ(BoxState(page, 1074), BST_INDETERMINATE);
+    EXPECT_EQ(ReadDwordSetting("Compiler"), 0);
+    SendDlgItemMessageA(page, 1029, BM_SETCHECK, BST_CHECKED, 0);
+    PressButton(page, IDOK);
+    ASSERT_TRUE(WaitUntilGone(frame));
+
+    EXPECT_EQ(ReadDwordSetting("Compiler"), 3);
+    EXPECT_EQ(ReadTextSetting("CompilerPath"), "C:\\devcpp5");
+    EXPECT_EQ(ReadTextSetting("IncludePathList"), "C:\\inc2;");
+    EXPECT_EQ(ReadDwordSetting("UseOldAddresses"), 1);
+    EXPECT_EQ(ReadDwordSetting("UseOldMessageMode"), 0);
+    EXPECT_EQ(ReadDwordSetting("UseXProfanResource"), 1);
+    const long expected[] = {1, 0, 0, 0, 0, 1, 1};
+    for (int i = 0; i < 7; ++i) EXPECT_EQ(ReadDwordSetting(ChangeFlagNames[i]), expected[i]) << ChangeFlagNames[i];
+    // What the wizard does not show stays.
+    EXPECT_EQ(ReadTextSetting("ProfanVersion"), "10.0");
+}
+
+TEST_F(Dialogs, TheWizardRunsOnTheFirstStartAndCancelChangesNothing) {
+    // A fresh installation: no settings at all.
+    RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey);
+    Start();
+    HWND note = WaitForDialog(*program, "Hinweis");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(ReadDwordSetting("SubsequentRun"), 1);
+    // The start may store the default compiler folder; the wizard must not
+    // change it.
+    const std::string compilerPath = ReadTextSetting("CompilerPath");
+    PressButton(note, IDOK);
+    HWND frame = WaitForDialog(*program, "Einrichtungs-Assistent");
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 1 von 4"), frame);
+    SetText(ShownPage(frame), 1006, "C:\\verworfen");
+    ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 2 von 4"), frame);
+    PressButton(ShownPage(frame), IDCANCEL);
+    ASSERT_TRUE(WaitUntilGone(frame));
+    EXPECT_EQ(ReadTextSetting("CompilerPath"), compilerPath);
+    EXPECT_EQ(ReadTextSetting("IncludePathList"), "<missing>");
+    EXPECT_EQ(ReadDwordSetting("Compiler"), -1);
+}
+
 }  // namespace
