@@ -58,6 +58,10 @@ void WriteRegistryDword(HKEY key, const char* name, DWORD value);
 // left alone when the value is missing or not a string.
 void ReadRegistryString(HKEY key, const char* name, char* out, DWORD size);
 void WriteRegistryString(HKEY key, const char* name, const char* value);
+// A binary value of exactly size bytes into out; out is left alone when the
+// value is missing, of another type or of another size.
+void ReadRegistryBytes(HKEY key, const char* name, unsigned char* out, DWORD size);
+void WriteRegistryBytes(HKEY key, const char* name, const unsigned char* value, DWORD size);
 
 // The help topic of the plug-in (F1 in its settings dialog): asks the host
 // for the program folder through the dialog's parent. Returns TRUE.

@@ -47,3 +47,18 @@ void WriteRegistryString(HKEY key, const char* name, const char* value) {
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
                    static_cast<DWORD>(std::strlen(value) + 1));
 }
+
+void ReadRegistryBytes(HKEY key, const char* name, unsigned char* out, DWORD size) {
+    std::string buffer(size, '\0');
+    DWORD got = size;
+    DWORD type = 0;
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&buffer[0]), &got) != ERROR_SUCCESS ||
+        type != REG_BINARY || got != size) {
+        return;
+    }
+    std::memcpy(out, buffer.data(), size);
+}
+
+void WriteRegistryBytes(HKEY key, const char* name, const unsigned char* value, DWORD size) {
+    RegSetValueExA(key, name, 0, REG_BINARY, value, size);
+}

@@ -170,6 +170,17 @@ unsigned short IconLanguageOf(const std::string& target) {
     return kGermanLanguage;
 }
 
+// The languages in which the target already holds version resource 1.
+std::vector<WORD> VersionLanguagesOf(const std::string& target) {
+    std::vector<WORD> languages;
+    HMODULE module = LoadLibraryExA(target.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return languages;
+    EnumResourceLanguagesA(module, RT_VERSION, MAKEINTRESOURCEA(1), NoteLanguageProc,
+                           reinterpret_cast<LONG_PTR>(&languages));
+    FreeLibrary(module);
+    return languages;
+}
+
 ExchangeResult ExchangeResources(const ResourceExchange& request, std::string* error) {
     std::vector<ResourceCopy> resources;
     bool deleteExisting = false;
@@ -202,6 +213,8 @@ ExchangeResult ExchangeResources(const ResourceExchange& request, std::string* e
         }
     }
 
+    const std::vector<WORD> otherVersions =
+        version.empty() || deleteExisting ? std::vector<WORD>() : VersionLanguagesOf(request.target);
     HANDLE update = BeginUpdateResourceA(request.target.c_str(), deleteExisting);
     if (!update) {
         *error = "Die Datei \"" + request.target + "\" kann nicht zum Ändern der Resourcen geöffnet werden.";
@@ -213,7 +226,15 @@ ExchangeResult ExchangeResources(const ResourceExchange& request, std::string* e
                                              const_cast<char*>(r.bytes.data()), static_cast<DWORD>(r.bytes.size()));
     }
     if (written && !version.empty()) {
-        written = UpdateResourceA(update, RT_VERSION, MAKEINTRESOURCEA(1), kGermanLanguage, version.data(),
+        // A version resource the program kept in another language could be
+        // the one the system reads: ours takes its place too.
+        for (WORD language : otherVersions) {
+            if (language != kGermanLanguage) {
+                written = written && UpdateResourceA(update, RT_VERSION, MAKEINTRESOURCEA(1), language,
+                                                     version.data(), static_cast<DWORD>(version.size()));
+            }
+        }
+        written = written && UpdateResourceA(update, RT_VERSION, MAKEINTRESOURCEA(1), kGermanLanguage, version.data(),
                                   static_cast<DWORD>(version.size()));
     }
     if (!written) {

@@ -104,25 +104,3 @@ inline std::string RunProgram(const std::filesystem::path& program) {
     CloseHandle(process.hProcess);
     return logFolder.Read("text.log");
 }
-
-// Runs a command line in folder and returns its exit code; 259 (still
-// active) and a failure when it does not end within a minute.
-inline DWORD RunCommand(std::string commandLine, const std::string& folder) {
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &process)) {
-        ADD_FAILURE() << commandLine << " does not start: " << GetLastError();
-        return 1;
-    }
-    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) {
-        ADD_FAILURE() << commandLine << " has not ended after a minute";
-        TerminateProcess(process.hProcess, 1);
-    }
-    DWORD code = 1;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
-}

@@ -17,6 +17,7 @@
 #include "project/gui_services_console.h"
 #include "project/plugin_host.h"
 #include "plugins/calvaster/calvaster_options.h"
+#include "plugins/morvell/morvell_settings.h"
 #include "project/project.h"
 #include "support/program_folder.h"
 #include "support/run_programs.h"
@@ -29,6 +30,8 @@ namespace {
 
 constexpr char ZindrelGuid[] = "{421A98A2-A185-4292-B551-A1161020F697}";
 constexpr char CalvasterGuid[] = "{AC9F92C9-BA10-40D0-9F9A-837400C186F2}";
+constexpr char MorvellGuid[] = "{5056A336-19C4-4867-9D40-950E5C6E4734}";
+constexpr char MorvellVersionStringsGuid[] = "{5056A336-19C4-4867-9D40-950E5C6E4735}";
 
 const char Program[] = "declare s$\r\ns$ = \"fertig\"\r\nprint s$\r\n";
 
@@ -245,5 +248,104 @@ INSTANTIATE_TEST_SUITE_P(Layouts, CalvasterBuild,
                              return std::string(info.param.olderLayout ? "OlderLayout" : "CurrentLayout") +
                                     (info.param.autoMake ? "WithMake" : "WithoutMake");
                          });
+
+// The version API's view of a program: the fixed numbers and the German
+// Unicode string table.
+struct VersionView {
+    bool found = false;
+    VS_FIXEDFILEINFO fixed = {};
+    DWORD translation = 0;
+    std::string Text(const char* key) const {
+        void* value = nullptr;
+        UINT length = 0;
+        const std::string path = std::string("\\StringFileInfo\\040704B0\\") + key;
+        if (!VerQueryValueA(data.data(), path.c_str(), &value, &length) || !value) return "(fehlt)";
+        return static_cast<const char*>(value);
+    }
+    std::vector<char> data;
+};
+
+VersionView ReadVersion(const std::string& program) {
+    VersionView view;
+    DWORD ignored = 0;
+    const DWORD size = GetFileVersionInfoSizeA(program.c_str(), &ignored);
+    if (size == 0) return view;
+    view.data.resize(size);
+    if (!GetFileVersionInfoA(program.c_str(), 0, size, view.data.data())) return view;
+    void* value = nullptr;
+    UINT length = 0;
+    if (VerQueryValueA(view.data.data(), "\\", &value, &length) && length == sizeof view.fixed) {
+        std::memcpy(&view.fixed, value, sizeof view.fixed);
+        view.found = true;
+    }
+    if (VerQueryValueA(view.data.data(), "\\VarFileInfo\\Translation", &value, &length) && length == 4) {
+        std::memcpy(&view.translation, value, 4);
+    }
+    return view;
+}
+
+int CountResources(const std::string& program, LPCSTR type) {
+    HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    if (!module) return -1;
+    int count = 0;
+    EnumResourceNamesA(
+        module, type, [](HMODULE, LPCSTR, LPSTR, LONG_PTR counter) -> BOOL {
+            ++*reinterpret_cast<int*>(counter);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&count));
+    FreeLibrary(module);
+    return count;
+}
+
+TEST_F(PluginBuild, MorvellGivesTheProducedProgramItsVersionResource) {
+    if (!scope.realLibraries) GTEST_SKIP() << "the run-time libraries of this build tree are missing, make links no program";
+    Install("morvell.qvp", MorvellGuid);
+    StartProject();
+    MorvellSettings settings;
+    settings.storeVersionInfo = 1;
+    settings.dontChangeRes = 1;
+    settings.fileVersion = "2,5,0,7";
+    settings.productVersion = "2.5";
+    settings.comments = "Übersetzt mit Quorvantix";
+    unsigned char block[PluginDataSize];
+    WriteMorvellSettings(settings, block);
+    SetProjectData(MorvellGuid, block);
+    MorvellVersionStrings strings;
+    strings.productName = "Beispiel";
+    strings.companyName = "Velmorin";
+    WriteMorvellVersionStrings(strings, block);
+    SetProjectData(MorvellVersionStringsGuid, block, 1);
+    Build();
+
+    const std::string folder = project.outputFolder;
+    const std::string program = folder + "main.exe";
+    const std::string made = RunMakeBat(folder, CompilerBin());
+    ASSERT_TRUE(fs::exists(program)) << made;
+    const int icons = CountResources(program, RT_GROUP_ICON);
+    // The program's own resource script may bring a version resource of its
+    // own language; Morvell's must be the one the system reads.
+    FinishMake();
+
+    const VersionView version = ReadVersion(program);
+    ASSERT_TRUE(version.found);
+    EXPECT_EQ(version.fixed.dwSignature, 0xFEEF04BDu);
+    EXPECT_EQ(version.fixed.dwFileVersionMS, 0x00020005u);
+    EXPECT_EQ(version.fixed.dwFileVersionLS, 0x00000007u);
+    EXPECT_EQ(version.fixed.dwProductVersionMS, 0x00020005u);
+    EXPECT_EQ(version.fixed.dwProductVersionLS, 0u);
+    EXPECT_EQ(version.translation, 0x04B00407u);
+    EXPECT_EQ(version.Text("FileVersion"), "2,5,0,7");
+    EXPECT_EQ(version.Text("ProductVersion"), "2.5");
+    EXPECT_EQ(version.Text("Comments"), "Übersetzt mit Quorvantix");
+    EXPECT_EQ(version.Text("ProductName"), "Beispiel");
+    EXPECT_EQ(version.Text("CompanyName"), "Velmorin");
+    EXPECT_EQ(version.Text("FileDescription"), "(fehlt)") << "empty texts are left out";
+    EXPECT_EQ(CountResources(program, RT_GROUP_ICON), icons) << "the program's own resources stay";
+
+    if (CanCreateWindows()) {
+        EXPECT_EQ(RunProgram(program), "fertig\r\n") << "the changed program still runs";
+    }
+}
 
 }  // namespace
