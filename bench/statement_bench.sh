@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The worst shapes of one statement, run by hand (not part of the tests):
-# many string literals, many procedure calls, many imported calls, and a
-# long procedure name among many parentheses, each as one statement of about
+# many string literals, many procedure calls, many imported calls, a long
+# procedure name among many parentheses, calls nested without their closing
+# brackets and calls of many procedures, each as one statement of about
 # 4, 8, 16 and 32 KB, twenty times in a source. Each must stay linear: the time per byte of the largest
 # statement at most LIMIT (default 2) times that of the smallest.
 #
@@ -11,19 +12,15 @@
 # builds it); the start-up, the time for an empty source, is taken off.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-translator="$root/build/bench/bin/qvx-translate"
+source "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
+translator="$buildDir/bin/qvx-translate"
 limit="${LIMIT:-2}"
-
-if [ "${1:-}" != "--no-build" ]; then
-    (cd "$root" && cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF >/dev/null &&
-        cmake --build build/bench --target qvx-translate >/dev/null) ||
-        { echo "Fehler: der Build von qvx-translate ist gescheitert" >&2; exit 1; }
-fi
-[ -x "$translator" ] || { echo "Fehler: $translator fehlt" >&2; exit 1; }
+[ "${1:-}" != "--no-build" ] || build=0
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+bench_build qvx-translate "$work/build.log"
+[ -x "$translator" ] || { echo "Fehler: $translator fehlt" >&2; exit 1; }
 
 # Best of three runs, in CPU seconds (user and system) of the translator
 # alone, so that other work on the machine does not count.
@@ -59,6 +56,14 @@ elif shape == "calls":
     print((repeat("f(1)+", "x% = ") + "1\n") * times, end="")
 elif shape == "imports":
     print((repeat("g(1)+", "x% = ") + "1\n") * times, end="")
+elif shape == "nested":
+    print("proc f\nparameters a%\nreturn a%\nendproc")
+    print((repeat("f(", "x% = ") + "\n") * times, end="")
+elif shape == "procnames":
+    count = (size - 5) // 10
+    for i in range(count):
+        print("proc p%05d\nparameters a%%\nreturn a%%\nendproc" % i)
+    print(("x% = " + "+".join("p%05d(1)" % i for i in range(count)) + "\n") * times, end="")
 elif shape == "names":
     name = "n" * 7500
     print("proc " + name + "\nendproc")
@@ -70,7 +75,7 @@ PY
 startup=$(seconds "$work/empty.prf")
 printf '%-10s %8s %10s %12s\n' "Form" "Bytes" "netto s" "µs/KB"
 status=0
-for shape in literals calls imports names; do
+for shape in literals calls imports names nested procnames; do
     first=""
     last=""
     for bytes in 4000 8000 16000 32000; do

@@ -10,33 +10,14 @@
 # at most 1.2 times that at the smallest) and cost no more than translating.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-buildDir="$root/build/bench"
+source "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
 bench="$buildDir/bin/syntaxcheck_bench"
 limit=1.2
-build=1
-if [ "${1:-}" = "--no-build" ]; then
-    build=0
-    shift
-fi
-sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000)
-for size in "${sizes[@]}"; do
-    [[ "$size" =~ ^[0-9]+$ ]] || { echo "Fehler: keine Zeilenzahl: $size" >&2; exit 2; }
-done
+bench_arguments "$@"
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-if [ "$build" -eq 1 ]; then
-    echo "Baue syntaxcheck_bench (Release) in $buildDir ..."
-    if ! (cd "$root" &&
-        cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF &&
-        cmake --build build/bench --target syntaxcheck_bench) >"$work/build.log" 2>&1; then
-        tail -n 30 "$work/build.log" >&2
-        echo "Fehler: der Build von syntaxcheck_bench ist gescheitert" >&2
-        exit 1
-    fi
-fi
+bench_build syntaxcheck_bench "$work/build.log"
 [ -x "$bench" ] || { echo "Fehler: $bench fehlt" >&2; exit 1; }
 
 sources=()

@@ -13,38 +13,16 @@
 # lines it is most of the run.
 set -euo pipefail
 
-root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-buildDir="$root/build/bench"
+source "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
 translator="$buildDir/bin/qvx-translate"
 limit=1.2
-build=1
-
-if [ "${1:-}" = "--no-build" ]; then
-    build=0
-    shift
-fi
-sizes=("$@")
-[ ${#sizes[@]} -gt 0 ] || sizes=(1000 10000 100000)
+bench_arguments "$@"
 
 command -v python3 >/dev/null || { echo "Fehler: python3 fehlt" >&2; exit 2; }
 
-for size in "${sizes[@]}"; do
-    [[ "$size" =~ ^[0-9]+$ ]] || { echo "Fehler: keine Zeilenzahl: $size" >&2; exit 2; }
-done
-
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-
-if [ "$build" -eq 1 ]; then
-    echo "Baue qvx-translate (Release) in $buildDir ..."
-    if ! (cd "$root" &&
-        cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQVX_TESTS=OFF &&
-        cmake --build build/bench --target qvx-translate) >"$work/build.log" 2>&1; then
-        tail -n 30 "$work/build.log" >&2
-        echo "Fehler: der Build von qvx-translate ist gescheitert" >&2
-        exit 1
-    fi
-fi
+bench_build qvx-translate "$work/build.log"
 [ -x "$translator" ] || { echo "Fehler: $translator fehlt" >&2; exit 1; }
 
 # Runs the command once and prints "seconds peak_kib". A tiny C++ wrapper

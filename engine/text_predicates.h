@@ -10,6 +10,8 @@ bool StartsWith(std::string_view text, std::string_view prefix);
 // stops at the end of text without measuring it first.
 bool StartsWithNoCase(const char* text, const char* prefix);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
+bool EndsWith(std::string_view text, std::string_view suffix);
+bool EndsWithNoCase(std::string_view text, std::string_view suffix);
 
 // The bytes that may form a name. Plain names are letters, digits and "_".
 // In function calls the type suffixes belong to the name too and a dot ends

@@ -105,8 +105,8 @@ bool TextFileWriter::Close() {
     return !failed;
 }
 
-SectionStream::SectionStream(size_t growthStep) : growthStep(growthStep ? growthStep : 1) {
-    buffer.reserve(this->growthStep);
+SectionStream::SectionStream(size_t step) : growthStep(step ? step : 1) {
+    buffer.reserve(growthStep);
 }
 
 void SectionStream::Write(const char* text) {

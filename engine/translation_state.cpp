@@ -70,6 +70,11 @@ SectionStream* TranslationEngineState::GetMainStream() { return mainStream; }
 SectionStream* TranslationEngineState::GetGlobalsStream() { return globalsStream; }
 uint32_t TranslationEngineState::GetSection() { return currentSection; }
 
+SectionStream* Pass2ClassesStream() {
+    const TranslationEngineState* engine = TheTranslationEngine;
+    return engine && engine->inTranslatePass ? engine->classesStream : nullptr;
+}
+
 void ClearMemberNameMap() {
     for (auto& entry : MemberNameMap) delete entry.second;
     MemberNameMap.clear();

@@ -81,6 +81,11 @@ public:
 // the passes; tests set a bare state.
 extern TranslationEngineState* TheTranslationEngine;
 
+// The classes section's stream while pass 2 translates statements; null in
+// pass 1 and outside a translation. What a translator hands on to code that
+// writes a definition only when pass 2 meets it.
+SectionStream* Pass2ClassesStream();
+
 // Set by a translator that switched away from section 1 (or, inside a
 // procedure, from section 2) for one statement only; the engine switches
 // back after the statement and clears the flag.

@@ -199,8 +199,8 @@ p_string ReadWideString(const p_ptr& address, long offset) {
         p_CheckAccess(start + i, 2, "StringW$");
         unsigned int unit = start[i] | (start[i + 1] << 8);
         if (unit == 0) break;
-        char byte = unit < 256 ? (char)unit : '?';
-        text += p_string(&byte, 1);
+        char unitByte = unit < 256 ? (char)unit : '?';
+        text += p_string(&unitByte, 1);
     }
     return text;
 }

@@ -245,8 +245,8 @@ double Value(const p_string& text) {
 }
 
 p_string Char(long code) {
-    char byte = (char)(code & 0xFF);
-    return p_string(&byte, 1);
+    char single = (char)(code & 0xFF);
+    return p_string(&single, 1);
 }
 
 long Ord(const p_string& text) {

@@ -202,9 +202,9 @@ static p_string ReadLine() {
             continue;
         }
         if (event.code < 32 || line.Length() >= 1000) continue;
-        char byte = (char)event.code;
-        line += p_string(&byte, 1);
-        Write(&byte, 1);
+        char typed = (char)event.code;
+        line += p_string(&typed, 1);
+        Write(&typed, 1);
     }
     NewLine();
     g_sInput = line;

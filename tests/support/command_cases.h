@@ -38,7 +38,9 @@ inline void ExpectCommandCases(const CommandCase* cases, size_t count) {
             EXPECT_EQ(NeededLibsCount, 0) << c.in;
         }
         EXPECT_EQ(!warning.empty(), c.warns) << c.in << ": " << warning;
-        if (c.warns) EXPECT_NE(warning.find("bleibt unübersetzt"), std::string::npos) << warning;
+        if (c.warns) {
+            EXPECT_NE(warning.find("bleibt unübersetzt"), std::string::npos) << warning;
+        }
     }
     LineTranslatedFlag = 0;
     ClearNeededHeaders();

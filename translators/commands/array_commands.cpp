@@ -21,11 +21,7 @@ namespace {
 
 // The C++ name of an array written "a%[]": decorated, without its brackets.
 std::string ArrayName(std::string_view written) {
-    const std::string name = WithoutBlanks(written);
-    char* decorated = DecorateVariableName(name.c_str(), true, false, false);
-    std::string result(decorated);
-    FreeString(decorated);
-    return result.substr(0, result.find('['));
+    return DecoratedArrayName(WithoutBlanks(written));
 }
 
 const char* OperationName(char op) {

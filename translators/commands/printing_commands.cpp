@@ -57,10 +57,8 @@ char* TranslateREPAINT(const char* line) {
 char* TranslateSTARTPRINT(const char* line) {
     TraceFunction("TranslateSTARTPRINT()");
     if (FindCommandKeyword(line, StartPrintCall.keyword)) {
-        char* joined = RemoveBlanksAround(CopyString(line, 4), ",");
-        char* result = TranslateCommandCall(joined, StartPrintCall);
-        FreeString(joined);
-        return result;
+        const HeapString joined(RemoveBlanksAround(CopyString(line, 4), ","));
+        return TranslateCommandCall(joined.get(), StartPrintCall);
     }
     const char* found = FindBareCommand(line, "startprint");
     if (!found) return CopyString(line, 4);

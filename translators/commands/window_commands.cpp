@@ -144,8 +144,8 @@ char* TranslateWINDOW(const char* line) {
     const char* keyword = "window ";
     const char* found = FindCommandKeyword(line, keyword);
     if (!found) return CopyString(line, 4);
-    char* text = ArgumentsWithoutBlanksAround(found, keyword, "-");
-    CommandArgumentCutter cutter(text);
+    const HeapString text(ArgumentsWithoutBlanksAround(found, keyword, "-"));
+    CommandArgumentCutter cutter(text.get());
     std::vector<std::string_view> arguments;
     bool complete = CutCommandArguments(cutter, "a-", line, keyword, arguments);
     std::string_view rest = cutter.Rest();
@@ -153,9 +153,7 @@ char* TranslateWINDOW(const char* line) {
         complete = CutCommandArguments(cutter, "aa", line, keyword, arguments);
         rest = cutter.Rest();
     }
-    char* result = complete ? JoinedCall(line, found, "Window(", arguments, rest) : CopyString(line, 4);
-    FreeString(text);
-    return result;
+    return complete ? JoinedCall(line, found, "Window(", arguments, rest) : CopyString(line, 4);
 }
 
 // "setwindowpos h = x,y" moves a window, "setwindowpos h = x,y - w,hh" also
@@ -165,8 +163,8 @@ char* TranslateSETWINDOWPOS(const char* line) {
     const char* keyword = "setwindowpos ";
     const char* found = FindCommandKeyword(line, keyword);
     if (!found) return CopyString(line, 4);
-    char* text = ArgumentsWithoutBlanksAround(found, keyword, "=-");
-    CommandArgumentCutter cutter(text);
+    const HeapString text(ArgumentsWithoutBlanksAround(found, keyword, "=-"));
+    CommandArgumentCutter cutter(text.get());
     std::vector<std::string_view> arguments;
     bool complete = CutCommandArguments(cutter, "=a-", line, keyword, arguments);
     std::string_view rest = cutter.Rest();
@@ -179,10 +177,7 @@ char* TranslateSETWINDOWPOS(const char* line) {
             rest = cutter.Rest();
         }
     }
-    char* result =
-        complete ? JoinedCall(line, found, "SetWindowPos_prf(", arguments, rest) : CopyString(line, 4);
-    FreeString(text);
-    return result;
+    return complete ? JoinedCall(line, found, "SetWindowPos_prf(", arguments, rest) : CopyString(line, 4);
 }
 
 char* TranslateSUBCLASS(const char* line) {

@@ -49,10 +49,7 @@ bool BuildSELECTSTRING(const CallArguments& a, std::string& out) {
 
 // open, the array's C++ name without brackets, its element type code.
 void AppendArrayMove(std::string& out, const char* open, std::string_view array) {
-    char* decorated = DecorateVariableName(std::string(array).c_str(), true, false, false);
-    std::string name = decorated;
-    FreeString(decorated);
-    name = name.substr(0, name.find('['));
+    const std::string name = DecoratedArrayName(array);
     out += open;
     out += name;
     out += ',';

@@ -15,6 +15,7 @@
 #include "engine/needed_files.h"
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
+#include "engine/translation_state.h"
 #include "translators/statements/class_data.h"
 #include "translators/statements/statement_translators.h"
 
@@ -62,9 +63,7 @@ std::string ProcedureNameOfLiteral(std::string_view literal) {
     plain = ReplaceAll(plain, "\xF6", "oe");
     plain = ReplaceAll(plain, "\xFC", "ue");
     plain = ReplaceAll(plain, "\xDF", "ss");
-    std::string name = plain;
-    FreeString(plain);
-    return name;
+    return TakeString(plain);
 }
 
 bool BuildPROCADDR(const CallArguments& a, std::string& out) {
@@ -78,10 +77,8 @@ bool BuildPROCADDR(const CallArguments& a, std::string& out) {
     } else {
         const std::string name(procedure);
         AddProcAddrName(name.c_str());
-        char* spelled = ReplaceTypeSuffixes(CopyString(name.c_str(), 4));
         out += "Proc_";
-        out += spelled;
-        FreeString(spelled);
+        out += TakeString(ReplaceTypeSuffixes(CopyString(name.c_str(), 4)));
     }
     out += ',';
     out += a[1];
@@ -108,10 +105,7 @@ bool BuildNEW(const CallArguments& a, std::string& out) {
     for (size_t i = 1; i < end; ++i) {
         const std::string_view x = a[i];
         if (x.size() > 2 && x.substr(x.size() - 2) == "[]") {
-            char* decorated = DecorateVariableName(std::string(x).c_str(), true, false, false);
-            std::string array = decorated;
-            FreeString(decorated);
-            array = array.substr(0, array.find('['));
+            const std::string array = DecoratedArrayName(x);
             values += ",PVA(" + array + "," + GetTypeCode(array[0]) + ")";
         } else if (!x.empty() && x.back() == '#') {
             values += ",PVP(";
@@ -124,7 +118,7 @@ bool BuildNEW(const CallArguments& a, std::string& out) {
             values += ')';
         }
     }
-    if (FindBuiltinClassName(typeName.c_str())) ImportClassDefinition(typeName.c_str(), true);
+    if (FindBuiltinClassName(typeName.c_str())) ImportClassDefinition(typeName.c_str(), Pass2ClassesStream());
     out += "New(_N(_CLASS_";
     for (char c : typeName) out += static_cast<char>(ToUpperCp1252(static_cast<unsigned char>(c)));
     out += "),g_Constructors,";
@@ -154,10 +148,8 @@ char* TranslateICONCOUNT(const char* line) {
 char* TranslateNEW(const char* line) {
     TraceFunction("TranslateNEW()");
     if (!std::strstr(line, "new(")) return CopyString(line, 4);
-    char* work = RemoveBlanksAround(CopyString(line, 4), "=");
-    char* result = ExpandFunctionCallLists(work, "new(", 1, -1, BuildNEW);
-    FreeString(work);
-    return result;
+    const HeapString work(RemoveBlanksAround(CopyString(line, 4), "="));
+    return ExpandFunctionCallLists(work.get(), "new(", 1, -1, BuildNEW);
 }
 
 char* TranslateINTERSECT(const char* line) {

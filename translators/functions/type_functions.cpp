@@ -42,19 +42,12 @@ void AppendUnwrappedPointer(std::string& out, std::string_view x) {
     out.append(x.substr(at));
 }
 
-std::string ArrayName(std::string_view array) {
-    char* decorated = DecorateVariableName(std::string(array).c_str(), true, false, false);
-    std::string name = decorated;
-    FreeString(decorated);
-    return name.substr(0, name.find('['));
-}
-
 bool BuildSIZEOF(const CallArguments& a, std::string& out) {
     const std::string_view x = a[0];
     const size_t bracket = x.find('[');
     if (bracket != std::string_view::npos && x.substr(bracket, 2) == "[]") {
         out += "SizeOf(";
-        out += ArrayName(x);
+        out += DecoratedArrayName(x);
         out += ')';
         return true;
     }
@@ -130,10 +123,8 @@ constexpr char StringParamReader[] = "StringParam";
 // commas first, also where no call is translated.
 char* TranslateParameterCalls(const char* line, const char* token, ListBuilder build) {
     if (!std::strstr(line, token)) return CopyString(line, 4);
-    char* work = RemoveBlanksAround(RemoveAll(CopyString(line, 4), "@"), ",");
-    char* result = ExpandFunctionCallLists(work, token, 1, 1, build);
-    FreeString(work);
-    return result;
+    const HeapString work(RemoveBlanksAround(RemoveAll(CopyString(line, 4), "@"), ","));
+    return ExpandFunctionCallLists(work.get(), token, 1, 1, build);
 }
 
 }  // namespace

@@ -121,9 +121,7 @@ std::string FindOglSubCommand(std::string_view first) {
     if (!CurrentStringList || first.find(StringPlaceholderOpen) == std::string_view::npos) return "";
     char* plain = ReSubstituteStrings(std::string(first).c_str(), CurrentStringList, false, true);
     if (!plain) return "";
-    plain = LowerCaseCp1252(RemoveAll(plain, "\""));
-    const std::string key = std::string(":") + plain + ";";
-    FreeString(plain);
+    const std::string key = ":" + TakeString(LowerCaseCp1252(RemoveAll(plain, "\""))) + ";";
     const char* found = std::strstr(OglSubCommandTable, key.c_str());
     if (!found) return "";
     const char* function = found + key.size();

@@ -361,7 +361,7 @@ void ForgetStructSizes() {
     ReportedTypes.clear();
 }
 
-void ImportClassDefinition(const char* typeName, bool emit) {
+void ImportClassDefinition(const char* typeName, SectionStream* classes) {
     TraceFunction("ImportClassDefinition()");
     if (!typeName || !*typeName) return;
     if (FindCatalogueEntry(typeName) != std::string::npos) return;
@@ -376,6 +376,8 @@ void ImportClassDefinition(const char* typeName, bool emit) {
     const std::string definition = ReadClassDefinition(typeName);
     if (definition.empty()) return;
 
+    // The definition's translator switches the section for the statement it
+    // believes it translates; the import is no statement, so all goes back.
     TranslationEngineState* engine = TheTranslationEngine;
     const uint32_t savedSection = engine ? engine->currentSection : 1;
     const uint8_t savedRestoreMain = RestoreMainSectionFlag;
@@ -388,13 +390,8 @@ void ImportClassDefinition(const char* typeName, bool emit) {
                          ? TranslateCLASS(definition.c_str())
                          : TranslateSTRUCT(definition.c_str());
     }
-    translated = AddBlanks(translated);
-    if (engine && engine->inTranslatePass && emit &&
-        std::strncmp(translated, DeletedLineMarker, std::strlen(DeletedLineMarker)) != 0) {
-        engine->SetSection(static_cast<uint32_t>(OutputSection::Classes));
-        if (engine->currentStream) engine->currentStream->WriteLine(translated);
-    }
-    FreeString(translated);
+    const HeapString finished(AddBlanks(translated));
+    if (classes && !StartsWith(finished.get(), DeletedLineMarker)) classes->WriteLine(finished.get());
     RestoreMainSectionFlag = savedRestoreMain;
     RestoreProceduresSectionFlag = savedRestoreProcedures;
     LineTranslatedFlag = savedTranslated;

@@ -25,12 +25,15 @@ void ClearBuiltinClassNames();
 // after; they hold between the passes.
 void ResetClassData(ResetPoint point);
 
+class SectionStream;
+
 // Makes sure the built-in class typeName (compared with class.dat without
 // regard to case) is defined in StructCatalogue: its class.dat definition is
-// translated once per pass, which registers it like a source definition; in
-// pass 2, with emit set, the translated line also goes into section 6. The
-// current section, the restore flags and LineTranslatedFlag are kept.
-void ImportClassDefinition(const char* typeName, bool emit);
+// translated once per pass, which registers it like a source definition; the
+// translated line also goes to classes unless that is null (pass 1 passes
+// null: Pass2ClassesStream). The current section, the restore flags and
+// LineTranslatedFlag are kept.
+void ImportClassDefinition(const char* typeName, SectionStream* classes);
 
 // End of pass 1: the byte offsets of members used in one definition only.
 void CalculateMemberOffsets();

@@ -77,22 +77,6 @@ std::string ExpandDeclarationMarkers(std::string text) {
     return text;
 }
 
-unsigned char LowerAscii(unsigned char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
-bool EndsWithIgnoringCase(const std::string& text, const char* tail) {
-    const size_t length = std::strlen(tail);
-    if (text.size() < length) return false;
-    for (size_t i = 0; i < length; ++i) {
-        if (LowerAscii(static_cast<unsigned char>(text[text.size() - length + i])) !=
-            LowerAscii(static_cast<unsigned char>(tail[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
 struct EngineView {
     bool pass2 = false;
     uint32_t section = 1;
@@ -205,69 +189,79 @@ void WriteMainConstruction(const std::string& construction, SectionStream* main)
     if (main) main->WriteLine(text.c_str());
 }
 
-}  // namespace
+// Where the statement stands and who its items are: what the steps below
+// share.
+struct Declaration {
+    EngineView engine;
+    bool inProcedure = false;
+    bool inMain = false;
+    bool emit = false;
+    std::set<std::string>* locals = nullptr;  // the current procedure's
+    std::string clearList;  // main-code scalars declared before: reset, not declared
+    std::vector<std::string> blocks[BlockCount];
+    std::vector<ArrayItem> arrays;
+    std::string result;     // what stays in the statement
+};
 
-char* TranslateDECLARE(const char* line, int emit) {
-    TraceFunction("TranslateDECLARE()");
-    if (!FindKeywordAtWordStart(line, "declare ")) return CopyString(line, 4);
-
+// The item list without the keyword and without blanks between names; the
+// blanks removed are counted in blankCount.
+std::string NormaliseDeclarationList(const char* line, int32_t& blankCount) {
     char* work = RemoveBlanksAround(CopyString(line, 4), "declare ");
     work = RemoveAll(work, "declare ");
     work = RemoveBlanksAround(work, "[");
     const HeapString normalised(RemoveBlanksAround(work, "]"));
-    int32_t blankCount = 0;
-    const std::string compact = TakeString(RemoveBlanksBetweenNonWords(normalised.get(), &blankCount));
+    return TakeString(RemoveBlanksBetweenNonWords(normalised.get(), &blankCount));
+}
 
-    const EngineView engine = ViewEngine();
-    const bool inProcedure = engine.section == static_cast<uint32_t>(OutputSection::Procedures);
-    const bool inMain = engine.section == static_cast<uint32_t>(OutputSection::Main);
-    std::set<std::string>& locals = ProcedureLocalNames[CurrentProcedureKey];
-    std::string clearList;
-    std::vector<std::string> blocks[BlockCount];
-    std::vector<ArrayItem> arrays;
-
+// Sorts every item into its type block or the arrays; registers the names
+// (in pass 1 the counts of globals and of declared parameters too).
+void SortItems(Declaration& d, const std::string& compact) {
+    const bool pass2 = d.engine.pass2;
     for (const std::string& item : SplitItems(compact.c_str())) {
-        if (!engine.pass2 && inProcedure) CountParameterDeclaration(item);
+        if (!pass2 && d.inProcedure) CountParameterDeclaration(item);
         const std::string decorated = Decorate(item, false);
         const size_t bracket = decorated.find('[');
         const bool array = bracket != npos;
-        if (!engine.pass2 && !array) CountGlobalDeclaration(decorated.c_str());
-        if ((engine.pass2 || array) && !decorated.empty() && decorated.front() == '_' &&
-            decorated.back() == ')') {
+        if (!pass2 && !array) CountGlobalDeclaration(decorated.c_str());
+        if ((pass2 || array) && !decorated.empty() && decorated.front() == '_' && decorated.back() == ')') {
             continue;  // a member or a wrapped pointer declares nothing
         }
-        if (inMain) {
+        if (d.inMain) {
             // A declared array is freed and rebuilt below; only scalars are
             // reset in place.
             if (!array && FindDeclaredVariableName(decorated.c_str())) {
-                if (engine.pass2 && item.back() != '#') {
-                    clearList += clearList.empty() ? "clear " : ",";
-                    clearList += item;
+                if (pass2 && item.back() != '#') {
+                    d.clearList += d.clearList.empty() ? "clear " : ",";
+                    d.clearList += item;
                 }
                 continue;
             }
             AddDeclaredVariableName(decorated.c_str());
-        } else if (!engine.pass2 && !array) {
-            locals.insert(decorated);
+        } else if (!pass2 && !array) {
+            d.locals->insert(decorated);
         }
         if (array) {
-            arrays.push_back({decorated.substr(0, bracket), decorated.substr(bracket), decorated.front()});
+            d.arrays.push_back({decorated.substr(0, bracket), decorated.substr(bracket), decorated.front()});
         } else {
-            blocks[ScalarBlockOf(decorated.front())].push_back(decorated);
+            d.blocks[ScalarBlockOf(decorated.front())].push_back(decorated);
         }
     }
+}
 
-    std::string result;
+// One declaration per type block; with MakeAllGlobal a procedure's scalars
+// become globals (declared once in the globals stream) reset in place.
+void DeclareScalars(Declaration& d) {
+    std::string& result = d.result;
     for (int b = 0; b < BlockCount; ++b) {
-        if (blocks[b].empty()) continue;
+        if (d.blocks[b].empty()) continue;
         const TypeBlock& block = TypeBlocks[b];
-        const bool global = MakeAllGlobal && inProcedure;
-        if (!global) result += inProcedure ? block.procedurePrefix : block.otherPrefix;
+        const bool global = MakeAllGlobal && d.inProcedure;
+        if (!global) result += d.inProcedure ? block.procedurePrefix : block.otherPrefix;
         std::string globalType = block.globalType;
         bool globalNames = false;
         std::set<std::string> resets;
-        for (const std::string& x : blocks[b]) {
-            if (engine.pass2 && inProcedure && !MakeAllGlobal && locals.count(x)) {
+        for (const std::string& x : d.blocks[b]) {
+            if (d.engine.pass2 && d.inProcedure && !MakeAllGlobal && d.locals->count(x)) {
                 resets.insert(x);
             } else if (global) {
                 result += x + block.globalReset;
@@ -276,14 +270,14 @@ char* TranslateDECLARE(const char* line, int emit) {
                     globalType += x + ",";
                     globalNames = true;
                 }
-            } else if (inProcedure) {
-                locals.insert(x);
+            } else if (d.inProcedure) {
+                d.locals->insert(x);
                 result += x + block.localValue + ",";
             } else {
                 result += x + ",";
             }
         }
-        if (EndsWithIgnoringCase(result, block.procedurePrefix)) {
+        if (EndsWithNoCase(result, block.procedurePrefix)) {
             result.resize(result.size() - std::strlen(block.procedurePrefix));
         } else if (!result.empty()) {
             result.back() = '\n';
@@ -292,62 +286,92 @@ char* TranslateDECLARE(const char* line, int emit) {
             for (const std::string& x : resets) result += x + block.localValue + ",";
             result.back() = '\n';
         }
-        if (emit && globalNames && engine.globals) {
+        if (d.emit && globalNames && d.engine.globals) {
             globalType.pop_back();
             std::string text = TakeString(TranslateBrackets(globalType.c_str()));
             ReplaceEveryIn(text, ",", ", ");
-            engine.globals->WriteLine(text.c_str());
+            d.engine.globals->WriteLine(text.c_str());
         }
     }
+}
 
+// Each array is declared once as a p_array global and constructed where the
+// statement stands: in a procedure inside the statement, in main code
+// through the main stream.
+void DeclareArrays(Declaration& d) {
     std::string arrayDeclarations;
     int32_t declaredArrays = 0;
-    for (const ArrayItem& array : arrays) {
+    for (const ArrayItem& array : d.arrays) {
         if (!FindDeclaredArrayName(array.name.c_str())) {
             AddDeclaredArrayName(array.name.c_str());
             arrayDeclarations += "p_array" + BlankRun(2) + array.name + "\n";
             ++declaredArrays;
         }
-        std::string construction = ArrayConstruction(array, inProcedure, engine.pass2);
-        if (construction.empty() || !emit) continue;
+        std::string construction = ArrayConstruction(array, d.inProcedure, d.engine.pass2);
+        if (construction.empty() || !d.emit) continue;
         CloseConstruction(construction, array);
-        if (inProcedure) {
-            result += construction + "\n";
+        if (d.inProcedure) {
+            d.result += construction + "\n";
         } else {
-            WriteMainConstruction(construction, engine.main);
+            WriteMainConstruction(construction, d.engine.main);
         }
     }
     if (declaredArrays > 0) {
-        if (inProcedure && emit) {
-            if (engine.globals) engine.globals->Write(ExpandDeclarationMarkers(arrayDeclarations).c_str());
+        if (d.inProcedure && d.emit) {
+            if (d.engine.globals) d.engine.globals->Write(ExpandDeclarationMarkers(arrayDeclarations).c_str());
         } else {
-            result += arrayDeclarations;
+            d.result += arrayDeclarations;
         }
     }
+}
 
-    if (!result.empty() && result.back() == '\n') result.pop_back();
-    if (!clearList.empty()) {
-        std::string reset = TakeString(TranslateCLEAR(clearList.c_str()));
+// The reset of the main-code scalars declared before, the "}" of a
+// one-statement CASE block and the switch to the globals section.
+void FinishMainCode(Declaration& d) {
+    if (!d.clearList.empty()) {
+        std::string reset = TakeString(TranslateCLEAR(d.clearList.c_str()));
         ReplaceEveryIn(reset, DeclarationAssignMarker, " =");
-        if (engine.main) engine.main->WriteLine(reset.c_str());
+        if (d.engine.main) d.engine.main->WriteLine(reset.c_str());
     }
     // A one-statement CASE block around a main-code declaration holds only
     // what went to the main stream: closed there, not among the globals,
     // where the engine would put its "}" after this statement.
-    if (inMain && emit && engine.main && TakeClosePending()) engine.main->WriteLine("}");
-    if (inMain && TheTranslationEngine) {
+    if (d.inMain && d.emit && d.engine.main && TakeClosePending()) d.engine.main->WriteLine("}");
+    if (d.inMain && TheTranslationEngine) {
         TheTranslationEngine->SetSection(static_cast<uint32_t>(OutputSection::Globals));
         RestoreMainSectionFlag = 1;
     }
+}
+
+}  // namespace
+
+char* TranslateDECLARE(const char* line, int emit) {
+    TraceFunction("TranslateDECLARE()");
+    if (!FindKeywordAtWordStart(line, "declare ")) return CopyString(line, 4);
+
+    int32_t blankCount = 0;
+    const std::string compact = NormaliseDeclarationList(line, blankCount);
+    Declaration d;
+    d.engine = ViewEngine();
+    d.inProcedure = d.engine.section == static_cast<uint32_t>(OutputSection::Procedures);
+    d.inMain = d.engine.section == static_cast<uint32_t>(OutputSection::Main);
+    d.emit = emit != 0;
+    d.locals = &ProcedureLocalNames[CurrentProcedureKey];
+
+    SortItems(d, compact);
+    DeclareScalars(d);
+    DeclareArrays(d);
+    if (!d.result.empty() && d.result.back() == '\n') d.result.pop_back();
+    FinishMainCode(d);
     // The blanks of the source stay behind the declaration; a statement that
     // declared nothing yields no code at all.
-    if (result.empty()) {
-        result = DeletedLineMarker;
+    if (d.result.empty()) {
+        d.result = DeletedLineMarker;
     } else {
-        result.append(static_cast<size_t>(blankCount), ' ');
+        d.result.append(static_cast<size_t>(blankCount), ' ');
     }
     LineTranslatedFlag = 1;
-    return MakeHeapString(result);
+    return MakeHeapString(d.result);
 }
 
 char* TranslateVAR(const char* line, int /*emit*/) {

@@ -61,9 +61,7 @@ char* ResolveProcedureAddresses(char* result) {
     std::string bracketed, middle;
     while (FindBracketed(result, ProcAddrOpen, ProcAddrClose, bracketed, middle)) {
         std::string name = NormaliseBracketedName(middle);
-        char* cppName = ReplaceTypeSuffixes(MakeHeapString(name, 4));
-        std::string replacement = std::string("Proc_") + cppName;
-        FreeString(cppName);
+        const std::string replacement = "Proc_" + TakeString(ReplaceTypeSuffixes(MakeHeapString(name, 4)));
         result = ReplaceAll(result, bracketed.c_str(), replacement.c_str());
     }
     return result;
@@ -71,11 +69,9 @@ char* ResolveProcedureAddresses(char* result) {
 
 bool IsTypeByte(char c) { return c == '%' || c == '&' || c == '!' || c == '$'; }
 
-bool IsNameByte(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+bool IsNameStartByte(char c) {
+    return IsIdentifierByte(static_cast<unsigned char>(c), NameKind::Plain) && !(c >= '0' && c <= '9');
 }
-
-bool IsNameStartByte(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 
 // Host variables (":name" with its type byte) in the first embedded SQL
 // text become pieces of the string expression. A string variable's value
@@ -100,18 +96,16 @@ char* ResolveEmbeddedSql(char* result) {
         // followed by such a name (a time as in '10:30') stays as it is.
         const char* type = p + 1;
         if (type < close && IsNameStartByte(*type)) {
-            while (type < close && IsNameByte(*type)) ++type;
+            while (type < close && IsIdentifierByte(static_cast<unsigned char>(*type), NameKind::Plain)) ++type;
         }
         if (type == p + 1 || type >= close || !IsTypeByte(*type)) {
             out += *p++;
             continue;
         }
         std::string name(p + 1, type + 1);
-        char* decorated = DecorateVariableName(name.c_str(), false, false, false);
         out += *type == '$' ? "\")+SQL_Quote(" : "\")+_S(";
-        out += decorated;
+        out += TakeString(DecorateVariableName(name.c_str(), false, false, false));
         out += ")+_S(\"";
-        FreeString(decorated);
         p = type + 1;
     }
     out += close + MarkerLength;
@@ -133,30 +127,6 @@ char* ReSubstituteStrings(const char* text, const StringSubstitutionList* list,
 
 namespace {
 
-bool IsBlankByte(char c) {
-    return IsBlank(static_cast<unsigned char>(c));
-}
-
-bool StartsWith(const std::string& text, const char* prefix) {
-    return text.compare(0, std::strlen(prefix), prefix) == 0;
-}
-
-bool StartsWithIgnoringCase(const std::string& text, const char* prefix) {
-    const size_t length = std::strlen(prefix);
-    if (text.size() < length) return false;
-    for (size_t i = 0; i < length; ++i) {
-        if (ToLowerCp1252(static_cast<unsigned char>(text[i])) !=
-            ToLowerCp1252(static_cast<unsigned char>(prefix[i]))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool EndsWith(const std::string& text, char c) {
-    return !text.empty() && text.back() == c;
-}
-
 enum class Terminator { None, Semicolon, Label };
 
 // Block kinds on GeneratedBlockStack.
@@ -165,23 +135,23 @@ enum BlockKind { IfBlock = 1, ElseBlock = 2, WhileBlock = 3, ForBlock = 4, Struc
 Terminator DecideTerminator(const std::string& code) {
     if (code.empty()) return Terminator::None;
     if (code[0] == '#') return Terminator::None;
-    if (StartsWithIgnoringCase(code, "if ")) {
+    if (StartsWithNoCase(code, "if ")) {
         GeneratedBlockStack.Push(IfBlock);
         return Terminator::None;
     }
-    if (StartsWithIgnoringCase(code, "else")) {
+    if (StartsWithNoCase(code, "else")) {
         GeneratedBlockStack.Push(ElseBlock);
         return Terminator::None;
     }
-    if (StartsWithIgnoringCase(code, "while ")) {
+    if (StartsWithNoCase(code, "while ")) {
         GeneratedBlockStack.Push(WhileBlock);
         return Terminator::None;
     }
     // The closing line of a do-loop: the "}" before it has already closed
     // the loop's block, so it pops nothing (a second pop would drop the
     // enclosing level, and a structure closed later would lose its ";").
-    if (StartsWithIgnoringCase(code, "__while ")) return Terminator::Semicolon;
-    if (StartsWithIgnoringCase(code, "for ")) {
+    if (StartsWithNoCase(code, "__while ")) return Terminator::Semicolon;
+    if (StartsWithNoCase(code, "for ")) {
         GeneratedBlockStack.Push(ForBlock);
         return Terminator::None;
     }
@@ -189,18 +159,18 @@ Terminator DecideTerminator(const std::string& code) {
         GeneratedBlockStack.Push(DoBlock);
         return Terminator::None;
     }
-    if (StartsWithIgnoringCase(code, "struct ")) {
+    if (StartsWithNoCase(code, "struct ")) {
         GeneratedBlockStack.Push(StructBlock);
         return Terminator::None;
     }
-    if (StartsWithIgnoringCase(code, "p_variant ") || StartsWith(code, "DWORD ") ||
+    if (StartsWithNoCase(code, "p_variant ") || StartsWith(code, "DWORD ") ||
         StartsWith(code, "LRESULT ")) {
         return Terminator::None;
     }
     if (StartsWith(code, DeletedLineMarker) || StartsWith(code, "//")) return Terminator::None;
     if (code[0] == '{') return Terminator::None;
-    if (EndsWith(code, ':')) return Terminator::Label;
-    if (EndsWith(code, ';')) return Terminator::None;
+    if (EndsWith(code, ":")) return Terminator::Label;
+    if (EndsWith(code, ";")) return Terminator::None;
     if (code[0] == '}') {
         return GeneratedBlockStack.Pop() == StructBlock ? Terminator::Semicolon : Terminator::None;
     }
@@ -213,12 +183,12 @@ char* AddSemicolon(const char* line) {
     std::string code(line);
     size_t comment = code.find("//", 1);
     if (comment != std::string::npos) code.erase(comment);
-    while (!code.empty() && IsBlankByte(code.back())) code.pop_back();
+    while (!code.empty() && IsBlank(code.back())) code.pop_back();
 
     const Terminator terminator = DecideTerminator(code);
     std::string out(line);
     if (terminator != Terminator::None) {
-        if (StartsWithIgnoringCase(out, "__while ")) out.erase(0, 2);
+        if (StartsWithNoCase(out, "__while ")) out.erase(0, 2);
         size_t split = out.find("//");
         std::string tail = split == std::string::npos ? std::string() : out.substr(split);
         std::string head = out.substr(0, split == std::string::npos ? out.size() : split);
@@ -251,11 +221,8 @@ char* ExpandPVars(const char* line) {
         const size_t length = static_cast<size_t>(GetArgumentLength(argument, 0));
         std::string name(argument, length);
         for (char& c : name) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
-        char* sysVars = TranslateSysVars(name.c_str());
-        char* translated = TranslateVariables(sysVars);
-        out += translated;
-        FreeString(translated);
-        FreeString(sysVars);
+        const HeapString sysVars(TranslateSysVars(name.c_str()));
+        out += TakeString(TranslateVariables(sysVars.get()));
         read = argument + length;
         if (*read == ')') ++read;
         hit = std::strstr(read, Token);

@@ -4,9 +4,11 @@
 
 #include "translators/statements/statement_translators.h"
 
+#include <algorithm>
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/diagnostic_hooks.h"
@@ -35,11 +37,6 @@ std::string CppProcedureName(const char* name) {
     return result;
 }
 
-bool EndsWith(const std::string& text, const char* tail) {
-    const size_t length = std::strlen(tail);
-    return text.size() >= length && text.compare(text.size() - length, length, tail) == 0;
-}
-
 enum class CallKind { Statement, Expression, Method };
 
 // The macro name for an argument: the first argument of a statement call
@@ -54,8 +51,7 @@ std::string Wrapper(const char* macro, bool first, CallKind kind) {
 std::string WrapArgument(const std::string& argument, bool first, CallKind kind,
                          const std::string& object) {
     if (argument.size() >= 3 && EndsWith(argument, "[]")) {
-        std::string array = TakeString(DecorateVariableName(argument.c_str(), true, false, false));
-        array = array.substr(0, array.find('['));
+        const std::string array = DecoratedArrayName(argument);
         const char* typeCode = GetTypeCode(array.empty() ? 'n' : array[0]);
         return Wrapper("PVA", first, kind) + array + "," + typeCode + ")";
     }
@@ -138,10 +134,12 @@ char* TranslateStatementCall(const char* line, const char* name) {
     return MakeHeapString(result);
 }
 
-// Every call of name in an expression, in text.
-void TranslateExpressionCalls(std::string& text, const char* name) {
+// Every call of name in an expression, in text; false when none was there.
+// Kept for the lines the one-pass build below leaves alone.
+bool TranslateExpressionCalls(std::string& text, const char* name) {
     const std::string pattern = std::string(name) + "(";
     const std::string call = "Proc_" + CppProcedureName(name) + "(";
+    bool changed = false;
     size_t from = 0;
     for (size_t at; (at = text.find(pattern, from)) != npos;) {
         if (at > 0 && (IsIdentifierByte(static_cast<unsigned char>(text[at - 1]), NameKind::Command) ||
@@ -156,9 +154,195 @@ void TranslateExpressionCalls(std::string& text, const char* name) {
         if (rest < text.size() && text[rest] == ')') ++rest;
         text = text.substr(0, at) + call + std::to_string(list.count) + list.text + ")" +
                text.substr(rest);
+        changed = true;
         // Calls among the arguments are rewritten as the search goes on.
         from = at + call.size();
     }
+    return changed;
+}
+
+// The names' rewrites, one name after another in the names' order: each
+// rewrite copies the line, and a call left open makes every call inside it
+// scan the line to its end again.
+std::string TranslateProcFnCallsByName(std::string text) {
+    int64_t lastOrder = -1;
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<size_t> ends;
+        for (size_t at = text.find('('); at != npos; at = text.find('(', at + 1)) ends.push_back(at);
+        const char* chars = text.c_str();
+        const auto hits = FindProcedureNamesEndingAt(chars, ends, [&](size_t start) {
+            return start == 0 || !IsIdentifierByte(static_cast<unsigned char>(chars[start - 1]), NameKind::Command);
+        });
+        for (const ProcedureNameHit& hit : hits) {
+            if (hit.order <= lastOrder) continue;
+            lastOrder = hit.order;
+            if (TranslateExpressionCalls(text, hit.name)) {
+                again = true;
+                break;
+            }
+        }
+    }
+    return text;
+}
+
+// The procedure whose name ends at the "(" at end of text, started where
+// a name may start; null for none. More than one makes *ambiguous true.
+const char* ProcedureNameEndingAt(const char* text, size_t end, bool* ambiguous) {
+    const auto hits = FindProcedureNamesEndingAt(text, {end}, [&](size_t start) {
+        return start == 0 || !IsIdentifierByte(static_cast<unsigned char>(text[start - 1]), NameKind::Command);
+    });
+    *ambiguous = hits.size() > 1;
+    return hits.empty() ? nullptr : hits.front().name;
+}
+
+// One call of the one-pass build: its place among the brackets of the line
+// and where its arguments go in the output.
+struct OpenCall {
+    int64_t level;             // bracket depth inside the call's "("
+    int32_t count = 0;
+    size_t countAt;            // output position of the count
+    std::string firstWrapper;  // goes in with the count
+    bool inArgument = false;
+    size_t argumentStart = 0;  // line position of the current argument
+    size_t argumentOut = 0;    // its output position
+};
+
+// Every procedure call of the line in one left-to-right build: the output
+// is written once, and what only an argument's end decides (the count, an
+// argument's macro) is inserted at its place at the end. Its boundaries are
+// those of the rewrite by name, found on the line as it came in; the result
+// is the same wherever every call of the line ends at its own ")". false,
+// and nothing decided, for the lines where the rewrite by name sees the text
+// its own rewrites made: a call still open at the end of the line or at a
+// "//", a call ended by an empty argument, a "]" or a line break (its
+// generated ")" moves the brackets behind it), an array argument holding a
+// call, a name that another one ends in, or a procedure named like a
+// generated macro or call.
+bool TranslateProcFnCallsInOnePass(const std::string& text, std::string& result) {
+    for (const char* macro : {"PV", "PV_N", "PVP", "PVP_N", "PVA", "PVA_N"}) {
+        if (FindProcedureName(macro)) return false;
+    }
+    std::string out;
+    out.reserve(text.size() * 2);
+    std::vector<std::pair<size_t, std::string>> inserts;
+    std::vector<OpenCall> calls;
+    int64_t depth = 0;
+
+    const auto closeArgument = [&](OpenCall& call, size_t end) {
+        const std::string_view argument(text.data() + call.argumentStart, end - call.argumentStart);
+        const bool first = call.count == 0;
+        std::string wrapper;
+        if (argument.size() >= 3 && EndsWith(argument, "[]")) {
+            if (argument.find('(') != std::string_view::npos) return false;
+            const std::string array = DecoratedArrayName(argument);
+            wrapper = Wrapper("PVA", first, CallKind::Expression);
+            out.resize(call.argumentOut);
+            out += array + "," + GetTypeCode(array.empty() ? 'n' : array[0]) + ")";
+        } else if (EndsWith(argument, "#")) {
+            wrapper = Wrapper("PVP", first, CallKind::Expression);
+            out.pop_back();
+            out += NoPointerWrapMarker;
+            out += "#)";
+        } else {
+            wrapper = Wrapper("PV", first, CallKind::Expression);
+            out += ")";
+        }
+        if (first) {
+            call.firstWrapper = std::move(wrapper);
+        } else {
+            inserts.emplace_back(call.argumentOut, std::move(wrapper));
+        }
+        ++call.count;
+        call.inArgument = false;
+        return true;
+    };
+    const auto closeCall = [&]() {
+        OpenCall& call = calls.back();
+        inserts.emplace_back(call.countAt, std::to_string(call.count) + call.firstWrapper);
+        out += ")";
+        calls.pop_back();
+    };
+
+    for (size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        if (!calls.empty()) {
+            OpenCall& call = calls.back();
+            if (c == '/' && at + 1 < text.size() && text[at + 1] == '/') return false;
+            if (!call.inArgument) {
+                // An empty argument ends the list; only a ")" is taken with it.
+                if (std::strchr(",;\n)]", c)) {
+                    if (c != ')') return false;
+                    closeCall();
+                    --depth;
+                    ++at;
+                    continue;
+                }
+                call.inArgument = true;
+                call.argumentStart = at;
+                call.argumentOut = out.size();
+            }
+            if (depth == call.level && std::strchr(",;\n)]", c)) {
+                if (!closeArgument(call, at)) return false;
+                if (c == ',' || c == ';') {
+                    ++at;  // the macros bring their own ","
+                    continue;
+                }
+                if (c != ')') return false;
+                closeCall();
+                --depth;
+                ++at;
+                continue;
+            }
+        }
+        if (c == '(') {
+            bool ambiguous = false;
+            const char* name = ProcedureNameEndingAt(text.c_str(), at, &ambiguous);
+            if (ambiguous) return false;
+            if (name) {
+                const size_t nameLength = std::strlen(name);
+                const size_t nameOut = out.size() - nameLength;
+                // A "def " in front is looked for in the output: there, an
+                // argument's macro stands before the argument's first byte.
+                const bool afterMacro = !calls.empty() && nameOut - calls.back().argumentOut < 4;
+                if (afterMacro || !FollowsDefKeyword(out, nameOut)) {
+                    const std::string callText = "Proc_" + CppProcedureName(name) + "(";
+                    bool named = false;
+                    if (ProcedureNameEndingAt(callText.c_str(), callText.size() - 1, &named) || named) return false;
+                    out.resize(nameOut);
+                    out += callText;
+                    ++depth;
+                    ++at;
+                    OpenCall opened;
+                    opened.level = depth;
+                    opened.countAt = out.size();
+                    calls.push_back(std::move(opened));
+                    continue;
+                }
+            }
+        }
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            --depth;
+        }
+        out += c;
+        ++at;
+    }
+    if (!calls.empty()) return false;
+
+    std::stable_sort(inserts.begin(), inserts.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    result.clear();
+    result.reserve(out.size() + inserts.size() * 8);
+    size_t copied = 0;
+    for (const auto& insert : inserts) {
+        result.append(out, copied, insert.first - copied);
+        result += insert.second;
+        copied = insert.first;
+    }
+    result.append(out, copied, npos);
+    return true;
 }
 
 }  // namespace
@@ -188,29 +372,10 @@ char* TranslateProcedureCalls(const char* line) {
 char* TranslateProcFnCalls(const char* line) {
     TraceFunction("TranslateProcFnCalls()");
     if (!std::strchr(line, '(')) return CopyString(line, 4);
-    std::string text = line;
-    // A rewrite changes the text, so the names still due are looked up again.
-    int64_t lastOrder = -1;
-    for (bool again = true; again;) {
-        again = false;
-        std::vector<size_t> ends;
-        for (size_t at = text.find('('); at != npos; at = text.find('(', at + 1)) ends.push_back(at);
-        const char* chars = text.c_str();
-        const auto hits = FindProcedureNamesEndingAt(chars, ends, [&](size_t start) {
-            return start == 0 || !IsIdentifierByte(static_cast<unsigned char>(chars[start - 1]), NameKind::Command);
-        });
-        for (const ProcedureNameHit& hit : hits) {
-            if (hit.order <= lastOrder) continue;
-            lastOrder = hit.order;
-            const std::string before = text;
-            TranslateExpressionCalls(text, hit.name);
-            if (text != before) {
-                again = true;
-                break;
-            }
-        }
-    }
-    return MakeHeapString(text);
+    const std::string text = line;
+    std::string result;
+    if (!TranslateProcFnCallsInOnePass(text, result)) result = TranslateProcFnCallsByName(text);
+    return MakeHeapString(result);
 }
 
 namespace {

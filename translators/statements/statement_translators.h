@@ -55,6 +55,9 @@ void ResetStatementTranslators(ResetPoint point);
 // index group follows the name; noPointerWrap: a "#" variable stands for
 // itself, not for the memory it points to.
 char* DecorateVariableName(const char* name, bool declaring, bool indexed, bool noPointerWrap);
+// The C++ name of an array written "a%[]" (as an argument): decorated as
+// declared, without its brackets.
+std::string DecoratedArrayName(std::string_view array);
 // The element-type code of a type letter for array arguments: "1", "2", "3"
 // or "" (also for 'p').
 const char* GetTypeCode(char typeLetter);

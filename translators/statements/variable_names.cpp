@@ -5,6 +5,7 @@
 
 #include "translators/statements/statement_translators.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -240,4 +241,10 @@ char* DecorateVariableName(const char* name, bool declaring, bool indexed, bool 
         AddNeededHeader("\"pobject.h\"");
     }
     return MakeHeapString(result);
+}
+
+std::string DecoratedArrayName(std::string_view array) {
+    std::string name = TakeString(DecorateVariableName(std::string(array).c_str(), true, false, false));
+    name.resize(std::min(name.size(), name.find('[')));
+    return name;
 }

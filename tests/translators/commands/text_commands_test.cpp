@@ -67,7 +67,9 @@ TEST_F(TextCommandsTest, TranslateThroughTheirList) {
         EXPECT_EQ(TranslatedText(DispatchTextCommands, in), WithChannelMarker(c.out)) << c.in;
         EXPECT_EQ(LineTranslatedFlag, c.flag) << c.in;
         EXPECT_EQ(NeededHeadersCount, c.header ? 1 : 0) << c.in;
-        if (c.header) EXPECT_NE(FindNeededHeader(c.header), nullptr) << c.in;
+        if (c.header) {
+            EXPECT_NE(FindNeededHeader(c.header), nullptr) << c.in;
+        }
     }
 }
 

@@ -39,7 +39,9 @@ TEST(DatabaseFunctions, RenamesAndRegistersTheirPart) {
             const bool wanted = c.header && std::string(c.header) == header;
             EXPECT_EQ(FindNeededHeader(header) != nullptr, wanted) << c.in << ' ' << header;
         }
-        if (c.library) EXPECT_NE(FindNeededLib(c.library), nullptr) << c.in;
+        if (c.library) {
+            EXPECT_NE(FindNeededLib(c.library), nullptr) << c.in;
+        }
     }
     ClearNeededHeaders();
     ClearNeededLibs();

@@ -258,7 +258,7 @@ TEST_F(ClassDataMembersTest, EveryBuiltinClassImportsUnderItsOwnName) {
     while (const char* name = it.Next()) names.push_back(name);
     ::testing::internal::CaptureStderr();
     for (const std::string& name : names) {
-        ImportClassDefinition(name.c_str(), true);
+        ImportClassDefinition(name.c_str(), Pass2ClassesStream());
         EXPECT_NE(std::string::npos, FindCatalogueEntry(name.c_str())) << name;
         EXPECT_NE(nullptr, FindClassRecord(name.c_str(), -1)) << name;
     }
@@ -281,7 +281,7 @@ TEST_F(ClassDataMembersTest, EveryBuiltinClassImportsUnderItsOwnName) {
 
 TEST_F(ClassDataMembersTest, BuiltinImportBringsItsOwnBuiltinTypes) {
     UseRepositoryData();
-    ImportClassDefinition("tcontrol", true);
+    ImportClassDefinition("tcontrol", Pass2ClassesStream());
     EXPECT_EQ("trect;left&,top&,right&,bottom&:/tcontrol;trect,handle&,id&,text$(255):", Catalogue());
     EXPECT_EQ(0, FindClassRecord("trect", -1)->typeNumber);
     EXPECT_EQ(1, FindClassRecord("tcontrol", -1)->typeNumber);
@@ -289,7 +289,7 @@ TEST_F(ClassDataMembersTest, BuiltinImportBringsItsOwnBuiltinTypes) {
     // Pass 1: registered, nothing written.
     EXPECT_TRUE(engine.classesStream->IsEmpty());
 
-    ImportClassDefinition("twindowplacement", true);
+    ImportClassDefinition("twindowplacement", Pass2ClassesStream());
     std::string members;
     ASSERT_TRUE(GetCatalogueMembers("twindowplacement", members));
     EXPECT_EQ(
@@ -305,7 +305,7 @@ TEST_F(ClassDataMembersTest, ImportKeepsTheStatementsSectionAndFlags) {
     UseRepositoryData();
     StartPass2();
     engine.SetSection(2);
-    ImportClassDefinition("tpoint", true);
+    ImportClassDefinition("tpoint", Pass2ClassesStream());
     EXPECT_EQ(2u, engine.currentSection);
     EXPECT_EQ(0, RestoreMainSectionFlag);
     EXPECT_EQ(0, RestoreProceduresSectionFlag);
@@ -313,8 +313,8 @@ TEST_F(ClassDataMembersTest, ImportKeepsTheStatementsSectionAndFlags) {
     EXPECT_EQ(std::vector<std::string>{"P_CLASS(0, _CLASS_TPOINT)"}, Lines(engine.classesStream));
     EXPECT_TRUE(engine.proceduresStream->IsEmpty());
 
-    // Without emit the definition is registered but not written.
-    ImportClassDefinition("tsize", false);
+    // Without a stream the definition is registered but not written.
+    ImportClassDefinition("tsize", nullptr);
     EXPECT_NE(std::string::npos, FindCatalogueEntry("tsize"));
     EXPECT_EQ(1u, Lines(engine.classesStream).size());
 }
@@ -332,7 +332,7 @@ TEST_F(ClassDataMembersTest, ImportOfAKnownOrUnknownNameChangesNothing) {
     };
     for (const Case& c : cases) {
         SetCatalogue(c.catalogue);
-        ImportClassDefinition(c.name, true);
+        ImportClassDefinition(c.name, Pass2ClassesStream());
         EXPECT_EQ(c.catalogue, Catalogue()) << c.name;
     }
     EXPECT_EQ(0, ClassNumberCounter);
@@ -340,7 +340,7 @@ TEST_F(ClassDataMembersTest, ImportOfAKnownOrUnknownNameChangesNothing) {
 
 TEST_F(ClassDataMembersTest, ImportComparesTheNameWithoutRegardToCase) {
     UseRepositoryData();
-    ImportClassDefinition("TPoint", true);
+    ImportClassDefinition("TPoint", Pass2ClassesStream());
     EXPECT_EQ("tpoint;x&,y&:", Catalogue());
 }
 
@@ -348,7 +348,7 @@ TEST_F(ClassDataMembersTest, MissingClassFileMakesImportsNoOps) {
     std::strncpy(ProgramDirectory, "/qvx/no/such/folder", sizeof ProgramDirectory - 1);
     LoadBuiltinClassNames();
     EXPECT_EQ(0, BuiltinClassNamesCount);
-    ImportClassDefinition("tpoint", true);
+    ImportClassDefinition("tpoint", Pass2ClassesStream());
     EXPECT_EQ("", Catalogue());
 }
 
@@ -366,7 +366,7 @@ TEST_F(ClassDataMembersTest, BuiltinClassesReferringToThemselvesEndWithAWarning)
     for (const Case& c : cases) {
         ResetTranslation();
         ::testing::internal::CaptureStderr();
-        ImportClassDefinition(c.name, true);
+        ImportClassDefinition(c.name, Pass2ClassesStream());
         GetStructSize(c.name);
         const std::string warnings = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(std::string::npos, FindCatalogueEntry(c.name)) << c.name;

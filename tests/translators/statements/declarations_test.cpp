@@ -39,7 +39,11 @@ protected:
         Reset();
         Pass2();
     }
-    void TearDown() override { Reset(); }
+    // The end of a translation frees what the new one made.
+    void TearDown() override {
+        Reset();
+        ResetTranslationState(ResetPoint::TranslationDone);
+    }
     static void Reset() {
         ClearDeclarationState();
         LineTranslatedFlag = 0;

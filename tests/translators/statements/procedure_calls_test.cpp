@@ -85,6 +85,26 @@ TEST_F(ProcedureCallsTest, ExpressionCallsBecomeCallsOfTheGeneratedFunction) {
     }
 }
 
+// A call that does not end at its own ")" (an empty argument, a "]", the
+// end of the line) gets a ")" where its arguments end, and the calls around
+// it are cut as that ")" leaves them.
+TEST_F(ProcedureCallsTest, CallsNestedOrEndedWithoutTheirBracketKeepTheirShape) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"x = area(area(area(1)))", "x = Proc_area(1,PV_N(Proc_area(1,PV_N(Proc_area(1,PV_N(1))))))"},
+        {"x = area(1,,2)", "x = Proc_area(1,PV_N(1)),2)"},
+        {"x = area(1] + 2", "x = Proc_area(1,PV_N(1))] + 2"},
+        {"x = area(area(1", "x = Proc_area(1,PV_N(Proc_area(1,PV_N(1)))"},
+        {"x = f%(area(;])", "x = Proc_f_Int_(1,PV_N(Proc_area(0)))])"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(TranslateProcFnCalls, c.in), c.out) << c.in;
+    }
+}
+
 TEST_F(ProcedureCallsTest, GuardedStatementCallIsNotTakenAgainAsExpressionCall) {
     const std::string statement = Run(TranslateProcedureCalls, "draw area(1)");
     EXPECT_EQ(Run(TranslateProcFnCalls, statement),

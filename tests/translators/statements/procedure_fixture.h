@@ -17,26 +17,15 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
-// What the declaration and procedure translators leave behind about
-// variables, arrays and the procedure they are in.
+// What the declaration and procedure translators leave behind, reset as a
+// new translation resets it; the settings a test may switch on go back off.
 inline void ClearDeclarationState() {
-    ClearDeclaredVariableNames();
-    ClearDeclaredArrayNames();
-    ClearArrayDimensions();
-    ClearObjectVariableNames();
-    ClearNeededHeaders();
-    ClearGlobalDeclarationCounts();
-    ProcedureLocalNames.clear();
-    ProcedureParameterNames.clear();
-    ParameterDeclarationCounts.clear();
-    ProcedureDeclaredVariables.clear();
-    CurrentProcedureKey.clear();
-    OutermostProcedureName.clear();
-    CurrentWithPrefix[0] = '\0';
-    RestoreMainSectionFlag = 0;
+    ResetTranslationState(ResetPoint::NewTranslation);
+    ResetSymbolTables(ResetPoint::NewTranslation);
+    ResetNeededFiles(ResetPoint::NewTranslation);
+    FreeSavedLocalsList();
     MakeAllGlobal = 0;
     SupportLocalArrays = 0;
-    FreeSavedLocalsList();
 }
 
 class ProcedureFixture : public EngineTest {
@@ -49,27 +38,14 @@ protected:
         engine.inTranslatePass = 1;
         Reset();
     }
-    void TearDown() override { Reset(); }
+    // The end of a translation frees what the new one made.
+    void TearDown() override {
+        Reset();
+        ResetTranslationState(ResetPoint::TranslationDone);
+    }
 
     void Reset() {
         ClearDeclarationState();
-        ClearProcedureNames();
-        ClearProcAddrNames();
-        ClearClassMethods();
-        ClearClassRecords();
-        ClearUserTypeNames();
-        ClearSubProcedures();
-        ClearDllProcedures();
-        EnclosingProcedureMap.clear();
-        OutermostProcedureMap.clear();
-        ClassParentMap.clear();
-        CurrentMethodProcedure.clear();
-        CurrentProcedureName.clear();
-        ClosedProcedureName.clear();
-        ErrorProcCount = 0;
-        SubClassProcCount = 0;
-        MethodNumberCounter = 0;
-        LongestProcedureNameLength = 0;
         FreeString(engine.pendingStatement);
         engine.pendingStatement = nullptr;
     }
