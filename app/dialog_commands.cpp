@@ -28,6 +28,10 @@ bool RunDialogCommand(HWND window, int command) {
             dialog = IDD_INCLUDE_PATHS;
             procedure = IncludePathsDialogProc;
             break;
+        case CMD_ABOUT:
+            dialog = IDD_ABOUT;
+            procedure = AboutDialogProc;
+            break;
         case CMD_SETUP_WIZARD: RunSetupWizard(window); return true;
         default: return false;
     }

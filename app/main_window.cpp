@@ -97,7 +97,6 @@ const CommandHint ButtonHints[] = {
 // Commands whose dialogs or services are not part of this program yet: the
 // user is told instead of seeing nothing happen.
 const CommandHint NotYetAvailable[] = {
-    {CMD_ABOUT, "Das Fenster \"Über Quorvantix\""},
     {CMD_HELP, "Die Quorvantix-Hilfe"},
     {CMD_OPEN, "Das Öffnen von Projektdateien"},
     {CMD_SAVE, "Das Speichern von Projektdateien"},

@@ -357,6 +357,18 @@ TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
     fs::remove_all(folder, ignored);
 }
 
+// --- Über Quorvantix ------------------------------------------------------
+
+TEST_F(Dialogs, TheAboutBoxShowsTheNoticeAndTheVersion) {
+    Start();
+    HWND dialog = Open(40001, "Über Quorvantix...");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Text(dialog, 1018).find("Version "), 0u) << Text(dialog, 1018);
+    EXPECT_NE(Text(dialog, 1013).find("http://"), std::string::npos) << Text(dialog, 1013);
+    ExpectDrawn(dialog, "about");
+    Close(dialog, IDOK);
+}
+
 // --- Einrichtungs-Assistent ------------------------------------------------
 
 // The page of the wizard that is shown.
