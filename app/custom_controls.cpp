@@ -327,16 +327,6 @@ void PaintLink(HWND window, LinkButtonRecord& r) {
     EndPaint(window, &paint);
 }
 
-void TrackLeave(HWND window, DWORD hoverTime) {
-    if (!TrackMouse) return;
-    TRACKMOUSEEVENT track = {};
-    track.cbSize = sizeof track;
-    track.dwFlags = TME_LEAVE;
-    track.hwndTrack = window;
-    track.dwHoverTime = hoverTime;
-    TrackMouse(&track);
-}
-
 // Move, for the button and the check box.
 void HoverByClient(HWND window, int& hover, LPARAM lParam) {
     const int now = PointIn(window, lParam) ? Inside : Outside;
@@ -557,7 +547,7 @@ LRESULT CALLBACK LinkButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
         LinkButtonRecord* r = Create<LinkButtonRecord>(window, lParam);
         r->text.Set(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszName);
         r->cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
-        TrackLeave(window, 0);
+        TrackMouseLeave(window, 0);
         return 0;
     }
     LinkButtonRecord* r = RecordOf<LinkButtonRecord>(window);
@@ -607,7 +597,7 @@ LRESULT CALLBACK LinkButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
             if (r->state != Pressed) ReleaseCapture();
         }
         if (r->hover != before) {
-            TrackLeave(window, HOVER_DEFAULT);
+            TrackMouseLeave(window, HOVER_DEFAULT);
             Repaint(window);
         }
         return 0;
@@ -686,6 +676,16 @@ void UnregisterCustomControls() {
     for (const char* name : {ColorButtonClass, ColorCheckBoxClass, BorderStaticClass, LinkButtonClass}) {
         UnregisterClassA(name, nullptr);
     }
+}
+
+bool TrackMouseLeave(HWND window, DWORD hoverTime) {
+    if (!TrackMouse) return false;
+    TRACKMOUSEEVENT track = {};
+    track.cbSize = sizeof track;
+    track.dwFlags = TME_LEAVE;
+    track.hwndTrack = window;
+    track.dwHoverTime = hoverTime;
+    return TrackMouse(&track) != 0;
 }
 
 LRESULT SetControlColor(HWND control, int slot, COLORREF colour) {

@@ -35,6 +35,10 @@ enum ControlColorSlot : int {
 void RegisterCustomControls();
 void UnregisterCustomControls();
 
+// Asks for WM_MOUSELEAVE on window through TrackMouseEvent, which
+// RegisterCustomControls looks up by name; false on a system without it.
+bool TrackMouseLeave(HWND window, DWORD hoverTime);
+
 // Send WM_USER+2, +17 and +5; the result is the control's answer.
 LRESULT SetControlColor(HWND control, int slot, COLORREF colour);
 // Buttons: 1 a two-pixel raised edge, other values a one-pixel edge.

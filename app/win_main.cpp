@@ -10,6 +10,7 @@
 
 #include "app/app.h"
 #include "app/dialogs.h"
+#include "app/custom_controls.h"
 #include "app/project_page.h"
 #include "app/resource.h"
 #include "engine/command_line.h"
@@ -155,6 +156,7 @@ void FreeProgramObjects() {
     delete CurrentProject;
     CurrentProject = nullptr;
     FreeStringRegexps();
+    UnregisterCustomControls();
     if (richEditModule) FreeLibrary(richEditModule);
     FreeSettings();
     FreeIncludePathList();
@@ -190,6 +192,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     SetRegExpErrorHandler(RaiseRegexpException);
     std::setlocale(LC_ALL, "English");
     RegisterWindowClasses();
+    RegisterCustomControls();
 
     std::string arguments = commandLine;
     ParseCommandLine(&arguments[0], commandLineSource, CommandLineOutputFolder, commandLineProject);

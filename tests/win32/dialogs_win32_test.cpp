@@ -352,8 +352,8 @@ TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
 
     HWND page = FindWindowExA(window, nullptr, "Quorvantix-Projektseite", nullptr);
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(page, 1001)).find("demo.prf") != std::string::npos; }, 10))
-        << WindowText(GetDlgItem(page, 1001));
+    EXPECT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(page, 1034)).find("demo.prf") != std::string::npos; }, 10))
+        << WindowText(GetDlgItem(page, 1034));
     fs::remove_all(folder, ignored);
 }
 

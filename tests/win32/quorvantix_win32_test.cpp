@@ -164,9 +164,9 @@ TEST_F(QuorvantixProgram, BuildsAFileDroppedOnTheWindowAndClosesOnRequest) {
     HWND page = FindChild(window, "Quorvantix-Projektseite");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(page) != 0; }, 20));
-    EXPECT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(page, 1001)).find("hello.prf") != std::string::npos; },
+    EXPECT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(page, 1034)).find("hello.prf") != std::string::npos; },
                         5))
-        << WindowText(GetDlgItem(page, 1001));
+        << WindowText(GetDlgItem(page, 1034));
 
     PostMessageA(page, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, 1000)));
     ASSERT_TRUE(WaitFor([&] { return MakeFinished(built); }, 180)) << WindowText(log);

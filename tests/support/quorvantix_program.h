@@ -1,0 +1,167 @@
+// Quorvantix.exe started as a process of its own under Wine, for tests
+// that drive it through its windows: the settings key, waiting on a
+// condition, finding the main window and its children, reading files and a
+// fresh folder below the build tree. Needs QVX_BINARY_DIR.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace quorvantix_test {
+
+namespace fs = std::filesystem;
+
+const char* const SettingsKey = "Software\\Velmorin\\Quorvantix";
+
+inline void PutSetting(const char* name, DWORD type, const void* data, DWORD size) {
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(key);
+}
+
+// Fresh settings with the Dev-C++ 5 compiler folder of this build tree and
+// the first run already over (no set-up wizard).
+inline void PutFreshSettings() {
+    RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey);
+    const std::string compiler = std::string(QVX_BINARY_DIR) + "\\compilers\\devcpp5-x86_64";
+    PutSetting("CompilerPath", REG_SZ, compiler.c_str(), static_cast<DWORD>(compiler.size() + 1));
+    const DWORD devcpp5 = 3, one = 1;
+    PutSetting("Compiler", REG_DWORD, &devcpp5, sizeof devcpp5);
+    PutSetting("SubsequentRun", REG_DWORD, &one, sizeof one);
+}
+
+// Waits for a condition, polling; false when it did not come in time.
+inline bool WaitFor(const std::function<bool()>& condition, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return condition();
+}
+
+struct WindowSearch {
+    DWORD process;
+    HWND found;
+};
+
+inline BOOL CALLBACK FindMainWindow(HWND window, LPARAM parameter) {
+    WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    if (owner != search->process || std::strcmp(name, "Quorvantix-Fenster") != 0) return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+// The program of the build tree, or a copy of it elsewhere.
+inline std::string BuiltProgram() { return std::string(QVX_BINARY_DIR) + "\\bin\\Quorvantix.exe"; }
+
+class Program {
+public:
+    explicit Program(const std::string& arguments, const std::string& program = BuiltProgram()) {
+        std::string commandLine = "\"" + program + "\" " + arguments;
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &process);
+    }
+    ~Program() {
+        if (!started) return;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) TerminateProcess(process.hProcess, 99);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    // The exit code, or -2 when the program did not end in time.
+    int WaitForExit(int seconds) {
+        if (WaitForSingleObject(process.hProcess, seconds * 1000) != WAIT_OBJECT_0) return -2;
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        return static_cast<int>(code);
+    }
+    HWND MainWindow() {
+        WindowSearch search = {process.dwProcessId, nullptr};
+        EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+        return search.found;
+    }
+
+    bool started = false;
+    PROCESS_INFORMATION process = {};
+};
+
+inline HWND FindChild(HWND parent, const char* className) {
+    return FindWindowExA(parent, nullptr, className, nullptr);
+}
+
+inline std::string WindowText(HWND window) {
+    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+inline std::string ReadAll(const fs::path& path) {
+    std::error_code ignored;
+    if (!fs::exists(path, ignored)) return std::string();
+    FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) return std::string();
+    std::string bytes;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    std::fclose(file);
+    return bytes;
+}
+
+inline std::string Listing(const fs::path& folder) {
+    std::string names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder, ignored)) names += entry.path().filename().string() + " ";
+    return names;
+}
+
+// A make.bat run has ended once its last line is in make.txt and the
+// runner has let the file go.
+inline bool MakeFinished(const fs::path& folder) {
+    if (ReadAll(folder / "make.txt").find("Finished.") == std::string::npos) return false;
+    HANDLE file = CreateFileW((folder / "make.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(file);
+    return true;
+}
+
+// A fresh folder below the build tree, removed at the end.
+struct WorkFolder {
+    explicit WorkFolder(const char* name = "quorvantix_test") : path(fs::path(QVX_BINARY_DIR) / name) {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+        fs::create_directories(path);
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::string File(const std::string& name) const { return fs::path(path / name).make_preferred().string(); }
+    void Write(const std::string& name, const std::string& bytes) const {
+        FILE* file = _wfopen((path / name).c_str(), L"wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+    fs::path path;
+};
+
+}  // namespace quorvantix_test

@@ -1,0 +1,195 @@
+// The project page of a running Quorvantix.exe, driven from outside through
+// its controls' own messages: clicks, keys and characters as the user would
+// give them. What the page stored shows in its fields, in the log and in
+// the build that Starten runs with it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "support/quorvantix_program.h"
+#include "support/win32_windows.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quorvantix_test;
+
+const char HelloSource[] = "print \"Hallo aus Quorvantix\"\r\nwaitinput\r\n";
+
+// The fields and buttons of the page (dialogs 121 and 157).
+constexpr int StartButton = 1000;
+constexpr int AutoMakeBox = 1012;
+constexpr int NameField = 1016;
+constexpr int SourceField = 1034;
+constexpr int OutputField = 1035;
+constexpr int CopyToField = 1036;
+constexpr int CopyToLink = 1039;
+constexpr int ActivateButton = 1023;
+constexpr int DeactivateButton = 1025;
+constexpr int ActivePlugins = 1046;
+constexpr int AvailablePlugins = 1047;
+
+void Click(HWND control) {
+    SendMessageA(control, WM_MOUSEMOVE, 0, MAKELPARAM(4, 4));
+    SendMessageA(control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageA(control, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+}
+
+void Type(HWND edit, const std::string& text) {
+    for (unsigned char c : text) SendMessageA(edit, WM_CHAR, c, 0);
+}
+
+// Enter commits a field: the page takes the focus from it.
+void Commit(HWND edit) { SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0); }
+
+void Select(HWND edit, int start, int end) { SendMessageA(edit, EM_SETSEL, start, end); }
+
+class ProjectPage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_WINDOWS();
+        PutFreshSettings();
+        folder.Write("hello.prf", HelloSource);
+        fs::create_directories(folder.path / "out");
+        source = folder.File("hello.prf");
+        out = fs::path(folder.path / "out").make_preferred();
+        built = out / "hello_cpp";
+    }
+    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey); }
+
+    // Starts the program on hello.prf without building and waits for the
+    // page to show the project.
+    bool Open(const std::string& options, const std::string& programPath = BuiltProgram()) {
+        program.reset(
+            new Program("-f \"" + source + "\" -o \"" + out.string() + "\" -wait " + options, programPath));
+        if (!program->started) return false;
+        if (!WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); }, 60)) {
+            return false;
+        }
+        log = FindChild(window, "RichEdit");
+        return WaitFor(
+            [&] {
+                page = FindChild(window, "Quorvantix-Projektseite");
+                return page && IsWindowVisible(page) && WindowText(Field(SourceField)) == source;
+            },
+            20);
+    }
+    HWND Field(int id) const { return GetDlgItem(page, id); }
+    int Count(int list) const { return static_cast<int>(SendMessageA(Field(list), LB_GETCOUNT, 0, 0)); }
+    std::string Entry(int list, int index) const {
+        char text[128] = "";
+        SendMessageA(Field(list), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+        return text;
+    }
+    void Press(int button) {
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(Field(button)));
+    }
+    void DoubleClick(int list, int index) {
+        SendMessageA(Field(list), LB_SETCURSEL, index, 0);
+        SendMessageA(page, WM_COMMAND, MAKEWPARAM(list, LBN_DBLCLK), reinterpret_cast<LPARAM>(Field(list)));
+    }
+
+    WorkFolder folder{"project_page_test"};
+    std::string source;
+    fs::path out, built;
+    std::unique_ptr<Program> program;
+    HWND window = nullptr, page = nullptr, log = nullptr;
+};
+
+TEST_F(ProjectPage, ShowsTheProjectAndBuildsWhatItsFieldsWereChangedTo) {
+    ASSERT_TRUE(Open(""));
+    EXPECT_EQ(WindowText(Field(NameField)), "Projekt: hello");
+    EXPECT_EQ(WindowText(Field(OutputField)), (built / "").string());
+    EXPECT_EQ(WindowText(Field(StartButton)), "Starten");
+    EXPECT_EQ(SendMessageA(Field(AutoMakeBox), BM_GETCHECK, 0, 0), 1);
+    EXPECT_EQ(Field(CopyToField), nullptr) << "the page without the copy-to folder";
+
+    // Keys that would change "Projekt: " or, in a path field, that stand at
+    // its very beginning do nothing.
+    struct Key {
+        int field;
+        int start, end;
+        UINT message;
+        WPARAM key;
+    };
+    const Key refused[] = {
+        {NameField, 0, 0, WM_CHAR, 'x'},        {NameField, 3, 5, WM_CHAR, 'x'},
+        {NameField, 0, -1, WM_CHAR, 'x'},       {NameField, 9, 9, WM_CHAR, VK_BACK},
+        {NameField, 8, 8, WM_KEYDOWN, VK_DELETE}, {NameField, 0, -1, WM_KEYDOWN, VK_DELETE},
+        {SourceField, 0, 0, WM_CHAR, VK_BACK},  {SourceField, 0, -1, WM_CHAR, VK_BACK},
+    };
+    for (const Key& k : refused) {
+        SCOPED_TRACE(testing::Message() << "field " << k.field << " selection " << k.start << ".." << k.end
+                                        << " message " << k.message << " key " << k.key);
+        HWND edit = Field(k.field);
+        const std::string before = WindowText(edit);
+        Select(edit, k.start, k.end);
+        SendMessageA(edit, k.message, k.key, 0);
+        EXPECT_EQ(WindowText(edit), before);
+    }
+
+    // A blank in the name becomes "_"; the field shows the cleaned name.
+    HWND name = Field(NameField);
+    Click(name);
+    const int end = static_cast<int>(WindowText(name).size());
+    Select(name, end, end);
+    Type(name, " neu");
+    Commit(name);
+    EXPECT_EQ(WindowText(name), "Projekt: hello_neu");
+
+    // An output folder typed without its separator shows one afterwards.
+    const fs::path other = fs::path(out / "anders").make_preferred();
+    HWND output = Field(OutputField);
+    Click(output);
+    Select(output, 0, -1);
+    Type(output, other.string());
+    Commit(output);
+    EXPECT_EQ(WindowText(output), other.string() + "\\");
+    std::string text = WindowText(log);
+    EXPECT_NE(text.find("Projekt geändert --->"), std::string::npos) << text;
+    EXPECT_NE(text.find("Ausgabe: " + other.string() + "\\"), std::string::npos) << text;
+
+    // The check box reports the click while it still shows the old state.
+    Click(Field(AutoMakeBox));
+    EXPECT_EQ(SendMessageA(Field(AutoMakeBox), BM_GETCHECK, 0, 0), 0);
+
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(StartButton, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(Field(StartButton)));
+    ASSERT_TRUE(WaitFor([&] { return WindowText(log).find("Projekt erfolgreich übersetzt!") != std::string::npos; },
+                        120))
+        << WindowText(log);
+    EXPECT_TRUE(fs::exists(other / "hello_neu.cpp")) << Listing(other);
+    EXPECT_TRUE(fs::exists(other / "make.bat")) << Listing(other);
+    EXPECT_FALSE(fs::exists(built / "hello.cpp"));
+    EXPECT_TRUE(WaitFor([&] { return WindowText(Field(StartButton)) == "Starten"; }, 10));
+
+    // Without make.bat running, "Beenden" ends the program at once.
+    PostMessageA(window, WM_COMMAND, 40003, 0);
+    EXPECT_EQ(program->WaitForExit(30), 0);
+    EXPECT_FALSE(fs::exists(other / "make.txt")) << "make.bat ran although the box was cleared";
+}
+
+TEST_F(ProjectPage, ACopyToFolderShowsTheSecondPageWhichStaysWhenTheFolderIsCleared) {
+    const fs::path copyTo = fs::path(folder.path / "ziel").make_preferred();
+    ASSERT_TRUE(Open("-d \"" + copyTo.string() + "\""));
+    HWND field = Field(CopyToField);
+    ASSERT_NE(field, nullptr);
+    EXPECT_NE(Field(CopyToLink), nullptr);
+    EXPECT_EQ(WindowText(field), copyTo.string() + "\\");
+
+    Click(field);
+    Select(field, 0, -1);
+    SendMessageA(field, WM_KEYDOWN, VK_DELETE, 0);
+    Commit(field);
+    EXPECT_EQ(WindowText(field), "");
+    EXPECT_EQ(FindChild(window, "Quorvantix-Projektseite"), page);
+    EXPECT_NE(Field(CopyToField), nullptr);
+    const std::string text = WindowText(log);
+    EXPECT_NE(text.find("Projekt geändert --->"), std::string::npos) << text;
+}
+
+}  // namespace
