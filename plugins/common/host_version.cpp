@@ -1,23 +1,44 @@
 #include "plugins/common/host_version.h"
 
+#include <cctype>
 #include <cstring>
-#include <initializer_list>
+
+namespace {
+
+struct Version {
+    long major = 0;
+    long minor = 0;
+    unsigned char letter = 0;  // 0: none
+};
+
+// A run of digits as a number (none reads as 0); long runs stop growing
+// instead of overflowing.
+long ReadNumber(const char*& text) {
+    long value = 0;
+    for (; std::isdigit(static_cast<unsigned char>(*text)); ++text) {
+        if (value < 100000000) value = value * 10 + (*text - '0');
+    }
+    return value;
+}
+
+// The numbers are read whole, so "1.10" is a later version than "1.9".
+Version ReadVersion(const char* text) {
+    Version version;
+    version.major = ReadNumber(text);
+    if (*text == '.') ++text;
+    version.minor = ReadNumber(text);
+    if (*text && *text != '-') version.letter = static_cast<unsigned char>(*text);
+    return version;
+}
+
+}  // namespace
 
 bool IsHostVersionAtLeast(const char* required, const char* host) {
     if (!required || !host) return false;
-    char copy[32] = {};
-    std::strncpy(copy, host, sizeof copy - 1);
-    if (char* dash = std::strchr(copy, '-')) *dash = '\0';
-    const size_t hostLength = std::strlen(copy);
-    const size_t requiredLength = std::strlen(required);
-    // Characters 0 and 2 are the digits; a missing one reads as NUL.
-    for (size_t at : {size_t(0), size_t(2)}) {
-        const unsigned char have = at < hostLength ? copy[at] : 0;
-        const unsigned char want = at < requiredLength ? required[at] : 0;
-        if (have > want) return true;
-        if (have < want) return false;
-    }
-    if (hostLength <= 3) return requiredLength <= 3;
-    if (requiredLength <= 3) return true;
-    return static_cast<unsigned char>(copy[3]) >= static_cast<unsigned char>(required[3]);
+    const Version want = ReadVersion(required);
+    const Version have = ReadVersion(host);
+    if (have.major != want.major) return have.major > want.major;
+    if (have.minor != want.minor) return have.minor > want.minor;
+    if (!have.letter) return !want.letter;
+    return !want.letter || have.letter >= want.letter;
 }
