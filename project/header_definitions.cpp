@@ -57,9 +57,10 @@ void ForEachPreparedStatement(const Project& project, const char* path, int32_t 
     source.Open(path);
     char* statement = static_cast<char*>(std::calloc(StatementBufferAllocation, 1));
     int32_t physical = 0;
-    int32_t lines = 0;
     int32_t result;
-    while ((result = ReadStatement(source, statement, &lines)) != 0 && !project.abortFlag) {
+    // The reader adds the physical lines of each statement to the count it is given.
+    for (int32_t lines = 0; (result = ReadStatement(source, statement, &lines)) != 0 && !project.abortFlag;
+         lines = 0) {
         if (result > 0) {
             for (int32_t i = 0; i < lines; ++i) {
                 if (++physical % interval == 0) {

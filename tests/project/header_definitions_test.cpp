@@ -140,6 +140,16 @@ TEST_F(HeaderFiles, AMissingHeaderFileStopsTheBuild) {
     EXPECT_EQ(ConsoleMessageBoxes, "Fehler: Die Header-Datei\n\ngone.inc\n\nkonnte nicht gefunden werden.\n");
 }
 
+// Each statement moves the line count by its own lines: a running total made
+// the walk quadratic and overflowed it from about 65,000 lines on.
+TEST_F(HeaderFiles, ALongSourceIsWalkedOnce) {
+    std::string prepared;
+    for (int i = 0; i < 70000; ++i) prepared += "a = 1\r\n";
+    const std::string replaced = Replace(prepared);
+    EXPECT_EQ(replaced, prepared);
+    EXPECT_FALSE(project.abortFlag);
+}
+
 TEST_F(HeaderFiles, HeaderFilesAreFoundInTheIncludeFolders) {
     folder.Write("headers/far.inc", "FAR = 9\r\n");
     AppendIncludePathsFromText((folder.Slash() + "headers").c_str());
