@@ -1,5 +1,6 @@
 // The program's shell: its windows and program-wide objects, by file.
 //   win_main.cpp            WinMain: start-up, the start project, shutdown
+//   program_state.cpp       the program-wide handles, ExitProgram, the banner
 //   main_window.cpp         MainWindowProc: children, commands, drops,
 //                           private messages, replacing the current project
 //   gui_services_win32.cpp  the services of project/gui_services.h and
@@ -7,6 +8,10 @@
 //   log_window.cpp          the log's and the console's copy, save and clear;
 //                           LogEditSubclassProc, ConsoleWindowProc, LogoStaticProc
 //   make_runner.cpp         make.bat on a worker thread, its completion
+//   plugin_menus.cpp        the plug-in menus' items and status-line help
+//   project_files.cpp       loading and saving project files, the recent
+//                           projects, the save question
+//   help_pages.cpp          the help file's pages
 //   project_page*.cpp       the project page (tab 1)
 //   syntax_list_win32.cpp   the syntax list (tab 3) and the details dialog
 //                           of one message
@@ -16,6 +21,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 
 #include "project/host_api.h"
 #include "project/plugin_host.h"  // VersionText, PluginOwnerWindow
@@ -54,7 +60,7 @@ extern char CommandLineOutputFolder[];
 // command line with -close did not reach its success report.
 extern int ProgramExitCode;
 
-// win_main.cpp
+// program_state.cpp
 void ExitProgram(int code);
 // The banner "Quorvantix" and the version in red, as at start and after
 // "Löschen".
@@ -77,6 +83,11 @@ void SubclassLogEdit(HWND edit);
 // The log's context menu (NM_RCLICK from LogWindow) and its commands.
 void ShowLogContextMenu();
 void CopyRichEditContent(HWND edit);
+// The save-file (save) or open-file dialog with the first filter chosen;
+// path (DialogPathSize bytes) holds the preset name; startFolder may be null
+// or empty. Returns the chosen filter, 0 on Cancel.
+int ChooseFileName(bool save, HWND owner, char* path, const char* filters, const char* extension,
+                   const char* title, const char* startFolder = nullptr);
 void SaveLogAs();
 void ClearLog();
 
@@ -96,6 +107,43 @@ uint32_t CurrentMakeGeneration();
 void OnMakeFinished();
 // The worker's end, delivered by MakeFinishedMessage.
 void OnMakeRunEnded(uint32_t generation);
+
+// plugin_menus.cpp: commands 1000 to 3999.
+bool IsPluginCommand(int command);
+// Loads the plug-ins into the three plug-in menus of the window's menu bar.
+void LoadPluginMenus(HWND window);
+// Settings, run (or switch on and off) and about of the item's plug-in.
+void RunPluginCommand(HWND window, int command);
+// The status-line text of a plug-in item; empty for an item without one.
+std::string PluginCommandHint(HWND window, int command);
+
+// project_files.cpp
+// "\nProjekt laden --->" in the log, before a project file is chosen or read.
+void WriteLoadProjectHeading();
+// Reads a project file into a new project that replaces the current one;
+// false (the log says so, the current project stays) when it cannot be read.
+bool LoadProjectFile(const char* path);
+// The commands Open, Save, Save as and a recent project (6000 to 6004).
+void OpenProjectFile();
+void SaveCurrentProject();
+void SaveCurrentProjectAsChosen();
+void OpenRecentProject(int command);
+// The recent list: its submenu rebuilt from RecentProjects; a path put in
+// front in its long spelling (nothing changes when it is listed already);
+// the list emptied. Each change is stored in the registry.
+void BuildRecentProjectsMenu();
+void AddRecentProject(const char* path);
+void ClearRecentProjects();
+// "Öffnet das Projekt ..." for a recent entry's command; empty for none.
+std::string RecentProjectHint(int command);
+// Asks whether a changed current project is saved first: true when the
+// caller must stop (Cancel, or the save did not happen), false to go on.
+bool AskSaveProject();
+
+// help_pages.cpp
+// Shows a page of the help file (null: its start); without the help file
+// the user is told that the help is missing.
+void ShowHelpPage(const char* page);
 
 // gui_services_win32.cpp
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM data);

@@ -57,9 +57,18 @@ void SaveConsoleLines(HWND edit, const char* path) {
     std::fclose(file);
 }
 
-// The save-file dialog with the first filter chosen; path (DialogPathSize
-// bytes) holds the preset name. Returns the chosen filter, 0 on Cancel.
-int ChooseSaveFile(HWND owner, char* path, const char* filters, const char* extension, const char* title) {
+
+void SaveConsoleAs(HWND console, HWND edit) {
+    char path[DialogPathSize] = "";
+    if (ChooseFileName(true, console, path, "Textdatei (*.txt)\0*.txt\0*.*\0*.*\0", "txt", "Ausgabe speichern unter...")) {
+        SaveConsoleLines(edit, path);
+    }
+}
+
+}  // namespace
+
+int ChooseFileName(bool save, HWND owner, char* path, const char* filters, const char* extension,
+                   const char* title, const char* startFolder) {
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -69,18 +78,11 @@ int ChooseSaveFile(HWND owner, char* path, const char* filters, const char* exte
     dialog.nMaxFile = DialogPathSize;
     dialog.lpstrDefExt = extension;
     dialog.lpstrTitle = title;
-    dialog.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-    return GetSaveFileNameA(&dialog) ? static_cast<int>(dialog.nFilterIndex) : 0;
+    dialog.lpstrInitialDir = startFolder && startFolder[0] ? startFolder : nullptr;
+    dialog.Flags = save ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_HIDEREADONLY;
+    const BOOL chosen = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+    return chosen ? static_cast<int>(dialog.nFilterIndex) : 0;
 }
-
-void SaveConsoleAs(HWND console, HWND edit) {
-    char path[DialogPathSize] = "";
-    if (ChooseSaveFile(console, path, "Textdatei (*.txt)\0*.txt\0*.*\0*.*\0", "txt", "Ausgabe speichern unter...")) {
-        SaveConsoleLines(edit, path);
-    }
-}
-
-}  // namespace
 
 LRESULT CALLBACK LogEditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WNDPROC previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_USERDATA));
@@ -114,7 +116,7 @@ void CopyRichEditContent(HWND edit) {
 void SaveLogAs() {
     if (CurrentProject && CurrentProject->buildRunning) return;
     char path[DialogPathSize] = "log.rtf";
-    const int filter = ChooseSaveFile(MainWindow, path, "RichText-Datei (*.rtf)\0*.rtf\0Textdatei (*.txt)\0*.txt\0",
+    const int filter = ChooseFileName(true, MainWindow, path, "RichText-Datei (*.rtf)\0*.rtf\0Textdatei (*.txt)\0*.txt\0",
                                       "rtf", "Protokoll speichern unter...");
     if (!filter || !TheLogStream) return;
     if (!TheLogStream->SaveToFile(path, filter == 1 ? 2 : 1)) {

@@ -97,10 +97,6 @@ const CommandHint ButtonHints[] = {
 // Commands whose dialogs or services are not part of this program yet: the
 // user is told instead of seeing nothing happen.
 const CommandHint NotYetAvailable[] = {
-    {CMD_HELP, "Die Quorvantix-Hilfe"},
-    {CMD_OPEN, "Das Öffnen von Projektdateien"},
-    {CMD_SAVE, "Das Speichern von Projektdateien"},
-    {CMD_SAVE_AS, "Das Speichern von Projektdateien"},
     {CMD_SHELL_ADD, "Die Shell-Verknüpfung"},
     {CMD_SHELL_REMOVE, "Die Shell-Verknüpfung"},
     {CMD_REGISTER_TYPE, "Die Registrierung des Projektdatei-Typs"},
@@ -233,6 +229,7 @@ LRESULT OnCreate(HWND window) {
     SetWindowPos(TabControl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
     DragAcceptFiles(window, TRUE);
+    BuildRecentProjectsMenu();
     RefreshProjectPage();
     SetStatusText(nullptr);
     EnableCommands();
@@ -263,6 +260,7 @@ void OnClose(HWND window) {
         SwitchTab(2);
         return;
     }
+    if (AskSaveProject()) return;
     // The worker of a running make.bat must not outlive what it reports to.
     if (MakeRunning()) {
         if (MessageBoxA(window,
@@ -307,11 +305,9 @@ void OfferNewProject(Project* project, bool multiFileDrop) {
     TakeNewProject(project, answer == 2);
 }
 
-void OnNew() { OfferNewProject(ProjectForSource("", CommandLineOutputFolder), false); }
-
-bool EndsWithNoCase(const std::string& text, const char* tail) {
-    const size_t length = lstrlenA(tail);
-    return text.size() >= length && lstrcmpiA(text.c_str() + text.size() - length, tail) == 0;
+void OnNew() {
+    if (AskSaveProject()) return;
+    OfferNewProject(ProjectForSource("", CommandLineOutputFolder), false);
 }
 
 void OnDropFiles(HWND window, HDROP drop) {
@@ -323,6 +319,10 @@ void OnDropFiles(HWND window, HDROP drop) {
                     "Während ein Projekt übersetzt wird, können keine Dateien übernommen werden.\n"
                     "Bitte warten Sie, bis der Vorgang beendet ist.",
                     "Hinweis", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    if (AskSaveProject()) {
+        DragFinish(drop);
         return;
     }
     const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
@@ -354,9 +354,9 @@ void OnDropFiles(HWND window, HDROP drop) {
                         MB_OK | MB_ICONERROR);
             continue;
         }
-        if (i == 0 && EndsWithNoCase(file, ".qvx")) {
-            MessageBoxA(window, "Projektdateien können in dieser Version noch nicht geöffnet werden.", "Hinweis",
-                        MB_OK | MB_ICONINFORMATION);
+        if (i == 0 && IsProjectFile(file.c_str())) {
+            WriteLoadProjectHeading();
+            LoadProjectFile(file.c_str());
             continue;
         }
         OfferNewProject(ProjectForSource(file.c_str(), CommandLineOutputFolder), multiple);
@@ -429,6 +429,11 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const int command = LOWORD(wParam);
     switch (command) {
         case CMD_NEW: OnNew(); return 0;
+        case CMD_OPEN: OpenProjectFile(); return 0;
+        case CMD_SAVE: SaveCurrentProject(); return 0;
+        case CMD_SAVE_AS: SaveCurrentProjectAsChosen(); return 0;
+        case CMD_CLEAR_RECENT: ClearRecentProjects(); return 0;
+        case CMD_HELP: ShowHelpPage(nullptr); return 0;
         case CMD_EXIT: SendMessageA(window, WM_CLOSE, 0, 0); return 0;
         case CMD_PLUGINS: {
             NMTOOLBARA info = {};
@@ -451,19 +456,46 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
                     MB_OK | MB_ICONINFORMATION);
         return 0;
     }
-    // The plug-in items (1000 to 3999), the recent projects (6000 to 6004)
-    // and the syntax list's commands belong to their own code.
+    if (IsPluginCommand(command)) {
+        RunPluginCommand(window, command);
+        return 0;
+    }
+    if (command >= CMD_RECENT_FIRST && command <= CMD_RECENT_LAST) {
+        OpenRecentProject(command);
+        return 0;
+    }
+    // The syntax list's commands belong to its own code.
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void OnMenuSelect(WPARAM wParam) {
-    SetStatusText(FindHint(MenuHints, LOWORD(wParam)));
+// The help page of the tab shown.
+const char* HelpPageOfTab() {
+    switch (CurrentTab) {
+        case 1: return "view_prj.html";
+        case 2: return "view_log.html";
+        case 3: return "view_stx.html";
+    }
+    return "index.html";
+}
+
+void OnMenuSelect(HWND window, WPARAM wParam) {
+    const int item = LOWORD(wParam);
+    // A popup's low word is its position: it names no command.
+    if (HIWORD(wParam) & MF_POPUP) {
+        SetStatusText(nullptr);
+    } else if (IsPluginCommand(item) || (item >= CMD_RECENT_FIRST && item <= CMD_RECENT_LAST)) {
+        const std::string hint = IsPluginCommand(item) ? PluginCommandHint(window, item) : RecentProjectHint(item);
+        SetStatusText(hint.empty() ? nullptr : hint.c_str());
+    } else {
+        SetStatusText(FindHint(MenuHints, item));
+    }
 }
 
 // RunPluginsMessage with wParam 0: make.bat tells that it has come to its
-// after-make line. Only for the current project's own build.
+// after-make line. Only for the current project's own build, and only while
+// that build's after-make part is still owed.
 void OnRunPlugins(LPARAM lParam) {
-    if (!CurrentProject || static_cast<uint32_t>(lParam) != CurrentProject->timeStamp) return;
+    if (!IsRunPluginsMessageForPendingMake(static_cast<uint32_t>(lParam))) return;
     DWORD recipients = BSM_APPLICATIONS;
     BroadcastSystemMessageA(BSF_POSTMESSAGE, &recipients, RunPluginsMessage, 1, lParam);
     OnMakeFinished();
@@ -512,12 +544,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             break;
         case WM_COMMAND: return OnCommand(window, message, wParam, lParam);
         case WM_NOTIFY: return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
-        case WM_MENUSELECT: OnMenuSelect(wParam); return 0;
+        case WM_MENUSELECT: OnMenuSelect(window, wParam); return 0;
         case WM_EXITMENULOOP: SetStatusText(nullptr); return 0;
         case WM_SETCURSOR: OnSyntaxListSetCursor(reinterpret_cast<HWND>(wParam)); break;
         case WM_HELP:
-            if (OnSyntaxListHelp(reinterpret_cast<HELPINFO*>(lParam))) return TRUE;
-            break;
+            if (!OnSyntaxListHelp(reinterpret_cast<HELPINFO*>(lParam))) ShowHelpPage(HelpPageOfTab());
+            return TRUE;
         case WM_DROPFILES: OnDropFiles(window, reinterpret_cast<HDROP>(wParam)); return 0;
         case GetHostApiMessage: return reinterpret_cast<LRESULT>(PrepareHostApiTable(4));
         case CloseAfterBuildMessage: DestroyWindow(window); return 0;

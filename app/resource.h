@@ -59,6 +59,8 @@
 #define CMD_PLUGIN_RUN_FIRST 2000
 #define CMD_PLUGIN_ABOUT_FIRST 3000
 #define CMD_PLUGIN_LAST 3999
+// The greyed first item of each plug-in menu while no plug-in is loaded.
+#define CMD_NO_PLUGINS 40007
 
 // The syntax list: its context menu, its commands and the details dialog of a
 // message with its controls.

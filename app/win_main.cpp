@@ -13,6 +13,7 @@
 #include "app/custom_controls.h"
 #include "app/project_page.h"
 #include "app/resource.h"
+#include "app/syntax_list_win32.h"
 #include "engine/command_line.h"
 #include "engine/diagnostic_hooks.h"
 #include "engine/log_stream.h"
@@ -21,13 +22,7 @@
 #include "engine/translation_engine.h"
 #include "project/gui_services.h"
 #include "project/project.h"
-
-HINSTANCE ProgramInstance = nullptr;
-HWND MainWindow = nullptr;
-HACCEL MainAccelerators = nullptr;
-UINT RunPluginsMessage = 0;
-int ProgramExitCode = 0;
-char CommandLineOutputFolder[CommandLinePathSize] = "";
+#include "syntaxcheck/syntax_check_engine.h"
 
 namespace {
 
@@ -108,12 +103,8 @@ void ReportRefusedValues() {
 }
 
 void LoadProjectAtStart() {
-    TheLogStream->Buffer()->colour = HeadingColour;
-    *TheLogStream << "\nProjekt laden --->\n" << std::flush;
-    *TheLogStream << "Projektdateien können in dieser Version noch nicht gelesen werden.\n"
-                  << "...fehlgeschlagen.\n"
-                  << std::flush;
-    TheLogStream->Buffer()->colour = 0;
+    WriteLoadProjectHeading();
+    if (LoadProjectFile(commandLineProject)) return;
     if (TheCommandLineOptions.closeAfterBuild) {
         ProgramExitCode = 1;
         PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
@@ -153,25 +144,20 @@ void FreeProgramObjects() {
     TheLogStream = nullptr;
     delete RunningTranslationEngine();
     TheTranslationEngine = nullptr;
+    delete TheSyntaxCheckEngine;
+    TheSyntaxCheckEngine = nullptr;
     delete CurrentProject;
     CurrentProject = nullptr;
     FreeStringRegexps();
     UnregisterCustomControls();
     if (richEditModule) FreeLibrary(richEditModule);
     FreeSettings();
+    // Writes each plug-in's Active value and frees the DLLs.
+    UnloadPlugins();
     FreeIncludePathList();
 }
 
 }  // namespace
-
-void ExitProgram(int code) { ExitProcess(static_cast<UINT>(code)); }
-
-void WriteBanner() {
-    if (!TheLogStream) return;
-    TheLogStream->Buffer()->colour = 210;
-    *TheLogStream << "Quorvantix " << VersionText << "\n" << std::flush;
-    TheLogStream->Buffer()->colour = 0;
-}
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     // The elevated verbs of the Explorer registration are not part of this
@@ -207,6 +193,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     }
 
     PluginOwnerWindow = MainWindow;
+    SyntaxHelpViewer = ShowHelpPage;
+    LoadPluginMenus(MainWindow);
     TheLogStream = new LogStream(LogWindow);
     SendMessageA(LogWindow, EM_HIDESELECTION, TRUE, 0);
     SendMessageA(LogWindow, EM_SETSEL, 0, -1);
@@ -216,6 +204,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     if (TheCommandLineOptions.showHelp) PrintCommandLineHelp(*TheLogStream);
 
     TheTranslationEngine = new TranslationEngine;
+    TheSyntaxCheckEngine = new SyntaxCheckEngine;
     CompileStringRegexps();
     ShowWindow(MainWindow, SW_SHOW);
     UpdateWindow(MainWindow);

@@ -1,5 +1,5 @@
-// The test plug-in: built once per run point (TEST_PLUGIN_RUN_POINT) on the
-// shared plug-in code. Each run reports to the sink the test hands in: its
+// The test plug-in: built once per run point (TEST_PLUGIN_RUN_POINT, 4 for
+// the manual one) on the shared plug-in code. Each run reports to the sink the test hands in: its
 // run point, the flags of the table it was given, and what it did there. At
 // the run point before translation it registers one of everything the host
 // offers (callbacks, line hook, preprocessor, extra text, data-only block).
@@ -32,8 +32,17 @@ namespace {
 using Sink = void (*)(const char*);
 Sink TheSink = nullptr;
 
+// Loaded by the program itself (no sink), the plug-in appends its reports
+// to the file that QVX_TEST_PLUGIN_LOG names, one line each.
 void Report(const std::string& text) {
     if (TheSink) TheSink(text.c_str());
+    char path[MAX_PATH] = "";
+    const DWORD length = GetEnvironmentVariableA("QVX_TEST_PLUGIN_LOG", path, sizeof path);
+    if (TheSink || length == 0 || length >= sizeof path) return;
+    if (FILE* file = std::fopen(path, "ab")) {
+        std::fprintf(file, "%s\n", text.c_str());
+        std::fclose(file);
+    }
 }
 
 std::string Flags(const HostApiTable* api) {

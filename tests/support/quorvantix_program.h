@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace quorvantix_test {
 
@@ -51,18 +53,28 @@ inline bool WaitFor(const std::function<bool()>& condition, int seconds) {
     return condition();
 }
 
+// A top-level window of a process with the given class (null: any) and
+// title (null: any); with a title it must be visible.
 struct WindowSearch {
     DWORD process;
+    const char* className;
+    const char* title;
     HWND found;
 };
 
-inline BOOL CALLBACK FindMainWindow(HWND window, LPARAM parameter) {
+inline BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter) {
     WindowSearch* search = reinterpret_cast<WindowSearch*>(parameter);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    char name[64] = "";
-    GetClassNameA(window, name, sizeof name);
-    if (owner != search->process || std::strcmp(name, "Quorvantix-Fenster") != 0) return TRUE;
+    char name[128] = "";
+    if (owner != search->process) return TRUE;
+    if (search->className && (!GetClassNameA(window, name, sizeof name) || std::strcmp(name, search->className))) {
+        return TRUE;
+    }
+    if (search->title && (GetWindowTextA(window, name, sizeof name), std::strcmp(name, search->title) != 0 ||
+                          !IsWindowVisible(window))) {
+        return TRUE;
+    }
     search->found = window;
     return FALSE;
 }
@@ -72,12 +84,13 @@ inline std::string BuiltProgram() { return std::string(QVX_BINARY_DIR) + "\\bin\
 
 class Program {
 public:
-    explicit Program(const std::string& arguments, const std::string& program = BuiltProgram()) {
+    explicit Program(const std::string& arguments, const std::string& program = BuiltProgram(),
+                     const std::string& folder = std::string()) {
         std::string commandLine = "\"" + program + "\" " + arguments;
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
-        started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &startup, &process);
+        started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                 folder.empty() ? nullptr : folder.c_str(), &startup, &process);
     }
     ~Program() {
         if (!started) return;
@@ -93,14 +106,54 @@ public:
         return static_cast<int>(code);
     }
     HWND MainWindow() {
-        WindowSearch search = {process.dwProcessId, nullptr};
-        EnumWindows(FindMainWindow, reinterpret_cast<LPARAM>(&search));
+        WindowSearch search = {process.dwProcessId, "Quorvantix-Fenster", nullptr, nullptr};
+        EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
         return search.found;
+    }
+
+    // Posts WM_DROPFILES with a DROPFILES block of ANSI paths, as the shell
+    // makes it, placed in the program's own memory (a drop handle is only
+    // valid in the process that receives it).
+    bool DropFiles(HWND window, const std::vector<std::string>& paths) {
+        std::string block(sizeof(DROPFILES), '\0');
+        for (const std::string& path : paths) block += path + '\0';
+        block += '\0';
+        DROPFILES* files = reinterpret_cast<DROPFILES*>(&block[0]);
+        files->pFiles = sizeof(DROPFILES);
+        files->fWide = FALSE;
+        void* drop = VirtualAllocEx(process.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
+                                    PAGE_READWRITE);
+        return drop && WriteProcessMemory(process.hProcess, drop, block.data(), block.size(), nullptr) &&
+               PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     }
 
     bool started = false;
     PROCESS_INFORMATION process = {};
 };
+
+// Runs a program in folder and waits at most seconds for its exit code (-2:
+// still running, then ended; -1: not started).
+inline int RunAndWait(const std::string& program, const std::string& folder, int seconds) {
+    Program run("", program, folder);
+    return run.started ? run.WaitForExit(seconds) : -1;
+}
+
+// A visible top-level window of the program with this title.
+inline HWND FindProgramBox(Program& program, const char* title) {
+    WindowSearch search = {program.process.dwProcessId, nullptr, title, nullptr};
+    EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// "Beenden" for a program whose project is changed: the save question is
+// answered with No.
+inline void EndWithoutSaving(Program& program, HWND window) {
+    PostMessageA(window, WM_COMMAND, 40003, 0);
+    HWND box = nullptr;
+    if (WaitFor([&] { return (box = FindProgramBox(program, "Frage")) != nullptr; }, 20)) {
+        PostMessageA(box, WM_COMMAND, IDNO, 0);
+    }
+}
 
 inline HWND FindChild(HWND parent, const char* className) {
     return FindWindowExA(parent, nullptr, className, nullptr);

@@ -179,8 +179,12 @@ TEST_F(QuorvantixProgram, BuildsAFileDroppedOnTheWindowAndClosesOnRequest) {
     EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("erfolgreich") == std::string::npos; }, 10));
     EXPECT_EQ(WindowText(log).find("Quorvantix "), 0u) << WindowText(log);
 
-    // "Beenden" ends the program normally once make.bat is over.
+    // "Beenden" ends the program normally once make.bat is over (the new
+    // project was never saved: No to the save question).
     PostMessageA(window, WM_COMMAND, 40003, 0);
+    HWND question = WaitForDialog(program, "Frage");
+    ASSERT_NE(question, nullptr);
+    PostMessageA(question, WM_COMMAND, IDNO, 0);
     EXPECT_EQ(program.WaitForExit(30), 0);
 }
 

@@ -1,0 +1,43 @@
+// The pages of the help file help\Quorvantix.chm in the program's folder,
+// shown by HTML Help. The help file is not part of every installation: when
+// it (or HTML Help) is missing the user is told so, and the program goes on.
+#include <windows.h>
+
+#include <string>
+
+#include "app/app.h"
+#include "engine/file_helpers.h"
+#include "engine/settings.h"
+
+namespace {
+
+using HtmlHelpFunction = HWND(WINAPI*)(HWND, const char*, UINT, DWORD_PTR);
+constexpr UINT DisplayTopic = 0;  // HH_DISPLAY_TOPIC
+
+HtmlHelpFunction FindHtmlHelp() {
+    static HtmlHelpFunction function = nullptr;
+    if (!function) {
+        if (HMODULE module = LoadLibraryA("hhctrl.ocx")) {
+            function = reinterpret_cast<HtmlHelpFunction>(
+                reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
+        }
+    }
+    return function;
+}
+
+}  // namespace
+
+void ShowHelpPage(const char* page) {
+    const std::string file = std::string(ProgramDirectory) + "\\help\\Quorvantix.chm";
+    HtmlHelpFunction htmlHelp = FindHtmlHelp();
+    if (!PathExists(file.c_str(), false) || !htmlHelp) {
+        MessageBoxA(MainWindow,
+                    ("Die Quorvantix-Hilfe ist nicht installiert:\n\n" + file +
+                     "\n\nwurde nicht gefunden. Alle anderen Funktionen stehen weiter zur Verfügung.")
+                        .c_str(),
+                    "Hinweis", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    const std::string topic = page && page[0] ? file + "::/files/" + page : file;
+    htmlHelp(nullptr, topic.c_str(), DisplayTopic, 0);
+}

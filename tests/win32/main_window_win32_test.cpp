@@ -1,0 +1,343 @@
+// The main window of a program folder of its own (the program, its data and
+// the test plug-ins in its plugins folder), driven through its messages: the
+// plug-in menus and their status-line help, a manual plug-in run from its
+// menu item, the after-make plug-in run once by a build, a switched plug-in
+// stored at exit; the syntax check finding an error in a dropped source; the
+// recent projects as they are opened and reopened; the save question.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "project/project.h"
+#include "support/quorvantix_program.h"
+#include "support/win32_windows.h"
+
+namespace fs = std::filesystem;
+using namespace quorvantix_test;
+
+namespace {
+
+std::string PluginKey(int point) {
+    return std::string(SettingsKey) + "\\Plug-Ins\\{7E57A000-0000-4000-8000-00000000000" + std::to_string(point) +
+           "}";
+}
+
+DWORD ActiveValue(int point) {
+    DWORD value = 99;
+    DWORD size = sizeof value;
+    RegGetValueA(HKEY_CURRENT_USER, PluginKey(point).c_str(), "Active", RRF_RT_REG_DWORD, nullptr, &value, &size);
+    return value;
+}
+
+size_t Count(const std::string& text, const std::string& part) {
+    size_t count = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+BOOL CALLBACK TakeEdit(HWND child, LPARAM parameter) {
+    char name[16] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (lstrcmpiA(name, "Edit") != 0) return TRUE;
+    *reinterpret_cast<HWND*>(parameter) = child;
+    return FALSE;
+}
+
+// The edit field for the file name in a file dialog: the one edit among its
+// descendants (inside the file-name combo box in the Explorer style).
+HWND FileNameEdit(HWND dialog) {
+    HWND found = nullptr;
+    EnumChildWindows(dialog, TakeEdit, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+class MainWindowOfOwnFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SKIP_WITHOUT_WINDOWS();
+        PutFreshSettings();
+        const fs::path built = fs::path(QVX_BINARY_DIR) / "bin";
+        const fs::path home = folder.path / "program";
+        fs::create_directories(home);
+        for (const char* part : {"data", "include", "lib"}) {
+            fs::copy(built / part, home / part, fs::copy_options::recursive);
+        }
+        fs::copy(built / "Quorvantix.exe", home / "Quorvantix.exe");
+        fs::create_directories(home / "plugins");
+        for (const char* plugin : {"testplug3.qvp", "testplug4.qvp"}) {
+            fs::copy(built / "testplugins" / plugin, home / "plugins" / plugin);
+        }
+        program = (home / "Quorvantix.exe").make_preferred().string();
+        fs::create_directories(folder.path / "out");
+        out = fs::path(folder.path / "out").make_preferred();
+        pluginLog = folder.File("plugins.log");
+        SetEnvironmentVariableA("QVX_TEST_PLUGIN_LOG", pluginLog.c_str());
+    }
+    void TearDown() override {
+        SetEnvironmentVariableA("QVX_TEST_PLUGIN_LOG", nullptr);
+        RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey);
+    }
+
+    // The main window once it is shown; null when the program did not start
+    // or show it in time.
+    HWND StartedWindow(Program& started) {
+        EXPECT_TRUE(started.started);
+        if (!started.started) return nullptr;
+        HWND window = nullptr;
+        EXPECT_TRUE(
+            WaitFor([&] { return (window = started.MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
+        return window;
+    }
+
+    // Drops the source on the window and presses the project page's
+    // "Starten".
+    void DropAndStart(Program& started, HWND window, const std::string& source) {
+        ASSERT_TRUE(started.DropFiles(window, {source}));
+        HWND page = FindChild(window, "Quorvantix-Projektseite");
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(page) != 0; }, 20));
+        PostMessageA(page, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(page, 1000)));
+    }
+
+    // A project file of the source name.prf, written as the program writes
+    // it.
+    std::string ProjectFile(const std::string& name) {
+        folder.Write(name + ".prf", "print \"" + name + "\"\r\n");
+        Project project;
+        project.Init(folder.File(name + ".prf").c_str(), out.string().c_str());
+        project.MakeName(true);
+        EXPECT_EQ(project.SaveAs(folder.File(name + ".qvx").c_str()), 0);
+        return folder.File(name + ".qvx");
+    }
+
+    // The status line for a menu item, as the menu shows it.
+    static std::string Hint(HWND window, int command) {
+        SendMessageA(window, WM_MENUSELECT, MAKEWPARAM(command, MF_STRING), 0);
+        return WindowText(FindChild(window, STATUSCLASSNAMEA));
+    }
+
+    WorkFolder folder{"main_window_test"};
+    std::string program;
+    fs::path out;
+    std::string pluginLog;
+};
+
+TEST_F(MainWindowOfOwnFolder, RunsThePluginsOfItsMenusAndAfterMake) {
+    // The after-make plug-in is switched on, as the user left it last time.
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, PluginKey(3).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    const DWORD on = 1;
+    RegSetValueExA(key, "Active", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
+    RegCloseKey(key);
+    folder.Write("hello.prf", "print \"Hallo\"\r\n");
+
+    Program started("-o \"" + out.string() + "\"", program);
+    HWND window = StartedWindow(started);
+    ASSERT_NE(window, nullptr);
+    HWND status = FindChild(window, STATUSCLASSNAMEA);
+    ASSERT_NE(status, nullptr);
+
+    // The items exist with their plug-ins: the manual one's index comes
+    // after the others.
+    struct Case {
+        int command;
+        const char* text;
+    };
+    const Case hints[] = {
+        {1000, "Verwaltet die Optionen zu Testplug 3"},
+        {2000, "Testplug 3 - Start automatisch nach dem Erstellen"},
+        {2001, "Testplug 4 - Start manuell"},
+        {3001, "Zeigt Informationen zu Testplug 4"},
+    };
+    for (const Case& hint : hints) {
+        SCOPED_TRACE(hint.command);
+        EXPECT_EQ(Hint(window, hint.command), hint.text);
+    }
+    EXPECT_EQ(Hint(window, 2002).find("Testplug"), std::string::npos) << WindowText(status);
+
+    // Choosing the manual plug-in runs it with the manual table.
+    PostMessageA(window, WM_COMMAND, 2001, 0);
+    EXPECT_TRUE(WaitFor([&] { return ReadAll(pluginLog).find("run 4 ") != std::string::npos; }, 20))
+        << ReadAll(pluginLog);
+
+    // A build runs the after-make plug-in once, on the project it built.
+    DropAndStart(started, window, folder.File("hello.prf"));
+    const fs::path built = out / "hello_cpp";
+    ASSERT_TRUE(WaitFor([&] { return MakeFinished(built); }, 180)) << WindowText(FindChild(window, "RichEdit"));
+    EXPECT_TRUE(WaitFor([&] { return ReadAll(pluginLog).find("run 3 ") != std::string::npos; }, 20))
+        << ReadAll(pluginLog);
+
+    // Its item switches it off; the state is stored when the program ends.
+    PostMessageA(window, WM_COMMAND, 2000, 0);
+    EndWithoutSaving(started, window);
+    EXPECT_EQ(started.WaitForExit(30), 0);
+    const std::string log = ReadAll(pluginLog);
+    EXPECT_EQ(Count(log, "run 3 "), 1u) << log;
+    EXPECT_NE(log.find("name hello"), std::string::npos) << log;
+    EXPECT_EQ(ActiveValue(3), 0u);
+}
+
+TEST_F(MainWindowOfOwnFolder, TheBuildsSyntaxCheckFindsAnErrorAndAsksToStop) {
+    // The message texts are among the program's resources.
+    HMODULE resources = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(resources, nullptr);
+    char text[256] = "";
+    LoadStringA(resources, 10001, text, sizeof text);
+    EXPECT_STREQ(text, "Klammern unausgewogen.");
+    LoadStringA(resources, 20001, text, sizeof text);
+    EXPECT_STREQ(text, "goto gefunden. Kann zu Problemen f\xFChren.");
+    FreeLibrary(resources);
+
+    folder.Write("broken.prf", "print (1\r\n");
+    Program started("-o \"" + out.string() + "\"", program);
+    HWND window = StartedWindow(started);
+    ASSERT_NE(window, nullptr);
+    DropAndStart(started, window, folder.File("broken.prf"));
+
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = FindProgramBox(started, "Syntax-Check - Meldung")) != nullptr; }, 60))
+        << WindowText(FindChild(window, "RichEdit"));
+    EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find("ergab 1 Fehler"), std::string::npos)
+        << WindowText(GetDlgItem(box, 0xFFFF));
+    // "Ja": the build stops before the translation.
+    PostMessageA(box, WM_COMMAND, IDYES, 0);
+    HWND log = FindChild(window, "RichEdit");
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }, 10));
+    EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("\xDC" "berpr\xFC" "fe Syntax") != std::string::npos; }, 10))
+        << WindowText(log);
+    EXPECT_FALSE(fs::exists(out / "broken_cpp" / "broken.cpp"));
+
+    EndWithoutSaving(started, window);
+    EXPECT_EQ(started.WaitForExit(30), 0);
+}
+
+TEST_F(MainWindowOfOwnFolder, ListsTheRecentProjectsNewestFirstAndReopensThem) {
+    std::string files[5];
+    const char* names[5] = {"eins", "zwei", "drei", "vier", "fuenf"};
+    for (int i = 0; i < 5; ++i) files[i] = ProjectFile(names[i]);
+    const auto recent = [&](int i) { return "\xD6" "ffnet das Projekt " + files[i]; };
+
+    Program started("-p \"" + files[0] + "\"", program);
+    HWND window = StartedWindow(started);
+    ASSERT_NE(window, nullptr);
+    HWND page = FindChild(window, "Quorvantix-Projektseite");
+    const auto loaded = [&](const char* name) {
+        return WaitFor([&] { return WindowText(GetDlgItem(page, 1001)).find(std::string(name) + ".prf") !=
+                                    std::string::npos; },
+                       20);
+    };
+    ASSERT_TRUE(loaded("eins")) << WindowText(FindChild(window, "RichEdit"));
+
+    // Dropped project files are opened; one named in other letter case is
+    // listed in its spelling on disk.
+    std::string shouted = files[3];
+    const size_t name = shouted.rfind('\\') + 1;
+    for (size_t i = name; i < shouted.size(); ++i) shouted[i] = static_cast<char>(std::toupper(shouted[i]));
+    const struct {
+        std::string dropped;
+        int listed;
+    } drops[] = {{files[1], 1}, {files[2], 2}, {shouted, 3}};
+    for (const auto& drop : drops) {
+        ASSERT_TRUE(started.DropFiles(window, {drop.dropped}));
+        ASSERT_TRUE(WaitFor([&] { return Hint(window, 6000) == recent(drop.listed); }, 20))
+            << drop.dropped << ": " << Hint(window, 6000);
+    }
+    EXPECT_EQ(Hint(window, 6001), recent(2));
+    EXPECT_EQ(Hint(window, 6002), recent(1));
+    EXPECT_EQ(Hint(window, 6003), recent(0));
+
+    // A fifth project drops the oldest.
+    ASSERT_TRUE(started.DropFiles(window, {files[4]}));
+    ASSERT_TRUE(WaitFor([&] { return Hint(window, 6000) == recent(4); }, 20)) << Hint(window, 6000);
+    EXPECT_EQ(Hint(window, 6003), recent(1));
+    EXPECT_EQ(Hint(window, 6004).find("ffnet das Projekt"), std::string::npos) << Hint(window, 6004);
+
+    // Reopening a listed project keeps the order.
+    PostMessageA(window, WM_COMMAND, 6002, 0);
+    EXPECT_TRUE(loaded("drei")) << WindowText(GetDlgItem(page, 1001));
+    EXPECT_EQ(Hint(window, 6000), recent(4));
+    EXPECT_EQ(Hint(window, 6002), recent(2));
+    PostMessageA(window, WM_COMMAND, 40003, 0);
+    ASSERT_EQ(started.WaitForExit(30), 0);
+
+    // The list is kept for the next start.
+    Program again("", program);
+    HWND second = StartedWindow(again);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Hint(second, 6000), recent(4));
+    EXPECT_EQ(Hint(second, 6003), recent(1));
+    PostMessageA(second, WM_COMMAND, 40003, 0);
+    EXPECT_EQ(again.WaitForExit(30), 0);
+}
+
+TEST_F(MainWindowOfOwnFolder, AChangedProjectIsSavedOnlyWhenTheUserSaysSo) {
+    folder.Write("hello.prf", "print \"Hallo\"\r\n");
+    const std::string saved = folder.File("gespeichert.qvx");
+    const auto startChanged = [&](Program& started) {
+        HWND window = StartedWindow(started);
+        EXPECT_TRUE(WaitFor([&] {
+            return WindowText(GetDlgItem(FindChild(window, "Quorvantix-Projektseite"), 1001)).find("hello.prf") !=
+                   std::string::npos;
+        }, 20));
+        return window;
+    };
+    // Closing asks; the answer is the button given. False without the
+    // question.
+    const auto closeAndAnswer = [&](Program& started, HWND window, int button) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        HWND box = nullptr;
+        if (!WaitFor([&] { return (box = FindProgramBox(started, "Frage")) != nullptr; }, 20)) return false;
+        EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find("Aktuelles Projekt speichern?"), std::string::npos);
+        PostMessageA(box, WM_COMMAND, button, 0);
+        return WaitFor([&] { return !IsWindow(box); }, 10);
+    };
+    const std::string arguments = "-f \"" + folder.File("hello.prf") + "\" -o \"" + out.string() + "\" -wait";
+    {
+        // No: the program ends without saving.
+        Program started(arguments, program);
+        HWND window = startChanged(started);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(closeAndAnswer(started, window, IDNO));
+        EXPECT_EQ(started.WaitForExit(30), 0);
+    }
+
+    Program started(arguments, program);
+    HWND window = startChanged(started);
+    ASSERT_NE(window, nullptr);
+    // Cancel, and Yes with the save dialog cancelled: nothing happens, the
+    // program stays with its project.
+    ASSERT_TRUE(closeAndAnswer(started, window, IDCANCEL));
+    ASSERT_TRUE(closeAndAnswer(started, window, IDYES));
+    HWND dialog = nullptr;
+    const auto saveDialog = [&] { return (dialog = FindProgramBox(started, "Projekt speichern unter...")) != nullptr; };
+    ASSERT_TRUE(WaitFor(saveDialog, 20));
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindow(dialog); }, 10));
+    EXPECT_EQ(started.WaitForExit(2), -2);
+    EXPECT_TRUE(IsWindow(window));
+
+    // Yes with a name: saved, then the program ends.
+    ASSERT_TRUE(closeAndAnswer(started, window, IDYES));
+    ASSERT_TRUE(WaitFor(saveDialog, 20));
+    HWND edit = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (edit = FileNameEdit(dialog)) != nullptr; }, 10));
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(saved.c_str()));
+    PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(started.WaitForExit(30), 0);
+    EXPECT_TRUE(IsProjectFile(saved.c_str()));
+    Project reread;
+    reread.Init("", "");
+    ASSERT_EQ(reread.ReadFromFile(saved.c_str()), 0);
+    EXPECT_NE(std::string(reread.sourcePath).find("hello.prf"), std::string::npos) << reread.sourcePath;
+}
+
+}  // namespace
