@@ -12,6 +12,7 @@
 //   project_files.cpp       loading and saving project files, the recent
 //                           projects, the save question
 //   help_pages.cpp          the help file's pages
+//   explorer_registration_win32.cpp  the Explorer's verb and file type
 //   project_page*.cpp       the project page (tab 1)
 //   syntax_list_win32.cpp   the syntax list (tab 3) and the details dialog
 //                           of one message
@@ -144,6 +145,22 @@ bool AskSaveProject();
 // Shows a page of the help file (null: its start); without the help file
 // the user is told that the help is missing.
 void ShowHelpPage(const char* page);
+
+// explorer_registration_win32.cpp: the verb on .prf files and the project
+// file type under HKEY_CLASSES_ROOT; each true when every entry was written
+// (removing: when the verb was there and is gone).
+bool AddShellVerb();
+bool RemoveShellVerb();
+bool RegisterProjectFileType();
+// A command line beginning "admin " does its verb and ends the process (0
+// done, 1 failed or unknown); any other line returns.
+void HandleAdminCommandLine(const char* line);
+// Starts the program's own file elevated; with wait, true only when it ended
+// with 0 within 10 seconds.
+bool RunElevated(const char* parameters, int show, bool wait);
+// The commands 40017, 40015 and 40018: elevated where the system needs it;
+// success is announced.
+void RunRegistrationCommand(int command);
 
 // gui_services_win32.cpp
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM data);

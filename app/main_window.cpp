@@ -94,14 +94,6 @@ const CommandHint ButtonHints[] = {
     {CMD_OPEN, "Öffnet ein bestehendes Projekt"},
 };
 
-// Commands whose dialogs or services are not part of this program yet: the
-// user is told instead of seeing nothing happen.
-const CommandHint NotYetAvailable[] = {
-    {CMD_SHELL_ADD, "Die Shell-Verknüpfung"},
-    {CMD_SHELL_REMOVE, "Die Shell-Verknüpfung"},
-    {CMD_REGISTER_TYPE, "Die Registrierung des Projektdatei-Typs"},
-};
-
 const char* FindHint(const CommandHint* table, size_t count, int command) {
     for (size_t i = 0; i < count; ++i) {
         if (table[i].command == command) return table[i].text;
@@ -434,6 +426,9 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case CMD_SAVE_AS: SaveCurrentProjectAsChosen(); return 0;
         case CMD_CLEAR_RECENT: ClearRecentProjects(); return 0;
         case CMD_HELP: ShowHelpPage(nullptr); return 0;
+        case CMD_SHELL_ADD:
+        case CMD_SHELL_REMOVE:
+        case CMD_REGISTER_TYPE: RunRegistrationCommand(command); return 0;
         case CMD_EXIT: SendMessageA(window, WM_CLOSE, 0, 0); return 0;
         case CMD_PLUGINS: {
             NMTOOLBARA info = {};
@@ -451,11 +446,6 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     if (OnSyntaxListCommand(command)) return 0;
     if (RunDialogCommand(window, command)) return 0;
-    if (const char* what = FindHint(NotYetAvailable, command)) {
-        MessageBoxA(window, (std::string(what) + " ist in dieser Version noch nicht verfügbar.").c_str(), "Hinweis",
-                    MB_OK | MB_ICONINFORMATION);
-        return 0;
-    }
     if (IsPluginCommand(command)) {
         RunPluginCommand(window, command);
         return 0;

@@ -160,9 +160,8 @@ void FreeProgramObjects() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
-    // The elevated verbs of the Explorer registration are not part of this
-    // program yet: such a command line fails as an unknown verb does.
-    if (std::strncmp(commandLine, "admin", 5) == 0) return 1;
+    // The elevated copy's work ends the process here.
+    HandleAdminCommandLine(commandLine);
 
     ProgramInstance = instance;
     LoadStringA(instance, IDS_VERSION, VersionText, sizeof VersionText);

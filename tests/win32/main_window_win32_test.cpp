@@ -79,9 +79,12 @@ protected:
         pluginLog = folder.File("plugins.log");
         SetEnvironmentVariableA("QVX_TEST_PLUGIN_LOG", pluginLog.c_str());
     }
+    // Later tests of this process reload the settings from the registry
+    // during their builds: they find the build tree's compiler there, not an
+    // empty key.
     void TearDown() override {
         SetEnvironmentVariableA("QVX_TEST_PLUGIN_LOG", nullptr);
-        RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey);
+        PutFreshSettings();
     }
 
     // The main window once it is shown; null when the program did not start
@@ -338,6 +341,64 @@ TEST_F(MainWindowOfOwnFolder, AChangedProjectIsSavedOnlyWhenTheUserSaysSo) {
     reread.Init("", "");
     ASSERT_EQ(reread.ReadFromFile(saved.c_str()), 0);
     EXPECT_NE(std::string(reread.sourcePath).find("hello.prf"), std::string::npos) << reread.sourcePath;
+}
+
+}  // namespace
+
+namespace {
+
+std::string ClassesValue(const std::string& key) {
+    char value[1024] = "";
+    DWORD size = sizeof value;
+    if (RegGetValueA(HKEY_CLASSES_ROOT, key.c_str(), nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS) {
+        return "<none>";
+    }
+    return value;
+}
+
+bool ClassesKeyExists(const std::string& key) {
+    HKEY opened = nullptr;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+    RegCloseKey(opened);
+    return true;
+}
+
+// The admin command lines of the elevated copy, against the prefix's
+// HKEY_CLASSES_ROOT; the program lies in a folder with a blank.
+TEST_F(MainWindowOfOwnFolder, TheElevatedCopyRegistersWithQuotedCommandsAndRemovesOnlyTheVerb) {
+    const fs::path spaced = folder.path / "mit Leerzeichen";
+    fs::create_directories(spaced);
+    fs::copy(program, spaced / "Quorvantix.exe");
+    const std::string copy = (spaced / "Quorvantix.exe").make_preferred().string();
+    const std::string verb = "Profan\\shell\\Mit Quorvantix &\xFC" "bersetzen";
+    for (const char* key : {".prf", "Profan", ".qvx", "Quorvantix-Projekt"}) RegDeleteTreeA(HKEY_CLASSES_ROOT, key);
+    const auto run = [&](const char* line) {
+        Program admin(line, copy, folder.path.string());
+        return admin.started ? admin.WaitForExit(30) : -1;
+    };
+
+    EXPECT_EQ(run("admin shell remove"), 1);  // nothing to remove
+    EXPECT_FALSE(ClassesKeyExists(".prf"));
+    EXPECT_EQ(run("admin shell added"), 0);
+    EXPECT_EQ(ClassesValue(".prf"), "Profan");
+    EXPECT_EQ(ClassesValue(verb + "\\command"), "\"" + copy + "\" -f \"%1\"");
+    EXPECT_EQ(run("admin registertype"), 0);
+    EXPECT_EQ(ClassesValue(".qvx"), "Quorvantix-Projekt");
+    EXPECT_EQ(ClassesValue("Quorvantix-Projekt\\DefaultIcon"), copy + ",1");
+    EXPECT_EQ(ClassesValue("Quorvantix-Projekt\\shell\\Open\\command"), "\"" + copy + "\" -p \"%1\"");
+    EXPECT_EQ(run("admin shell remove"), 0);
+    EXPECT_FALSE(ClassesKeyExists(verb));
+    EXPECT_TRUE(ClassesKeyExists("Profan\\shell"));
+    EXPECT_EQ(run("admin nichts"), 1);
+
+    // An existing association is kept.
+    RegSetValueA(HKEY_CLASSES_ROOT, ".prf", REG_SZ, "XProfan.Datei", 0);
+    EXPECT_EQ(run("admin shell add"), 0);
+    EXPECT_EQ(ClassesValue(".prf"), "XProfan.Datei");
+    EXPECT_TRUE(ClassesKeyExists("XProfan.Datei\\shell\\Mit Quorvantix &\xFC" "bersetzen\\command"));
+    for (const char* key : {".prf", "Profan", "XProfan.Datei", ".qvx", "Quorvantix-Projekt"}) {
+        RegDeleteTreeA(HKEY_CLASSES_ROOT, key);
+    }
 }
 
 }  // namespace
