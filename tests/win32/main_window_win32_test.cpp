@@ -102,6 +102,17 @@ protected:
     // "Starten".
     void DropAndStart(Program& started, HWND window, const std::string& source) {
         ASSERT_TRUE(started.DropFiles(window, {source}));
+        // A dropped source opens "Neues Projekt"; "Anlegen" makes it the project.
+        WindowSearch search = {started.process.dwProcessId, "#32770", "Neues Projekt", nullptr};
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                search.found = nullptr;
+                EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+                return search.found != nullptr;
+            },
+            20));
+        PostMessageA(search.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(search.found, IDOK)));
         HWND page = FindChild(window, "Quorvantix-Projektseite");
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(page) != 0; }, 20));
