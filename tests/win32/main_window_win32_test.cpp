@@ -245,7 +245,7 @@ TEST_F(MainWindowOfOwnFolder, ListsTheRecentProjectsNewestFirstAndReopensThem) {
     ASSERT_NE(window, nullptr);
     HWND page = FindChild(window, "Quorvantix-Projektseite");
     const auto loaded = [&](const char* name) {
-        return WaitFor([&] { return WindowText(GetDlgItem(page, 1001)).find(std::string(name) + ".prf") !=
+        return WaitFor([&] { return WindowText(GetDlgItem(page, 1034)).find(std::string(name) + ".prf") !=
                                     std::string::npos; },
                        20);
     };
@@ -277,7 +277,7 @@ TEST_F(MainWindowOfOwnFolder, ListsTheRecentProjectsNewestFirstAndReopensThem) {
 
     // Reopening a listed project keeps the order.
     PostMessageA(window, WM_COMMAND, 6002, 0);
-    EXPECT_TRUE(loaded("drei")) << WindowText(GetDlgItem(page, 1001));
+    EXPECT_TRUE(loaded("drei")) << WindowText(GetDlgItem(page, 1034));
     EXPECT_EQ(Hint(window, 6000), recent(4));
     EXPECT_EQ(Hint(window, 6002), recent(2));
     PostMessageA(window, WM_COMMAND, 40003, 0);
@@ -299,7 +299,7 @@ TEST_F(MainWindowOfOwnFolder, AChangedProjectIsSavedOnlyWhenTheUserSaysSo) {
     const auto startChanged = [&](Program& started) {
         HWND window = StartedWindow(started);
         EXPECT_TRUE(WaitFor([&] {
-            return WindowText(GetDlgItem(FindChild(window, "Quorvantix-Projektseite"), 1001)).find("hello.prf") !=
+            return WindowText(GetDlgItem(FindChild(window, "Quorvantix-Projektseite"), 1034)).find("hello.prf") !=
                    std::string::npos;
         }, 20));
         return window;

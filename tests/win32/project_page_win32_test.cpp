@@ -167,8 +167,9 @@ TEST_F(ProjectPage, ShowsTheProjectAndBuildsWhatItsFieldsWereChangedTo) {
     EXPECT_FALSE(fs::exists(built / "hello.cpp"));
     EXPECT_TRUE(WaitFor([&] { return WindowText(Field(StartButton)) == "Starten"; }, 10));
 
-    // Without make.bat running, "Beenden" ends the program at once.
-    PostMessageA(window, WM_COMMAND, 40003, 0);
+    // Without make.bat running, "Beenden" ends the program once the save
+    // question for the changed project is answered.
+    EndWithoutSaving(*program, window);
     EXPECT_EQ(program->WaitForExit(30), 0);
     EXPECT_FALSE(fs::exists(other / "make.txt")) << "make.bat ran although the box was cleared";
 }
