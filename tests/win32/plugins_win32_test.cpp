@@ -284,16 +284,17 @@ VersionView ReadVersion(const std::string& program) {
     return view;
 }
 
+// A named function: on i686 a lambda does not convert to a CALLBACK pointer.
+BOOL CALLBACK CountResource(HMODULE, LPCSTR, LPSTR, LONG_PTR counter) {
+    ++*reinterpret_cast<int*>(counter);
+    return TRUE;
+}
+
 int CountResources(const std::string& program, LPCSTR type) {
     HMODULE module = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     if (!module) return -1;
     int count = 0;
-    EnumResourceNamesA(
-        module, type, [](HMODULE, LPCSTR, LPSTR, LONG_PTR counter) -> BOOL {
-            ++*reinterpret_cast<int*>(counter);
-            return TRUE;
-        },
-        reinterpret_cast<LONG_PTR>(&count));
+    EnumResourceNamesA(module, type, CountResource, reinterpret_cast<LONG_PTR>(&count));
     FreeLibrary(module);
     return count;
 }
