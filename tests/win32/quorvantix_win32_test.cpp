@@ -121,6 +121,9 @@ TEST_F(QuorvantixProgram, CommandLineBuildsEndTheProgramWhenTheyAreOver) {
         EXPECT_TRUE(fs::exists(built / "hello.cpp"));
         EXPECT_TRUE(fs::exists(built / "make.bat"));
         EXPECT_EQ(fs::exists(built / "make.txt"), c.makeTxt) << Listing(built);
+        // make.bat compiled and linked the program unless -nomake kept it from running.
+        EXPECT_EQ(fs::exists(built / "hello.exe"), std::string(c.options).find("-nomake") == std::string::npos)
+            << Listing(built);
         if (c.makeTxt) {
             const std::string log = ReadAll(built / "make.txt");
             EXPECT_NE(log.find("Finished.\r\n"), std::string::npos) << log;
