@@ -33,9 +33,7 @@ std::string WithCarriageReturns(const char* text) {
     return out;
 }
 
-bool IsAddressCharacter(char c) {
-    return c > ' ' && c != '"' && c != '<' && c != '>' && c != '(' && c != ')';
-}
+bool IsAddressCharacter(char c) { return c > ' ' && c != '"' && c != '<' && c != '>' && c != '(' && c != ')'; }
 
 // Every word of the notice that holds "http:" or "@" becomes a link.
 void MarkLinks(HWND edit, const std::string& text) {
@@ -104,20 +102,20 @@ void OnLink(HWND dialog, const ENLINK* link) {
 
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG: OnInit(dialog); return FALSE;
-        case WM_NOTIFY: {
-            const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
-            if (header->idFrom == 1013 && header->code == EN_LINK) OnLink(dialog, reinterpret_cast<const ENLINK*>(lParam));
-            return TRUE;
-        }
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
-            return TRUE;
-        case WM_HELP: ShowDialogHelp("index.html"); return TRUE;
-        case WM_DESTROY:
-            if (boldFont) DeleteObject(boldFont);
-            boldFont = nullptr;
-            return FALSE;
+    case WM_INITDIALOG: OnInit(dialog); return FALSE;
+    case WM_NOTIFY: {
+        const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header->idFrom == 1013 && header->code == EN_LINK) OnLink(dialog, reinterpret_cast<const ENLINK*>(lParam));
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
+        return TRUE;
+    case WM_HELP: ShowDialogHelp("index.html"); return TRUE;
+    case WM_DESTROY:
+        if (boldFont) DeleteObject(boldFont);
+        boldFont = nullptr;
+        return FALSE;
     }
     return FALSE;
 }

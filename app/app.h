@@ -87,8 +87,8 @@ void CopyRichEditContent(HWND edit);
 // The save-file (save) or open-file dialog with the first filter chosen;
 // path (DialogPathSize bytes) holds the preset name; startFolder may be null
 // or empty. Returns the chosen filter, 0 on Cancel.
-int ChooseFileName(bool save, HWND owner, char* path, const char* filters, const char* extension,
-                   const char* title, const char* startFolder = nullptr);
+int ChooseFileName(bool save, HWND owner, char* path, const char* filters, const char* extension, const char* title,
+                   const char* startFolder = nullptr);
 void SaveLogAs();
 void ClearLog();
 

@@ -147,15 +147,15 @@ void OnIncludePathsOk(HWND dialog) {
 
 void OnIncludePathsCommand(HWND dialog, int id, int code) {
     switch (id) {
-        case 1020:
-            if (code == LBN_SELCHANGE || code == LBN_SELCANCEL) SendMessageA(dialog, UpdatePathButtonsMessage, 0, 0);
-            if (code == LBN_DBLCLK) EditIncludePath(dialog);
-            return;
-        case 1023: AddIncludePath(dialog); return;
-        case 10: EditIncludePath(dialog); return;
-        case 1025: RemoveIncludePath(dialog); return;
-        case IDOK: OnIncludePathsOk(dialog); return;
-        case IDCANCEL: EndDialog(dialog, 0); return;
+    case 1020:
+        if (code == LBN_SELCHANGE || code == LBN_SELCANCEL) SendMessageA(dialog, UpdatePathButtonsMessage, 0, 0);
+        if (code == LBN_DBLCLK) EditIncludePath(dialog);
+        return;
+    case 1023: AddIncludePath(dialog); return;
+    case 10: EditIncludePath(dialog); return;
+    case 1025: RemoveIncludePath(dialog); return;
+    case IDOK: OnIncludePathsOk(dialog); return;
+    case IDCANCEL: EndDialog(dialog, 0); return;
     }
 }
 
@@ -163,83 +163,80 @@ void OnIncludePathsCommand(HWND dialog, int id, int code) {
 
 INT_PTR CALLBACK CompilerSettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG: OnCompilerInit(dialog); return FALSE;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case 1061:
-                    if (HIWORD(wParam) == CBN_SELCHANGE) {
-                        const std::string folder = RememberedCompilerFolder(SelectedCompilerKind(GetDlgItem(dialog, 1061), Compiler));
-                        if (!folder.empty()) SetDlgItemTextA(dialog, 1006, folder.c_str());
-                    }
-                    break;
-                case 1008: ChooseFolderInto(dialog, "Compiler-Verzeichnis wählen...", CompilerPath, 1006); break;
-                case IDOK: OnCompilerOk(dialog); break;
-                case IDCANCEL: EndDialog(dialog, 0); break;
-                case 4:
-                    DialogBoxParamA(ProgramInstance, MAKEINTRESOURCEA(IDD_ADVANCED_COMPILER), dialog,
-                                    AdvancedCompilerSettingsDialogProc, 0);
-                    SetFocus(GetDlgItem(dialog, IDOK));
-                    break;
+    case WM_INITDIALOG: OnCompilerInit(dialog); return FALSE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case 1061:
+            if (HIWORD(wParam) == CBN_SELCHANGE) {
+                const std::string folder =
+                    RememberedCompilerFolder(SelectedCompilerKind(GetDlgItem(dialog, 1061), Compiler));
+                if (!folder.empty()) SetDlgItemTextA(dialog, 1006, folder.c_str());
             }
-            return TRUE;
-        case WM_HELP: ShowDialogHelp("compset.html"); return TRUE;
+            break;
+        case 1008: ChooseFolderInto(dialog, "Compiler-Verzeichnis wählen...", CompilerPath, 1006); break;
+        case IDOK: OnCompilerOk(dialog); break;
+        case IDCANCEL: EndDialog(dialog, 0); break;
+        case 4:
+            DialogBoxParamA(ProgramInstance, MAKEINTRESOURCEA(IDD_ADVANCED_COMPILER), dialog,
+                            AdvancedCompilerSettingsDialogProc, 0);
+            SetFocus(GetDlgItem(dialog, IDOK));
+            break;
+        }
+        return TRUE;
+    case WM_HELP: ShowDialogHelp("compset.html"); return TRUE;
     }
     return FALSE;
 }
 
 INT_PTR CALLBACK AdvancedCompilerSettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG: OnAdvancedInit(dialog); return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case 1029: EnableAdvancedControls(dialog, IsBoxTicked(dialog, 1029) != 0); break;
-                case 1031:
-                    ChooseFolderInto(dialog, "Compiler-Pfad wählen...", AdvancedCompilerPaths.CompilerPath, 1006);
-                    break;
-                case 1009:
-                    ChooseFolderInto(dialog, "Linker-Pfad wählen...", AdvancedCompilerPaths.LinkerPath, 1007);
-                    break;
-                case IDOK: OnAdvancedOk(dialog); break;
-                case IDCANCEL: EndDialog(dialog, 0); break;
-            }
-            return TRUE;
-        case WM_HELP: ShowDialogHelp("compset.html#extended"); return TRUE;
+    case WM_INITDIALOG: OnAdvancedInit(dialog); return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case 1029: EnableAdvancedControls(dialog, IsBoxTicked(dialog, 1029) != 0); break;
+        case 1031: ChooseFolderInto(dialog, "Compiler-Pfad wählen...", AdvancedCompilerPaths.CompilerPath, 1006); break;
+        case 1009: ChooseFolderInto(dialog, "Linker-Pfad wählen...", AdvancedCompilerPaths.LinkerPath, 1007); break;
+        case IDOK: OnAdvancedOk(dialog); break;
+        case IDCANCEL: EndDialog(dialog, 0); break;
+        }
+        return TRUE;
+    case WM_HELP: ShowDialogHelp("compset.html#extended"); return TRUE;
     }
     return FALSE;
 }
 
 INT_PTR CALLBACK IncludePathsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG: OnIncludePathsInit(dialog); return TRUE;
-        case UpdatePathButtonsMessage: UpdatePathButtons(dialog, wParam == 1); return TRUE;
-        case WM_COMMAND: OnIncludePathsCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
-        case WM_HELP: ShowDialogHelp("incpaths.html"); return TRUE;
+    case WM_INITDIALOG: OnIncludePathsInit(dialog); return TRUE;
+    case UpdatePathButtonsMessage: UpdatePathButtons(dialog, wParam == 1); return TRUE;
+    case WM_COMMAND: OnIncludePathsCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+    case WM_HELP: ShowDialogHelp("incpaths.html"); return TRUE;
     }
     return FALSE;
 }
 
 INT_PTR CALLBACK EditPathDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG: {
-            SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-            HWND edit = GetDlgItem(dialog, 1085);
-            SetWindowTextA(edit, reinterpret_cast<const char*>(lParam));
-            SendMessageA(edit, EM_LIMITTEXT, EditPathSize - 1, 0);
-            SendMessageA(edit, EM_SETSEL, 0, -1);
-            SetFocus(edit);
-            return FALSE;
+    case WM_INITDIALOG: {
+        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+        HWND edit = GetDlgItem(dialog, 1085);
+        SetWindowTextA(edit, reinterpret_cast<const char*>(lParam));
+        SendMessageA(edit, EM_LIMITTEXT, EditPathSize - 1, 0);
+        SendMessageA(edit, EM_SETSEL, 0, -1);
+        SetFocus(edit);
+        return FALSE;
+    }
+    case WM_COMMAND: {
+        char* buffer = reinterpret_cast<char*>(GetWindowLongPtrA(dialog, DWLP_USER));
+        if (LOWORD(wParam) == IDOK) {
+            GetDlgItemTextA(dialog, 1085, buffer, EditPathSize);
+            EndDialog(dialog, 0);
+        } else if (LOWORD(wParam) == IDCANCEL) {
+            buffer[0] = '\0';
+            EndDialog(dialog, 0);
         }
-        case WM_COMMAND: {
-            char* buffer = reinterpret_cast<char*>(GetWindowLongPtrA(dialog, DWLP_USER));
-            if (LOWORD(wParam) == IDOK) {
-                GetDlgItemTextA(dialog, 1085, buffer, EditPathSize);
-                EndDialog(dialog, 0);
-            } else if (LOWORD(wParam) == IDCANCEL) {
-                buffer[0] = '\0';
-                EndDialog(dialog, 0);
-            }
-            return TRUE;
-        }
+        return TRUE;
+    }
     }
     return FALSE;
 }

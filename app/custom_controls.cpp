@@ -127,11 +127,8 @@ bool HandleText(HWND window, ControlText& text, UINT message, WPARAM wParam, LPA
         result = static_cast<LRESULT>(length);
         return true;
     }
-    case WM_GETTEXTLENGTH:
-        result = static_cast<LRESULT>(std::strlen(text.text));
-        return true;
-    default:
-        return false;
+    case WM_GETTEXTLENGTH: result = static_cast<LRESULT>(std::strlen(text.text)); return true;
+    default: return false;
     }
 }
 
@@ -170,8 +167,8 @@ Record* Create(HWND window, LPARAM lParam) {
 
 // A control needs its parent: without one it ends itself.
 bool Orphaned(HWND window, UINT message) {
-    if (message == WM_GETMINMAXINFO || message == WM_NCCREATE || message == WM_NCCALCSIZE ||
-        message == WM_NCDESTROY || message == WM_DESTROY || GetParent(window)) {
+    if (message == WM_GETMINMAXINFO || message == WM_NCCREATE || message == WM_NCCALCSIZE || message == WM_NCDESTROY ||
+        message == WM_DESTROY || GetParent(window)) {
         return false;
     }
     DestroyWindow(window);
@@ -364,18 +361,10 @@ LRESULT CALLBACK ColorButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
         r->font = reinterpret_cast<HFONT>(wParam);
         Repaint(window);
         return 0;
-    case WM_WINDOWPOSCHANGED:
-        Repaint(window);
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_PAINT:
-        PaintButton(window, *r);
-        return 0;
-    case WM_MOUSEMOVE:
-        HoverByClient(window, r->hover, lParam);
-        return 0;
+    case WM_WINDOWPOSCHANGED: Repaint(window); return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_PAINT: PaintButton(window, *r); return 0;
+    case WM_MOUSEMOVE: HoverByClient(window, r->hover, lParam); return 0;
     case WM_LBUTTONDOWN:
         if (r->enabled == 1) {
             r->state = Pressed;
@@ -404,8 +393,7 @@ LRESULT CALLBACK ColorButtonProc(HWND window, UINT message, WPARAM wParam, LPARA
         r->style = static_cast<int>(wParam);
         Repaint(window);
         return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -437,18 +425,10 @@ LRESULT CALLBACK ColorCheckBoxProc(HWND window, UINT message, WPARAM wParam, LPA
         r->font = reinterpret_cast<HFONT>(wParam);
         Repaint(window);
         return 0;
-    case WM_WINDOWPOSCHANGED:
-        Repaint(window);
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_PAINT:
-        PaintCheckBox(window, *r);
-        return 0;
-    case WM_MOUSEMOVE:
-        HoverByClient(window, r->hover, lParam);
-        return 0;
+    case WM_WINDOWPOSCHANGED: Repaint(window); return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_PAINT: PaintCheckBox(window, *r); return 0;
+    case WM_MOUSEMOVE: HoverByClient(window, r->hover, lParam); return 0;
     case WM_LBUTTONDOWN:
         if (r->enabled == 1 && PointIn(window, lParam)) {
             r->state = Pressed;
@@ -467,8 +447,7 @@ LRESULT CALLBACK ColorCheckBoxProc(HWND window, UINT message, WPARAM wParam, LPA
         ReleaseCapture();
         Repaint(window);
         return 0;
-    case BM_GETCHECK:
-        return r->checked ? 1 : 0;
+    case BM_GETCHECK: return r->checked ? 1 : 0;
     case BM_SETCHECK:
         if ((wParam == 0 || wParam == 1) && static_cast<int>(wParam) != r->checked) {
             r->checked = static_cast<int>(wParam);
@@ -494,8 +473,7 @@ LRESULT CALLBACK ColorCheckBoxProc(HWND window, UINT message, WPARAM wParam, LPA
         r->boxSide = static_cast<int>(wParam);
         Repaint(window);
         return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -513,18 +491,13 @@ LRESULT CALLBACK BorderStaticProc(HWND window, UINT message, WPARAM wParam, LPAR
         delete r;
         SetWindowLongPtrA(window, 0, 0);
         return 0;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_PAINT:
-        PaintBorder(window, *r);
-        return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_PAINT: PaintBorder(window, *r); return 0;
     case SetColorMessage:
         if (wParam == UpperLineColorSlot) Replace(r->upper, static_cast<COLORREF>(lParam));
         if (wParam == LowerLineColorSlot) Replace(r->lower, static_cast<COLORREF>(lParam));
         return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -576,15 +549,9 @@ LRESULT CALLBACK LinkButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
         MeasureLink(window, *r);
         Repaint(window);
         return 0;
-    case WM_WINDOWPOSCHANGED:
-        Repaint(window);
-        return 0;
-    case WM_CLOSE:
-        DestroyWindow(window);
-        return 0;
-    case WM_PAINT:
-        PaintLink(window, *r);
-        return 0;
+    case WM_WINDOWPOSCHANGED: Repaint(window); return 0;
+    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_PAINT: PaintLink(window, *r); return 0;
     case WM_MOUSEMOVE: {
         if (GetCapture() != window) SetCapture(window);
         const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -640,11 +607,8 @@ LRESULT CALLBACK LinkButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM
         MeasureLink(window, *r);
         Repaint(window);
         return 0;
-    case MeasureLinkMessage:
-        MeasureLink(window, *r);
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
+    case MeasureLinkMessage: MeasureLink(window, *r); return 0;
+    default: return DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
@@ -666,8 +630,8 @@ void RegisterCustomControls() {
     RegisterControlClass(ColorCheckBoxClass, ColorCheckBoxProc);
     RegisterControlClass(BorderStaticClass, BorderStaticProc);
     if (HMODULE user = GetModuleHandleA("USER32")) {
-        TrackMouse = reinterpret_cast<TrackMouseEventFunction>(
-            reinterpret_cast<void*>(GetProcAddress(user, "TrackMouseEvent")));
+        TrackMouse =
+            reinterpret_cast<TrackMouseEventFunction>(reinterpret_cast<void*>(GetProcAddress(user, "TrackMouseEvent")));
     }
     RegisterControlClass(LinkButtonClass, LinkButtonProc);
 }

@@ -21,13 +21,13 @@ constexpr UINT MeasureLinkMessage = WM_USER + 33;
 // Colour slots (wParam of SetColorMessage); a class ignores the slots it
 // does not have.
 enum ControlColorSlot : int {
-    TextColorSlot = 1,           // button, check box, link
-    BackgroundColorSlot = 2,     // button, link (the check box: its box)
+    TextColorSlot = 1,             // button, check box, link
+    BackgroundColorSlot = 2,       // button, link (the check box: its box)
     CheckBackgroundColorSlot = 3,  // check box
-    CheckMarkColorSlot = 4,      // check box
-    UpperLineColorSlot = 5,      // separator
-    LowerLineColorSlot = 6,      // separator
-    HoverTextColorSlot = 7,      // link
+    CheckMarkColorSlot = 4,        // check box
+    UpperLineColorSlot = 5,        // separator
+    LowerLineColorSlot = 6,        // separator
+    HoverTextColorSlot = 7,        // link
 };
 
 // Registered by WinMain before any window, unregistered after the message

@@ -16,24 +16,24 @@ bool RunDialogCommand(HWND window, int command) {
     int dialog = 0;
     DLGPROC procedure = nullptr;
     switch (command) {
-        case CMD_TRANSLATION_OPTIONS:
-            dialog = IDD_TRANSLATION_OPTIONS;
-            procedure = TranslationOptionsDialogProc;
-            break;
-        case CMD_COMPILER_SETTINGS:
-            dialog = IDD_COMPILER_SETTINGS;
-            procedure = CompilerSettingsDialogProc;
-            break;
-        case CMD_INCLUDE_PATHS:
-            dialog = IDD_INCLUDE_PATHS;
-            procedure = IncludePathsDialogProc;
-            break;
-        case CMD_ABOUT:
-            dialog = IDD_ABOUT;
-            procedure = AboutDialogProc;
-            break;
-        case CMD_SETUP_WIZARD: RunSetupWizard(window); return true;
-        default: return false;
+    case CMD_TRANSLATION_OPTIONS:
+        dialog = IDD_TRANSLATION_OPTIONS;
+        procedure = TranslationOptionsDialogProc;
+        break;
+    case CMD_COMPILER_SETTINGS:
+        dialog = IDD_COMPILER_SETTINGS;
+        procedure = CompilerSettingsDialogProc;
+        break;
+    case CMD_INCLUDE_PATHS:
+        dialog = IDD_INCLUDE_PATHS;
+        procedure = IncludePathsDialogProc;
+        break;
+    case CMD_ABOUT:
+        dialog = IDD_ABOUT;
+        procedure = AboutDialogProc;
+        break;
+    case CMD_SETUP_WIZARD: RunSetupWizard(window); return true;
+    default: return false;
     }
     DialogBoxParamA(ProgramInstance, MAKEINTRESOURCEA(dialog), window, procedure, 0);
     return true;
@@ -42,10 +42,10 @@ bool RunDialogCommand(HWND window, int command) {
 void ShowDialogHelp(const char* page) {
     const std::string file = std::string(ProgramDirectory) + "\\help\\Quorvantix.chm";
     if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        MessageBoxA(GetActiveWindow(),
-                    ("Die Hilfe-Datei\n\n" + file + "\n\nist nicht vorhanden; die Hilfe steht nicht zur Verfügung.")
-                        .c_str(),
-                    "Hinweis", MB_OK | MB_ICONINFORMATION);
+        MessageBoxA(
+            GetActiveWindow(),
+            ("Die Hilfe-Datei\n\n" + file + "\n\nist nicht vorhanden; die Hilfe steht nicht zur Verfügung.").c_str(),
+            "Hinweis", MB_OK | MB_ICONINFORMATION);
         return;
     }
     const std::string topic = "\"" + file + "::/files/" + page + "\"";

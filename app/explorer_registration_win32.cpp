@@ -92,11 +92,11 @@ bool RegisterProjectFileType() {
 void HandleAdminCommandLine(const char* line) {
     bool done = false;
     switch (ParseAdminCommandLine(line)) {
-        case AdminVerb::None: return;
-        case AdminVerb::AddShellVerb: done = AddShellVerb(); break;
-        case AdminVerb::RemoveShellVerb: done = RemoveShellVerb(); break;
-        case AdminVerb::RegisterProjectFileType: done = RegisterProjectFileType(); break;
-        case AdminVerb::Unknown: break;
+    case AdminVerb::None: return;
+    case AdminVerb::AddShellVerb: done = AddShellVerb(); break;
+    case AdminVerb::RemoveShellVerb: done = RemoveShellVerb(); break;
+    case AdminVerb::RegisterProjectFileType: done = RegisterProjectFileType(); break;
+    case AdminVerb::Unknown: break;
     }
     ExitProgram(done ? 0 : 1);
 }

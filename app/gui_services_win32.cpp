@@ -207,10 +207,10 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM data) {
 bool ShowMessage(const char* text, const char* title, MessageKind kind) {
     UINT style = MB_OK | MB_ICONERROR;
     switch (kind) {
-        case MessageKind::Error: style = MB_OK | MB_ICONERROR; break;
-        case MessageKind::Warning: style = MB_OK | MB_ICONWARNING; break;
-        case MessageKind::Question: style = MB_YESNO | MB_ICONQUESTION; break;
-        case MessageKind::WarningQuestion: style = MB_YESNO | MB_ICONWARNING; break;
+    case MessageKind::Error: style = MB_OK | MB_ICONERROR; break;
+    case MessageKind::Warning: style = MB_OK | MB_ICONWARNING; break;
+    case MessageKind::Question: style = MB_YESNO | MB_ICONQUESTION; break;
+    case MessageKind::WarningQuestion: style = MB_YESNO | MB_ICONWARNING; break;
     }
     const int answer = MessageBoxA(MainWindow, text, title, style);
     return answer == IDYES || answer == IDOK;

@@ -18,8 +18,7 @@ HtmlHelpFunction FindHtmlHelp() {
     static HtmlHelpFunction function = nullptr;
     if (!function) {
         if (HMODULE module = LoadLibraryA("hhctrl.ocx")) {
-            function = reinterpret_cast<HtmlHelpFunction>(
-                reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
+            function = reinterpret_cast<HtmlHelpFunction>(reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
         }
     }
     return function;

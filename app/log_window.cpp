@@ -57,18 +57,18 @@ void SaveConsoleLines(HWND edit, const char* path) {
     std::fclose(file);
 }
 
-
 void SaveConsoleAs(HWND console, HWND edit) {
     char path[DialogPathSize] = "";
-    if (ChooseFileName(true, console, path, "Textdatei (*.txt)\0*.txt\0*.*\0*.*\0", "txt", "Ausgabe speichern unter...")) {
+    if (ChooseFileName(true, console, path, "Textdatei (*.txt)\0*.txt\0*.*\0*.*\0", "txt",
+                       "Ausgabe speichern unter...")) {
         SaveConsoleLines(edit, path);
     }
 }
 
 }  // namespace
 
-int ChooseFileName(bool save, HWND owner, char* path, const char* filters, const char* extension,
-                   const char* title, const char* startFolder) {
+int ChooseFileName(bool save, HWND owner, char* path, const char* filters, const char* extension, const char* title,
+                   const char* startFolder) {
     OPENFILENAMEA dialog = {};
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = owner;
@@ -116,8 +116,9 @@ void CopyRichEditContent(HWND edit) {
 void SaveLogAs() {
     if (CurrentProject && CurrentProject->buildRunning) return;
     char path[DialogPathSize] = "log.rtf";
-    const int filter = ChooseFileName(true, MainWindow, path, "RichText-Datei (*.rtf)\0*.rtf\0Textdatei (*.txt)\0*.txt\0",
-                                      "rtf", "Protokoll speichern unter...");
+    const int filter =
+        ChooseFileName(true, MainWindow, path, "RichText-Datei (*.rtf)\0*.rtf\0Textdatei (*.txt)\0*.txt\0", "rtf",
+                       "Protokoll speichern unter...");
     if (!filter || !TheLogStream) return;
     if (!TheLogStream->SaveToFile(path, filter == 1 ? 2 : 1)) {
         MessageBoxA(MainWindow, "Das Protokoll konnte nicht gespeichert werden.", "Fehler", MB_OK | MB_ICONERROR);
@@ -136,92 +137,91 @@ void ClearLog() {
 LRESULT CALLBACK ConsoleWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND edit = reinterpret_cast<HWND>(GetWindowLongPtrA(window, GWLP_USERDATA));
     switch (message) {
-        case WM_CREATE: {
-            RECT client;
-            GetClientRect(window, &client);
-            edit = CreateWindowExA(WS_EX_CLIENTEDGE, "RichEdit", "",
-                                   WS_CHILD | WS_VSCROLL | WS_TABSTOP | ES_READONLY | ES_AUTOVSCROLL | ES_MULTILINE,
-                                   0, 0, client.right, client.bottom, window, nullptr, ProgramInstance, nullptr);
-            if (!edit) {
-                DestroyWindow(window);
-                return 0;
-            }
-            SendMessageA(edit, EM_SETBKGNDCOLOR, 0, EditBackground);
-            ShowWindow(edit, SW_SHOW);
-            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(edit));
-            SubclassLogEdit(edit);
+    case WM_CREATE: {
+        RECT client;
+        GetClientRect(window, &client);
+        edit = CreateWindowExA(WS_EX_CLIENTEDGE, "RichEdit", "",
+                               WS_CHILD | WS_VSCROLL | WS_TABSTOP | ES_READONLY | ES_AUTOVSCROLL | ES_MULTILINE, 0, 0,
+                               client.right, client.bottom, window, nullptr, ProgramInstance, nullptr);
+        if (!edit) {
+            DestroyWindow(window);
             return 0;
         }
-        case WM_SIZE:
-            if (edit) MoveWindow(edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
-            return 0;
-        case WM_ACTIVATE:
-            if (edit) UpdateWindow(edit);
-            return 0;
-        case WM_NOTIFY:
-            if (reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(NM_RCLICK)) TrackMenu(IDM_CONSOLE, window);
-            return 0;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case CMD_CONSOLE_COPY: CopyRichEditContent(edit); return 0;
-                case CMD_CONSOLE_SAVE: SaveConsoleAs(window, edit); return 0;
-                case CMD_CONSOLE_CLOSE: DestroyWindow(window); return 0;
-            }
-            break;
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) {
-                DestroyWindow(window);
-                return 0;
-            }
-            break;
-        case WM_DESTROY: {
-            RECT frame;
-            GetWindowRect(window, &frame);
-            const int xy[2] = {frame.left, frame.top};
-            WriteWindowPosition(xy, true);
-            if (ConsoleWindow == window) ConsoleWindow = nullptr;
-            SetActiveWindow(MainWindow);
-            if (edit) DestroyWindow(edit);
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        SendMessageA(edit, EM_SETBKGNDCOLOR, 0, EditBackground);
+        ShowWindow(edit, SW_SHOW);
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(edit));
+        SubclassLogEdit(edit);
+        return 0;
+    }
+    case WM_SIZE:
+        if (edit) MoveWindow(edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+        return 0;
+    case WM_ACTIVATE:
+        if (edit) UpdateWindow(edit);
+        return 0;
+    case WM_NOTIFY:
+        if (reinterpret_cast<NMHDR*>(lParam)->code == static_cast<UINT>(NM_RCLICK)) TrackMenu(IDM_CONSOLE, window);
+        return 0;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case CMD_CONSOLE_COPY: CopyRichEditContent(edit); return 0;
+        case CMD_CONSOLE_SAVE: SaveConsoleAs(window, edit); return 0;
+        case CMD_CONSOLE_CLOSE: DestroyWindow(window); return 0;
+        }
+        break;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            DestroyWindow(window);
             return 0;
         }
-        case ConsoleEditMessage:
-            return reinterpret_cast<LRESULT>(edit);
+        break;
+    case WM_DESTROY: {
+        RECT frame;
+        GetWindowRect(window, &frame);
+        const int xy[2] = {frame.left, frame.top};
+        WriteWindowPosition(xy, true);
+        if (ConsoleWindow == window) ConsoleWindow = nullptr;
+        SetActiveWindow(MainWindow);
+        if (edit) DestroyWindow(edit);
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        return 0;
+    }
+    case ConsoleEditMessage: return reinterpret_cast<LRESULT>(edit);
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK LogoStaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE: {
-            HDC screen = GetDC(nullptr);
-            logoContext = CreateCompatibleDC(screen);
-            ReleaseDC(nullptr, screen);
-            logoBitmap = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(IDB_LOGO));
-            logoPrevious = SelectObject(logoContext, logoBitmap);
-            return 0;
-        }
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            RECT client;
-            GetClientRect(window, &client);
-            if (client.right > 210) FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-            BitBlt(dc, 0, 0, 210, 50, logoContext, 0, 0, SRCCOPY);
-            HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
-            MoveToEx(dc, 0, 49, nullptr);
-            LineTo(dc, client.right, 49);
-            SelectObject(dc, pen);
-            EndPaint(window, &paint);
-            return 0;
-        }
-        case WM_DESTROY:
-            SelectObject(logoContext, logoPrevious);
-            DeleteDC(logoContext);
-            DeleteObject(logoBitmap);
-            logoContext = nullptr;
-            logoBitmap = nullptr;
-            return 0;
+    case WM_CREATE: {
+        HDC screen = GetDC(nullptr);
+        logoContext = CreateCompatibleDC(screen);
+        ReleaseDC(nullptr, screen);
+        logoBitmap = LoadBitmapA(ProgramInstance, MAKEINTRESOURCEA(IDB_LOGO));
+        logoPrevious = SelectObject(logoContext, logoBitmap);
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        RECT client;
+        GetClientRect(window, &client);
+        if (client.right > 210) FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        BitBlt(dc, 0, 0, 210, 50, logoContext, 0, 0, SRCCOPY);
+        HGDIOBJ pen = SelectObject(dc, GetStockObject(BLACK_PEN));
+        MoveToEx(dc, 0, 49, nullptr);
+        LineTo(dc, client.right, 49);
+        SelectObject(dc, pen);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_DESTROY:
+        SelectObject(logoContext, logoPrevious);
+        DeleteDC(logoContext);
+        DeleteObject(logoBitmap);
+        logoContext = nullptr;
+        logoBitmap = nullptr;
+        return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }

@@ -36,7 +36,7 @@ HIMAGELIST toolBarGreyImages = nullptr;
 HIMAGELIST syntaxListImages = nullptr;
 
 struct ToolButton {
-    int image;    // -1: separator
+    int image;  // -1: separator
     int command;
     BYTE style;
 };
@@ -175,10 +175,10 @@ LRESULT OnCreate(HWND window) {
     const int toolHeight = toolRect.bottom - toolRect.top;
     const int statusHeight = statusRect.bottom - statusRect.top;
 
-    TabControl = CreateWindowExA(WS_EX_NOPARENTNOTIFY, WC_TABCONTROLA, "Tabs", 0x54008040, client.left,
-                                 client.top + toolHeight, client.right + 1,
-                                 client.bottom - statusHeight + 2 - (client.top + toolHeight), window, nullptr,
-                                 ProgramInstance, nullptr);
+    TabControl =
+        CreateWindowExA(WS_EX_NOPARENTNOTIFY, WC_TABCONTROLA, "Tabs", 0x54008040, client.left, client.top + toolHeight,
+                        client.right + 1, client.bottom - statusHeight + 2 - (client.top + toolHeight), window, nullptr,
+                        ProgramInstance, nullptr);
     if (TabControl) {
         SendMessageA(TabControl, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
         const char* names[] = {"Projekt", "Protokoll", "Syntax-Check"};
@@ -208,8 +208,8 @@ LRESULT OnCreate(HWND window) {
 
     // Tab 3: the syntax list; its columns, pictures and behaviour belong to
     // the syntax list's own code.
-    SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", 0x50210005, area.left, area.top, width,
-                                     height, window, nullptr, ProgramInstance, nullptr);
+    SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", 0x50210005, area.left, area.top, width, height,
+                                     window, nullptr, ProgramInstance, nullptr);
     syntaxListImages = ImageListFromBitmap(IDB_SYNTAX_LIST, 14);
     if (SyntaxListView) {
         ListView_SetImageList(SyntaxListView, syntaxListImages, LVSIL_SMALL);
@@ -255,8 +255,7 @@ void OnClose(HWND window) {
     if (AskSaveProject()) return;
     // The worker of a running make.bat must not outlive what it reports to.
     if (MakeRunning()) {
-        if (MessageBoxA(window,
-                        "make.bat läuft noch.\nSoll der Vorgang abgebrochen und Quorvantix beendet werden?",
+        if (MessageBoxA(window, "make.bat läuft noch.\nSoll der Vorgang abgebrochen und Quorvantix beendet werden?",
                         "Frage", MB_YESNO | MB_ICONQUESTION) != IDYES) {
             return;
         }
@@ -373,8 +372,8 @@ void ShowDropDown(HWND window, NMTOOLBARA* info) {
     SendMessageA(ToolBar, TB_GETRECT, info->iItem, reinterpret_cast<LPARAM>(&button));
     MapWindowPoints(ToolBar, nullptr, reinterpret_cast<POINT*>(&button), 2);
     TPMPARAMS exclude = {sizeof exclude, button};
-    TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_VERTICAL | TPM_RIGHTBUTTON, button.left,
-                     button.bottom, window, &exclude);
+    TrackPopupMenuEx(popup, TPM_LEFTALIGN | TPM_LEFTBUTTON | TPM_VERTICAL | TPM_RIGHTBUTTON, button.left, button.bottom,
+                     window, &exclude);
     PostMessageA(window, WM_NULL, 0, 0);
     DeleteMenu(popup, CMD_MENU_BACK, MF_BYCOMMAND);
     DeleteMenu(popup, 12345, MF_BYCOMMAND);
@@ -420,29 +419,29 @@ LRESULT OnNotify(HWND window, NMHDR* header) {
 LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const int command = LOWORD(wParam);
     switch (command) {
-        case CMD_NEW: OnNew(); return 0;
-        case CMD_OPEN: OpenProjectFile(); return 0;
-        case CMD_SAVE: SaveCurrentProject(); return 0;
-        case CMD_SAVE_AS: SaveCurrentProjectAsChosen(); return 0;
-        case CMD_CLEAR_RECENT: ClearRecentProjects(); return 0;
-        case CMD_HELP: ShowHelpPage(nullptr); return 0;
-        case CMD_SHELL_ADD:
-        case CMD_SHELL_REMOVE:
-        case CMD_REGISTER_TYPE: RunRegistrationCommand(command); return 0;
-        case CMD_EXIT: SendMessageA(window, WM_CLOSE, 0, 0); return 0;
-        case CMD_PLUGINS: {
-            NMTOOLBARA info = {};
-            info.hdr.hwndFrom = ToolBar;
-            info.hdr.code = TBN_DROPDOWN;
-            info.iItem = CMD_PLUGINS;
-            return SendMessageA(window, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
-        }
-        case CMD_TAB_PROJECT: SwitchTab(1); return 0;
-        case CMD_TAB_LOG: SwitchTab(2); return 0;
-        case CMD_TAB_SYNTAX: SwitchTab(3); return 0;
-        case CMD_LOG_COPY: CopyRichEditContent(LogWindow); return 0;
-        case CMD_LOG_SAVE: SaveLogAs(); return 0;
-        case CMD_LOG_CLEAR: ClearLog(); return 0;
+    case CMD_NEW: OnNew(); return 0;
+    case CMD_OPEN: OpenProjectFile(); return 0;
+    case CMD_SAVE: SaveCurrentProject(); return 0;
+    case CMD_SAVE_AS: SaveCurrentProjectAsChosen(); return 0;
+    case CMD_CLEAR_RECENT: ClearRecentProjects(); return 0;
+    case CMD_HELP: ShowHelpPage(nullptr); return 0;
+    case CMD_SHELL_ADD:
+    case CMD_SHELL_REMOVE:
+    case CMD_REGISTER_TYPE: RunRegistrationCommand(command); return 0;
+    case CMD_EXIT: SendMessageA(window, WM_CLOSE, 0, 0); return 0;
+    case CMD_PLUGINS: {
+        NMTOOLBARA info = {};
+        info.hdr.hwndFrom = ToolBar;
+        info.hdr.code = TBN_DROPDOWN;
+        info.iItem = CMD_PLUGINS;
+        return SendMessageA(window, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&info));
+    }
+    case CMD_TAB_PROJECT: SwitchTab(1); return 0;
+    case CMD_TAB_LOG: SwitchTab(2); return 0;
+    case CMD_TAB_SYNTAX: SwitchTab(3); return 0;
+    case CMD_LOG_COPY: CopyRichEditContent(LogWindow); return 0;
+    case CMD_LOG_SAVE: SaveLogAs(); return 0;
+    case CMD_LOG_CLEAR: ClearLog(); return 0;
     }
     if (OnSyntaxListCommand(command)) return 0;
     if (RunDialogCommand(window, command)) return 0;
@@ -461,9 +460,9 @@ LRESULT OnCommand(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 // The help page of the tab shown.
 const char* HelpPageOfTab() {
     switch (CurrentTab) {
-        case 1: return "view_prj.html";
-        case 2: return "view_log.html";
-        case 3: return "view_stx.html";
+    case 1: return "view_prj.html";
+    case 2: return "view_log.html";
+    case 3: return "view_stx.html";
     }
     return "index.html";
 }
@@ -520,30 +519,30 @@ void BuildCurrentProject() {
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_CREATE: return OnCreate(window);
-        case WM_DESTROY: OnDestroy(window); return 0;
-        case WM_CLOSE: OnClose(window); return 0;
-        case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) {
-                OnClose(window);
-                return 0;
-            }
-            break;
-        case WM_KILLFOCUS:
-            if (ProjectPage) SendMessageA(ProjectPage, WM_KILLFOCUS, wParam, lParam);
-            break;
-        case WM_COMMAND: return OnCommand(window, message, wParam, lParam);
-        case WM_NOTIFY: return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
-        case WM_MENUSELECT: OnMenuSelect(window, wParam); return 0;
-        case WM_EXITMENULOOP: SetStatusText(nullptr); return 0;
-        case WM_SETCURSOR: OnSyntaxListSetCursor(reinterpret_cast<HWND>(wParam)); break;
-        case WM_HELP:
-            if (!OnSyntaxListHelp(reinterpret_cast<HELPINFO*>(lParam))) ShowHelpPage(HelpPageOfTab());
-            return TRUE;
-        case WM_DROPFILES: OnDropFiles(window, reinterpret_cast<HDROP>(wParam)); return 0;
-        case GetHostApiMessage: return reinterpret_cast<LRESULT>(PrepareHostApiTable(4));
-        case CloseAfterBuildMessage: DestroyWindow(window); return 0;
-        case MakeFinishedMessage: OnMakeRunEnded(static_cast<uint32_t>(lParam)); return 0;
+    case WM_CREATE: return OnCreate(window);
+    case WM_DESTROY: OnDestroy(window); return 0;
+    case WM_CLOSE: OnClose(window); return 0;
+    case WM_SYSCOMMAND:
+        if ((wParam & 0xFFF0) == SC_CLOSE) {
+            OnClose(window);
+            return 0;
+        }
+        break;
+    case WM_KILLFOCUS:
+        if (ProjectPage) SendMessageA(ProjectPage, WM_KILLFOCUS, wParam, lParam);
+        break;
+    case WM_COMMAND: return OnCommand(window, message, wParam, lParam);
+    case WM_NOTIFY: return OnNotify(window, reinterpret_cast<NMHDR*>(lParam));
+    case WM_MENUSELECT: OnMenuSelect(window, wParam); return 0;
+    case WM_EXITMENULOOP: SetStatusText(nullptr); return 0;
+    case WM_SETCURSOR: OnSyntaxListSetCursor(reinterpret_cast<HWND>(wParam)); break;
+    case WM_HELP:
+        if (!OnSyntaxListHelp(reinterpret_cast<HELPINFO*>(lParam))) ShowHelpPage(HelpPageOfTab());
+        return TRUE;
+    case WM_DROPFILES: OnDropFiles(window, reinterpret_cast<HDROP>(wParam)); return 0;
+    case GetHostApiMessage: return reinterpret_cast<LRESULT>(PrepareHostApiTable(4));
+    case CloseAfterBuildMessage: DestroyWindow(window); return 0;
+    case MakeFinishedMessage: OnMakeRunEnded(static_cast<uint32_t>(lParam)); return 0;
     }
     if (message == RunPluginsMessage && RunPluginsMessage != 0) {
         if (wParam != 0) return DefWindowProcA(window, message, wParam, lParam);

@@ -31,7 +31,7 @@ struct MakeJob {
     HWND owner;               // receives MakeFinishedMessage and, with -close, the close message
     std::string commandLine;  // the command interpreter running the quoted make.bat
     std::string workingFolder;
-    std::string logPath;      // empty with -notxt
+    std::string logPath;  // empty with -notxt
     uint32_t generation;
     bool closeAfterBuild;
 };
@@ -89,8 +89,8 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
     MakeJob* job = static_cast<MakeJob*>(parameter);
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     HANDLE outputRead = nullptr, outputWrite = nullptr, errorWrite = nullptr;
-    HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING,
-                               0, nullptr);
+    HANDLE input =
+        CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr);
     bool piped = CreatePipe(&outputRead, &outputWrite, &inheritable, 0) &&
                  SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0) &&
                  DuplicateHandle(GetCurrentProcess(), outputWrite, GetCurrentProcess(), &errorWrite, 0, TRUE,
@@ -204,8 +204,8 @@ void StopMakeRun() {
     // while waiting, and give up after a bounded time.
     const DWORD deadline = GetTickCount() + 15000;
     while (GetTickCount() < deadline) {
-        const DWORD result = MsgWaitForMultipleObjects(1, &workerThread, FALSE, deadline - GetTickCount(),
-                                                       QS_SENDMESSAGE);
+        const DWORD result =
+            MsgWaitForMultipleObjects(1, &workerThread, FALSE, deadline - GetTickCount(), QS_SENDMESSAGE);
         if (result != WAIT_OBJECT_0 + 1) break;
         MSG message;
         PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
@@ -239,9 +239,9 @@ void Project::RunMakeBat() {
     const std::string title = std::string(name) + " - Ausgabe von make.bat";
     int position[2];
     ReadWindowPosition(position, true);
-    ConsoleWindow = CreateWindowExA(WS_EX_TOOLWINDOW, "Quorvantix-Konsole", title.c_str(),
-                                    WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, position[0], position[1], 640, 320,
-                                    MainWindow, nullptr, ProgramInstance, nullptr);
+    ConsoleWindow =
+        CreateWindowExA(WS_EX_TOOLWINDOW, "Quorvantix-Konsole", title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                        position[0], position[1], 640, 320, MainWindow, nullptr, ProgramInstance, nullptr);
     if (!ConsoleWindow) {
         LogLine("Das Ausgabefenster von make.bat konnte nicht geöffnet werden; make.bat wurde nicht gestartet.", 210);
         return;

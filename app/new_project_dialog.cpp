@@ -122,22 +122,22 @@ void OnCancel(HWND dialog) {
 
 INT_PTR CALLBACK NewProjectDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG: OnInit(dialog, reinterpret_cast<Project*>(lParam)); return TRUE;
-        case WM_COMMAND:
-            if (HIWORD(wParam) == EN_CHANGE) {
-                OnEditChanged(dialog, LOWORD(wParam));
-                return TRUE;
-            }
-            switch (LOWORD(wParam)) {
-                case 1003: ChooseSource(dialog); break;
-                case 1004: ChooseOutputFolder(dialog); break;
-                case 1000: OnKeep(dialog, 2); break;
-                case IDOK: OnKeep(dialog, 1); break;
-                case IDCANCEL: OnCancel(dialog); break;
-            }
+    case WM_INITDIALOG: OnInit(dialog, reinterpret_cast<Project*>(lParam)); return TRUE;
+    case WM_COMMAND:
+        if (HIWORD(wParam) == EN_CHANGE) {
+            OnEditChanged(dialog, LOWORD(wParam));
             return TRUE;
-        case WM_HELP: ShowDialogHelp("step0.html"); return TRUE;
-        case WM_DESTROY: EnableNewMenuItem(true); return FALSE;
+        }
+        switch (LOWORD(wParam)) {
+        case 1003: ChooseSource(dialog); break;
+        case 1004: ChooseOutputFolder(dialog); break;
+        case 1000: OnKeep(dialog, 2); break;
+        case IDOK: OnKeep(dialog, 1); break;
+        case IDCANCEL: OnCancel(dialog); break;
+        }
+        return TRUE;
+    case WM_HELP: ShowDialogHelp("step0.html"); return TRUE;
+    case WM_DESTROY: EnableNewMenuItem(true); return FALSE;
     }
     return FALSE;
 }

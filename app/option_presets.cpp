@@ -1,9 +1,11 @@
 #include "app/option_presets.h"
 
+// clang-format off
 int* const ChangeFlags[ChangeFlagCount] = {
     &UseTrueColorOn,     &UseFloatDiskFreeSize, &SupportLocalArrays,  &UseNewPtrAddresses,
     &SupportDirectStrings, &UseNewEscapes,      &UseNewPtrAssignment,
 };
+// clang-format on
 const int ChangeFlagBoxes[ChangeFlagCount] = {1073, 1074, 1075, 1077, 1076, 1078, 1079};
 
 BoxState StateFromChangeCount(int count) {
@@ -22,9 +24,7 @@ void ApplyChangeState(BoxState state) {
     for (int* flag : ChangeFlags) *flag = state == BoxOn ? 1 : 0;
 }
 
-BoxState StateAfterClick(BoxState cycled) {
-    return cycled == BoxMixed ? BoxOff : BoxOn;
-}
+BoxState StateAfterClick(BoxState cycled) { return cycled == BoxMixed ? BoxOff : BoxOn; }
 
 // The menu order (menu 154); 10033 switches on what XProfan 8 brought, 10034 also what
 // XProfan 9 added.
@@ -49,6 +49,7 @@ void ApplyPresetFlags(const LanguagePreset& preset) {
     for (int i = 0; i < ChangeFlagCount; ++i) *ChangeFlags[i] = preset.flags[i];
 }
 
+// clang-format off
 const CompilerListEntry CompilerList[CompilerListSize] = {
     {"Microsoft® Visual C++®", MSVC},
     {"Borland® C++ 5.5", BCC},
@@ -56,6 +57,7 @@ const CompilerListEntry CompilerList[CompilerListSize] = {
     {"Dev-C++ 4 / MinGW 1.x", DEVCPP4},
     {"Dev-C++ 5 / MinGW 2.x", DEVCPP5},
 };
+// clang-format on
 
 int CompilerListPosition(int kind) {
     for (int i = 0; i < CompilerListSize; ++i) {

@@ -33,11 +33,11 @@ PluginRecord* RecordOfCommand(HWND window, int command) {
 
 const char* RunPointText(int32_t type) {
     switch (type) {
-        case RunBeforeTranslation: return "automatisch vor dem Übersetzen";
-        case RunAfterTranslation: return "automatisch nach dem Übersetzen";
-        case RunBeforeMake: return "automatisch vor dem Erstellen";
-        case RunAfterMake: return "automatisch nach dem Erstellen";
-        case RunManually: return "manuell";
+    case RunBeforeTranslation: return "automatisch vor dem Übersetzen";
+    case RunAfterTranslation: return "automatisch nach dem Übersetzen";
+    case RunBeforeMake: return "automatisch vor dem Erstellen";
+    case RunAfterMake: return "automatisch nach dem Erstellen";
+    case RunManually: return "manuell";
     }
     return "unbekannt";
 }

@@ -149,12 +149,8 @@ LRESULT CALLBACK HotTrackEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
         editFieldFocused = false;
         TrackMouseLeave(edit, HOVER_DEFAULT);
         return 0;
-    case HotTrackPrefixMessage:
-        r->protectedLength = static_cast<int>(wParam);
-        return 0;
-    case HotTrackButtonMessage:
-        r->button = reinterpret_cast<HWND>(lParam);
-        return 0;
+    case HotTrackPrefixMessage: r->protectedLength = static_cast<int>(wParam); return 0;
+    case HotTrackButtonMessage: r->button = reinterpret_cast<HWND>(lParam); return 0;
     case WM_SETFOCUS:
         editFieldFocused = true;
         r->hot = true;
@@ -314,10 +310,10 @@ void OnInitDialog(HWND page) {
     SetScrollRange(page, 240, 150);
 
     if (!titleFont) {
-        titleFont = CreateFontA(18, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_SWISS, "Arial");
-        labelFont = CreateFontA(16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+        titleFont = CreateFontA(18, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, FF_SWISS, "Arial");
+        labelFont = CreateFontA(16, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
         fieldFont = CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                                 CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
     }
@@ -385,8 +381,7 @@ void DrawListItem(const DRAWITEMSTRUCT& item) {
     SetBkMode(item.hDC, TRANSPARENT);
     RECT place = item.rcItem;
     place.left += 1;
-    DrawTextA(item.hDC, text.c_str(), static_cast<int>(text.size()), &place,
-              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawTextA(item.hDC, text.c_str(), static_cast<int>(text.size()), &place, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void MeasureListItem(HWND page, MEASUREITEMSTRUCT& item) {
@@ -824,8 +819,10 @@ HWND CreateProjectPage(HWND parent, const RECT& area) {
 
 void RefreshProjectPage() {
     if (!ProjectPage) return;
-    if (!copyToVariant && CurrentProject && CurrentProject->copyToEnabled) SwapVariant(true);
-    else if (copyToVariant && CurrentProject && !CurrentProject->copyToEnabled) SwapVariant(false);
+    if (!copyToVariant && CurrentProject && CurrentProject->copyToEnabled)
+        SwapVariant(true);
+    else if (copyToVariant && CurrentProject && !CurrentProject->copyToEnabled)
+        SwapVariant(false);
     if (!ProjectPage) return;
     SetStatusText(nullptr);
     FillPage(ProjectPage);

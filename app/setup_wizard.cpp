@@ -92,9 +92,13 @@ void ShowStep(HWND frame, int from, int to) {
     step = to;
 }
 
-WizardSettings* PageSettings(HWND page) { return reinterpret_cast<WizardSettings*>(GetWindowLongPtrA(page, DWLP_USER)); }
+WizardSettings* PageSettings(HWND page) {
+    return reinterpret_cast<WizardSettings*>(GetWindowLongPtrA(page, DWLP_USER));
+}
 
-void SendMove(HWND page, bool next) { SendMessageA(GetParent(page), next ? NextPageMessage : PreviousPageMessage, 0, 0); }
+void SendMove(HWND page, bool next) {
+    SendMessageA(GetParent(page), next ? NextPageMessage : PreviousPageMessage, 0, 0);
+}
 
 // A page's fonts hang on it as window properties and go with it.
 void SetBold(HWND page, std::initializer_list<int> ids) {
@@ -113,11 +117,11 @@ void DeletePageFonts(HWND page) {
 // the buttons store the page and move.
 INT_PTR PageCommon(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG: SetWindowLongPtrA(page, DWLP_USER, lParam); return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDCANCEL) SendMessageA(GetParent(page), WM_COMMAND, IDCANCEL, 0);
-            return TRUE;
-        case WM_DESTROY: DeletePageFonts(page); return FALSE;
+    case WM_INITDIALOG: SetWindowLongPtrA(page, DWLP_USER, lParam); return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDCANCEL) SendMessageA(GetParent(page), WM_COMMAND, IDCANCEL, 0);
+        return TRUE;
+    case WM_DESTROY: DeletePageFonts(page); return FALSE;
     }
     return FALSE;
 }
@@ -151,21 +155,21 @@ INT_PTR CALLBACK WizardCompilerPageProc(HWND page, UINT message, WPARAM wParam, 
     if (message == WM_COMMAND) {
         WizardSettings* copy = PageSettings(page);
         switch (LOWORD(wParam)) {
-            case 1008: {
-                char folder[MAX_PATH];
-                if (ChooseFolder(page, "Compiler-Verzeichnis wählen...", folder)) {
-                    lstrcpynA(copy->compilerPath, folder, sizeof copy->compilerPath);
-                    SetDlgItemTextA(page, 1006, copy->compilerPath);
-                }
-                return TRUE;
+        case 1008: {
+            char folder[MAX_PATH];
+            if (ChooseFolder(page, "Compiler-Verzeichnis wählen...", folder)) {
+                lstrcpynA(copy->compilerPath, folder, sizeof copy->compilerPath);
+                SetDlgItemTextA(page, 1006, copy->compilerPath);
             }
-            case 1062:
-            case 1063:
-                copy->compilerKind =
-                    SelectedCompilerKind(GetDlgItem(page, 1061), static_cast<CompilerKind>(copy->compilerKind));
-                GetDlgItemTextA(page, 1006, copy->compilerPath, 292);
-                SendMove(page, LOWORD(wParam) == 1062);
-                return TRUE;
+            return TRUE;
+        }
+        case 1062:
+        case 1063:
+            copy->compilerKind =
+                SelectedCompilerKind(GetDlgItem(page, 1061), static_cast<CompilerKind>(copy->compilerKind));
+            GetDlgItemTextA(page, 1006, copy->compilerPath, 292);
+            SendMove(page, LOWORD(wParam) == 1062);
+            return TRUE;
         }
     }
     return PageCommon(page, message, wParam, lParam);
@@ -183,22 +187,22 @@ INT_PTR CALLBACK WizardIncludePathsPageProc(HWND page, UINT message, WPARAM wPar
     }
     if (message == WM_COMMAND) {
         switch (LOWORD(wParam)) {
-            case 1023: AddChosenFolder(page, list); return TRUE;
-            case 1025: {
-                const LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
-                if (index == LB_ERR) return TRUE;
-                SendMessageA(list, LB_DELETESTRING, index, 0);
-                SendMessageA(list, LB_SETCURSEL, index > 0 ? index - 1 : 0, 0);
-                return TRUE;
-            }
-            case 1062:
-            case 1063: {
-                WizardSettings* copy = PageSettings(page);
-                FreeFolders(copy->includeFolders);
-                AppendListEntries(list, copy->includeFolders);
-                SendMove(page, LOWORD(wParam) == 1062);
-                return TRUE;
-            }
+        case 1023: AddChosenFolder(page, list); return TRUE;
+        case 1025: {
+            const LRESULT index = SendMessageA(list, LB_GETCURSEL, 0, 0);
+            if (index == LB_ERR) return TRUE;
+            SendMessageA(list, LB_DELETESTRING, index, 0);
+            SendMessageA(list, LB_SETCURSEL, index > 0 ? index - 1 : 0, 0);
+            return TRUE;
+        }
+        case 1062:
+        case 1063: {
+            WizardSettings* copy = PageSettings(page);
+            FreeFolders(copy->includeFolders);
+            AppendListEntries(list, copy->includeFolders);
+            SendMove(page, LOWORD(wParam) == 1062);
+            return TRUE;
+        }
         }
     }
     return PageCommon(page, message, wParam, lParam);
@@ -232,22 +236,22 @@ INT_PTR CALLBACK WizardResourcesPageProc(HWND page, UINT message, WPARAM wParam,
     if (message == WM_COMMAND) {
         WizardSettings* copy = PageSettings(page);
         switch (LOWORD(wParam)) {
-            case 1074:
-                CheckDlgButton(page, 1074, StateAfterClick(static_cast<BoxState>(IsDlgButtonChecked(page, 1074))));
-                return TRUE;
-            case IDOK:
-            case 1063: {
-                copy->useXProfanResource = IsBoxTicked(page, 1029);
-                const BoxState changes = static_cast<BoxState>(IsDlgButtonChecked(page, 1074));
-                if (changes == BoxOn) copy->changeCount = ChangeFlagCount;
-                if (changes == BoxOff) copy->changeCount = 0;
-                if (LOWORD(wParam) == IDOK) {
-                    SendMessageA(GetParent(page), WM_COMMAND, IDOK, 0);
-                } else {
-                    SendMove(page, false);
-                }
-                return TRUE;
+        case 1074:
+            CheckDlgButton(page, 1074, StateAfterClick(static_cast<BoxState>(IsDlgButtonChecked(page, 1074))));
+            return TRUE;
+        case IDOK:
+        case 1063: {
+            copy->useXProfanResource = IsBoxTicked(page, 1029);
+            const BoxState changes = static_cast<BoxState>(IsDlgButtonChecked(page, 1074));
+            if (changes == BoxOn) copy->changeCount = ChangeFlagCount;
+            if (changes == BoxOff) copy->changeCount = 0;
+            if (LOWORD(wParam) == IDOK) {
+                SendMessageA(GetParent(page), WM_COMMAND, IDOK, 0);
+            } else {
+                SendMove(page, false);
             }
+            return TRUE;
+        }
         }
     }
     return PageCommon(page, message, wParam, lParam);
@@ -282,18 +286,18 @@ void OnFrameDestroy() {
 
 INT_PTR CALLBACK SetupWizardDialogProc(HWND frame, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG: OnFrameInit(frame); return TRUE;
-        case NextPageMessage: ShowStep(frame, step, step + 1); return TRUE;
-        case PreviousPageMessage: ShowStep(frame, step, step - 1); return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                ApplyWizardSettings(*settings);
-                EndDialog(frame, 0);
-            } else if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(frame, 0);
-            }
-            return TRUE;
-        case WM_DESTROY: OnFrameDestroy(); return FALSE;
+    case WM_INITDIALOG: OnFrameInit(frame); return TRUE;
+    case NextPageMessage: ShowStep(frame, step, step + 1); return TRUE;
+    case PreviousPageMessage: ShowStep(frame, step, step - 1); return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            ApplyWizardSettings(*settings);
+            EndDialog(frame, 0);
+        } else if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(frame, 0);
+        }
+        return TRUE;
+    case WM_DESTROY: OnFrameDestroy(); return FALSE;
     }
     return FALSE;
 }

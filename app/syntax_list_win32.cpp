@@ -39,11 +39,11 @@ HWND lastCursorWindow = nullptr;
 
 std::string RowText(const SyntaxListRow& row, int column) {
     switch (column) {
-        case 0: return row.word;
-        case 1: return row.codeText;
-        case 2: return row.fileName;
-        case 3: return row.linesText;
-        default: return row.text;
+    case 0: return row.word;
+    case 1: return row.codeText;
+    case 2: return row.fileName;
+    case 3: return row.linesText;
+    default: return row.text;
     }
 }
 
@@ -65,9 +65,7 @@ void SetRow(HWND list, int index, const SyntaxListRow& row) {
     }
 }
 
-int ColumnWidth(HWND list, int column) {
-    return static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0));
-}
+int ColumnWidth(HWND list, int column) { return static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0)); }
 
 // The program's list view as the checker's sink.
 class ListViewSink : public SyntaxListSink {
@@ -260,37 +258,37 @@ void ReleaseSyntaxList() {
 
 LRESULT OnSyntaxListNotify(NMHDR* header) {
     switch (header->code) {
-        case NM_CUSTOMDRAW: return OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header));
-        case NM_CLICK:
-        case NM_SETFOCUS:
-            if (RowUnderCursor() < 0) SetFocus(MainWindow);
-            return 0;
-        case NM_DBLCLK: {
-            const int row = RowAt(reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction);
-            EditSyntaxListRow(row);
-            return 0;
-        }
-        case NM_RCLICK: ShowContextMenu(); return 0;
-        case LVN_INSERTITEM: OnRowInserted(reinterpret_cast<NMLISTVIEW*>(header)); return 0;
-        case LVN_DELETEALLITEMS: scrollBarAllowance = false; return 0;
-        case LVN_COLUMNCLICK: SortSyntaxList(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem); return 0;
+    case NM_CUSTOMDRAW: return OnCustomDraw(reinterpret_cast<NMLVCUSTOMDRAW*>(header));
+    case NM_CLICK:
+    case NM_SETFOCUS:
+        if (RowUnderCursor() < 0) SetFocus(MainWindow);
+        return 0;
+    case NM_DBLCLK: {
+        const int row = RowAt(reinterpret_cast<NMITEMACTIVATE*>(header)->ptAction);
+        EditSyntaxListRow(row);
+        return 0;
+    }
+    case NM_RCLICK: ShowContextMenu(); return 0;
+    case LVN_INSERTITEM: OnRowInserted(reinterpret_cast<NMLISTVIEW*>(header)); return 0;
+    case LVN_DELETEALLITEMS: scrollBarAllowance = false; return 0;
+    case LVN_COLUMNCLICK: SortSyntaxList(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem); return 0;
     }
     return 0;
 }
 
 bool OnSyntaxListCommand(int command) {
     switch (command) {
-        case CMD_SYNTAX_EDIT: EditSyntaxListRow(SelectionMark()); return true;
-        case CMD_SYNTAX_DETAILS: ShowSyntaxListDetails(SelectionMark()); return true;
-        case CMD_SYNTAX_HELP: {
-            HELPINFO help = {};
-            help.cbSize = sizeof help;
-            help.iContextType = HELPINFO_WINDOW;
-            help.hItemHandle = SyntaxListView;
-            SendMessageA(MainWindow, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
-            return true;
-        }
-        case CMD_SYNTAX_SAVE: ChooseAndSaveReport(); return true;
+    case CMD_SYNTAX_EDIT: EditSyntaxListRow(SelectionMark()); return true;
+    case CMD_SYNTAX_DETAILS: ShowSyntaxListDetails(SelectionMark()); return true;
+    case CMD_SYNTAX_HELP: {
+        HELPINFO help = {};
+        help.cbSize = sizeof help;
+        help.iContextType = HELPINFO_WINDOW;
+        help.hItemHandle = SyntaxListView;
+        SendMessageA(MainWindow, WM_HELP, 0, reinterpret_cast<LPARAM>(&help));
+        return true;
+    }
+    case CMD_SYNTAX_SAVE: ChooseAndSaveReport(); return true;
     }
     return false;
 }
@@ -318,8 +316,8 @@ void SortSyntaxList(int column) {
     const UINT stateMask = LVIS_SELECTED | LVIS_FOCUSED;
     for (size_t index : order) {
         sorted.push_back(listSink.rows[index]);
-        states.push_back(static_cast<UINT>(
-            SendMessageA(listSink.list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), stateMask)));
+        states.push_back(
+            static_cast<UINT>(SendMessageA(listSink.list, LVM_GETITEMSTATE, static_cast<WPARAM>(index), stateMask)));
     }
     LockWindowUpdate(listSink.list);
     listSink.rows = sorted;
@@ -451,49 +449,49 @@ void OpenDetailsHelp(const SyntaxMessage& message) {
 INT_PTR CALLBACK SyntaxMessageDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     DetailsState* state = reinterpret_cast<DetailsState*>(GetWindowLongPtrA(dialog, DWLP_USER));
     switch (message) {
-        case WM_INITDIALOG: {
-            state = new DetailsState;
-            state->message = reinterpret_cast<SyntaxMessage*>(lParam);
-            if (!state->message) {
-                delete state;
-                EndDialog(dialog, 0);
-                return TRUE;
-            }
-            InitDetails(dialog, state);
+    case WM_INITDIALOG: {
+        state = new DetailsState;
+        state->message = reinterpret_cast<SyntaxMessage*>(lParam);
+        if (!state->message) {
+            delete state;
+            EndDialog(dialog, 0);
             return TRUE;
         }
-        case FillMessage:
-            if (state) FillDetails(dialog, *state->message);
-            return TRUE;
-        case NextMessage:
-        case PreviousMessage:
-            if (state) StepDetails(dialog, *state, message == NextMessage ? 1 : -1);
-            return TRUE;
-        case WM_HELP:
+        InitDetails(dialog, state);
+        return TRUE;
+    }
+    case FillMessage:
+        if (state) FillDetails(dialog, *state->message);
+        return TRUE;
+    case NextMessage:
+    case PreviousMessage:
+        if (state) StepDetails(dialog, *state, message == NextMessage ? 1 : -1);
+        return TRUE;
+    case WM_HELP:
+        if (state) OpenDetailsHelp(*state->message);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+        case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+        case IDC_MESSAGE_NEXT: SendMessageA(dialog, NextMessage, 0, 0); return TRUE;
+        case IDC_MESSAGE_PREVIOUS: SendMessageA(dialog, PreviousMessage, 0, 0); return TRUE;
+        case IDC_MESSAGE_HELP:
             if (state) OpenDetailsHelp(*state->message);
             return TRUE;
-        case WM_COMMAND:
-            switch (LOWORD(wParam)) {
-                case IDOK:
-                case IDCANCEL: EndDialog(dialog, 0); return TRUE;
-                case IDC_MESSAGE_NEXT: SendMessageA(dialog, NextMessage, 0, 0); return TRUE;
-                case IDC_MESSAGE_PREVIOUS: SendMessageA(dialog, PreviousMessage, 0, 0); return TRUE;
-                case IDC_MESSAGE_HELP:
-                    if (state) OpenDetailsHelp(*state->message);
-                    return TRUE;
-                case IDC_MESSAGE_EDIT:
-                    if (state) OpenSourceEditor(dialog, state->message, state->message->row);
-                    return TRUE;
-            }
-            break;
-        case WM_DESTROY:
-            if (state) {
-                if (state->bold) DeleteObject(state->bold);
-                if (state->fixed) DeleteObject(state->fixed);
-                delete state;
-                SetWindowLongPtrA(dialog, DWLP_USER, 0);
-            }
-            return FALSE;
+        case IDC_MESSAGE_EDIT:
+            if (state) OpenSourceEditor(dialog, state->message, state->message->row);
+            return TRUE;
+        }
+        break;
+    case WM_DESTROY:
+        if (state) {
+            if (state->bold) DeleteObject(state->bold);
+            if (state->fixed) DeleteObject(state->fixed);
+            delete state;
+            SetWindowLongPtrA(dialog, DWLP_USER, 0);
+        }
+        return FALSE;
     }
     return FALSE;
 }

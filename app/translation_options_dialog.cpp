@@ -17,9 +17,6 @@ namespace {
 // them back (presets and dialog 138 change them in memory).
 int savedChangeFlags[ChangeFlagCount];
 
-
-
-
 BoxState ChangesBox(HWND dialog) { return static_cast<BoxState>(IsDlgButtonChecked(dialog, 1030)); }
 void SetChangesBox(HWND dialog, BoxState state) { CheckDlgButton(dialog, 1030, state); }
 
@@ -71,26 +68,25 @@ void OnOptionsCommand(HWND dialog, int id, int code) {
         return;
     }
     switch (id) {
-        case 1030:
-            if (code == BN_CLICKED) SetChangesBox(dialog, StateAfterClick(ChangesBox(dialog)));
-            return;
-        case 1072:
-            ApplyChangeState(ChangesBox(dialog));
-            DialogBoxParamA(ProgramInstance, MAKEINTRESOURCEA(IDD_XPROFAN_CHANGES), dialog, XProfanChangesDialogProc,
-                            0);
-            SetChangesBox(dialog, ChangeFlagsState());
-            return;
-        case 4: {
-            POINT cursor;
-            GetCursorPos(&cursor);
-            PostMessageA(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog), MAKELPARAM(cursor.x, cursor.y));
-            return;
-        }
-        case IDOK: OnOptionsOk(dialog); return;
-        case IDCANCEL:
-            for (int i = 0; i < ChangeFlagCount; ++i) *ChangeFlags[i] = savedChangeFlags[i];
-            EndDialog(dialog, 0);
-            return;
+    case 1030:
+        if (code == BN_CLICKED) SetChangesBox(dialog, StateAfterClick(ChangesBox(dialog)));
+        return;
+    case 1072:
+        ApplyChangeState(ChangesBox(dialog));
+        DialogBoxParamA(ProgramInstance, MAKEINTRESOURCEA(IDD_XPROFAN_CHANGES), dialog, XProfanChangesDialogProc, 0);
+        SetChangesBox(dialog, ChangeFlagsState());
+        return;
+    case 4: {
+        POINT cursor;
+        GetCursorPos(&cursor);
+        PostMessageA(dialog, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dialog), MAKELPARAM(cursor.x, cursor.y));
+        return;
+    }
+    case IDOK: OnOptionsOk(dialog); return;
+    case IDCANCEL:
+        for (int i = 0; i < ChangeFlagCount; ++i) *ChangeFlags[i] = savedChangeFlags[i];
+        EndDialog(dialog, 0);
+        return;
     }
 }
 
@@ -98,31 +94,31 @@ void OnOptionsCommand(HWND dialog, int id, int code) {
 
 INT_PTR CALLBACK TranslationOptionsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG: OnOptionsInit(dialog); return TRUE;
-        case WM_COMMAND: OnOptionsCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
-        case WM_CONTEXTMENU:
-            ShowPresetsMenu(dialog, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
-            return TRUE;
-        case WM_HELP: ShowDialogHelp("transops.html"); return TRUE;
+    case WM_INITDIALOG: OnOptionsInit(dialog); return TRUE;
+    case WM_COMMAND: OnOptionsCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
+    case WM_CONTEXTMENU:
+        ShowPresetsMenu(dialog, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+        return TRUE;
+    case WM_HELP: ShowDialogHelp("transops.html"); return TRUE;
     }
     return FALSE;
 }
 
 INT_PTR CALLBACK XProfanChangesDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-        case WM_INITDIALOG:
-            for (int i = 0; i < ChangeFlagCount; ++i) TickBox(dialog, ChangeFlagBoxes[i], *ChangeFlags[i]);
-            return TRUE;
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK) {
-                for (int i = 0; i < ChangeFlagCount; ++i) *ChangeFlags[i] = IsBoxTicked(dialog, ChangeFlagBoxes[i]);
-                WriteSettings();
-                EndDialog(dialog, 0);
-            } else if (LOWORD(wParam) == IDCANCEL) {
-                EndDialog(dialog, 0);
-            }
-            return TRUE;
-        case WM_HELP: ShowDialogHelp("transops.html#xprfops"); return TRUE;
+    case WM_INITDIALOG:
+        for (int i = 0; i < ChangeFlagCount; ++i) TickBox(dialog, ChangeFlagBoxes[i], *ChangeFlags[i]);
+        return TRUE;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK) {
+            for (int i = 0; i < ChangeFlagCount; ++i) *ChangeFlags[i] = IsBoxTicked(dialog, ChangeFlagBoxes[i]);
+            WriteSettings();
+            EndDialog(dialog, 0);
+        } else if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(dialog, 0);
+        }
+        return TRUE;
+    case WM_HELP: ShowDialogHelp("transops.html#xprfops"); return TRUE;
     }
     return FALSE;
 }

@@ -60,8 +60,9 @@ void CheckRuntimeData() {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA("data", &found);
     if (search == INVALID_HANDLE_VALUE) {
-        FatalMessage("Quorvantix-Laufzeitdaten nicht gefunden!\nMögliche Ursache: Start aus falschem "
-                     "Verzeichnis.\n\nDas Programm wird beendet.");
+        FatalMessage(
+            "Quorvantix-Laufzeitdaten nicht gefunden!\nMögliche Ursache: Start aus falschem "
+            "Verzeichnis.\n\nDas Programm wird beendet.");
         ExitProgram(-1);
     }
     FindClose(search);
@@ -95,11 +96,11 @@ void RegisterWindowClasses() {
 // the parser; the user learns which one instead of seeing no project.
 void ReportRefusedValues() {
     if (!CommandLineRefusedOption[0]) return;
-    MessageBoxA(MainWindow,
-                (std::string("Der Pfad nach der Option ") + CommandLineRefusedOption +
-                 " ist zu lang und wird nicht benutzt.")
-                    .c_str(),
-                "Fehler", MB_OK | MB_ICONERROR);
+    MessageBoxA(
+        MainWindow,
+        (std::string("Der Pfad nach der Option ") + CommandLineRefusedOption + " ist zu lang und wird nicht benutzt.")
+            .c_str(),
+        "Fehler", MB_OK | MB_ICONERROR);
 }
 
 void LoadProjectAtStart() {
@@ -186,8 +187,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
     int position[2];
     ReadWindowPosition(position, false);
-    if (!CreateWindowExA(0, "Quorvantix-Fenster", "Quorvantix", 0x82CA0000, position[0], position[1], 615, 470,
-                         nullptr, nullptr, instance, nullptr)) {
+    if (!CreateWindowExA(0, "Quorvantix-Fenster", "Quorvantix", 0x82CA0000, position[0], position[1], 615, 470, nullptr,
+                         nullptr, instance, nullptr)) {
         ExitProgram(-1);
     }
 

@@ -14,7 +14,9 @@ const char TextBeforeQuotePattern[] = "([^\\(\\+\\*\\^/=,';:<>\xFA-]|:\\\\+)+\""
 
 // A statement-like text: short literals between code, repeated to size.
 std::string StatementText(size_t size) {
-    const std::string piece = "print \"Wert: \", x% + 1, \"\xE4rger \xFC" "ber C:\\\\temp\" ; ";
+    const std::string piece =
+        "print \"Wert: \", x% + 1, \"\xE4rger \xFC"
+        "ber C:\\\\temp\" ; ";
     std::string text;
     while (text.size() + piece.size() < size) text += piece;
     return text;

@@ -91,32 +91,29 @@ void RemoveQuotes(char* text) {
 }
 
 // False when the value does not fit its buffer and was dropped.
-bool StoreValue(ValueKind kind, const char* value, char* sourceFile, char* outputFolder,
-                char* projectFile) {
+bool StoreValue(ValueKind kind, const char* value, char* sourceFile, char* outputFolder, char* projectFile) {
     std::string absolute(std::strlen(StartDirectory) + std::strlen(value) + 4, '\0');
     if (!MakeAbsolutePath(StartDirectory, value, &absolute[0], absolute.size())) return false;
     size_t length = std::strlen(absolute.c_str());
     switch (kind) {
-        case SourceValue:
-        case OutputValue:
-            if (length >= CommandLinePathSize) return false;
-            GetLongPathForm(absolute.c_str(), kind == SourceValue ? sourceFile : outputFolder,
-                            CommandLinePathSize);
-            break;
-        case ProjectValue:
-            if (length >= CommandLinePathSize) return false;
-            std::memcpy(projectFile, absolute.c_str(), length + 1);
-            break;
-        case CopyToValue: {
-            if (length >= CopyToFolderSize) return false;
-            char* copy = AllocateString(CopyToFolderSize);
-            std::memcpy(copy, absolute.c_str(), length);
-            if (TheCommandLineOptions.copyToFolder) FreeString(TheCommandLineOptions.copyToFolder);
-            TheCommandLineOptions.copyToFolder = copy;
-            break;
-        }
-        case NoValue:
-            break;
+    case SourceValue:
+    case OutputValue:
+        if (length >= CommandLinePathSize) return false;
+        GetLongPathForm(absolute.c_str(), kind == SourceValue ? sourceFile : outputFolder, CommandLinePathSize);
+        break;
+    case ProjectValue:
+        if (length >= CommandLinePathSize) return false;
+        std::memcpy(projectFile, absolute.c_str(), length + 1);
+        break;
+    case CopyToValue: {
+        if (length >= CopyToFolderSize) return false;
+        char* copy = AllocateString(CopyToFolderSize);
+        std::memcpy(copy, absolute.c_str(), length);
+        if (TheCommandLineOptions.copyToFolder) FreeString(TheCommandLineOptions.copyToFolder);
+        TheCommandLineOptions.copyToFolder = copy;
+        break;
+    }
+    case NoValue: break;
     }
     return true;
 }
@@ -134,8 +131,7 @@ bool MakeAbsolutePath(const char* base, const char* path, char* out, size_t outS
     if (outSize == 0) return false;
     out[0] = '\0';
     size_t pathLength = std::strlen(path);
-    bool asGiven = !base || !base[0] || !path[0] ||
-                   (IsSeparator(path[0]) && IsSeparator(path[1])) ||
+    bool asGiven = !base || !base[0] || !path[0] || (IsSeparator(path[0]) && IsSeparator(path[1])) ||
                    (IsAsciiLetter(path[0]) && path[1] == ':');
     if (asGiven) {
         if (pathLength >= outSize) return false;

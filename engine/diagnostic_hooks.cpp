@@ -13,13 +13,9 @@ void TraceBuildEnd() {}
 
 MemoryStatistics TheMemoryStatistics;
 
-void InitMemoryStatistics() {
-    ResetMemoryStatistics();
-}
+void InitMemoryStatistics() { ResetMemoryStatistics(); }
 
-void ResetMemoryStatistics() {
-    TheMemoryStatistics = MemoryStatistics{};
-}
+void ResetMemoryStatistics() { TheMemoryStatistics = MemoryStatistics{}; }
 
 void ReportMemoryStatistics(std::ostream&) {}
 
@@ -93,9 +89,7 @@ namespace {
 RegExpErrorHandler TheRegExpErrorHandler = nullptr;
 }
 
-void SetRegExpErrorHandler(RegExpErrorHandler handler) {
-    TheRegExpErrorHandler = handler;
-}
+void SetRegExpErrorHandler(RegExpErrorHandler handler) { TheRegExpErrorHandler = handler; }
 
 void RegExpErrorHook(const char* message) {
     if (TheRegExpErrorHandler) TheRegExpErrorHandler(message);
@@ -104,9 +98,7 @@ void RegExpErrorHook(const char* message) {
 // On Windows a raised structured exception would reach the passes through the
 // exception translator as this very object; MinGW has no such translator, so
 // the handler throws it itself, on every platform alike.
-void RaiseRegexpException(const char*) {
-    throw StructuredException{ExceptionUserRegexp};
-}
+void RaiseRegexpException(const char*) { throw StructuredException{ExceptionUserRegexp}; }
 
 namespace {
 

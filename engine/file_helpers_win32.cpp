@@ -68,8 +68,8 @@ bool GetLongPathForm(const char* path, char* out, size_t outSize) {
         prefix += name;
         // Drives, dots and wildcards are never looked up: a search for them
         // would answer with some other entry's name.
-        bool lookUp = !name.empty() && name.find(':') == std::string::npos && name != "." &&
-                      name != ".." && !HasWildcard(name.c_str());
+        bool lookUp = !name.empty() && name.find(':') == std::string::npos && name != "." && name != ".." &&
+                      !HasWildcard(name.c_str());
         WIN32_FIND_DATAA found;
         HANDLE search = lookUp ? FindFirstFileA(prefix.c_str(), &found) : INVALID_HANDLE_VALUE;
         if (search != INVALID_HANDLE_VALUE) {
@@ -123,8 +123,8 @@ bool MakeBackupCopy(const char* path, char* outBackupPath) {
 }
 
 void FlushFileToDisk(const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     FlushFileBuffers(file);
     CloseHandle(file);
@@ -135,8 +135,8 @@ bool IsWin9x() { return GetSystemVersion().dwPlatformId == VER_PLATFORM_WIN32_WI
 bool IsVistaOrLater() { return GetSystemVersion().dwMajorVersion > 5; }
 
 bool LoadRichEditFromFile(void* window, const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     HWND control = static_cast<HWND>(window);
     if (!StreamRichEdit(control, file, EM_STREAMIN, SF_TEXT)) return false;
@@ -145,8 +145,7 @@ bool LoadRichEditFromFile(void* window, const char* path) {
 }
 
 bool SaveRichEditToFile(void* window, const char* path) {
-    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     HWND control = static_cast<HWND>(window);
     if (!StreamRichEdit(control, file, EM_STREAMOUT, SF_TEXT)) return false;
@@ -159,8 +158,7 @@ void OpenExplorerAt(const char* folder) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &process)) {
+    if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
         return;
     }
     CloseHandle(process.hThread);

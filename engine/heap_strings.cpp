@@ -28,9 +28,7 @@ private:
     std::string_view token_;
 };
 
-Byte ByteAt(const char* text, size_t index) {
-    return static_cast<Byte>(text[index]);
-}
+Byte ByteAt(const char* text, size_t index) { return static_cast<Byte>(text[index]); }
 
 bool ContainsByte(const char* set, Byte c) {
     if (!set || c == 0) return false;
@@ -43,20 +41,17 @@ bool ContainsByte(const char* set, Byte c) {
 // The size ReplaceAll promises: the exact result plus the room callers
 // append into. For k occurrences this is L + (k+1)*R - k*T + 32, computed
 // signed because a long token can make the difference negative.
-long long ReplaceAllBufferSize(size_t length, size_t occurrences,
-                               size_t tokenLength, size_t replacementLength) {
+long long ReplaceAllBufferSize(size_t length, size_t occurrences, size_t tokenLength, size_t replacementLength) {
     long long L = static_cast<long long>(length);
     if (tokenLength == replacementLength) return L + 32;
     long long k = static_cast<long long>(occurrences);
-    return L + (k + 1) * static_cast<long long>(replacementLength) -
-           k * static_cast<long long>(tokenLength) + 32;
+    return L + (k + 1) * static_cast<long long>(replacementLength) - k * static_cast<long long>(tokenLength) + 32;
 }
 
 // Whether the occurrence at offset found is replaced: always at the read
 // position (the start of the text or right after the previous occurrence),
 // elsewhere only when the byte before it is not excluded.
-bool ReplacesOccurrence(const char* text, size_t found, size_t readPosition,
-                        const char* excludedChars) {
+bool ReplacesOccurrence(const char* text, size_t found, size_t readPosition, const char* excludedChars) {
     if (found == readPosition) return true;
     return !ContainsByte(excludedChars, ByteAt(text, found - 1));
 }
@@ -64,8 +59,8 @@ bool ReplacesOccurrence(const char* text, size_t found, size_t readPosition,
 // The one copy loop behind ReplaceAll, RemoveAll and ReplaceUnlessPrecededBy:
 // writes text with its occurrences of token replaced into a new buffer of
 // bufferSize bytes. excludedChars null means every occurrence is replaced.
-char* CopyReplacing(const char* text, const char* token, const char* replacement,
-                    size_t bufferSize, const char* excludedChars) {
+char* CopyReplacing(const char* text, const char* token, const char* replacement, size_t bufferSize,
+                    const char* excludedChars) {
     const size_t tokenLength = std::strlen(token);
     const size_t replacementLength = std::strlen(replacement);
     char* result = AllocateString(bufferSize);
@@ -137,17 +132,11 @@ bool AllBytesIn(const char* text, bool (*accepts)(Byte)) {
 
 }  // namespace
 
-char* AllocateString(size_t size) {
-    return static_cast<char*>(std::calloc(size ? size : 1, 1));
-}
+char* AllocateString(size_t size) { return static_cast<char*>(std::calloc(size ? size : 1, 1)); }
 
-void FreeString(char* text) {
-    std::free(text);
-}
+void FreeString(char* text) { std::free(text); }
 
-bool IsBlank(unsigned char c) {
-    return c == ' ' || c == '\t' || c == 0xA0;
-}
+bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0; }
 
 char* CopyString(const char* text, size_t extraRoom) {
     const size_t length = std::strlen(text);
@@ -224,8 +213,7 @@ char* RemoveAll(char* text, const char* token) {
     return result;
 }
 
-char* ReplaceUnlessPrecededBy(char* text, const char* excludedChars,
-                              const char* token, const char* replacement) {
+char* ReplaceUnlessPrecededBy(char* text, const char* excludedChars, const char* token, const char* replacement) {
     const size_t length = std::strlen(text);
     const size_t tokenLength = std::strlen(token);
     const size_t replacementLength = std::strlen(replacement);
@@ -253,8 +241,8 @@ char* ReplaceUnlessPrecededBy(char* text, const char* excludedChars,
                                  (static_cast<long long>(replacementLength) - static_cast<long long>(tokenLength)) +
                              1;
     if (size < needed) size = needed;
-    char* result = CopyReplacing(text, token, replacement, static_cast<size_t>(size),
-                                 excludedChars ? excludedChars : "");
+    char* result =
+        CopyReplacing(text, token, replacement, static_cast<size_t>(size), excludedChars ? excludedChars : "");
     FreeString(text);
     return result;
 }
@@ -271,9 +259,7 @@ char* InsertString(char* text, size_t position, const char* insertion) {
     return result;
 }
 
-char* AppendString(char* text, const char* tail) {
-    return InsertString(text, std::strlen(text), tail);
-}
+char* AppendString(char* text, const char* tail) { return InsertString(text, std::strlen(text), tail); }
 
 char* DeleteRange(char* text, size_t position, size_t count) {
     const size_t length = std::strlen(text);
@@ -287,9 +273,7 @@ char* DeleteRange(char* text, size_t position, size_t count) {
     return result;
 }
 
-char* DeleteLeft(char* text, size_t count) {
-    return DeleteRange(text, 0, count);
-}
+char* DeleteLeft(char* text, size_t count) { return DeleteRange(text, 0, count); }
 
 std::string WithoutBlanks(std::string_view text) {
     std::string result;
@@ -331,13 +315,9 @@ char* RemoveBlankAround(char* text, char blank, const char* token) {
     return RemoveBlankBefore(text, blank, token);
 }
 
-char* RemoveBlanksBefore(char* text, const char* token) {
-    return RemoveBlankBefore(UnifyBlanks(text), ' ', token);
-}
+char* RemoveBlanksBefore(char* text, const char* token) { return RemoveBlankBefore(UnifyBlanks(text), ' ', token); }
 
-char* RemoveBlanksAfter(char* text, const char* token) {
-    return RemoveBlankAfter(UnifyBlanks(text), ' ', token);
-}
+char* RemoveBlanksAfter(char* text, const char* token) { return RemoveBlankAfter(UnifyBlanks(text), ' ', token); }
 
 char* RemoveBlanksAround(char* text, const char* token) {
     if (*text == 0 || *token == 0 || !std::strstr(text, token)) return text;
@@ -389,9 +369,8 @@ const char* FindLastChar(const char* text, char ch) {
 }
 
 bool IsHexDigits(const char* text) {
-    return AllBytesIn(text, [](Byte c) {
-        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-    });
+    return AllBytesIn(
+        text, [](Byte c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f'); });
 }
 
 bool IsOctalDigits(const char* text) {

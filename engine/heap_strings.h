@@ -28,41 +28,41 @@ std::string TrimmedBlanks(std::string_view text);
 
 // The text of a fixed char field of size bytes (a record, a data block): up
 // to its NUL, and at most size - 1 bytes when the field holds none.
-std::string FieldText(const char* field, size_t size);                 // keeps
+std::string FieldText(const char* field, size_t size);  // keeps
 // text written into such a field, cut to size - 1 bytes, the rest zero.
-void SetFieldText(char* field, size_t size, std::string_view text);     // in place
-char* CopyString(const char* text, size_t extraRoom);                 // keeps; L + extraRoom
+void SetFieldText(char* field, size_t size, std::string_view text);  // in place
+char* CopyString(const char* text, size_t extraRoom);                // keeps; L + extraRoom
 // The bytes of text (any bytes, NULs included) in a new heap string, for
 // translators that build their result as a std::string. The NUL takes one of
 // the extra bytes; a caller passing 0 still gets it.
-char* MakeHeapString(std::string_view text, size_t extraRoom = 4);    // keeps; size + extraRoom
+char* MakeHeapString(std::string_view text, size_t extraRoom = 4);  // keeps; size + extraRoom
 // The contents of text as a std::string (empty for null); frees text.
-std::string TakeString(char* text);                                   // frees
+std::string TakeString(char* text);  // frees
 // Every token in text replaced by replacement, left to right, in one scan.
 void ReplaceEveryIn(std::string& text, const char* token, const std::string& replacement);
-int CountOccurrences(const char* text, const char* token);            // keeps
+int CountOccurrences(const char* text, const char* token);                 // keeps
 char* ReplaceAll(char* text, const char* token, const char* replacement);  // takes
-char* RemoveAll(char* text, const char* token);                       // takes; L + 2
-char* ReplaceUnlessPrecededBy(char* text, const char* excludedChars,
-                              const char* token, const char* replacement);  // frees
-char* InsertString(char* text, size_t position, const char* insertion);    // frees; L + len + 4
-char* AppendString(char* text, const char* tail);                     // frees
-char* DeleteRange(char* text, size_t position, size_t count);         // frees; L - count + 2
-char* DeleteLeft(char* text, size_t count);                           // frees; L - count + 2
-char* RemoveBlanks(char* text);                                       // takes; L + 2
-char* RemoveBlankBefore(char* text, char blank, const char* token);   // takes
-char* RemoveBlankAfter(char* text, char blank, const char* token);    // takes
-char* RemoveBlankAround(char* text, char blank, const char* token);   // takes
-char* RemoveBlanksBefore(char* text, const char* token);              // takes
-char* RemoveBlanksAfter(char* text, const char* token);               // takes
-char* RemoveBlanksAround(char* text, const char* token);              // takes; L + 4
-char* TrimLeft(char* text);                                           // takes
-char* TrimRight(char* text);                                          // in place
-const char* FindLastChar(const char* text, char ch);                  // keeps
-bool IsHexDigits(const char* text);                                   // keeps
-bool IsOctalDigits(const char* text);                                 // keeps
-bool IsBinaryDigits(const char* text);                                // keeps
-const char* SkipLeadingControlChars(const char* text);                // keeps
+char* RemoveAll(char* text, const char* token);                            // takes; L + 2
+char* ReplaceUnlessPrecededBy(char* text, const char* excludedChars, const char* token,
+                              const char* replacement);                  // frees
+char* InsertString(char* text, size_t position, const char* insertion);  // frees; L + len + 4
+char* AppendString(char* text, const char* tail);                        // frees
+char* DeleteRange(char* text, size_t position, size_t count);            // frees; L - count + 2
+char* DeleteLeft(char* text, size_t count);                              // frees; L - count + 2
+char* RemoveBlanks(char* text);                                          // takes; L + 2
+char* RemoveBlankBefore(char* text, char blank, const char* token);      // takes
+char* RemoveBlankAfter(char* text, char blank, const char* token);       // takes
+char* RemoveBlankAround(char* text, char blank, const char* token);      // takes
+char* RemoveBlanksBefore(char* text, const char* token);                 // takes
+char* RemoveBlanksAfter(char* text, const char* token);                  // takes
+char* RemoveBlanksAround(char* text, const char* token);                 // takes; L + 4
+char* TrimLeft(char* text);                                              // takes
+char* TrimRight(char* text);                                             // in place
+const char* FindLastChar(const char* text, char ch);                     // keeps
+bool IsHexDigits(const char* text);                                      // keeps
+bool IsOctalDigits(const char* text);                                    // keeps
+bool IsBinaryDigits(const char* text);                                   // keeps
+const char* SkipLeadingControlChars(const char* text);                   // keeps
 
 // Owns one heap string and frees it at the end of its scope, so that no
 // caller frees by hand. get() lends the string; Release() hands it on.

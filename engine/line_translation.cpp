@@ -93,6 +93,7 @@ struct CollectEntry {
 // Pass 1: only the translators that register names. A "dllproc" head is
 // a procedure head as well: without it pass 1 would know neither the
 // procedure for calls written before it nor its parameters' key.
+// clang-format off
 const CollectEntry CollectingTranslators[] = {
     {"proc ", TranslatePROC},
     {"dllproc ", TranslateDLLPROC},
@@ -107,6 +108,7 @@ const CollectEntry CollectingTranslators[] = {
     {"new(", TranslateNEW},
     {"def ", ClassifyDEF},
 };
+// clang-format on
 
 // What one statement holds while it is handled. Released also when a pass
 // throws, so the caller's literal list is back in force either way (a
@@ -144,9 +146,7 @@ char* Replace(char* old, char* fresh) {
     return fresh;
 }
 
-char* RunPass(char* text, LinePass pass) {
-    return Replace(text, pass(text));
-}
+char* RunPass(char* text, LinePass pass) { return Replace(text, pass(text)); }
 
 // The first length bytes in a new zero-filled buffer, so that later passes
 // find clean spare room behind the text.
@@ -228,8 +228,7 @@ char* SpellOutUmlauts(char* text) {
 // Pass 2's comment handling: every form becomes a "//" comment, which is
 // dropped or set aside until the code part is translated.
 void SetCommentAside(StatementScope& scope) {
-    if (StartsWithRemKeyword(scope.text) || std::strchr(scope.text, '\'') ||
-        std::strstr(scope.text, "//")) {
+    if (StartsWithRemKeyword(scope.text) || std::strchr(scope.text, '\'') || std::strstr(scope.text, "//")) {
         scope.text = RunPass(scope.text, TranslateComments);
     }
     const char* slashes = std::strstr(scope.text, "//");
@@ -247,8 +246,7 @@ void SetCommentAside(StatementScope& scope) {
     // were written, escapes untranslated.
     if (scope.list && std::strstr(scope.comment, StringPlaceholderOpen) &&
         std::strstr(scope.comment, StringPlaceholderClose)) {
-        scope.comment = Replace(scope.comment,
-                                ReSubstituteStrings(scope.comment, scope.list, false, false));
+        scope.comment = Replace(scope.comment, ReSubstituteStrings(scope.comment, scope.list, false, false));
     }
 }
 

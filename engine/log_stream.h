@@ -27,10 +27,7 @@ protected:
 
 class LogStream : public std::ostream {
 public:
-    explicit LogStream(void* window)
-        : std::ostream(nullptr), buffer(new LogStreamBuffer(window)) {
-        rdbuf(buffer);
-    }
+    explicit LogStream(void* window) : std::ostream(nullptr), buffer(new LogStreamBuffer(window)) { rdbuf(buffer); }
     LogStream(const LogStream&) = delete;
     LogStream& operator=(const LogStream&) = delete;
     // Text not yet flushed is dropped: at shutdown the window is gone.

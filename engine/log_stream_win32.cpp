@@ -42,9 +42,12 @@ int LogStreamBuffer::sync() {
 
 bool LogStream::SaveToFile(const char* path, int format) {
     WPARAM streamFormat;
-    if (format == 1) streamFormat = SF_TEXT;
-    else if (format == 2) streamFormat = SF_RTF;
-    else return false;
+    if (format == 1)
+        streamFormat = SF_TEXT;
+    else if (format == 2)
+        streamFormat = SF_RTF;
+    else
+        return false;
     HANDLE file = CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     EDITSTREAM stream = {};

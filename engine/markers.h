@@ -22,13 +22,32 @@ inline constexpr char ProcAddrOpen[] = "\xFA\xFB\xFF\xFF\xFA\xFD";
 inline constexpr char ProcAddrClose[] = "\xFD\xFB\xFF\xFF\xFA\xFA";
 inline constexpr char SqlTextOpen[] = "\xFA\xFC\xFF\xFF\xFA\xFD";
 inline constexpr char SqlTextClose[] = "\xFD\xFC\xFF\xFF\xFA\xFA";
-inline constexpr char ProcedureParenGuard[] = "\xFF" "PSPC" "\xFE";
-inline constexpr char ArrowMarker[] = "A\xFF" "RR\xFE" "O\xFF" "W";
-inline constexpr char ProtectedLong[] = "\xFD" "l\xFE" "on\xFA" "g\xFD";
-inline constexpr char SuffixEscapePercent[] = "\xFF\xB0" "PCNT\xFE";
-inline constexpr char SuffixEscapeAmpersand[] = "\xFF\xB0" "AMPD\xFE";
-inline constexpr char SuffixEscapeExclamation[] = "\xFF\xB0" "EXCN\xFE";
-inline constexpr char SuffixEscapeDollar[] = "\xFF\xB0" "DLLR\xFE";
+inline constexpr char ProcedureParenGuard[] =
+    "\xFF"
+    "PSPC"
+    "\xFE";
+inline constexpr char ArrowMarker[] =
+    "A\xFF"
+    "RR\xFE"
+    "O\xFF"
+    "W";
+inline constexpr char ProtectedLong[] =
+    "\xFD"
+    "l\xFE"
+    "on\xFA"
+    "g\xFD";
+inline constexpr char SuffixEscapePercent[] =
+    "\xFF\xB0"
+    "PCNT\xFE";
+inline constexpr char SuffixEscapeAmpersand[] =
+    "\xFF\xB0"
+    "AMPD\xFE";
+inline constexpr char SuffixEscapeExclamation[] =
+    "\xFF\xB0"
+    "EXCN\xFE";
+inline constexpr char SuffixEscapeDollar[] =
+    "\xFF\xB0"
+    "DLLR\xFE";
 inline constexpr char DeclarationAssignMarker[] = "\xFF\xFA\xEF\xFE\x28\x29";
 inline constexpr char AssignMarker[] = "\xFF\xEF\xFE\x28\x29";
 // An operator already translated: OperatorPlaceholderLead, a code byte,

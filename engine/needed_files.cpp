@@ -16,17 +16,13 @@ int RemoveNeededHeader(const char* header) {
     return RemoveIndexedString(NeededHeaders, NeededHeadersCount, NeededHeadersIndex, header);
 }
 
-void ClearNeededHeaders() {
-    ClearIndexedStrings(NeededHeaders, NeededHeadersCount, NeededHeadersIndex);
-}
+void ClearNeededHeaders() { ClearIndexedStrings(NeededHeaders, NeededHeadersCount, NeededHeadersIndex); }
 
 NameList NeededLibs;
 int NeededLibsCount = 0;
 static NameIndex NeededLibsIndex;
 
-void AddNeededLib(const char* library) {
-    AddIndexedString(NeededLibs, NeededLibsCount, NeededLibsIndex, library);
-}
+void AddNeededLib(const char* library) { AddIndexedString(NeededLibs, NeededLibsCount, NeededLibsIndex, library); }
 
 char* FindNeededLib(const char* library) {
     return FindIndexedString(NeededLibs, NeededLibsCount, NeededLibsIndex, library);

@@ -94,12 +94,9 @@ char* RewriteProcedureNameTags(char* statement) {
     return MakeHeapString(std::string("proc ") + tag);
 }
 
-bool IsNestedProcedureOpen() {
-    return ProcedureStreamStack.Peek() != nullptr;
-}
+bool IsNestedProcedureOpen() { return ProcedureStreamStack.Peek() != nullptr; }
 
-bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement,
-                              uint32_t currentSection) {
+bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement, uint32_t currentSection) {
     const char* s = SkipBlanks(statement);
     if (IsHeadStatement(s)) {
         std::string name = GetProcedureHeadName(s);
@@ -162,8 +159,7 @@ void ClearNestedProcedureList() {
 void ResetProcedureStreamStack() {
     // Buffers of procedures that were never closed; closed ones belong to
     // NestedProcedureList and were popped.
-    for (int32_t depth = ProcedureStreamStack.Depth(); depth > 0; --depth)
-        delete ProcedureStreamStack.Pop();
+    for (int32_t depth = ProcedureStreamStack.Depth(); depth > 0; --depth) delete ProcedureStreamStack.Pop();
     ProcedureStreamStack.Reset();
 }
 

@@ -34,7 +34,7 @@ struct ProcedureNesting {
     // Heads met while every buffer slot was taken: their statements stay in
     // the enclosing buffer.
     int32_t overflowDepth = 0;
-    bool replayDue = false;      // a top-level "endproc" was met
+    bool replayDue = false;  // a top-level "endproc" was met
 };
 
 // "subproc name", "errorproc" and "subclassproc" heads become "proc" heads
@@ -46,8 +46,7 @@ bool IsNestedProcedureOpen();
 // Head, "endproc" and buffering steps for one statement (already tag-rewritten).
 // True when the statement went into a nested procedure's buffer and goes
 // nowhere else. currentSection is the engine's: 2 means a procedure is open.
-bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement,
-                              uint32_t currentSection);
+bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement, uint32_t currentSection);
 
 // The first closed nested procedure waiting for its replay, or null.
 SectionStream* FirstNestedProcedure();

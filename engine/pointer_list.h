@@ -47,15 +47,24 @@ template <typename T>
 void PointerList<T>::AppendNode(PointerListNode<T>* node) {
     node->next = nullptr;
     node->prev = last;
-    if (last) last->next = node; else first = node;
+    if (last)
+        last->next = node;
+    else
+        first = node;
     last = node;
     ++count;
 }
 
 template <typename T>
 void PointerList<T>::Unlink(PointerListNode<T>* node) {
-    if (node->prev) node->prev->next = node->next; else first = node->next;
-    if (node->next) node->next->prev = node->prev; else last = node->prev;
+    if (node->prev)
+        node->prev->next = node->next;
+    else
+        first = node->next;
+    if (node->next)
+        node->next->prev = node->prev;
+    else
+        last = node->prev;
     node->next = nullptr;
     node->prev = nullptr;
     --count;

@@ -125,8 +125,7 @@ private:
         unsigned char c = *at_;
         switch (c) {
         case '(': {
-            if (++depth_ > MaxGroupDepth)
-                return Fail("Regulärer Ausdruck: Klammern zu tief verschachtelt");
+            if (++depth_ > MaxGroupDepth) return Fail("Regulärer Ausdruck: Klammern zu tief verschachtelt");
             ++at_;
             int inner = ParseAlternation();
             if (inner < 0) return -1;
@@ -137,28 +136,17 @@ private:
         }
         case '*':
         case '+':
-        case '?':
-            return Fail("Regulärer Ausdruck: \"*\", \"+\" oder \"?\" ohne Operand");
-        case '[':
-            ++at_;
-            return ParseBracket();
-        case '.':
-            ++at_;
-            return Add(NodeKind::Any);
-        case '^':
-            ++at_;
-            return Add(NodeKind::SubjectStart);
-        case '$':
-            ++at_;
-            return Add(NodeKind::SubjectEnd);
+        case '?': return Fail("Regulärer Ausdruck: \"*\", \"+\" oder \"?\" ohne Operand");
+        case '[': ++at_; return ParseBracket();
+        case '.': ++at_; return Add(NodeKind::Any);
+        case '^': ++at_; return Add(NodeKind::SubjectStart);
+        case '$': ++at_; return Add(NodeKind::SubjectEnd);
         case '\\':
             if (at_[1] == 0) return Fail("Regulärer Ausdruck: \"\\\" am Ende");
             c = at_[1];
             at_ += 2;
             break;
-        default:
-            ++at_;
-            break;
+        default: ++at_; break;
         }
         int node = Add(NodeKind::Byte);
         nodes_[node].byte = c;
@@ -214,8 +202,7 @@ struct Instruction {
 
 class Compiler {
 public:
-    Compiler(const std::vector<Node>& nodes, std::vector<Instruction>& code)
-        : nodes_(nodes), code_(code) {}
+    Compiler(const std::vector<Node>& nodes, std::vector<Instruction>& code) : nodes_(nodes), code_(code) {}
 
     void Emit(int index) {
         const Node& node = nodes_[index];
@@ -241,9 +228,7 @@ public:
             for (int jump : jumps) code_[jump].x = Here();
             break;
         }
-        case NodeKind::Repeat:
-            EmitRepeat(node);
-            break;
+        case NodeKind::Repeat: EmitRepeat(node); break;
         }
     }
 
@@ -331,8 +316,7 @@ void FindFirstBytes(RegExpProgram& program) {
         case Op::Jump: pending.push_back(in.x); break;
         case Op::SubjectStart: pending.push_back(pc + 1); break;
         case Op::SubjectEnd:
-        case Op::Match:
-            return;
+        case Op::Match: return;
         }
     }
     program.firstBytes = first;
@@ -350,8 +334,8 @@ uint32_t NextGeneration(RegExpProgram& program) {
 // Follows the empty moves from pc at subject position pos and appends the
 // threads that wait on a byte (or have matched) to list, in priority order.
 // An explicit stack keeps the depth off the C++ stack.
-void AddThread(RegExpProgram& program, std::vector<Thread>& list, int pc, size_t start,
-               const unsigned char* subject, size_t pos) {
+void AddThread(RegExpProgram& program, std::vector<Thread>& list, int pc, size_t start, const unsigned char* subject,
+               size_t pos) {
     std::vector<int>& pending = program.pending;
     const uint32_t generation = program.generation;
     pending.push_back(pc);
@@ -373,9 +357,7 @@ void AddThread(RegExpProgram& program, std::vector<Thread>& list, int pc, size_t
         case Op::SubjectEnd:
             if (subject[pos] == 0) pending.push_back(pc + 1);
             break;
-        default:
-            list.push_back(Thread{pc, start});
-            break;
+        default: list.push_back(Thread{pc, start}); break;
         }
     }
 }
@@ -414,9 +396,7 @@ RegExpProgram* CompileRegExp(const char* pattern) {
     return program;
 }
 
-void FreeRegExp(RegExpProgram* program) {
-    delete program;
-}
+void FreeRegExp(RegExpProgram* program) { delete program; }
 
 bool ExecuteRegExp(RegExpProgram* program, const char* subject) {
     if (!program || !subject) return false;
@@ -475,10 +455,6 @@ bool ExecuteRegExp(RegExpProgram* program, const char* subject) {
     return true;
 }
 
-const char* RegExpMatchStart(const RegExpProgram* program) {
-    return program ? program->matchStart : nullptr;
-}
+const char* RegExpMatchStart(const RegExpProgram* program) { return program ? program->matchStart : nullptr; }
 
-const char* RegExpMatchEnd(const RegExpProgram* program) {
-    return program ? program->matchEnd : nullptr;
-}
+const char* RegExpMatchEnd(const RegExpProgram* program) { return program ? program->matchEnd : nullptr; }

@@ -34,9 +34,7 @@ bool MatchRegExp(const char* text, const char* pattern) {
     return matched;
 }
 
-bool MatchCompiledRegExp(const char* text, RegExpProgram* program) {
-    return ExecuteRegExp(program, text);
-}
+bool MatchCompiledRegExp(const char* text, RegExpProgram* program) { return ExecuteRegExp(program, text); }
 
 char* GetRegExpMatch(const char* text, const char* pattern) {
     RegExpProgram* program = CompileRegExp(pattern);
@@ -45,9 +43,7 @@ char* GetRegExpMatch(const char* text, const char* pattern) {
     return result;
 }
 
-char* GetCompiledRegExpMatch(const char* text, RegExpProgram* program) {
-    return CopyMatchedSpan(text, program);
-}
+char* GetCompiledRegExpMatch(const char* text, RegExpProgram* program) { return CopyMatchedSpan(text, program); }
 
 const char* FindRegExpMatch(const char* text, const char* pattern) {
     RegExpProgram* program = CompileRegExp(pattern);
@@ -56,6 +52,4 @@ const char* FindRegExpMatch(const char* text, const char* pattern) {
     return start;
 }
 
-const char* FindCompiledRegExpMatch(const char* text, RegExpProgram* program) {
-    return FindMatchStart(text, program);
-}
+const char* FindCompiledRegExpMatch(const char* text, RegExpProgram* program) { return FindMatchStart(text, program); }

@@ -9,9 +9,7 @@ namespace {
 
 using Byte = unsigned char;
 
-Byte ByteAt(const char* text, ptrdiff_t index) {
-    return static_cast<Byte>(text[index]);
-}
+Byte ByteAt(const char* text, ptrdiff_t index) { return static_cast<Byte>(text[index]); }
 
 bool IsInSet(const char* set, Byte c) {
     if (!set || c == 0) return false;
@@ -80,8 +78,7 @@ int32_t OperandLengthRightwards(const char* position, const char* allowedChars) 
 // Every byte down to textStart is tested, the one at textStart too: an
 // operand that begins the text ends there, and a "(" or a blank at the start
 // still ends it before.
-int32_t OperandLengthLeftwards(const char* position, const char* textStart,
-                               const char* allowedChars) {
+int32_t OperandLengthLeftwards(const char* position, const char* textStart, const char* allowedChars) {
     int32_t depth = 0;
     int32_t length = 0;
     for (ptrdiff_t i = position - textStart; i >= 0; --i) {
@@ -119,12 +116,9 @@ int32_t GetArgumentLengthBackwards(const char* text) {
     return result;
 }
 
-int32_t GetMemberItemLength(const char* text) {
-    return ScanItem(text, ",;:", 0);
-}
+int32_t GetMemberItemLength(const char* text) { return ScanItem(text, ",;:", 0); }
 
-int32_t GetOperandLength(const char* position, const char* textStart,
-                         int32_t direction, const char* allowedChars) {
+int32_t GetOperandLength(const char* position, const char* textStart, int32_t direction, const char* allowedChars) {
     if (direction == 1) return OperandLengthRightwards(position, allowedChars);
     if (direction == -1 && position >= textStart) {
         return OperandLengthLeftwards(position, textStart, allowedChars);

@@ -23,8 +23,7 @@ int32_t GetMemberItemLength(const char* text);
 // leftwards (direction -1, never before textStart) or rightwards (1). Operator
 // bytes and the space end it at parenthesis depth 0 unless allowedChars
 // holds them.
-int32_t GetOperandLength(const char* position, const char* textStart,
-                         int32_t direction, const char* allowedChars);
+int32_t GetOperandLength(const char* position, const char* textStart, int32_t direction, const char* allowedChars);
 
 // Number of arguments from text (just after an opening parenthesis) up to the
 // closing one; an empty argument ends the count.

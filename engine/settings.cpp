@@ -165,9 +165,7 @@ bool PushRecentProject(const char* path) {
     return true;
 }
 
-void EmptyRecentProjects() {
-    std::memset(RecentProjects, 0, sizeof RecentProjects);
-}
+void EmptyRecentProjects() { std::memset(RecentProjects, 0, sizeof RecentProjects); }
 
 void GetTranslationOptions(TranslationOptions* out) {
     std::memset(out, 0, sizeof *out);

@@ -19,8 +19,8 @@ HKEY OpenSettingsKey(const char* subkey, bool create) {
     std::string path = SettingsRegistryKey;
     if (subkey) path = path + "\\" + subkey;
     HKEY key = nullptr;
-    LONG status = create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0,
-                                           KEY_READ | KEY_WRITE, nullptr, &key, nullptr)
+    LONG status = create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_READ | KEY_WRITE,
+                                           nullptr, &key, nullptr)
                          : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ | KEY_WRITE, &key);
     return status == ERROR_SUCCESS ? key : nullptr;
 }
@@ -38,8 +38,7 @@ bool ReadText(HKEY key, const char* name, char* out, size_t size) {
     std::string data(size + 1, '\0');
     DWORD type = 0;
     DWORD length = static_cast<DWORD>(size);
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &length) !=
-            ERROR_SUCCESS ||
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &length) != ERROR_SUCCESS ||
         !IsTextType(type)) {
         return false;
     }
@@ -55,8 +54,7 @@ char* ReadHeapText(HKEY key, const char* name) {
     if (!key) return nullptr;
     DWORD type = 0;
     DWORD length = 0;
-    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &length) != ERROR_SUCCESS ||
-        !IsTextType(type)) {
+    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &length) != ERROR_SUCCESS || !IsTextType(type)) {
         return nullptr;
     }
     char* text = AllocateString(length + 8);
@@ -73,8 +71,7 @@ int ReadDword(HKEY key, const char* name, int fallback) {
     DWORD type = 0;
     DWORD value = 0;
     DWORD length = sizeof value;
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &length) !=
-            ERROR_SUCCESS ||
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &length) != ERROR_SUCCESS ||
         type != REG_DWORD || length != sizeof value) {
         return fallback;
     }
@@ -117,8 +114,7 @@ bool IsOnScreen(int x, int y, bool console) {
         RECT window = {x, y, x + width, y + height};
         return monitorFromRect(&window, MONITOR_DEFAULTTONULL) != nullptr;
     }
-    return x < GetSystemMetrics(SM_CXSCREEN) && y < GetSystemMetrics(SM_CYSCREEN) && x >= -614 &&
-           y >= -469;
+    return x < GetSystemMetrics(SM_CXSCREEN) && y < GetSystemMetrics(SM_CYSCREEN) && x >= -614 && y >= -469;
 }
 
 }  // namespace
@@ -160,10 +156,8 @@ void ReadSettings(bool reload) {
     DirectorySeparator = ReadDword(main, "DirectorySeparator", 1);
     UseAdvancedSettings = ReadDword(main, "UseAdvancedSettings", 0);
 
-    ReadText(advanced, "CompilerPath", AdvancedCompilerPaths.CompilerPath,
-             sizeof AdvancedCompilerPaths.CompilerPath);
-    ReadText(advanced, "LinkerPath", AdvancedCompilerPaths.LinkerPath,
-             sizeof AdvancedCompilerPaths.LinkerPath);
+    ReadText(advanced, "CompilerPath", AdvancedCompilerPaths.CompilerPath, sizeof AdvancedCompilerPaths.CompilerPath);
+    ReadText(advanced, "LinkerPath", AdvancedCompilerPaths.LinkerPath, sizeof AdvancedCompilerPaths.LinkerPath);
     ReadPathList(advanced, "IncludePaths", &AdvancedCompilerPaths.IncludePaths);
     ReadPathList(advanced, "LibraryPaths", &AdvancedCompilerPaths.LibraryPaths);
 
@@ -271,8 +265,8 @@ void ReadWindowPosition(int xy[2], bool console) {
         int32_t stored[2];
         DWORD type = 0;
         DWORD length = sizeof stored;
-        if (RegQueryValueExA(main, WindowPositionName(console), nullptr, &type,
-                             reinterpret_cast<BYTE*>(stored), &length) == ERROR_SUCCESS &&
+        if (RegQueryValueExA(main, WindowPositionName(console), nullptr, &type, reinterpret_cast<BYTE*>(stored),
+                             &length) == ERROR_SUCCESS &&
             type == REG_BINARY && length == sizeof stored) {
             xy[0] = stored[0];
             xy[1] = stored[1];

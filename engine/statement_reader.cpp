@@ -50,8 +50,7 @@ bool ContinuedOperatorFollows(const SourceStream& stream) {
     for (size_t i = 0; i < 4; ++i)
         next[i] = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(stream.Peek(i))));
     next[4] = '\0';
-    return std::strncmp(next, "or ", 3) == 0 || std::strcmp(next, "and ") == 0 ||
-           std::strcmp(next, "mod ") == 0;
+    return std::strncmp(next, "or ", 3) == 0 || std::strcmp(next, "and ") == 0 || std::strcmp(next, "mod ") == 0;
 }
 
 void AppendRestOfLine(SourceStream& stream, std::string& text) {
@@ -121,14 +120,13 @@ std::string DescribeSourceLine(const SourceStream& stream, size_t offset) {
         pos = end + 1;
     }
     if (markerLine == 0) return "in Zeile " + std::to_string(line);
-    return "in Zeile " + std::to_string(markerNumber + static_cast<long>(line - markerLine)) +
-           " der Datei " + markerFile;
+    return "in Zeile " + std::to_string(markerNumber + static_cast<long>(line - markerLine)) + " der Datei " +
+           markerFile;
 }
 
 void ReportLongStatement(const SourceStream& stream, size_t groupStart) {
-    std::string text = "Warnung: Eine Anweisung " + DescribeSourceLine(stream, groupStart) +
-                       " ist länger als " + std::to_string(MaxStatementLength) +
-                       " Zeichen und wurde gekürzt.";
+    std::string text = "Warnung: Eine Anweisung " + DescribeSourceLine(stream, groupStart) + " ist länger als " +
+                       std::to_string(MaxStatementLength) + " Zeichen und wurde gekürzt.";
     ReportTranslationWarning(text.c_str());
 }
 
@@ -145,8 +143,8 @@ void GuardMarkerBytes(const SourceStream& stream, size_t groupStart, std::string
         ReportTranslationWarning(warning.c_str());
     }
     // Inline C++ is copied as it stands; a rem line is a comment.
-    if (InlineCppFlag || (StartsWithNoCase(text.c_str(), "rem") &&
-                          (text.size() == 3 || IsBlank(static_cast<unsigned char>(text[3]))))) {
+    if (InlineCppFlag ||
+        (StartsWithNoCase(text.c_str(), "rem") && (text.size() == 3 || IsBlank(static_cast<unsigned char>(text[3]))))) {
         return;
     }
     const size_t code = std::min(FindLineComment(text, 0), text.size());
@@ -204,8 +202,8 @@ void TakeFurtherStatement(char* buffer, int32_t* lines) {
 bool MaySplit(const char* text) {
     return !InlineCppFlag && !StartsWithNoCase(text, "rem ") &&
            std::strncmp(text, IncludeMarkerPrefix, IncludeMarkerPrefixLength) != 0 &&
-           std::strchr(text, ':') != nullptr && !StartsWithNoCase(text, "$h ") &&
-           !StartsWithNoCase(text, "$u ") && std::strncmp(text, "{$", 2) != 0;
+           std::strchr(text, ':') != nullptr && !StartsWithNoCase(text, "$h ") && !StartsWithNoCase(text, "$u ") &&
+           std::strncmp(text, "{$", 2) != 0;
 }
 
 }  // namespace

@@ -49,9 +49,7 @@ size_t CountByte(const char* text, char byte) {
 }
 
 // The bytes that end a run of TextBeforeQuotePattern (its bracket).
-bool IsTextBeforeQuoteSeparator(char c) {
-    return std::strchr("\\(+*^/=,';:<>\xFA-", c) != nullptr;
-}
+bool IsTextBeforeQuoteSeparator(char c) { return std::strchr("\\(+*^/=,';:<>\xFA-", c) != nullptr; }
 
 // What StringLiteralPattern and TextBeforeQuotePattern say about a line, for
 // every position at once, so that SubstituteStrings replaces the literals in
@@ -97,13 +95,13 @@ public:
 
     const std::string* text = nullptr;
     size_t size = 0;
-    std::vector<size_t> nextQuote;        // first quote at or behind i, or size
-    std::vector<size_t> quotesFrom;       // quotes at or behind i
+    std::vector<size_t> nextQuote;   // first quote at or behind i, or size
+    std::vector<size_t> quotesFrom;  // quotes at or behind i
     std::vector<size_t> nextApostrophe;
     std::vector<size_t> nextDoubleSlash;
-    std::vector<char> matchAt;            // a TextBeforeQuotePattern match starts at i
-    std::vector<size_t> nextMatch;        // leftmost such start at or behind i, or size
-    std::vector<size_t> nextGoodQuote;    // first quote at or behind i that an item ends at
+    std::vector<char> matchAt;          // a TextBeforeQuotePattern match starts at i
+    std::vector<size_t> nextMatch;      // leftmost such start at or behind i, or size
+    std::vector<size_t> nextGoodQuote;  // first quote at or behind i that an item ends at
 
 private:
     bool ItemEndsAt(size_t quote) const {
@@ -177,8 +175,8 @@ char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool che
             // The pending literal's opening quote, or a quote of the rest
             // whose byte in front is unchanged: the one right at rest follows
             // the hidden quote, which no item ends at.
-            anyTextBeforeQuote = scan.nextGoodQuote[pendingStart] == pendingStart ||
-                                 scan.nextGoodQuote[rest + 1] < size;
+            anyTextBeforeQuote =
+                scan.nextGoodQuote[pendingStart] == pendingStart || scan.nextGoodQuote[rest + 1] < size;
         } else {
             const size_t open = scan.nextQuote[rest];
             if (open == size) break;
@@ -257,9 +255,7 @@ std::string EscapeMarker(int number) {
 
 bool IsOctalDigit(char c) { return c >= '0' && c <= '7'; }
 
-bool IsHexDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // The XProfan escapes of a literal's text written as C++ escapes.
 void TranslateEscapes(std::string& inner) {
@@ -387,8 +383,7 @@ size_t PlaceholderLength(std::string_view text, size_t at) {
 // The placeholders are replaced in one scan of the text, each by the form of
 // the first entry with its key (one replacement run per literal made a
 // statement of many literals quadratic); a form is not scanned again.
-char* RestoreStringLiterals(const char* text, const StringSubstitutionList* list,
-                            bool cppForm, bool escapes) {
+char* RestoreStringLiterals(const char* text, const StringSubstitutionList* list, bool cppForm, bool escapes) {
     if (!list) return CopyString(text, 32);
 
     std::unordered_map<std::string_view, const char*> literals;
@@ -437,12 +432,14 @@ struct OperatorToken {
 };
 
 // Two-character operators hidden while the single ones are spaced.
+// clang-format off
 const OperatorToken TwoCharacterOperators[] = {
     {"||", "\xD4\xD8"}, {"&&", "\xD5\xD8"}, {"+=", "\xD6\xD8"}, {"-=", "\xD7\xD8"},
     {"==", "\xD8\xD8"}, {"<=", "\xD3\xD8"}, {">=", "\xD2\xD8"}, {"!=", "\xD9\xD8"},
     {"++", "\xDA\xD8"}, {"--", "\xDB\xD8"}, {"//", "\xDC\xD8"}, {"/*", "\xDD\xD8"},
     {"*/", "\xDE\xD8"}, {"->", "\xDF\xD8"},
 };
+// clang-format on
 
 const char* const SpacedOperators[] = {"=", "+", "-", "/", "%", "|", "&", "^"};
 const char* const SpacedTwoCharacterOperators[] = {"||", "&&", "+=", "-=", "==", "<=", ">=", "!="};

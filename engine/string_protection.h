@@ -25,14 +25,12 @@ void FreeStringRegexps();
 // translators, valid while that statement is handled.
 extern StringSubstitutionList* CurrentStringList;
 
-
 char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool checkComment);  // keeps
 // The literals of list put back in place of their placeholders: as they
 // stood (cppForm false) or as _S("...") / _SZ("...",n) expressions, with the
 // escapes translated when asked. Nothing else of the text changes.
-char* RestoreStringLiterals(const char* text, const StringSubstitutionList* list,
-                            bool cppForm, bool escapes);                                     // keeps
+char* RestoreStringLiterals(const char* text, const StringSubstitutionList* list, bool cppForm, bool escapes);  // keeps
 // Nested string calls that putting literals back leaves ("_S(_S(", and the
 // pointer forms behind LpStringMarker) merged into one.
-char* MergeStringCalls(char* text);     // takes
-char* AddBlanks(char* line);            // takes
+char* MergeStringCalls(char* text);  // takes
+char* AddBlanks(char* line);         // takes

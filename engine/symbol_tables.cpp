@@ -83,19 +83,13 @@ void ClearIndexedStrings(NameList& list, int& count, NameIndex& index) {
 
 // --- Name tables ---
 
-#define QVX_NAME_TABLE(Table, Singular)                                             \
-    NameList Table;                                                                \
-    int Table##Count = 0;                                                          \
-    static NameIndex Table##Index;                                                 \
-    void Add##Singular(const char* name) {                                         \
-        AddIndexedString(Table, Table##Count, Table##Index, name);                 \
-    }                                                                              \
-    char* Find##Singular(const char* name) {                                       \
-        return FindIndexedString(Table, Table##Count, Table##Index, name);         \
-    }                                                                              \
-    int Remove##Singular(const char* name) {                                       \
-        return RemoveIndexedString(Table, Table##Count, Table##Index, name);       \
-    }                                                                              \
+#define QVX_NAME_TABLE(Table, Singular)                                                                             \
+    NameList Table;                                                                                                 \
+    int Table##Count = 0;                                                                                           \
+    static NameIndex Table##Index;                                                                                  \
+    void Add##Singular(const char* name) { AddIndexedString(Table, Table##Count, Table##Index, name); }             \
+    char* Find##Singular(const char* name) { return FindIndexedString(Table, Table##Count, Table##Index, name); }   \
+    int Remove##Singular(const char* name) { return RemoveIndexedString(Table, Table##Count, Table##Index, name); } \
     void Clear##Table() { ClearIndexedStrings(Table, Table##Count, Table##Index); }
 
 QVX_NAME_TABLE(DeclaredArrayNames, DeclaredArrayName)
@@ -224,9 +218,8 @@ void ClearProcedureNames() {
     ProcedureNameTrie.Clear();
 }
 
-std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(
-    const char* text, const std::vector<size_t>& ends,
-    const std::function<bool(size_t start)>& startAccepted) {
+std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(const char* text, const std::vector<size_t>& ends,
+                                                         const std::function<bool(size_t start)>& startAccepted) {
     std::vector<ProcedureNameHit> hits;
     if (ProcedureNamesCount == 0) return hits;
     SyncProcedureNameOrders();
@@ -238,9 +231,7 @@ std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(
     std::sort(hits.begin(), hits.end(),
               [](const ProcedureNameHit& a, const ProcedureNameHit& b) { return a.order < b.order; });
     hits.erase(std::unique(hits.begin(), hits.end(),
-                           [](const ProcedureNameHit& a, const ProcedureNameHit& b) {
-                               return a.order == b.order;
-                           }),
+                           [](const ProcedureNameHit& a, const ProcedureNameHit& b) { return a.order == b.order; }),
                hits.end());
     return hits;
 }
@@ -256,9 +247,7 @@ void ClearProcedureDefinitionCounts() { ProcedureDefinitionCounts.clear(); }
 NameList BuiltinClassNames;
 int BuiltinClassNamesCount = 0;
 
-char* FindBuiltinClassName(const char* name) {
-    return FindString(BuiltinClassNames, BuiltinClassNamesCount, name);
-}
+char* FindBuiltinClassName(const char* name) { return FindString(BuiltinClassNames, BuiltinClassNamesCount, name); }
 
 // --- Record tables ---
 
@@ -307,9 +296,11 @@ Record* FindFirst(const PartIndex<Key1, Record>& index1, bool has1, const Key1& 
     if (!has2) return bucket1->front();
     if (!has1) return bucket2->front();
     if (bucket1->size() <= bucket2->size()) {
-        for (Record* record : *bucket1) if (matches2(record)) return record;
+        for (Record* record : *bucket1)
+            if (matches2(record)) return record;
     } else {
-        for (Record* record : *bucket2) if (matches1(record)) return record;
+        for (Record* record : *bucket2)
+            if (matches1(record)) return record;
     }
     return nullptr;
 }
@@ -319,9 +310,7 @@ void FreeIfSet(char* text) {
     if (text) FreeString(text);
 }
 
-bool NameEquals(const char* stored, const char* name) {
-    return stored && std::strcmp(stored, name) == 0;
-}
+bool NameEquals(const char* stored, const char* name) { return stored && std::strcmp(stored, name) == 0; }
 
 template <typename Record>
 void FreeRecordNodes(PointerList<Record>& list, int& count, void (*freeRecord)(Record*)) {
@@ -351,8 +340,7 @@ static void FreeArrayDimensionsRecord(ArrayDimensionsRecord* record) {
 }
 
 void AddArrayDimensions(const char* name, int32_t dimensionCount) {
-    InsertArrayDimensionsRecord(
-        new ArrayDimensionsRecord{name ? CopyString(name, 2) : nullptr, dimensionCount});
+    InsertArrayDimensionsRecord(new ArrayDimensionsRecord{name ? CopyString(name, 2) : nullptr, dimensionCount});
 }
 
 void InsertArrayDimensionsRecord(ArrayDimensionsRecord* record) {
@@ -416,8 +404,7 @@ ClassRecord* FindClassRecord(const char* name, int32_t typeNumber) {
     if (ClassRecordsCount == 0) return nullptr;
     return FindFirst(
         ClassRecordsByName, name != nullptr, std::string(name ? name : ""),
-        [&](ClassRecord* r) { return NameEquals(r->name, name); },
-        ClassRecordsByNumber, typeNumber != -1, typeNumber,
+        [&](ClassRecord* r) { return NameEquals(r->name, name); }, ClassRecordsByNumber, typeNumber != -1, typeNumber,
         [&](ClassRecord* r) { return r->typeNumber == typeNumber; });
 }
 
@@ -452,12 +439,10 @@ static void FreeClassMethodRecord(ClassMethodRecord* record) {
     delete record;
 }
 
-void AddClassMethod(const char* methodName, const char* procedureName,
-                    int32_t methodNumber, int32_t classTypeNumber) {
-    InsertClassMethodRecord(new ClassMethodRecord{
-        methodName ? CopyString(methodName, 4) : nullptr,
-        procedureName ? CopyString(procedureName, 4) : nullptr,
-        methodNumber, classTypeNumber});
+void AddClassMethod(const char* methodName, const char* procedureName, int32_t methodNumber, int32_t classTypeNumber) {
+    InsertClassMethodRecord(new ClassMethodRecord{methodName ? CopyString(methodName, 4) : nullptr,
+                                                  procedureName ? CopyString(procedureName, 4) : nullptr, methodNumber,
+                                                  classTypeNumber});
 }
 
 void InsertClassMethodRecord(ClassMethodRecord* record) {
@@ -476,11 +461,9 @@ void InsertClassMethodRecord(ClassMethodRecord* record) {
 ClassMethodRecord* FindClassMethod(const char* methodName, const char* procedureName) {
     if (ClassMethodsCount == 0) return nullptr;
     return FindFirst(
-        ClassMethodsByMethodName, methodName != nullptr,
-        std::string(methodName ? methodName : ""),
-        [&](ClassMethodRecord* r) { return NameEquals(r->methodName, methodName); },
-        ClassMethodsByProcedureName, procedureName != nullptr,
-        std::string(procedureName ? procedureName : ""),
+        ClassMethodsByMethodName, methodName != nullptr, std::string(methodName ? methodName : ""),
+        [&](ClassMethodRecord* r) { return NameEquals(r->methodName, methodName); }, ClassMethodsByProcedureName,
+        procedureName != nullptr, std::string(procedureName ? procedureName : ""),
         [&](ClassMethodRecord* r) { return NameEquals(r->procedureName, procedureName); });
 }
 
@@ -488,8 +471,8 @@ ClassMethodRecord* FindClassMethodByNumber(int32_t methodNumber, int32_t classTy
     if (ClassMethodsCount == 0) return nullptr;
     return FindFirst(
         ClassMethodsByMethodNumber, methodNumber != -1, methodNumber,
-        [&](ClassMethodRecord* r) { return r->methodNumber == methodNumber; },
-        ClassMethodsByClassNumber, classTypeNumber != -1, classTypeNumber,
+        [&](ClassMethodRecord* r) { return r->methodNumber == methodNumber; }, ClassMethodsByClassNumber,
+        classTypeNumber != -1, classTypeNumber,
         [&](ClassMethodRecord* r) { return r->classTypeNumber == classTypeNumber; });
 }
 
@@ -527,10 +510,8 @@ static void FreeDllProcedureRecord(DllProcedureRecord* record) {
 }
 
 void AddDllProcedure(const char* name, int32_t parameterCount, const char* exportName) {
-    InsertDllProcedureRecord(new DllProcedureRecord{
-        name ? CopyString(name, 4) : nullptr,
-        exportName ? CopyString(exportName, 4) : nullptr,
-        parameterCount});
+    InsertDllProcedureRecord(new DllProcedureRecord{name ? CopyString(name, 4) : nullptr,
+                                                    exportName ? CopyString(exportName, 4) : nullptr, parameterCount});
 }
 
 void InsertDllProcedureRecord(DllProcedureRecord* record) {
@@ -548,8 +529,8 @@ DllProcedureRecord* FindDllProcedure(const char* name, int32_t parameterCount) {
     if (DllProceduresCount == 0) return nullptr;
     return FindFirst(
         DllProceduresByName, name != nullptr, std::string(name ? name : ""),
-        [&](DllProcedureRecord* r) { return NameEquals(r->name, name); },
-        DllProceduresByParameterCount, parameterCount != -1, parameterCount,
+        [&](DllProcedureRecord* r) { return NameEquals(r->name, name); }, DllProceduresByParameterCount,
+        parameterCount != -1, parameterCount,
         [&](DllProcedureRecord* r) { return r->parameterCount == parameterCount; });
 }
 
@@ -582,9 +563,8 @@ static void FreeSubProcedureRecord(SubProcedureRecord* record) {
 }
 
 void AddSubProcedure(const char* name, const char* ownerName) {
-    InsertSubProcedureRecord(new SubProcedureRecord{
-        name ? CopyString(name, 4) : nullptr,
-        ownerName ? CopyString(ownerName, 4) : nullptr, 1});
+    InsertSubProcedureRecord(new SubProcedureRecord{name ? CopyString(name, 4) : nullptr,
+                                                    ownerName ? CopyString(ownerName, 4) : nullptr, 1});
 }
 
 void InsertSubProcedureRecord(SubProcedureRecord* record) {

@@ -150,9 +150,8 @@ struct ProcedureNameHit {
     int64_t order;
     const char* name;
 };
-std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(
-    const char* text, const std::vector<size_t>& ends,
-    const std::function<bool(size_t start)>& startAccepted);
+std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(const char* text, const std::vector<size_t>& ends,
+                                                         const std::function<bool(size_t start)>& startAccepted);
 
 // The built-in classes of class.dat. Loaded by either engine's Initialize and
 // emptied by its CleanUp (LoadBuiltinClassNames, ClearBuiltinClassNames, with
@@ -221,8 +220,7 @@ void ClearClassRecords();
 // type number. Emptied by both engines' Initialize/CleanUp.
 extern PointerList<ClassMethodRecord> ClassMethods;
 extern int ClassMethodsCount;
-void AddClassMethod(const char* methodName, const char* procedureName,
-                    int32_t methodNumber, int32_t classTypeNumber);
+void AddClassMethod(const char* methodName, const char* procedureName, int32_t methodNumber, int32_t classTypeNumber);
 void InsertClassMethodRecord(ClassMethodRecord* record);
 ClassMethodRecord* FindClassMethod(const char* methodName, const char* procedureName);
 ClassMethodRecord* FindClassMethodByNumber(int32_t methodNumber, int32_t classTypeNumber);

@@ -39,9 +39,7 @@ void WriteDeletedLine(TextFileWriter& target, const std::string& line) {
 }
 
 // The C++ form of a procedure name.
-std::string CppName(const char* name) {
-    return TakeString(ReplaceTypeSuffixes(CopyString(name, 4)));
-}
+std::string CppName(const char* name) { return TakeString(ReplaceTypeSuffixes(CopyString(name, 4))); }
 
 }  // namespace
 
@@ -51,8 +49,8 @@ void AppendClassTables(SectionStream& classes) {
     if (classCount <= 0) return;
     if (methodCount > 0) {
         classes.WriteLine(" ");
-        classes.WriteLine(("p_ptr g_Methods[" + std::to_string(methodCount) + "][" +
-                           std::to_string(classCount) + "] =").c_str());
+        classes.WriteLine(
+            ("p_ptr g_Methods[" + std::to_string(methodCount) + "][" + std::to_string(classCount) + "] =").c_str());
         classes.WriteLine("{");
         for (int32_t m = 0; m < methodCount; ++m) {
             std::string row = "    { ";
@@ -73,8 +71,7 @@ void AppendClassTables(SectionStream& classes) {
     for (int32_t c = 0; c < classCount; ++c) {
         ClassRecord* record = FindClassRecord(nullptr, c);
         if (!record) break;
-        const std::string constructor =
-            std::string("Proc_") + record->name + "_" + record->name;
+        const std::string constructor = std::string("Proc_") + record->name + "_" + record->name;
         std::string row = "    ";
         row += FindClassMethod(nullptr, constructor.c_str()) ? "(p_ptr)" + constructor : "0L";
         if (c != classCount - 1) row += ",";
@@ -98,9 +95,9 @@ void WriteInfoBlockToFile(TextFileWriter& target, const char* targetPath, const 
     const std::tm* local = std::localtime(&now);
     char date[64] = "";
     if (local)
-        std::snprintf(date, sizeof date, "%.3s %.3s%3d %.2d:%.2d:%.2d %d",
-                      Weekdays[local->tm_wday % 7], Months[local->tm_mon % 12], local->tm_mday,
-                      local->tm_hour, local->tm_min, local->tm_sec, 1900 + local->tm_year);
+        std::snprintf(date, sizeof date, "%.3s %.3s%3d %.2d:%.2d:%.2d %d", Weekdays[local->tm_wday % 7],
+                      Months[local->tm_mon % 12], local->tm_mday, local->tm_hour, local->tm_min, local->tm_sec,
+                      1900 + local->tm_year);
     target.WriteLine("/*");
     target.WriteLine(FileNamePart(targetPath ? targetPath : ""));
     target.WriteLine("");
@@ -157,8 +154,8 @@ void WritePrototypesToFile(TextFileWriter& target) {
     TraceFunction("WritePrototypesToFile()");
     // A name defined more than once also has its "_Copy" functions, which
     // the definitions after the first become; they are declared with it.
-    auto writeWithCopies = [&target](const std::string& head, const std::string& name,
-                                     const char* tail, int32_t definitions) {
+    auto writeWithCopies = [&target](const std::string& head, const std::string& name, const char* tail,
+                                     int32_t definitions) {
         target.WriteLine((head + name + tail).c_str());
         for (int32_t copy = 1; copy < definitions; ++copy)
             target.WriteLine((head + name + "_Copy" + std::to_string(copy) + tail).c_str());
@@ -166,8 +163,7 @@ void WritePrototypesToFile(TextFileWriter& target) {
     if (ProcedureNamesCount > 0) {
         PointerListIterator<char> names(ProcedureNames);
         while (const char* name = names.Next())
-            writeWithCopies("p_variant Proc_", CppName(name), "(int n, ...);",
-                            GetProcedureDefinitionCount(name));
+            writeWithCopies("p_variant Proc_", CppName(name), "(int n, ...);", GetProcedureDefinitionCount(name));
         target.WriteLine("");
     }
     if (SubProceduresCount > 0) {
@@ -255,6 +251,7 @@ void WriteClassStreamToFile(const SectionStream& section, TextFileWriter& target
 }
 
 void WriteSubProcTablesToFile(TextFileWriter& target) {
+    // clang-format off
     static const char* const Kinds[][2] = {
         {"create", "Create"}, {"toolbar", "Toolbar"},   {"rtf", "Rtf"},
         {"set", "Set"},       {"get", "Get"},           {"ftp", "Ftp"},
@@ -262,6 +259,7 @@ void WriteSubProcTablesToFile(TextFileWriter& target) {
         {"treeview", "Treeview"}, {"imagelist", "Imagelist"}, {"htmlwin", "Htmlwin"},
         {"trayicon", "Trayicon"},
     };
+    // clang-format on
     for (const auto& kind : Kinds) WriteSubProcTableToFile(target, kind[0], kind[1]);
 }
 

@@ -5,10 +5,8 @@
 #include "engine/cp1252.h"
 
 // "$" stands twice in the function-call set; it changes nothing.
-const char FunctionIdentifierCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#$?";
-const char CommandIdentifierCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#?.";
+const char FunctionIdentifierCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#$?";
+const char CommandIdentifierCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#?.";
 
 namespace {
 
@@ -18,9 +16,7 @@ bool SameLetter(char a, char b) {
 
 }  // namespace
 
-bool StartsWith(std::string_view text, std::string_view prefix) {
-    return text.substr(0, prefix.size()) == prefix;
-}
+bool StartsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
     for (; *prefix; ++text, ++prefix) {
@@ -47,12 +43,9 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 
 bool IsIdentifierByte(unsigned char c, NameKind kind) {
     switch (kind) {
-    case NameKind::Plain:
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    case NameKind::Function:
-        return c != 0 && std::strchr(FunctionIdentifierCharacters, c) != nullptr;
-    case NameKind::Command:
-        return c != 0 && std::strchr(CommandIdentifierCharacters, c) != nullptr;
+    case NameKind::Plain: return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    case NameKind::Function: return c != 0 && std::strchr(FunctionIdentifierCharacters, c) != nullptr;
+    case NameKind::Command: return c != 0 && std::strchr(CommandIdentifierCharacters, c) != nullptr;
     }
     return false;
 }

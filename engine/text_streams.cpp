@@ -67,9 +67,7 @@ bool TextFileWriter::Adopt(FILE* opened) {
     return file != nullptr;
 }
 
-void TextFileWriter::Write(const char* text) {
-    Write(text, text ? std::strlen(text) : 0);
-}
+void TextFileWriter::Write(const char* text) { Write(text, text ? std::strlen(text) : 0); }
 
 void TextFileWriter::Write(const char* text, size_t length) {
     if (!file) {
@@ -105,9 +103,7 @@ bool TextFileWriter::Close() {
     return !failed;
 }
 
-SectionStream::SectionStream(size_t step) : growthStep(step ? step : 1) {
-    buffer.reserve(growthStep);
-}
+SectionStream::SectionStream(size_t step) : growthStep(step ? step : 1) { buffer.reserve(growthStep); }
 
 void SectionStream::Write(const char* text) {
     if (!text) return;

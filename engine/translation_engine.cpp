@@ -42,9 +42,7 @@ struct FreeStringDeleter {
 };
 using HeapText = std::unique_ptr<char, FreeStringDeleter>;
 
-HeapText NewStatementBuffer() {
-    return HeapText(AllocateString(StatementBufferAllocation));
-}
+HeapText NewStatementBuffer() { return HeapText(AllocateString(StatementBufferAllocation)); }
 
 int32_t ProgressStep(int32_t lines, int32_t steps) {
     int32_t step = lines / steps;
@@ -71,8 +69,7 @@ bool IsIncludeMarkerLine(const char* statement) {
 // "//" comments.
 bool StaysXProfanInInlineMode(const char* statement, bool slashesToo) {
     const char* text = SkipLeadingControlChars(statement);
-    return text[0] == '\'' || StartsWithNoCase(text, "rem ") ||
-           (slashesToo && text[0] == '/' && text[1] == '/');
+    return text[0] == '\'' || StartsWithNoCase(text, "rem ") || (slashesToo && text[0] == '/' && text[1] == '/');
 }
 
 void ReportException(const StructuredException& exception) {
@@ -81,8 +78,7 @@ void ReportException(const StructuredException& exception) {
 
 std::string EchoFilePath() {
     std::string path = ProgramDirectory;
-    const bool forwardSlashes =
-        path.find('/') != std::string::npos && path.find('\\') == std::string::npos;
+    const bool forwardSlashes = path.find('/') != std::string::npos && path.find('\\') == std::string::npos;
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += forwardSlashes ? '/' : '\\';
     return path + "echo.txt";
 }
@@ -215,8 +211,8 @@ void ApplyRestoreFlags(TranslationEngine& engine) {
 // (ReadAndReplay) hands it; the loop itself is the same for both passes.
 class StatementPass {
 public:
-    StatementPass(TranslationEngine& engine, int32_t& counted, int32_t steps, int32_t firstPercent,
-                  int32_t spanPercent, bool translating)
+    StatementPass(TranslationEngine& engine, int32_t& counted, int32_t steps, int32_t firstPercent, int32_t spanPercent,
+                  bool translating)
         : engine_(engine),
           counted_(counted),
           step_(ProgressStep(engine.project->lineCount, steps)),
@@ -229,8 +225,7 @@ public:
     bool Translating() const { return translating_; }
     void CountLines(int32_t lines) {
         counted_ += lines;
-        if (counted_ % step_ == 0)
-            ShowPassProgress(counted_, engine_.project->lineCount, firstPercent_, spanPercent_);
+        if (counted_ % step_ == 0) ShowPassProgress(counted_, engine_.project->lineCount, firstPercent_, spanPercent_);
     }
     // A read that ended a physical line without a statement.
     void UncountLine() { --counted_; }
@@ -435,9 +430,8 @@ void TranslationEngine::Translate() {
     WarnOfUnclosedProcedure();
     inTranslatePass = 0;
     if (project->abortFlag) return;
-    translateTimeMs = static_cast<int32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                               std::chrono::steady_clock::now() - started)
-                                               .count());
+    translateTimeMs = static_cast<int32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count());
 
     WriteMainProcedureEnd();
     TraceMessage(" ok.\n");

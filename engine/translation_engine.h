@@ -41,9 +41,7 @@ private:
 
 // TheTranslationEngine as the layers above the driver use it: whoever
 // installs it installs a TranslationEngine.
-inline TranslationEngine* RunningTranslationEngine() {
-    return static_cast<TranslationEngine*>(TheTranslationEngine);
-}
+inline TranslationEngine* RunningTranslationEngine() { return static_cast<TranslationEngine*>(TheTranslationEngine); }
 
 // Called with every statement that a pass hands to the rewrite chain, just
 // before the chain runs and inside the same safety net (null: nothing). For

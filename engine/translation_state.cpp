@@ -56,13 +56,11 @@ uint8_t MakeAllGlobalThisRun;
 void TranslationEngineState::SetSection(uint32_t number) {
     currentSection = number;
     switch (number) {
-        case 2: currentStream = proceduresStream; break;
-        case 4: currentStream = globalsStream; break;
-        case 5: currentStream = definitionsStream; break;
-        case 6: currentStream = classesStream; break;
-        default:
-            currentStream = mainStream;
-            currentSection = 1;
+    case 2: currentStream = proceduresStream; break;
+    case 4: currentStream = globalsStream; break;
+    case 5: currentStream = definitionsStream; break;
+    case 6: currentStream = classesStream; break;
+    default: currentStream = mainStream; currentSection = 1;
     }
 }
 
@@ -118,55 +116,55 @@ void ResetTranslationState(ResetPoint point) {
     SelectStack.Reset();
     ProcedureNameStack.clear();
     switch (point) {
-        case ResetPoint::NewTranslation:
-            RestoreMainSectionFlag = 0;
-            RestoreProceduresSectionFlag = 0;
-            LoopStack.Reset();
-            CurrentWithPrefix[0] = '\0';
-            ClassNumberCounter = 0;
-            MethodNumberCounter = 0;
-            MemberNumberCounter = 1;
-            ClearDirectiveSwitches();
-            ReplaceStructCatalogue();
-            CurrentProcedureName.clear();
-            OutermostProcedureName.clear();
-            CurrentProcedureKey.clear();
-            ClosedProcedureName.clear();
-            CurrentMethodProcedure.clear();
-            ErrorProcCount = 0;
-            SubClassProcCount = 0;
-            LongestProcedureNameLength = 0;
-            ClearProcedureMaps();
-            ClearMemberNameMap();
-            break;
-        case ResetPoint::SecondPass:
-            // What pass 1 learnt about members, procedures and their
-            // parameters survives; what pass 2 counts again starts afresh.
-            RestoreMainSectionFlag = 0;
-            RestoreProceduresSectionFlag = 0;
-            OutermostProcedureMap.clear();
-            ClassNumberCounter = 0;
-            MethodNumberCounter = 0;
-            OutermostProcedureName.clear();
-            ErrorProcCount = 0;
-            SubClassProcCount = 0;
-            ReplaceStructCatalogue();
-            // Pass 2 reads the directives again from the start; a block left
-            // open at the end of the source must not turn all of pass 2 into
-            // inline C++.
-            ClearDirectiveSwitches();
-            break;
-        case ResetPoint::TranslationDone:
-            LoopStack.Reset();
-            if (MakeAllGlobalThisRun) {
-                MakeAllGlobalThisRun = 0;
-                MakeAllGlobal = 0;
-            }
-            ClearMemberNameMap();
-            ClearProcedureMaps();
-            FreeString(StructCatalogue);
-            StructCatalogue = nullptr;
-            break;
+    case ResetPoint::NewTranslation:
+        RestoreMainSectionFlag = 0;
+        RestoreProceduresSectionFlag = 0;
+        LoopStack.Reset();
+        CurrentWithPrefix[0] = '\0';
+        ClassNumberCounter = 0;
+        MethodNumberCounter = 0;
+        MemberNumberCounter = 1;
+        ClearDirectiveSwitches();
+        ReplaceStructCatalogue();
+        CurrentProcedureName.clear();
+        OutermostProcedureName.clear();
+        CurrentProcedureKey.clear();
+        ClosedProcedureName.clear();
+        CurrentMethodProcedure.clear();
+        ErrorProcCount = 0;
+        SubClassProcCount = 0;
+        LongestProcedureNameLength = 0;
+        ClearProcedureMaps();
+        ClearMemberNameMap();
+        break;
+    case ResetPoint::SecondPass:
+        // What pass 1 learnt about members, procedures and their
+        // parameters survives; what pass 2 counts again starts afresh.
+        RestoreMainSectionFlag = 0;
+        RestoreProceduresSectionFlag = 0;
+        OutermostProcedureMap.clear();
+        ClassNumberCounter = 0;
+        MethodNumberCounter = 0;
+        OutermostProcedureName.clear();
+        ErrorProcCount = 0;
+        SubClassProcCount = 0;
+        ReplaceStructCatalogue();
+        // Pass 2 reads the directives again from the start; a block left
+        // open at the end of the source must not turn all of pass 2 into
+        // inline C++.
+        ClearDirectiveSwitches();
+        break;
+    case ResetPoint::TranslationDone:
+        LoopStack.Reset();
+        if (MakeAllGlobalThisRun) {
+            MakeAllGlobalThisRun = 0;
+            MakeAllGlobal = 0;
+        }
+        ClearMemberNameMap();
+        ClearProcedureMaps();
+        FreeString(StructCatalogue);
+        StructCatalogue = nullptr;
+        break;
     }
 }
 
@@ -210,12 +208,12 @@ std::string GetProcedureHeadName(const char* head) {
     std::string result;
     for (char c : name) {
         switch (static_cast<unsigned char>(c)) {
-            case '@': break;
-            case 0xE4: result += "ae"; break;
-            case 0xF6: result += "oe"; break;
-            case 0xFC: result += "ue"; break;
-            case 0xDF: result += "ss"; break;
-            default: result += c;
+        case '@': break;
+        case 0xE4: result += "ae"; break;
+        case 0xF6: result += "oe"; break;
+        case 0xFC: result += "ue"; break;
+        case 0xDF: result += "ss"; break;
+        default: result += c;
         }
     }
     return result;

@@ -29,9 +29,9 @@ struct TranslationJob {
     char sourcePath[ProjectPathSize] = {};
     char tempPath[ProjectPathSize] = {};    // the prepared source during a build
     char targetPath[ProjectPathSize] = {};  // outputFolder + name + ".cpp"
-    int32_t lineCount = 0;      // physical lines of the prepared source
-    uint8_t abortFlag = 0;      // the running build is to stop
-    uint8_t dllTarget = 0;      // the source asked for a DLL ("$dll")
+    int32_t lineCount = 0;                  // physical lines of the prepared source
+    uint8_t abortFlag = 0;                  // the running build is to stop
+    uint8_t dllTarget = 0;                  // the source asked for a DLL ("$dll")
 };
 
 // The numbered sections of the target file (SetSection takes the number;
@@ -49,9 +49,9 @@ enum class OutputSection : uint32_t {
 // sets every field a pass reads and CleanUp releases what Initialize made.
 class TranslationEngineState {
 public:
-    int32_t translateTimeMs;  // the last complete pass 2; kept when pass 2 is aborted
-    int32_t lineCount;        // physical source lines consumed by pass 2
-    TranslationJob* project;  // null outside a translation
+    int32_t translateTimeMs;           // the last complete pass 2; kept when pass 2 is aborted
+    int32_t lineCount;                 // physical source lines consumed by pass 2
+    TranslationJob* project;           // null outside a translation
     SectionStream* mainStream;         // section 1: the main thread procedure
     SectionStream* proceduresStream;   // section 2: procedure bodies
     SectionStream* classesStream;      // section 6: structures, classes, class tables
@@ -59,14 +59,14 @@ public:
     SectionStream* definitionsStream;  // section 5: DEF constants, macros, external functions
     SectionStream* currentStream;      // receives translated statements; set by SetSection only
     uint32_t currentSection;
-    SourceStream* source;     // the prepared source
-    TextFileWriter* target;   // the target C++ file
-    TextFileWriter* echo;     // echo.txt beside the program, with -echo only
-    uint8_t inTranslatePass;  // 1 only inside pass 2's statement loop
-    uint8_t dllMode;          // the source asked for a DLL ("$dll", pass 1)
+    SourceStream* source;             // the prepared source
+    TextFileWriter* target;           // the target C++ file
+    TextFileWriter* echo;             // echo.txt beside the program, with -echo only
+    uint8_t inTranslatePass;          // 1 only inside pass 2's statement loop
+    uint8_t dllMode;                  // the source asked for a DLL ("$dll", pass 1)
     uint8_t closeAfterNextStatement;  // a CASE body is one statement
     uint8_t closePending;             // a "}" follows the current statement
-    char* pendingStatement;   // queued by a translator; taken (and freed) before the next read
+    char* pendingStatement;           // queued by a translator; taken (and freed) before the next read
     // The source could not be read or the target not be written; the user
     // has been told. The passes do nothing while it is set.
     uint8_t failed;
@@ -176,9 +176,9 @@ void ClearDirectiveSwitches();
 // ProcedureNameStack, OutermostProcedureName and OutermostProcedureMap also at
 // the end of pass 1. Kept by the nested-procedure handling of the passes.
 extern std::deque<std::string> ProcedureNameStack;  // the procedures open at the current statement
-extern std::string CurrentProcedureName;    // the innermost of them, "" outside procedures
-extern std::string OutermostProcedureName;  // the top-level procedure around the current statement
-extern std::string ClosedProcedureName;     // the top-level procedure whose "endproc" is translated
+extern std::string CurrentProcedureName;            // the innermost of them, "" outside procedures
+extern std::string OutermostProcedureName;          // the top-level procedure around the current statement
+extern std::string ClosedProcedureName;             // the top-level procedure whose "endproc" is translated
 extern std::map<std::string, std::string> EnclosingProcedureMap;  // "" for a top-level procedure
 extern std::map<std::string, std::string> OutermostProcedureMap;
 

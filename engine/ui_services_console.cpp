@@ -7,10 +7,6 @@ void ShowProgress(int32_t) {}
 
 void PumpMessages() {}
 
-void ReportTranslationWarning(const char* text) {
-    std::fprintf(stderr, "%s\n", text);
-}
+void ReportTranslationWarning(const char* text) { std::fprintf(stderr, "%s\n", text); }
 
-void ReportTranslationError(const char* text) {
-    std::fprintf(stderr, "%s\n", text);
-}
+void ReportTranslationError(const char* text) { std::fprintf(stderr, "%s\n", text); }

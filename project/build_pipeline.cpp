@@ -215,14 +215,14 @@ void Project::CheckSyntax() {
         }
     }
     if (!abortFlag && nestedProcedures) {
-        const bool yes =
-            TheCommandLineOptions.silent ||
-            ShowMessage("Der Profan²/XProfan-Code, der übersetzt werden soll, enthält verschachtelte "
-                        "Prozeduren.\n\nDa hierdurch beim Kompilieren des übersetzten Codes mit C++ unter "
-                        "Umständen Probleme\nauftreten können, wird empfohlen, in den Übersetzungsoptionen "
-                        "\"Alle Variablen global\ndeklarieren\" zu aktivieren.\n\nMöchten Sie diese Option "
-                        "für den aktuellen Übersetzungsvorgang aktivieren?",
-                        "Frage", MessageKind::Question);
+        const bool yes = TheCommandLineOptions.silent ||
+                         ShowMessage(
+                             "Der Profan²/XProfan-Code, der übersetzt werden soll, enthält verschachtelte "
+                             "Prozeduren.\n\nDa hierdurch beim Kompilieren des übersetzten Codes mit C++ unter "
+                             "Umständen Probleme\nauftreten können, wird empfohlen, in den Übersetzungsoptionen "
+                             "\"Alle Variablen global\ndeklarieren\" zu aktivieren.\n\nMöchten Sie diese Option "
+                             "für den aktuellen Übersetzungsvorgang aktivieren?",
+                             "Frage", MessageKind::Question);
         if (yes) {
             MakeAllGlobal = 1;
             MakeAllGlobalThisRun = 1;
@@ -273,8 +273,8 @@ void Project::Translate() {
     engine->GetInfo();
     engine->Translate();
     // The engine has told the user why it could not read or write.
-    const bool failed = TheTranslationEngine->failed ||
-                        (TheTranslationEngine->target && TheTranslationEngine->target->Failed());
+    const bool failed =
+        TheTranslationEngine->failed || (TheTranslationEngine->target && TheTranslationEngine->target->Failed());
     if (failed) {
         abortFlag = 1;
         writeFailed = 1;
@@ -294,8 +294,8 @@ void FinishBuild(Project* project) {
             // lines of the prepared file are not among them.
             const int32_t lines = TheTranslationEngine->lineCount;
             *log << "\nProjekt erfolgreich übersetzt!\n" << std::flush;
-            *log << "[" << lines << (lines == 1 ? " Zeile in " : " Zeilen in ")
-                 << TheTranslationEngine->translateTimeMs << " ms]\n"
+            *log << "[" << lines << (lines == 1 ? " Zeile in " : " Zeilen in ") << TheTranslationEngine->translateTimeMs
+                 << " ms]\n"
                  << std::flush;
         }
     }

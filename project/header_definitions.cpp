@@ -25,8 +25,7 @@ std::map<std::string, std::string> HeaderDefinitionMap;
 
 namespace {
 
-const char ReferenceCharacters[] =
-    "1234567890abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJKLMNOPQRSTUVWXYZ(";
+const char ReferenceCharacters[] = "1234567890abcdefghijklmnopqrstuvwxyz_ABCDEFGHIJKLMNOPQRSTUVWXYZ(";
 
 const char* SkipBlanks(const char* text) {
     while (IsBlank(static_cast<unsigned char>(*text))) ++text;
@@ -59,8 +58,7 @@ void ForEachPreparedStatement(const Project& project, const char* path, int32_t 
     int32_t physical = 0;
     int32_t result;
     // The reader adds the physical lines of each statement to the count it is given.
-    for (int32_t lines = 0; (result = ReadStatement(source, statement, &lines)) != 0 && !project.abortFlag;
-         lines = 0) {
+    for (int32_t lines = 0; (result = ReadStatement(source, statement, &lines)) != 0 && !project.abortFlag; lines = 0) {
         if (result > 0) {
             for (int32_t i = 0; i < lines; ++i) {
                 if (++physical % interval == 0) {
@@ -142,8 +140,8 @@ void Project::ReplaceHeaderDefinitions(TextFileWriter& out, const char* prepared
             return;
         }
         StringSubstitutionList literals;
-        char* work = std::strchr(statement, '"') ? SubstituteStrings(statement, &literals, true)
-                                                 : CopyString(statement, 8);
+        char* work =
+            std::strchr(statement, '"') ? SubstituteStrings(statement, &literals, true) : CopyString(statement, 8);
         std::string comment;
         if (char* quote = std::strchr(work, '\'')) {
             comment = quote;
@@ -185,7 +183,8 @@ char* Project::ResolveHeaderReference(char* line) {
             if (!abortFlag) {
                 ShowMessage(("Die Header-Definition von ~" + key +
                              " verweist auf sich selbst, direkt oder über andere Definitionen.\n"
-                             "Die Übersetzung wird abgebrochen.").c_str(),
+                             "Die Übersetzung wird abgebrochen.")
+                                .c_str(),
                             "Fehler", MessageKind::Error);
             }
             abortFlag = 1;

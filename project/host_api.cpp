@@ -80,9 +80,7 @@ bool EndsInSeparator(const char* text) {
     return length > 0 && (text[length - 1] == '\\' || text[length - 1] == '/');
 }
 
-int QVX_STDCALL HostGetProjectName(char* out) {
-    return CurrentProject ? CopyOut(out, CurrentProject->name) : 0;
-}
+int QVX_STDCALL HostGetProjectName(char* out) { return CurrentProject ? CopyOut(out, CurrentProject->name) : 0; }
 
 int QVX_STDCALL HostGetOutputFilePath(char* out) {
     if (!CurrentProject) return 0;
@@ -191,9 +189,7 @@ int QVX_STDCALL HostSetPluginData(const char* guid, const void* data, int dataOn
     return 0;
 }
 
-int QVX_STDCALL HostGetProjectTimeStamp() {
-    return CurrentProject ? static_cast<int>(CurrentProject->timeStamp) : 0;
-}
+int QVX_STDCALL HostGetProjectTimeStamp() { return CurrentProject ? static_cast<int>(CurrentProject->timeStamp) : 0; }
 
 int QVX_STDCALL HostGetAdvancedCompilerPath(char* out) { return CopyOut(out, AdvancedCompilerPaths.CompilerPath); }
 

@@ -128,8 +128,8 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
     std::string foundPath;
     FILE* file = OpenIncludeFile(fileName, foundPath);
     if (!file) {
-        ShowMessage(("Die Datei\n\n" + std::string(fileName) + "\n\nkonnte nicht gefunden werden.").c_str(),
-                    "Fehler", MessageKind::Error);
+        ShowMessage(("Die Datei\n\n" + std::string(fileName) + "\n\nkonnte nicht gefunden werden.").c_str(), "Fehler",
+                    MessageKind::Error);
         EndBusy(true, false);
         PumpMessages();
         abortFlag = 1;
@@ -145,9 +145,9 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
     }
     if (refusal) {
         std::fclose(file);
-        ShowMessage(("Die Include-Datei\n\n" + std::string(fileName) + refusal +
-                     "\nDie Übersetzung wird abgebrochen.").c_str(),
-                    "Fehler", MessageKind::Error);
+        ShowMessage(
+            ("Die Include-Datei\n\n" + std::string(fileName) + refusal + "\nDie Übersetzung wird abgebrochen.").c_str(),
+            "Fehler", MessageKind::Error);
         EndBusy(true, false);
         PumpMessages();
         abortFlag = 1;

@@ -35,20 +35,20 @@ const RuntimeLibrary RuntimeLibraries[9] = {
 namespace {
 
 const char* const BaseHeaders[] = {"pbase.h", "pstring.h", "parray.h", "pwin.h"};
-const char* const OptionalHeaders[] = {"ptext.h", "pgdi.h",  "pfile.h",   "pdb.h",     "pdde.h",
-                                       "pftp.h",  "psmtp.h", "psql.h",    "pobject.h", "pgl.h"};
+const char* const OptionalHeaders[] = {"ptext.h", "pgdi.h",  "pfile.h", "pdb.h",     "pdde.h",
+                                       "pftp.h",  "psmtp.h", "psql.h",  "pobject.h", "pgl.h"};
 const char* const BaseLibraries[] = {"plibbase.lib", "plibstr.lib", "plibwin.lib"};
+// clang-format off
 const char* const OptionalLibraries[] = {"plibtxt.lib", "plibgdi.lib",  "plibfile.lib",
                                          "plibdb.lib",  "plibdde.lib",  "plibftp.lib",
                                          "plibsmtp.lib", "plibsql.lib", "plibgl.lib"};
+// clang-format on
 
 bool EqualsNoCase(const std::string& text, const char* other) {
     return text.size() == std::strlen(other) && StartsWithNoCase(text.c_str(), other);
 }
 
-std::string ProgramFile(const char* relative) {
-    return std::string(ProgramDirectory) + "\\" + relative;
-}
+std::string ProgramFile(const char* relative) { return std::string(ProgramDirectory) + "\\" + relative; }
 
 // The start-up or clean-up calls of PrfMain.cpp, one per line, indented.
 std::string LibraryCalls(bool init, bool dll, const std::string& indent) {
@@ -83,11 +83,11 @@ std::string ProcedureCName(const DllProcedureRecord& record) {
 
 const char* LibraryFolderOf(int32_t kind) {
     switch (kind) {
-        case MSVC: return "msvc";
-        case BCC: return "bcc";
-        case DEVCPP5: return "devcpp5";
-        case TRBCC: return "trbcc";
-        default: return "devcpp4";
+    case MSVC: return "msvc";
+    case BCC: return "bcc";
+    case DEVCPP5: return "devcpp5";
+    case TRBCC: return "trbcc";
+    default: return "devcpp4";
     }
 }
 
@@ -215,8 +215,7 @@ std::string DllIncludeText(const char* projectName) {
     PointerListIterator<DllProcedureRecord> records(DllProcedures);
     while (const DllProcedureRecord* record = records.Next()) {
         const std::string name = ProcedureCName(*record);
-        text += "DEF " + name + "(" + std::to_string(record->parameterCount) + ") !\"" + projectName +
-                ".dll\",";
+        text += "DEF " + name + "(" + std::to_string(record->parameterCount) + ") !\"" + projectName + ".dll\",";
         if (record->exportName) {
             text += "\"" + std::string(record->exportName) + "\"";
         } else {

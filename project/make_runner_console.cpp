@@ -11,7 +11,6 @@ void CloseMakeConsole() {}
 void Project::RunMakeBat() {
     if (!TheLogStream) return;
     TheLogStream->Buffer()->colour = 0;
-    *TheLogStream << "make.bat wird hier nicht gestartet. Bitte rufen Sie " << outputFolder
-                  << "make.bat selbst auf.\n"
+    *TheLogStream << "make.bat wird hier nicht gestartet. Bitte rufen Sie " << outputFolder << "make.bat selbst auf.\n"
                   << std::flush;
 }

@@ -22,20 +22,22 @@ namespace {
 
 const char* SectionMarkerOf(int32_t kind) {
     switch (kind) {
-        case MSVC: return "[[_MSVC_]]";
-        case DEVCPP4: return "[[_DEVCPP4_]]";
-        case BCC:
-        case TRBCC: return "[[_BCC_]]";
-        case DEVCPP5: return "[[_DEVCPP5_]]";
-        default: return "[[_DEVCPP4_]]";
+    case MSVC: return "[[_MSVC_]]";
+    case DEVCPP4: return "[[_DEVCPP4_]]";
+    case BCC:
+    case TRBCC: return "[[_BCC_]]";
+    case DEVCPP5: return "[[_DEVCPP5_]]";
+    default: return "[[_DEVCPP4_]]";
     }
 }
 
 std::string WithSeparator(std::string path, const std::string& separator) {
     std::string result;
     for (char c : path) {
-        if (c == '/' || c == '\\') result += separator;
-        else result += c;
+        if (c == '/' || c == '\\')
+            result += separator;
+        else
+            result += c;
     }
     return result;
 }
@@ -105,9 +107,7 @@ std::string AdvancedFolder(const char* path, const std::string& separator) {
     return WithSeparator(folder, separator);
 }
 
-std::string EscapedForMake(const std::string& value) {
-    return ReplaceEvery(value, "$", "$$");
-}
+std::string EscapedForMake(const std::string& value) { return ReplaceEvery(value, "$", "$$"); }
 
 }  // namespace
 
@@ -164,7 +164,8 @@ void Project::GenerateMakefile() {
     const bool wantLibraries = advanced && AdvancedCompilerPaths.LibraryPaths && AdvancedCompilerPaths.LibraryPaths[0];
     if (!t.sectionFound || !t.started || !t.hasCommand) {
         FailOnFile((std::string("Die Makefile-Vorlage enthält keinen vollständigen Abschnitt ") +
-                    SectionMarkerOf(Compiler) + " (mit !CMDTPL<...> und [[_START_]]):").c_str(),
+                    SectionMarkerOf(Compiler) + " (mit !CMDTPL<...> und [[_START_]]):")
+                       .c_str(),
                    templatePath.c_str());
         return;
     }

@@ -136,9 +136,7 @@ int RegisterAfterTranslationCallback(PluginCallback function, int user) {
     return Append(AfterTranslationCallbacks, function, user);
 }
 
-int RegisterAfterMakeCallback(PluginCallback function, int user) {
-    return Append(AfterMakeCallbacks, function, user);
-}
+int RegisterAfterMakeCallback(PluginCallback function, int user) { return Append(AfterMakeCallbacks, function, user); }
 
 void CallAfterTranslationCallbacks() { CallAndEmpty(AfterTranslationCallbacks, RunAfterTranslation); }
 

@@ -10,9 +10,7 @@
 
 namespace {
 
-std::string PluginKeyPath(const char* guid) {
-    return std::string(SettingsRegistryKey) + "\\Plug-Ins\\" + guid;
-}
+std::string PluginKeyPath(const char* guid) { return std::string(SettingsRegistryKey) + "\\Plug-Ins\\" + guid; }
 
 template <typename Export>
 bool Bind(HMODULE module, const char* name, Export& target) {
@@ -47,8 +45,8 @@ void AddEntry(HMENU menu, UINT command, PluginRecord* record, UINT insertAt = UI
 // Reads Active (writing 0 when it cannot be read) and writes PluginName.
 void ReadActiveState(PluginRecord* record) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, PluginKeyPath(record->guid).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                        nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, PluginKeyPath(record->guid).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        &key, nullptr) != ERROR_SUCCESS) {
         return;
     }
     DWORD active = 0;
@@ -67,8 +65,8 @@ void ReadActiveState(PluginRecord* record) {
 
 void WriteActiveStateAndFree(PluginRecord* record) {
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, PluginKeyPath(record->guid).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                        &key, nullptr) == ERROR_SUCCESS) {
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, PluginKeyPath(record->guid).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS) {
         const DWORD active = record->active;
         RegSetValueExA(key, "Active", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&active), sizeof active);
         RegCloseKey(key);

@@ -23,9 +23,7 @@ bool SetField(char (&field)[N], const std::string& text) {
     return true;
 }
 
-bool EndsInSeparator(const std::string& path) {
-    return !path.empty() && (path.back() == '\\' || path.back() == '/');
-}
+bool EndsInSeparator(const std::string& path) { return !path.empty() && (path.back() == '\\' || path.back() == '/'); }
 
 // Drive paths ("C:\...") and UNC paths ("\\server\share\...") are absolute.
 bool IsAbsolutePath(const char* path) {
@@ -66,17 +64,39 @@ std::string FolderOfFullPath(const char* path) {
     return std::string(full, fileName);
 }
 
-
 }  // namespace
 
 Project::Project()
-    : name(), outputFolder(), savedSourcePath(),
-      savedOutputFolder(), savedTargetPath(), statusText(), copyToFolder(),
-      autoMake(0), screenSaver(0), changed(0), sourceRelative(0), outputRelative(0),
-      multiFileDrop(0), skipSyntaxCheck(0), skipCheckOnce(0), copyToEnabled(0),
-      projectFilePath(), baseFolder(), pluginDataCount(0), nestedProcedures(0),
-      buildRunning(0), syntaxChecked(0), timeStamp(0), buildStep(-1),
-      abortMessage(), lineHookCount(0), preprocessorCount(0), extraText(nullptr), writeFailed(0), buildSucceeded(0) {}
+    : name(),
+      outputFolder(),
+      savedSourcePath(),
+      savedOutputFolder(),
+      savedTargetPath(),
+      statusText(),
+      copyToFolder(),
+      autoMake(0),
+      screenSaver(0),
+      changed(0),
+      sourceRelative(0),
+      outputRelative(0),
+      multiFileDrop(0),
+      skipSyntaxCheck(0),
+      skipCheckOnce(0),
+      copyToEnabled(0),
+      projectFilePath(),
+      baseFolder(),
+      pluginDataCount(0),
+      nestedProcedures(0),
+      buildRunning(0),
+      syntaxChecked(0),
+      timeStamp(0),
+      buildStep(-1),
+      abortMessage(),
+      lineHookCount(0),
+      preprocessorCount(0),
+      extraText(nullptr),
+      writeFailed(0),
+      buildSucceeded(0) {}
 
 Project::~Project() {
     ReleaseData();

@@ -73,7 +73,7 @@ public:
     int32_t buildStep;
     char abortMessage[259];
     int32_t lineHookCount;
-    PointerList<void> lineHooks;      // LineHook entries, not owned
+    PointerList<void> lineHooks;  // LineHook entries, not owned
     int32_t preprocessorCount;
     PointerList<void> preprocessors;  // Preprocessor entries, not owned
     char* extraText;

@@ -86,7 +86,9 @@ int Project::WriteToFile() {
     if (tooLong) {
         // A cut path would name another file; the project stays unsaved.
         ShowMessage((std::string("Das Projekt konnte nicht gespeichert werden: der Pfad ist länger als 259 "
-                                 "Zeichen.\n\n") + tooLong).c_str(),
+                                 "Zeichen.\n\n") +
+                     tooLong)
+                        .c_str(),
                     "Fehler", MessageKind::Error);
         return 2;
     }
@@ -175,10 +177,11 @@ int Project::ReadFromBytes(const unsigned char* bytes, size_t size) {
         return 1;
     }
     if (header.majorVersion > ProjectFileMajorVersion || header.minorVersion > ProjectFileMinorVersion) {
-        ShowMessage("Die Projektdatei wurde mit einer neueren Version von Quorvantix erstellt.\nBeim erneuten "
-                    "Speichern können daher Informationen verloren gehen!\n\nEs wird empfohlen, das Projekt mit "
-                    "dieser Version unter einem neuen Dateinamen zu speichern.",
-                    "Warnung", MessageKind::Warning);
+        ShowMessage(
+            "Die Projektdatei wurde mit einer neueren Version von Quorvantix erstellt.\nBeim erneuten "
+            "Speichern können daher Informationen verloren gehen!\n\nEs wird empfohlen, das Projekt mit "
+            "dieser Version unter einem neuen Dateinamen zu speichern.",
+            "Warnung", MessageKind::Warning);
     }
     autoMake = header.autoMake ? 1 : 0;
     screenSaver = header.screenSaver ? 1 : 0;

@@ -33,9 +33,9 @@ bool CopyIfFits(const std::string& text, char* out, size_t outSize) {
 bool GetFullPath(const char* path, char* out, size_t outSize, size_t* fileName) {
     std::string full = path;
     // Drive paths count as absolute, as they do on Windows.
-    const bool absolute = !full.empty() && (full[0] == '/' || full[0] == '\\' ||
-                                            full.find(":\\") != std::string::npos ||
-                                            full.find(":/") != std::string::npos);
+    const bool absolute =
+        !full.empty() && (full[0] == '/' || full[0] == '\\' || full.find(":\\") != std::string::npos ||
+                          full.find(":/") != std::string::npos);
     if (!absolute) {
         char current[4096];
         if (!getcwd(current, sizeof current)) return false;
@@ -55,9 +55,7 @@ bool GetCurrentFolder(char* out, size_t outSize) {
     return CopyIfFits(current, out, outSize);
 }
 
-bool SetCurrentFolder(const char* folder) {
-    return chdir(NativePath(folder).c_str()) == 0;
-}
+bool SetCurrentFolder(const char* folder) { return chdir(NativePath(folder).c_str()) == 0; }
 
 bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize) {
     const char* folder = std::getenv("TMPDIR");
@@ -70,9 +68,7 @@ bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize) {
     return false;
 }
 
-bool RemoveFile(const char* path) {
-    return unlink(NativePath(path).c_str()) == 0;
-}
+bool RemoveFile(const char* path) { return unlink(NativePath(path).c_str()) == 0; }
 
 bool MoveFileReplacing(const char* from, const char* to) {
     return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
@@ -98,14 +94,8 @@ bool CopyFileReplacing(const char* from, const char* to) {
     return ok;
 }
 
-bool CreateFolder(const char* path) {
-    return mkdir(NativePath(path).c_str(), 0777) == 0;
-}
+bool CreateFolder(const char* path) { return mkdir(NativePath(path).c_str(), 0777) == 0; }
 
-FILE* OpenFile(const char* path, const char* mode) {
-    return std::fopen(NativePath(path).c_str(), mode);
-}
+FILE* OpenFile(const char* path, const char* mode) { return std::fopen(NativePath(path).c_str(), mode); }
 
-uint32_t CurrentUnixTime() {
-    return static_cast<uint32_t>(std::time(nullptr));
-}
+uint32_t CurrentUnixTime() { return static_cast<uint32_t>(std::time(nullptr)); }

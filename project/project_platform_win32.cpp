@@ -25,9 +25,7 @@ bool GetCurrentFolder(char* out, size_t outSize) {
     return true;
 }
 
-bool SetCurrentFolder(const char* folder) {
-    return SetCurrentDirectoryA(folder) != 0;
-}
+bool SetCurrentFolder(const char* folder) { return SetCurrentDirectoryA(folder) != 0; }
 
 bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize) {
     char folder[MAX_PATH + 1];
@@ -43,26 +41,16 @@ bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize) {
     return true;
 }
 
-bool RemoveFile(const char* path) {
-    return DeleteFileA(path) != 0;
-}
+bool RemoveFile(const char* path) { return DeleteFileA(path) != 0; }
 
 bool MoveFileReplacing(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
-bool CopyFileReplacing(const char* from, const char* to) {
-    return CopyFileA(from, to, FALSE) != 0;
-}
+bool CopyFileReplacing(const char* from, const char* to) { return CopyFileA(from, to, FALSE) != 0; }
 
-bool CreateFolder(const char* path) {
-    return CreateDirectoryA(path, nullptr) != 0;
-}
+bool CreateFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
 
-FILE* OpenFile(const char* path, const char* mode) {
-    return std::fopen(path, mode);
-}
+FILE* OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
 
-uint32_t CurrentUnixTime() {
-    return static_cast<uint32_t>(std::time(nullptr));
-}
+uint32_t CurrentUnixTime() { return static_cast<uint32_t>(std::time(nullptr)); }

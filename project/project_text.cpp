@@ -7,8 +7,7 @@
 
 std::string ReplaceEvery(std::string text, const std::string& token, const std::string& replacement) {
     if (token.empty()) return text;
-    for (size_t at = text.find(token); at != std::string::npos;
-         at = text.find(token, at + replacement.size())) {
+    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + replacement.size())) {
         text.replace(at, token.size(), replacement);
     }
     return text;
@@ -43,9 +42,7 @@ std::string WithoutTrailingBlanks(std::string text) {
     return text;
 }
 
-std::string CollapseBackslashPairs(std::string path) {
-    return ReplaceEvery(std::move(path), "\\\\", "\\");
-}
+std::string CollapseBackslashPairs(std::string path) { return ReplaceEvery(std::move(path), "\\\\", "\\"); }
 
 bool ParseBracedGuid(const char* text, unsigned char out[16]) {
     if (!text || text[0] == '\0') return false;
@@ -63,10 +60,14 @@ bool ParseBracedGuid(const char* text, unsigned char out[16]) {
             for (int k = 0; k < 2; ++k) {
                 char c = inner[at++];
                 value <<= 4;
-                if (c >= '0' && c <= '9') value |= c - '0';
-                else if (c >= 'a' && c <= 'f') value |= c - 'a' + 10;
-                else if (c >= 'A' && c <= 'F') value |= c - 'A' + 10;
-                else return false;
+                if (c >= '0' && c <= '9')
+                    value |= c - '0';
+                else if (c >= 'a' && c <= 'f')
+                    value |= c - 'a' + 10;
+                else if (c >= 'A' && c <= 'F')
+                    value |= c - 'A' + 10;
+                else
+                    return false;
             }
             out[byte++] = static_cast<unsigned char>(value);
         }

@@ -77,8 +77,7 @@ void CheckBlockNesting(const char* line) {
         Push(BlockWhile);
     } else if (Is(line, "repeat")) {
         Push(BlockRepeat);
-    } else if (Begins(line, "proc ") || Begins(line, "subproc ") || Is(line, "errorproc") ||
-               Is(line, "subclassproc")) {
+    } else if (Begins(line, "proc ") || Begins(line, "subproc ") || Is(line, "errorproc") || Is(line, "subclassproc")) {
         if (ProcedureDepth > 0) NestedProcedureFound = true;
         Push(BlockProcedure);
     } else if (IsOrBegins(line, "with")) {

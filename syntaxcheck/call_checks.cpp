@@ -240,8 +240,7 @@ void CheckFunctionCalls(const char* line) {
     if (!std::strchr(line, '(') || Begins(line, "class ") || Begins(line, "struct ")) return;
     bool semicolonWarned = false;
     std::vector<CallSite> sites = FindCallSites(line);
-    std::stable_sort(sites.begin(), sites.end(),
-                     [](const CallSite& a, const CallSite& b) { return a.name < b.name; });
+    std::stable_sort(sites.begin(), sites.end(), [](const CallSite& a, const CallSite& b) { return a.name < b.name; });
     for (const CallSite& site : sites) {
         const auto entry = FunctionTable.find(site.name);
         if (entry != FunctionTable.end()) CheckCallArguments(line, site, entry->second, &semicolonWarned);

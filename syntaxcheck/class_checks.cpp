@@ -23,8 +23,10 @@ bool CheckNumberLiteral(const std::string& text) {
     std::string copy = WithoutBlanks(text);
     for (char& c : copy) c = static_cast<char>(ToUpperCp1252(static_cast<unsigned char>(c)));
     if (copy.empty()) return true;
-    const char* allowed = copy[0] == '$' ? "$0123456789ABCDEFA" : copy[0] == '%' ? "%01"
-                          : copy[0] == '&' ? "&01234567" : "0123456789";
+    const char* allowed = copy[0] == '$'   ? "$0123456789ABCDEFA"
+                          : copy[0] == '%' ? "%01"
+                          : copy[0] == '&' ? "&01234567"
+                                           : "0123456789";
     return copy.find_first_not_of(allowed) == std::string::npos;
 }
 
@@ -66,8 +68,8 @@ void CheckDimClass(const char* line) {
 void CheckNewClass(const char* line) {
     const char* found = std::strstr(line, "new(");
     if (!found) return;
-    if (found != line && std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#$?.",
-                                     found[-1])) {
+    if (found != line &&
+        std::strchr("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#$?.", found[-1])) {
         return;
     }
     const std::string copy = WithoutBlanksAround(ReplacedAll(found + 4, "@", ""), ",");

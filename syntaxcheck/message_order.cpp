@@ -58,11 +58,17 @@ std::vector<size_t> SyntaxListOrder(const std::vector<const SyntaxMessage*>& row
     std::iota(order.begin(), order.end(), size_t{0});
     int (*compare)(const SyntaxMessage*, const SyntaxMessage*, int) = nullptr;
     switch (column) {
-    case 0: compare = [](const SyntaxMessage* a, const SyntaxMessage* b, int) { return CompareMessagesByKind(a, b); }; break;
-    case 1: compare = [](const SyntaxMessage* a, const SyntaxMessage* b, int) { return CompareMessagesByCode(a, b); }; break;
+    case 0:
+        compare = [](const SyntaxMessage* a, const SyntaxMessage* b, int) { return CompareMessagesByKind(a, b); };
+        break;
+    case 1:
+        compare = [](const SyntaxMessage* a, const SyntaxMessage* b, int) { return CompareMessagesByCode(a, b); };
+        break;
     case 2:
     case 4: compare = CompareMessagesByText; break;
-    case 3: compare = [](const SyntaxMessage* a, const SyntaxMessage* b, int) { return CompareMessagesByLine(a, b); }; break;
+    case 3:
+        compare = [](const SyntaxMessage* a, const SyntaxMessage* b, int) { return CompareMessagesByLine(a, b); };
+        break;
     default: return order;
     }
     const int which = column == 2 ? 1 : 2;

@@ -94,8 +94,8 @@ void CollectOldParameterDefs(const char* line) {
     if (!StartsWith(line, "def ") || !std::strchr(line, '(')) return;
     const char* rest = line + 4;
     const char* close = std::strchr(rest, ')');
-    const std::string head = WithoutBlanks(close ? std::string_view(rest, static_cast<size_t>(close - rest + 1))
-                                                 : std::string_view(rest));
+    const std::string head =
+        WithoutBlanks(close ? std::string_view(rest, static_cast<size_t>(close - rest + 1)) : std::string_view(rest));
     const size_t open = head.find('(');
     if (open == std::string::npos) return;
     const std::string name = head.substr(0, open);
@@ -103,9 +103,9 @@ void CollectOldParameterDefs(const char* line) {
     uint32_t signature = AddAllowedCount(0, count);
     static const char Pattern[] = "def[^,]*\\(.*\\)[ \t\xA0]*[!\\*].*,.*";
     const bool dllForm = MatchRegExp(line, Pattern) && !std::strstr(line, "%(") && !std::strstr(line, "&(") &&
-                         !std::strstr(line, "$(") && !std::strstr(line, "!(") &&
-                         !std::strstr(line, "intparam(") && !std::strstr(line, "longparam(") &&
-                         !std::strstr(line, "stringparam(") && !std::strstr(line, "doubleparam(");
+                         !std::strstr(line, "$(") && !std::strstr(line, "!(") && !std::strstr(line, "intparam(") &&
+                         !std::strstr(line, "longparam(") && !std::strstr(line, "stringparam(") &&
+                         !std::strstr(line, "doubleparam(");
     if (dllForm) signature |= SignatureExternal;
     FunctionTable.emplace(name, signature);
 }
@@ -155,8 +155,8 @@ void CollectGlobalDeclarations(const std::string& text) {
         const size_t first = line.find(';');
         if (line.empty() || first == std::string::npos) continue;
         const size_t second = line.find(';', first + 1);
-        const std::string name = line.substr(first + 1, second == std::string::npos ? std::string::npos
-                                                                                   : second - first - 1);
+        const std::string name =
+            line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
         const bool hasValue = second != std::string::npos;
         const std::string value = hasValue ? line.substr(second + 1) : "";
         switch (line[0]) {
@@ -170,17 +170,10 @@ void CollectGlobalDeclarations(const std::string& text) {
                 AddUserTypeName(name.c_str());
             }
             break;
-        case 'f':
-            AddPluginFunction(name, value, hasValue);
-            break;
-        case 'p':
-            AddProcedureName(name.c_str(), false);
-            break;
-        case 'v':
-            CollectDeclaredVariables(("declare " + name).c_str());
-            break;
-        default:
-            break;
+        case 'f': AddPluginFunction(name, value, hasValue); break;
+        case 'p': AddProcedureName(name.c_str(), false); break;
+        case 'v': CollectDeclaredVariables(("declare " + name).c_str()); break;
+        default: break;
         }
     }
 }
@@ -210,9 +203,8 @@ void CollectDeclaredVariables(const char* line) {
         const size_t bracket = item.find('[');
         if (bracket != std::string::npos) {
             const size_t close = item.rfind(']');
-            const std::string inside =
-                item.substr(bracket + 1, close == std::string::npos || close < bracket ? std::string::npos
-                                                                                       : close - bracket - 1);
+            const std::string inside = item.substr(
+                bracket + 1, close == std::string::npos || close < bracket ? std::string::npos : close - bracket - 1);
             int32_t count = static_cast<int32_t>(ArgumentItems(inside.c_str(), false).size());
             if (count == 0) count = 1;
             item = item.substr(0, bracket + 1);

@@ -27,6 +27,7 @@ using LineCheck = void (*)(const char* line);
 // The order matters where checks share state: CheckBlockNesting updates the
 // block stack and the depths before the later checks of the same line (and
 // IsVariableDeclared) read them.
+// clang-format off
 const LineCheck LineChecks[] = {
     CheckBracketBalance,      CheckBlockNesting,         CheckFunctionCalls,
     CheckGoto,                CheckGosub,                CheckReturn,
@@ -42,6 +43,7 @@ const LineCheck LineChecks[] = {
     CheckIndexOutsideArray,   CheckMatrixOperation,      CheckEscapeSequences,
     CheckImportFunctionNames,
 };
+// clang-format on
 
 void EnterProcedure(const std::string& name) {
     CurrentProcedureName = name;
@@ -116,12 +118,17 @@ std::string JoinUserFunctionCalls(std::string line) {
 // Brackets lose their blanks; " or ", " and " and " mod " keep theirs.
 std::string TightenBrackets(std::string line) {
     line = ReplacedAll(line, " or ", "\x01o\x01");
-    line = ReplacedAll(line, " and ", "\x01" "a\x01");
+    line = ReplacedAll(line, " and ",
+                       "\x01"
+                       "a\x01");
     line = ReplacedAll(line, " mod ", "\x01m\x01");
     line = WithoutBlanksAround(line, "[");
     line = WithoutBlanksAround(line, "]");
     line = ReplacedAll(line, "\x01o\x01", " or ");
-    line = ReplacedAll(line, "\x01" "a\x01", " and ");
+    line = ReplacedAll(line,
+                       "\x01"
+                       "a\x01",
+                       " and ");
     return ReplacedAll(line, "\x01m\x01", " mod ");
 }
 

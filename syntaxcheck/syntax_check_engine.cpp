@@ -51,7 +51,7 @@ SyntaxListSink* TheSyntaxListSink = nullptr;
 
 namespace {
 
-const char* const PredeclaredNameList[] = {"dim!", "dim$", "dim%", "dim&", "listboxitem$",
+const char* const PredeclaredNameList[] = {"dim!",  "dim$",  "dim%",  "dim&", "listboxitem$",
                                            "list!", "list$", "list%", "list&"};
 
 // The lines of a data file without their line ends (CR LF or LF); false when
@@ -160,9 +160,7 @@ uint32_t AddAllowedCount(uint32_t signature, int32_t count) {
 
 int32_t AllowedCountCount(uint32_t signature) { return static_cast<int32_t>((signature >> 4) & 15u); }
 
-int32_t AllowedCount(uint32_t signature, int32_t k) {
-    return static_cast<int32_t>((signature >> (8 + 4 * k)) & 15u);
-}
+int32_t AllowedCount(uint32_t signature, int32_t k) { return static_cast<int32_t>((signature >> (8 + 4 * k)) & 15u); }
 
 uint32_t ParseSignatureList(const char* list) {
     uint32_t signature = SignatureBuiltIn;
@@ -212,8 +210,8 @@ SyntaxCheckEngine::SyntaxCheckEngine() { WarningCollapseCodes.insert(3); }
 SyntaxCheckEngine::~SyntaxCheckEngine() { FreeMessages(); }
 
 void SyntaxCheckEngine::AddTableNote(const char* fileName, const char* consequence) {
-    const std::string text = std::string("Die Sprachtabelle ") + fileName +
-                             " fehlt oder ist nicht lesbar; " + consequence;
+    const std::string text =
+        std::string("Die Sprachtabelle ") + fileName + " fehlt oder ist nicht lesbar; " + consequence;
     InsertListRow(RowHint, "Hinweis", "---", "---", "---", text.c_str(), nullptr);
     ReportTranslationWarning(text.c_str());
 }
@@ -360,8 +358,8 @@ void RewindSource(SyntaxCheckEngine& engine) {
     engine.source.OpenText(text);
 }
 
-void SyntaxCheckEngine::AddMessage(uint8_t kind, const char* file, const char* sourceLine, int32_t first,
-                                   int32_t last, int32_t code, const char* arguments) {
+void SyntaxCheckEngine::AddMessage(uint8_t kind, const char* file, const char* sourceLine, int32_t first, int32_t last,
+                                   int32_t code, const char* arguments) {
     const char letter = kind == 0 ? 'E' : 'W';
     const std::string codeText = SyntaxCodeText(letter, code);
     for (int i = 2; i > 0; --i) {
@@ -411,13 +409,13 @@ void SyntaxCheckEngine::AddMessage(uint8_t kind, const char* file, const char* s
     PumpMessages();
 }
 
-void SyntaxCheckEngine::AddError(const char* file, const char* sourceLine, int32_t first, int32_t last,
-                                 int32_t code, const char* arguments) {
+void SyntaxCheckEngine::AddError(const char* file, const char* sourceLine, int32_t first, int32_t last, int32_t code,
+                                 const char* arguments) {
     AddMessage(0, file, sourceLine, first, last, code, arguments);
 }
 
-void SyntaxCheckEngine::AddWarning(const char* file, const char* sourceLine, int32_t first, int32_t last,
-                                   int32_t code, const char* arguments) {
+void SyntaxCheckEngine::AddWarning(const char* file, const char* sourceLine, int32_t first, int32_t last, int32_t code,
+                                   const char* arguments) {
     AddMessage(1, file, sourceLine, first, last, code, arguments);
 }
 
@@ -499,8 +497,8 @@ void ReportSyntaxError(const char* file, const char* sourceLine, int32_t first, 
     if (TheSyntaxCheckEngine) TheSyntaxCheckEngine->AddError(file, sourceLine, first, last, code, arguments);
 }
 
-void ReportSyntaxWarning(const char* file, const char* sourceLine, int32_t first, int32_t last,
-                         int32_t code, const char* arguments) {
+void ReportSyntaxWarning(const char* file, const char* sourceLine, int32_t first, int32_t last, int32_t code,
+                         const char* arguments) {
     if (TheSyntaxCheckEngine) TheSyntaxCheckEngine->AddWarning(file, sourceLine, first, last, code, arguments);
 }
 
@@ -509,11 +507,11 @@ void SetSyntaxMessageInfo(const char* info) {
 }
 
 void ReportCurrentError(int32_t code, const char* arguments) {
-    ReportSyntaxError(HasCurrentFileName ? CurrentFileName.c_str() : nullptr, CurrentLineText, FirstLine,
-                      LastLine, code, arguments);
+    ReportSyntaxError(HasCurrentFileName ? CurrentFileName.c_str() : nullptr, CurrentLineText, FirstLine, LastLine,
+                      code, arguments);
 }
 
 void ReportCurrentWarning(int32_t code, const char* arguments) {
-    ReportSyntaxWarning(HasCurrentFileName ? CurrentFileName.c_str() : nullptr, CurrentLineText, FirstLine,
-                        LastLine, code, arguments);
+    ReportSyntaxWarning(HasCurrentFileName ? CurrentFileName.c_str() : nullptr, CurrentLineText, FirstLine, LastLine,
+                        code, arguments);
 }

@@ -40,22 +40,28 @@ struct SyntaxMessage {
     std::string text;
     bool hasInfo = false;
     std::string info;
-    int32_t row = -1;      // set by the main window when it opens the details
+    int32_t row = -1;  // set by the main window when it opens the details
     int32_t lastRow = -1;
 };
 
 // The list row images: error, warning, the "no findings" row, collapsed
 // error, collapsed warning, the "skipped" row.
-enum SyntaxRowImage { RowError = 0, RowWarning = 1, RowNote = 2, RowCollapsedError = 3,
-                      RowCollapsedWarning = 4, RowHint = 5 };
+enum SyntaxRowImage {
+    RowError = 0,
+    RowWarning = 1,
+    RowNote = 2,
+    RowCollapsedError = 3,
+    RowCollapsedWarning = 4,
+    RowHint = 5
+};
 
 struct SyntaxListRow {
     int image = 0;
-    std::string word;       // column 0
-    std::string codeText;   // column 1
-    std::string fileName;   // column 2: the last path component
-    std::string linesText;  // column 3
-    std::string text;       // column 4
+    std::string word;                  // column 0
+    std::string codeText;              // column 1
+    std::string fileName;              // column 2: the last path component
+    std::string linesText;             // column 3
+    std::string text;                  // column 4
     SyntaxMessage* message = nullptr;  // null for the plain rows
 };
 
@@ -78,7 +84,7 @@ using SyntaxLineHook = int (*)(char* line);
 struct SyntaxCheckInput {
     TranslationJob* job = nullptr;  // tempPath, sourcePath, lineCount, abortFlag
     std::vector<SyntaxLineHook> lineHooks;
-    const char* extraText = nullptr;     // plug-in declaration lines, or null
+    const char* extraText = nullptr;      // plug-in declaration lines, or null
     uint8_t* nestedProcedures = nullptr;  // set when nested procedures were found
     const std::map<std::string, std::string>* headerDefinitions = nullptr;
     // Takes line; returns it when it holds no "~", else a new string.
@@ -106,17 +112,17 @@ extern std::map<std::string, uint32_t> SubFunctionTable;  // "container.sub"
 extern std::set<std::string> PredeclaredNames;
 
 // The checker's state tables; see each for who resets it.
-extern bool HasCurrentFileName;  // CurrentFileName is set (null otherwise)
+extern bool HasCurrentFileName;      // CurrentFileName is set (null otherwise)
 extern std::string CurrentFileName;  // the file of the last include marker line
 extern const char* CurrentLineText;  // the raw statement being checked
 extern int32_t FirstLine, LastLine;  // 0 by Initialize
 // CurrentProcedureName and ProcedureNameStack (translation_state.h) hold the
 // open procedures in both passes; the stack is emptied at the end of pass 1,
 // both by Initialize and CleanUp.
-extern std::vector<std::vector<std::string>> ScopeListStack;  // CleanUp
-extern bool HasCurrentScopeList;  // the top of ScopeListStack is current
+extern std::vector<std::vector<std::string>> ScopeListStack;          // CleanUp
+extern bool HasCurrentScopeList;                                      // the top of ScopeListStack is current
 extern std::map<std::string, std::set<std::string>> ProcedureLocals;  // CleanUp
-extern std::set<std::string> AnyProcedureLocals;  // every name of ProcedureLocals, for pass 2
+extern std::set<std::string> AnyProcedureLocals;                      // every name of ProcedureLocals, for pass 2
 extern std::set<std::string> GlobalVariables;
 extern std::map<std::string, std::string> ClassDefinitions;
 extern std::set<std::string> ClassMemberNames;
@@ -136,8 +142,15 @@ extern bool RuntimeImportsUsed;
 // name unknown.
 extern bool FunctionTableLoaded, CommandTableLoaded, SystemVariablesLoaded;
 
-enum BlockKind : int32_t { BlockIf = 1, BlockElse = 2, BlockWhile = 3, BlockProcedure = 6,
-                           BlockWith = 7, BlockRepeat = 8, BlockSelect = 9 };
+enum BlockKind : int32_t {
+    BlockIf = 1,
+    BlockElse = 2,
+    BlockWhile = 3,
+    BlockProcedure = 6,
+    BlockWith = 7,
+    BlockRepeat = 8,
+    BlockSelect = 9
+};
 
 class SyntaxCheckEngine {
 public:
@@ -159,8 +172,8 @@ public:
     void AddWarning(const char* file, const char* sourceLine, int32_t first, int32_t last, int32_t code,
                     const char* arguments);
     void SetMessageInfo(const char* info);
-    void InsertListRow(int image, const char* word, const char* codeText, const char* file,
-                       const char* linesText, const char* text, SyntaxMessage* message);
+    void InsertListRow(int image, const char* word, const char* codeText, const char* file, const char* linesText,
+                       const char* text, SyntaxMessage* message);
     void ClearListView();
     void FreeMessages();
     void AddSkippedNote();
@@ -178,8 +191,8 @@ public:
     const SyntaxCheckInput& Input() const { return input; }
 
 private:
-    void AddMessage(uint8_t kind, const char* file, const char* sourceLine, int32_t first, int32_t last,
-                    int32_t code, const char* arguments);
+    void AddMessage(uint8_t kind, const char* file, const char* sourceLine, int32_t first, int32_t last, int32_t code,
+                    const char* arguments);
     void LoadLanguageTables();
     void AddTableNote(const char* fileName, const char* consequence);
 
@@ -210,8 +223,8 @@ extern SyntaxCheckEngine* TheSyntaxCheckEngine;
 // "%2", ... are separated by the byte 0xFF.
 void ReportSyntaxError(const char* file, const char* sourceLine, int32_t first, int32_t last, int32_t code,
                        const char* arguments);
-void ReportSyntaxWarning(const char* file, const char* sourceLine, int32_t first, int32_t last,
-                         int32_t code, const char* arguments);
+void ReportSyntaxWarning(const char* file, const char* sourceLine, int32_t first, int32_t last, int32_t code,
+                         const char* arguments);
 void SetSyntaxMessageInfo(const char* info);
 // The same with CurrentFileName, CurrentLineText, FirstLine and LastLine.
 void ReportCurrentError(int32_t code, const char* arguments = nullptr);

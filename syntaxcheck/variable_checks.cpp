@@ -25,9 +25,7 @@ const char ConstantBytes[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 
 bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
 
-std::string Shown(const std::string& name) {
-    return !name.empty() && name.back() == '[' ? name + "]" : name;
-}
+std::string Shown(const std::string& name) { return !name.empty() && name.back() == '[' ? name + "]" : name; }
 
 // The index count of the bracket group that starts behind "[" at p.
 int32_t CountIndices(const char* p) {
@@ -99,8 +97,8 @@ void CheckVariables(const char* line) {
     for (;;) {
         const char* suffix = std::strpbrk(position, "%&$!#");
         if (!suffix) return;
-        const bool skip = suffix == position || IsOneOf(suffix[-1], "([, ") || IsOneOf(suffix[1], NameBytes) ||
-                          suffix[1] == '(';
+        const bool skip =
+            suffix == position || IsOneOf(suffix[-1], "([, ") || IsOneOf(suffix[1], NameBytes) || suffix[1] == '(';
         if (!skip) CheckOneVariable(line, suffix, position);
         position = suffix + 1;
     }

@@ -11,9 +11,7 @@
 
 namespace {
 
-void PrintUsage() {
-    std::fprintf(stderr, "Aufruf: qvx-translate [--program-dir ORDNER] QUELLDATEI ZIELDATEI\n");
-}
+void PrintUsage() { std::fprintf(stderr, "Aufruf: qvx-translate [--program-dir ORDNER] QUELLDATEI ZIELDATEI\n"); }
 
 }  // namespace
 

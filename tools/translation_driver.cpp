@@ -36,9 +36,7 @@ int32_t CountSourceLines(const char* path) {
     return lines;
 }
 
-bool SetProgramDirectory(const char* dir) {
-    return CopyPath(ProgramDirectory, sizeof ProgramDirectory, dir);
-}
+bool SetProgramDirectory(const char* dir) { return CopyPath(ProgramDirectory, sizeof ProgramDirectory, dir); }
 
 int TranslatePreparedSource(const char* sourcePath, const char* targetPath) {
     int32_t lines = CountSourceLines(sourcePath);

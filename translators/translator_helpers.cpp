@@ -13,12 +13,10 @@ char* RunDispatchTable(const char* line, const DispatchEntry* entries, size_t co
     return work.Release();
 }
 
-bool IsArgumentSeparator(char c) {
-    return c == ',' || c == ';' || c == '\n';
-}
+bool IsArgumentSeparator(char c) { return c == ',' || c == ';' || c == '\n'; }
 
-size_t CutCallArguments(const std::string& text, size_t call, size_t callLength,
-                        int32_t argumentCount, std::string_view* arguments) {
+size_t CutCallArguments(const std::string& text, size_t call, size_t callLength, int32_t argumentCount,
+                        std::string_view* arguments) {
     const char* start = text.c_str();
     size_t end = call + callLength;
     bool open = true;
@@ -37,8 +35,8 @@ size_t CutCallArguments(const std::string& text, size_t call, size_t callLength,
     return start[end] == '\0' ? end : end + 1;
 }
 
-size_t CutCallArguments(const std::string& text, size_t call, size_t callLength,
-                        int32_t argumentCount, std::vector<std::string_view>& arguments) {
+size_t CutCallArguments(const std::string& text, size_t call, size_t callLength, int32_t argumentCount,
+                        std::vector<std::string_view>& arguments) {
     if (arguments.size() < static_cast<size_t>(argumentCount)) arguments.resize(argumentCount);
     return CutCallArguments(text, call, callLength, argumentCount, arguments.data());
 }

@@ -55,10 +55,10 @@ bool IsArgumentSeparator(char c);
 // the call's ")". Once
 // the ")" or the end of the line is reached the remaining arguments are
 // empty: a call with too few arguments must not swallow the text behind it.
-size_t CutCallArguments(const std::string& text, size_t call, size_t callLength,
-                        int32_t argumentCount, std::vector<std::string_view>& arguments);
-size_t CutCallArguments(const std::string& text, size_t call, size_t callLength,
-                        int32_t argumentCount, std::string_view* arguments);
+size_t CutCallArguments(const std::string& text, size_t call, size_t callLength, int32_t argumentCount,
+                        std::vector<std::string_view>& arguments);
+size_t CutCallArguments(const std::string& text, size_t call, size_t callLength, int32_t argumentCount,
+                        std::string_view* arguments);
 
 // Whether the four bytes in front of at are "def " in any letter case: a DEF
 // line defines the name behind it rather than calling it.

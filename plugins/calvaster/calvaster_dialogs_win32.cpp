@@ -29,14 +29,11 @@ struct DialogContext {
 };
 
 // The changes dialog's boxes in the order of ChangeFlags.
-constexpr int ChangeFlagBoxes[7] = {IDC_CALVASTER_TRUE_COLOR,     IDC_CALVASTER_FLOAT_DISK,
-                                    IDC_CALVASTER_LOCAL_ARRAYS,   IDC_CALVASTER_DIRECT_STRINGS,
-                                    IDC_CALVASTER_NEW_ADDR,       IDC_CALVASTER_NEW_ESCAPES,
+constexpr int ChangeFlagBoxes[7] = {IDC_CALVASTER_TRUE_COLOR,     IDC_CALVASTER_FLOAT_DISK, IDC_CALVASTER_LOCAL_ARRAYS,
+                                    IDC_CALVASTER_DIRECT_STRINGS, IDC_CALVASTER_NEW_ADDR,   IDC_CALVASTER_NEW_ESCAPES,
                                     IDC_CALVASTER_NEW_ASSIGNMENT};
 
-DialogContext* ContextOf(HWND dialog) {
-    return reinterpret_cast<DialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
+DialogContext* ContextOf(HWND dialog) { return reinterpret_cast<DialogContext*>(GetWindowLongPtrA(dialog, DWLP_USER)); }
 
 DialogContext* TakeContext(HWND dialog, LPARAM lParam) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
@@ -95,12 +92,9 @@ INT_PTR CALLBACK CalvasterChangesDialogProc(HWND dialog, UINT message, WPARAM wP
 
 ChangeBoxState ChangeBoxOf(HWND page) {
     switch (IsDlgButtonChecked(page, IDC_CALVASTER_CHANGES_BOX)) {
-    case BST_CHECKED:
-        return ChangeBoxState::Checked;
-    case BST_INDETERMINATE:
-        return ChangeBoxState::Indeterminate;
-    default:
-        return ChangeBoxState::Unchecked;
+    case BST_CHECKED: return ChangeBoxState::Checked;
+    case BST_INDETERMINATE: return ChangeBoxState::Indeterminate;
+    default: return ChangeBoxState::Unchecked;
     }
 }
 
@@ -166,9 +160,7 @@ void StoreTranslationPage(HWND page, DialogContext* context) {
 
 INT_PTR CALLBACK CalvasterTranslationPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        InitTranslationPage(page, TakeContext(page, lParam));
-        return TRUE;
+    case WM_INITDIALOG: InitTranslationPage(page, TakeContext(page, lParam)); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDC_CALVASTER_CHANGES_BOX && HIWORD(wParam) == BN_CLICKED) {
             SetChangeBox(page, ClickedChangeBox(ChangeBoxOf(page)));
@@ -183,27 +175,24 @@ INT_PTR CALLBACK CalvasterTranslationPageProc(HWND page, UINT message, WPARAM wP
             return TRUE;
         }
         return FALSE;
-    case WM_CONTEXTMENU:
-        ShowPresetMenu(page, lParam);
-        return TRUE;
-    case StorePageMessage:
-        StoreTranslationPage(page, ContextOf(page));
-        return TRUE;
+    case WM_CONTEXTMENU: ShowPresetMenu(page, lParam); return TRUE;
+    case StorePageMessage: StoreTranslationPage(page, ContextOf(page)); return TRUE;
     case UndoPageMessage: {
         DialogContext* context = ContextOf(page);
         for (int i = 0; i < 7; ++i) context->options.Translation.*ChangeFlags[i] = context->rememberedChangeFlags[i];
         return TRUE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
 // --- Advanced dialog.
 
+// clang-format off
 constexpr int AdvancedFields[] = {IDC_CALVASTER_COMPILER_PATH,  IDC_CALVASTER_LINKER_PATH,
                                   IDC_CALVASTER_INCLUDE_PATHS,  IDC_CALVASTER_LIBRARY_PATHS,
                                   IDC_CALVASTER_BROWSE_ADV_COMPILER, IDC_CALVASTER_BROWSE_LINKER};
+// clang-format on
 
 void EnableAdvancedFields(HWND dialog) {
     const bool on = IsChecked(dialog, IDC_CALVASTER_USE_ADVANCED);
@@ -251,9 +240,7 @@ INT_PTR CALLBACK CalvasterAdvancedDialogProc(HWND dialog, UINT message, WPARAM w
     DialogContext* context = ContextOf(dialog);
     AdvancedCompilerSettings& advanced = context->advanced;
     switch (LOWORD(wParam)) {
-    case IDC_CALVASTER_USE_ADVANCED:
-        EnableAdvancedFields(dialog);
-        return TRUE;
+    case IDC_CALVASTER_USE_ADVANCED: EnableAdvancedFields(dialog); return TRUE;
     case IDC_CALVASTER_BROWSE_ADV_COMPILER:
         BrowseInto(dialog, IDC_CALVASTER_COMPILER_PATH, "Compiler-Pfad wählen...", advanced.CompilerPath,
                    sizeof advanced.CompilerPath);
@@ -266,11 +253,8 @@ INT_PTR CALLBACK CalvasterAdvancedDialogProc(HWND dialog, UINT message, WPARAM w
         StoreAdvancedDialog(dialog, context);
         EndDialog(dialog, 0);
         return TRUE;
-    case IDCANCEL:
-        EndDialog(dialog, 0);
-        return TRUE;
-    default:
-        return FALSE;
+    case IDCANCEL: EndDialog(dialog, 0); return TRUE;
+    default: return FALSE;
     }
 }
 
@@ -316,9 +300,7 @@ void StoreCompilerPage(HWND page, DialogContext* context) {
 
 INT_PTR CALLBACK CalvasterCompilerPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        InitCompilerPage(page, TakeContext(page, lParam));
-        return TRUE;
+    case WM_INITDIALOG: InitCompilerPage(page, TakeContext(page, lParam)); return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wParam)) {
         case IDC_CALVASTER_COMPILER_KIND:
@@ -334,14 +316,10 @@ INT_PTR CALLBACK CalvasterCompilerPageProc(HWND page, UINT message, WPARAM wPara
             DialogBoxParamA(PluginModule, MAKEINTRESOURCEA(IDD_CALVASTER_ADVANCED), page, CalvasterAdvancedDialogProc,
                             reinterpret_cast<LPARAM>(ContextOf(page)));
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
         }
-    case StorePageMessage:
-        StoreCompilerPage(page, ContextOf(page));
-        return TRUE;
-    default:
-        return FALSE;
+    case StorePageMessage: StoreCompilerPage(page, ContextOf(page)); return TRUE;
+    default: return FALSE;
     }
 }
 
@@ -385,9 +363,7 @@ void TellPages(DialogContext* context, UINT message) {
 
 INT_PTR CALLBACK CalvasterSettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        InitSettingsDialog(dialog, TakeContext(dialog, lParam));
-        return TRUE;
+    case WM_INITDIALOG: InitSettingsDialog(dialog, TakeContext(dialog, lParam)); return TRUE;
     case WM_NOTIFY: {
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header->idFrom == IDC_CALVASTER_TABS && header->code == TCN_SELCHANGE) {
@@ -409,10 +385,8 @@ INT_PTR CALLBACK CalvasterSettingsDialogProc(HWND dialog, UINT message, WPARAM w
             return TRUE;
         }
         return FALSE;
-    case WM_HELP:
-        return ShowPluginHelp(dialog);
-    default:
-        return FALSE;
+    case WM_HELP: return ShowPluginHelp(dialog);
+    default: return FALSE;
     }
 }
 

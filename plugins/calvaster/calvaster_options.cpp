@@ -14,7 +14,8 @@ CalvasterOptions ReadCalvasterOptions(const unsigned char block[kCalvasterBlockS
     std::memcpy(&options, block, sizeof options);
     if (IsOlderCalvasterLayout(block)) {
         // The older path read from 76 on, never past the new field's end.
-        const std::string path = FieldText(reinterpret_cast<const char*>(block + 76), sizeof options.Compiler.CompilerPath);
+        const std::string path =
+            FieldText(reinterpret_cast<const char*>(block + 76), sizeof options.Compiler.CompilerPath);
         options.Translation.UseNewEscapes = 0;
         options.Translation.UseNewPtrAssignment = 0;
         SetFieldText(options.Compiler.CompilerPath, sizeof options.Compiler.CompilerPath, path);
@@ -51,12 +52,14 @@ void WriteAdvancedPaths(const AdvancedPaths& paths, AdvancedCompilerSettings* se
     SetFieldText(settings->LibraryPaths, sizeof settings->LibraryPaths, paths.libraries);
 }
 
+// clang-format off
 int32_t TranslationOptions::* const ChangeFlags[7] = {
     &TranslationOptions::UseTrueColorOn,       &TranslationOptions::UseFloatDiskFreeSize,
     &TranslationOptions::SupportLocalArrays,   &TranslationOptions::SupportDirectStrings,
     &TranslationOptions::UseNewPtrAddresses,   &TranslationOptions::UseNewEscapes,
     &TranslationOptions::UseNewPtrAssignment,
 };
+// clang-format on
 
 ChangeBoxState ChangeBoxStateOf(const TranslationOptions& options) {
     int set = 0;
@@ -75,6 +78,7 @@ void StoreChangeFlags(ChangeBoxState state, TranslationOptions* options) {
     for (auto flag : ChangeFlags) options->*flag = state == ChangeBoxState::Checked ? 1 : 0;
 }
 
+// clang-format off
 const TranslationPreset TranslationPresets[5] = {
     {40001, "Profan\xB2 5.0", "5.0b-NT", true, true, false, ChangeBoxState::Unchecked, false, {}},
     {40002, "Profan\xB2 6.0/6.5/6.6", "6.6-NT", true, true, false, ChangeBoxState::Unchecked, false, {}},
@@ -84,6 +88,7 @@ const TranslationPreset TranslationPresets[5] = {
     {40005, "XProfan 9.0/10.0/11.0", "11.0-NT", false, false, true, ChangeBoxState::Checked, true,
      {true, true, true, true, true, true, true}},
 };
+// clang-format on
 
 const TranslationPreset* FindTranslationPreset(int command) {
     for (const TranslationPreset& preset : TranslationPresets) {
@@ -92,6 +97,7 @@ const TranslationPreset* FindTranslationPreset(int command) {
     return nullptr;
 }
 
+// clang-format off
 const CompilerEntry CompilerEntries[5] = {
     {"Microsoft\xAE Visual C++\xAE", MSVC},
     {"Borland\xAE C++ 5.5", BCC},
@@ -99,6 +105,7 @@ const CompilerEntry CompilerEntries[5] = {
     {"Dev-C++ 4 / MinGW 1.x", DEVCPP4},
     {"Dev-C++ 5 / MinGW 2.x", DEVCPP5},
 };
+// clang-format on
 
 int CompilerEntryOfKind(int kind) {
     for (int i = 0; i < 5; ++i) {

@@ -59,7 +59,7 @@ AdvancedPaths ReadAdvancedPaths(const AdvancedCompilerSettings& settings);
 void WriteAdvancedPaths(const AdvancedPaths& paths, AdvancedCompilerSettings* settings);
 
 // The seven flags of the "XProfan-Änderungen aktivieren" box, in dialog order.
-extern int32_t TranslationOptions::* const ChangeFlags[7];
+extern int32_t TranslationOptions::*const ChangeFlags[7];
 
 enum class ChangeBoxState { Unchecked, Checked, Indeterminate };
 ChangeBoxState ChangeBoxStateOf(const TranslationOptions& options);

@@ -28,8 +28,8 @@ bool HostIsRecentEnough(HostApiTable* api) {
     if (auto mainWindow = HostFunction<HostWindowGetter>(api, HostGetMainWindowSlot)) {
         owner = static_cast<HWND>(mainWindow());
     }
-    const std::string text =
-        std::string("Dieses Plug-In funktioniert erst ab Version ") + ThisPlugin.requiredHostVersion + " von Quorvantix";
+    const std::string text = std::string("Dieses Plug-In funktioniert erst ab Version ") +
+                             ThisPlugin.requiredHostVersion + " von Quorvantix";
     MessageBoxA(owner, text.c_str(), "Hinweis", MB_OK | MB_ICONWARNING);
     return false;
 }
@@ -50,8 +50,8 @@ PLUGIN_EXPORT int QVX_STDCALL GetPriority() { return ThisPlugin.priority; }
 
 PLUGIN_EXPORT int QVX_STDCALL AboutBox(void* owner) {
     const std::string title = std::string("Über ") + ThisPlugin.name + "...";
-    const std::string text = std::string(ThisPlugin.name) + "\n\n" + ThisPlugin.description + "\n\n" +
-                             ThisPlugin.aboutVersion;
+    const std::string text =
+        std::string(ThisPlugin.name) + "\n\n" + ThisPlugin.description + "\n\n" + ThisPlugin.aboutVersion;
     MessageBoxA(static_cast<HWND>(owner), text.c_str(), title.c_str(), MB_OK | MB_ICONINFORMATION);
     return 0;
 }

@@ -66,14 +66,14 @@ IconFileError ReadIconFile(const unsigned char* data, size_t size, uint16_t firs
 
 const char* IconFileErrorText(IconFileError error) {
     switch (error) {
-        case IconFileError::None: return "";
-        case IconFileError::TooShort: return "Die Icon-Datei ist zu kurz oder abgeschnitten.";
-        case IconFileError::NotAnIcon: return "Die Datei ist keine Icon-Datei.";
-        case IconFileError::NoImages: return "Die Icon-Datei enthält keine Bilder.";
-        case IconFileError::TooManyImages: return "Die Icon-Datei enthält zu viele Bilder.";
-        case IconFileError::ImageOutsideFile:
-            return "Ein Bild der Icon-Datei liegt außerhalb der Datei (falsche Größe oder Position).";
-        case IconFileError::BadImage: return "Ein Bild der Icon-Datei ist beschädigt.";
+    case IconFileError::None: return "";
+    case IconFileError::TooShort: return "Die Icon-Datei ist zu kurz oder abgeschnitten.";
+    case IconFileError::NotAnIcon: return "Die Datei ist keine Icon-Datei.";
+    case IconFileError::NoImages: return "Die Icon-Datei enthält keine Bilder.";
+    case IconFileError::TooManyImages: return "Die Icon-Datei enthält zu viele Bilder.";
+    case IconFileError::ImageOutsideFile:
+        return "Ein Bild der Icon-Datei liegt außerhalb der Datei (falsche Größe oder Position).";
+    case IconFileError::BadImage: return "Ein Bild der Icon-Datei ist beschädigt.";
     }
     return "";
 }

@@ -35,9 +35,13 @@ struct MorvellVersionStringsBlock {
 static_assert(sizeof(MorvellVersionStringsBlock) == kMorvellBlockSize, "stored settings rely on this layout");
 
 template <size_t N>
-std::string Text(const char (&field)[N]) { return FieldText(field, N); }
+std::string Text(const char (&field)[N]) {
+    return FieldText(field, N);
+}
 template <size_t N>
-void SetText(char (&field)[N], const std::string& text) { SetFieldText(field, N, text); }
+void SetText(char (&field)[N], const std::string& text) {
+    SetFieldText(field, N, text);
+}
 
 }  // namespace
 
@@ -89,12 +93,14 @@ void WriteMorvellVersionStrings(const MorvellVersionStrings& s, unsigned char bl
 
 std::vector<VersionStringPair> CollectVersionPairs(const MorvellSettings& settings,
                                                    const MorvellVersionStrings& strings) {
+    // clang-format off
     const VersionStringPair all[] = {
         {"FileVersion", settings.fileVersion},       {"ProductVersion", settings.productVersion},
         {"Comments", settings.comments},             {"ProductName", strings.productName},
         {"FileDescription", strings.fileDescription}, {"LegalCopyright", strings.legalCopyright},
         {"CompanyName", strings.companyName},
     };
+    // clang-format on
     std::vector<VersionStringPair> pairs;
     for (const VersionStringPair& pair : all) {
         if (!pair.text.empty()) pairs.push_back(pair);

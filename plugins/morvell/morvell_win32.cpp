@@ -13,6 +13,7 @@
 #include "plugins/morvell/morvell_resource.h"
 #include "plugins/morvell/resource_exchange.h"
 
+// clang-format off
 const PluginIdentity ThisPlugin = {
     "Morvell",
     "{5056A336-19C4-4867-9D40-950E5C6E4734}",
@@ -24,6 +25,7 @@ const PluginIdentity ThisPlugin = {
     "morvell.html",
     true,
 };
+// clang-format on
 
 namespace {
 
@@ -87,10 +89,12 @@ constexpr VersionField VersionFields[] = {
 
 // The seven texts in the order of VersionFields.
 std::string* VersionTexts(DialogPair* pair, int index) {
+    // clang-format off
     std::string* texts[] = {&pair->settings.fileVersion,     &pair->settings.productVersion,
                             &pair->strings.productName,      &pair->strings.fileDescription,
                             &pair->strings.legalCopyright,   &pair->strings.companyName,
                             &pair->settings.comments};
+    // clang-format on
     return texts[index];
 }
 
@@ -109,7 +113,8 @@ INT_PTR CALLBACK MorvellVersionDialogProc(HWND dialog, UINT message, WPARAM wPar
     if (message != WM_COMMAND) return FALSE;
     if (LOWORD(wParam) == IDOK) {
         DialogPair* pair = PairOf(dialog);
-        for (int i = 0; i < 7; ++i) *VersionTexts(pair, i) = ItemText(dialog, VersionFields[i].id, VersionFields[i].limit);
+        for (int i = 0; i < 7; ++i)
+            *VersionTexts(pair, i) = ItemText(dialog, VersionFields[i].id, VersionFields[i].limit);
         EndDialog(dialog, 0);
         return TRUE;
     }
@@ -130,7 +135,7 @@ void EnableFileName(HWND dialog, bool on) {
 void InitSettingsDialog(HWND dialog, DialogPair* pair) {
     SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(pair));
     const MorvellSettings& s = pair->settings;
-    const int source = s.dontChangeRes ? IDC_MORVELL_ONLY_VERSION
+    const int source = s.dontChangeRes  ? IDC_MORVELL_ONLY_VERSION
                        : s.chooseManual ? IDC_MORVELL_CHOOSE_MANUAL
                                         : IDC_MORVELL_USE_FILE;
     CheckRadioButton(dialog, IDC_MORVELL_CHOOSE_MANUAL, IDC_MORVELL_ONLY_VERSION, source);
@@ -151,9 +156,7 @@ void StoreSettingsDialog(HWND dialog) {
 
 INT_PTR OnSettingsCommand(HWND dialog, int id) {
     switch (id) {
-    case IDC_MORVELL_CHOOSE_MANUAL:
-        EnableFileName(dialog, false);
-        return TRUE;
+    case IDC_MORVELL_CHOOSE_MANUAL: EnableFileName(dialog, false); return TRUE;
     case IDC_MORVELL_ONLY_VERSION:
         EnableFileName(dialog, false);
         CheckDlgButton(dialog, IDC_MORVELL_STORE_VERSION, BST_CHECKED);
@@ -180,25 +183,17 @@ INT_PTR OnSettingsCommand(HWND dialog, int id) {
         StoreSettingsDialog(dialog);
         EndDialog(dialog, 0);
         return TRUE;
-    case IDCANCEL:
-        EndDialog(dialog, 1);
-        return TRUE;
-    default:
-        return FALSE;
+    case IDCANCEL: EndDialog(dialog, 1); return TRUE;
+    default: return FALSE;
     }
 }
 
 INT_PTR CALLBACK MorvellSettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        InitSettingsDialog(dialog, reinterpret_cast<DialogPair*>(lParam));
-        return TRUE;
-    case WM_COMMAND:
-        return OnSettingsCommand(dialog, LOWORD(wParam));
-    case WM_HELP:
-        return ShowPluginHelp(dialog);
-    default:
-        return FALSE;
+    case WM_INITDIALOG: InitSettingsDialog(dialog, reinterpret_cast<DialogPair*>(lParam)); return TRUE;
+    case WM_COMMAND: return OnSettingsCommand(dialog, LOWORD(wParam));
+    case WM_HELP: return ShowPluginHelp(dialog);
+    default: return FALSE;
     }
 }
 
@@ -294,8 +289,8 @@ int RunPluginWork(HostApiTable* api, const unsigned char* settingsBytes) {
         UpdateWindow(progress);
     }
     std::string error;
-    const ExchangeResult result = ExchangeResources(
-        MakeResourceExchange(settings, ReadMorvellVersionStrings(strings), target, source), &error);
+    const ExchangeResult result =
+        ExchangeResources(MakeResourceExchange(settings, ReadMorvellVersionStrings(strings), target, source), &error);
     Sleep(400);
     if (progress) DestroyWindow(progress);
     if (result == ExchangeResult::Failed) {

@@ -113,8 +113,7 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
 }
 
 // An icon file as RT_ICON and RT_GROUP_ICON resources, checked before use.
-bool CollectIconResources(const std::string& path, WORD language, std::vector<ResourceCopy>* out,
-                          std::string* error) {
+bool CollectIconResources(const std::string& path, WORD language, std::vector<ResourceCopy>* out, std::string* error) {
     std::string file;
     if (!ReadWholeFile(path, &file)) {
         *error = "Die Icon-Datei \"" + path + "\" kann nicht gelesen werden.";
@@ -186,20 +185,20 @@ ExchangeResult ExchangeResources(const ResourceExchange& request, std::string* e
     bool deleteExisting = false;
     if (!request.dontChangeRes) {
         switch (SourceKindOf(request.source.c_str())) {
-            case MorvellSourceKind::Program:
-                if (!CollectProgramResources(request.source, &resources, error)) return ExchangeResult::Failed;
-                deleteExisting = true;
-                break;
-            case MorvellSourceKind::Icon:
-                if (!CollectIconResources(request.source, IconLanguageOf(request.target), &resources, error)) {
-                    return ExchangeResult::Failed;
-                }
-                break;
-            case MorvellSourceKind::Other:
-                *error = "Die Quelle \"" + request.source +
-                         "\" ist weder ein Programm (*.exe, *.dll) noch eine Icon-Datei (*.ico); die Resourcen "
-                         "bleiben unverändert.";
+        case MorvellSourceKind::Program:
+            if (!CollectProgramResources(request.source, &resources, error)) return ExchangeResult::Failed;
+            deleteExisting = true;
+            break;
+        case MorvellSourceKind::Icon:
+            if (!CollectIconResources(request.source, IconLanguageOf(request.target), &resources, error)) {
                 return ExchangeResult::Failed;
+            }
+            break;
+        case MorvellSourceKind::Other:
+            *error = "Die Quelle \"" + request.source +
+                     "\" ist weder ein Programm (*.exe, *.dll) noch eine Icon-Datei (*.ico); die Resourcen "
+                     "bleiben unverändert.";
+            return ExchangeResult::Failed;
         }
     } else if (!request.storeVersionInfo) {
         return ExchangeResult::NothingToDo;
@@ -230,12 +229,12 @@ ExchangeResult ExchangeResources(const ResourceExchange& request, std::string* e
         // the one the system reads: ours takes its place too.
         for (WORD language : otherVersions) {
             if (language != kGermanLanguage) {
-                written = written && UpdateResourceA(update, RT_VERSION, MAKEINTRESOURCEA(1), language,
-                                                     version.data(), static_cast<DWORD>(version.size()));
+                written = written && UpdateResourceA(update, RT_VERSION, MAKEINTRESOURCEA(1), language, version.data(),
+                                                     static_cast<DWORD>(version.size()));
             }
         }
         written = written && UpdateResourceA(update, RT_VERSION, MAKEINTRESOURCEA(1), kGermanLanguage, version.data(),
-                                  static_cast<DWORD>(version.size()));
+                                             static_cast<DWORD>(version.size()));
     }
     if (!written) {
         EndUpdateResourceA(update, TRUE);

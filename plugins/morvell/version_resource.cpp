@@ -13,7 +13,9 @@ void PutU16(unsigned char* block, size_t offset, size_t value) {
     StoreU16(block + offset, static_cast<uint32_t>(value));
 }
 void PutU16(std::vector<unsigned char>& block, size_t offset, size_t value) { PutU16(block.data(), offset, value); }
-void PutU32(std::vector<unsigned char>& block, size_t offset, uint32_t value) { StoreU32(block.data() + offset, value); }
+void PutU32(std::vector<unsigned char>& block, size_t offset, uint32_t value) {
+    StoreU32(block.data() + offset, value);
+}
 
 // Writes text as UTF-16 with its NUL at offset; the room is zero already.
 void PutText(unsigned char* block, size_t offset, const std::string& text) {
@@ -22,8 +24,7 @@ void PutText(unsigned char* block, size_t offset, const std::string& text) {
     }
 }
 
-void PutHeader(std::vector<unsigned char>& block, size_t length, size_t valueLength, size_t type,
-               const char* key) {
+void PutHeader(std::vector<unsigned char>& block, size_t length, size_t valueLength, size_t type, const char* key) {
     PutU16(block, 0, length);
     PutU16(block, 2, valueLength);
     PutU16(block, 4, type);

@@ -38,7 +38,8 @@ extern "C" __declspec(dllexport) void CALLBACK RunPlugins(HWND, HINSTANCE, LPSTR
     char* end = nullptr;
     const unsigned long stamp = std::strtoul(commandLine, &end, 10);
     if (end == commandLine) return;
-    const Request request{RegisterWindowMessageA(RunPluginsMessageName), static_cast<LPARAM>(static_cast<DWORD>(stamp))};
+    const Request request{RegisterWindowMessageA(RunPluginsMessageName),
+                          static_cast<LPARAM>(static_cast<DWORD>(stamp))};
     if (request.message == 0) return;
     EnumWindows(SendToMainWindow, reinterpret_cast<LPARAM>(&request));
 }

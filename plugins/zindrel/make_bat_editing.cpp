@@ -24,8 +24,7 @@ ZindrelCommands ReadZindrelCommands(const unsigned char* data, size_t size) {
     return commands;
 }
 
-void WriteZindrelCommands(const std::string& before, const std::string& after,
-                          unsigned char block[kZindrelBlockSize]) {
+void WriteZindrelCommands(const std::string& before, const std::string& after, unsigned char block[kZindrelBlockSize]) {
     std::memset(block, 0, kZindrelBlockSize);
     std::string all = before + kPartSeparator + after;
     if (all.size() > kZindrelBlockSize - 1) all.resize(kZindrelBlockSize - 1);
@@ -62,9 +61,7 @@ int RemainingCharacters(int beforeLength, int afterLength) {
     return remaining < 0 ? 0 : remaining;
 }
 
-std::string RemainingCharactersText(int remaining) {
-    return "Verbleibende Zeichen: " + std::to_string(remaining);
-}
+std::string RemainingCharactersText(int remaining) { return "Verbleibende Zeichen: " + std::to_string(remaining); }
 
 std::string BuildRunPluginsText(const std::string& programDirectory, bool hostKnowsUtilDat, long long timeStamp) {
     return "@ echo.\n@ echo Starte aktivierte Plug-Ins...\n@ rundll32.exe \"" + programDirectory +
@@ -90,8 +87,10 @@ namespace {
 // run-plugins text brings its own "\n"s.
 void AppendLine(std::string& out, const std::string& line) {
     for (char c : line) {
-        if (c == '\n') out += "\r\n";
-        else out += c;
+        if (c == '\n')
+            out += "\r\n";
+        else
+            out += c;
     }
     out += "\r\n";
 }
@@ -101,7 +100,8 @@ void AppendLine(std::string& out, const std::string& line) {
 std::string ExtendMakeBat(const ZindrelCommands& commands, const std::string& oldContents,
                           const ZindrelPlaceholders& values) {
     std::string out;
-    for (const std::string& line : CommandLines(commands.before)) AppendLine(out, ReplacePlaceholders(line, values, false));
+    for (const std::string& line : CommandLines(commands.before))
+        AppendLine(out, ReplacePlaceholders(line, values, false));
     out += oldContents;
     const std::vector<std::string> afterLines = CommandLines(commands.after);
     if (!afterLines.empty() && !oldContents.empty() && oldContents.back() != '\n') out += "\r\n";

@@ -24,8 +24,7 @@ struct ZindrelCommands {
 ZindrelCommands ReadZindrelCommands(const unsigned char* data, size_t size);
 // The block cleared and before + 0xFF + after written into it, cut at 511
 // characters.
-void WriteZindrelCommands(const std::string& before, const std::string& after,
-                          unsigned char block[kZindrelBlockSize]);
+void WriteZindrelCommands(const std::string& before, const std::string& after, unsigned char block[kZindrelBlockSize]);
 
 // The non-empty lines of a part split at "\n".
 std::vector<std::string> CommandLines(const std::string& part);

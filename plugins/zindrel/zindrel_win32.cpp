@@ -11,6 +11,7 @@
 #include "plugins/zindrel/make_bat_file.h"
 #include "plugins/zindrel/zindrel_resource.h"
 
+// clang-format off
 const PluginIdentity ThisPlugin = {
     "Zindrel",
     "{421A98A2-A185-4292-B551-A1161020F697}",
@@ -22,6 +23,7 @@ const PluginIdentity ThisPlugin = {
     "zindrel.html",
     true,
 };
+// clang-format on
 
 namespace {
 
@@ -96,9 +98,7 @@ INT_PTR OnCommand(HWND dialog, int id, int code) {
         StoreSettings(dialog);
         EndDialog(dialog, 0);
         return TRUE;
-    case IDCANCEL:
-        EndDialog(dialog, 1);
-        return TRUE;
+    case IDCANCEL: EndDialog(dialog, 1); return TRUE;
     case IDC_ZINDREL_PLACEHOLDERS:
         MessageBoxA(dialog, ZindrelPlaceholderHelpText, "Ersatzstrings", MB_OK | MB_ICONINFORMATION);
         return TRUE;
@@ -107,22 +107,16 @@ INT_PTR OnCommand(HWND dialog, int id, int code) {
         if (code == EN_CHANGE) ShowRemaining(dialog);
         if (code == EN_SETFOCUS) LimitEdit(dialog, id);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
 INT_PTR CALLBACK ZindrelSettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG:
-        InitSettingsDialog(dialog, reinterpret_cast<const unsigned char*>(lParam));
-        return TRUE;
-    case WM_COMMAND:
-        return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
-    case WM_HELP:
-        return ShowPluginHelp(dialog);
-    default:
-        return FALSE;
+    case WM_INITDIALOG: InitSettingsDialog(dialog, reinterpret_cast<const unsigned char*>(lParam)); return TRUE;
+    case WM_COMMAND: return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam));
+    case WM_HELP: return ShowPluginHelp(dialog);
+    default: return FALSE;
     }
 }
 
@@ -184,8 +178,7 @@ int RunPluginWork(HostApiTable* api, const unsigned char* settings) {
     Sleep(500);
     if (progress) DestroyWindow(progress);
     switch (result) {
-    case MakeBatResult::Extended:
-        return 0;
+    case MakeBatResult::Extended: return 0;
     case MakeBatResult::Unreadable:
         TellUser(api, "make.bat konnte nicht gelesen werden und bleibt unverändert.");
         return 1;

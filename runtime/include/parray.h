@@ -30,8 +30,7 @@ void AssignArray(p_array target, int targetType, const p_string& value);
 
 // "a[] = f(&index)": every element gets the expression, with i the index
 #define ArrayLoop(array, type, expression) \
-    for (long i = 0, qrvtx_size = (array)->Size(); i < qrvtx_size; ++i) \
-        (*(type*)(array)->elem_set(i)) = (expression)
+    for (long i = 0, qrvtx_size = (array)->Size(); i < qrvtx_size; ++i) (*(type*)(array)->elem_set(i)) = (expression)
 
 // Arrays as procedure parameters and locals saved around a procedure
 p_array ArrayParam(int position);
@@ -141,8 +140,7 @@ void ResizeArray(p_array array, long size);
 // element's C++ type); the operations work element by element, with an
 // array of the same size or with one value
 #define ArrayLoopConst(array, type, value) \
-    for (long i = 0, qrvtx_size = (array)->Size(); i < qrvtx_size; ++i) \
-        (*(type*)(array)->elem_set(i)) = (value)
+    for (long i = 0, qrvtx_size = (array)->Size(); i < qrvtx_size; ++i) (*(type*)(array)->elem_set(i)) = (value)
 enum p_matrix_operation { Add, Subtract, Multiply, Divide };
 void MatrixOperation(p_array target, int targetType, p_matrix_operation operation, p_array source);
 void MatrixOperation(p_array target, int targetType, p_matrix_operation operation, const p_variant& value);

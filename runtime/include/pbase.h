@@ -102,18 +102,30 @@ p_variant p_Calculate(p_variant_operator op, const p_variant& left, const p_vari
 bool p_Compare(p_variant_relation relation, const p_variant& left, const p_variant& right);
 p_variant p_Negate(const p_variant& value);
 template <class V, QRVTX_IF_VARIANT(V)>
-inline p_variant operator-(const V& value) { return p_Negate(value); }
-#define QRVTX_VARIANT_OPERATOR(symbol, op) \
-    template <class V, QRVTX_IF_VARIANT(V)> \
-    inline p_variant operator symbol(const V& l, const V& r) { return p_Calculate(op, l, r); } \
+inline p_variant operator-(const V& value) {
+    return p_Negate(value);
+}
+#define QRVTX_VARIANT_OPERATOR(symbol, op)                               \
+    template <class V, QRVTX_IF_VARIANT(V)>                              \
+    inline p_variant operator symbol(const V& l, const V& r) {           \
+        return p_Calculate(op, l, r);                                    \
+    }                                                                    \
     template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)> \
-    inline p_variant operator symbol(const V& l, T r) { return p_Calculate(op, l, p_variant(r)); } \
+    inline p_variant operator symbol(const V& l, T r) {                  \
+        return p_Calculate(op, l, p_variant(r));                         \
+    }                                                                    \
     template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)> \
-    inline p_variant operator symbol(T l, const V& r) { return p_Calculate(op, p_variant(l), r); } \
-    template <class V, QRVTX_IF_VARIANT(V)> \
-    inline p_variant operator symbol(const V& l, const p_ptr& r) { return p_Calculate(op, l, p_variant(r)); } \
-    template <class V, QRVTX_IF_VARIANT(V)> \
-    inline p_variant operator symbol(const p_ptr& l, const V& r) { return p_Calculate(op, p_variant(l), r); }
+    inline p_variant operator symbol(T l, const V& r) {                  \
+        return p_Calculate(op, p_variant(l), r);                         \
+    }                                                                    \
+    template <class V, QRVTX_IF_VARIANT(V)>                              \
+    inline p_variant operator symbol(const V& l, const p_ptr& r) {       \
+        return p_Calculate(op, l, p_variant(r));                         \
+    }                                                                    \
+    template <class V, QRVTX_IF_VARIANT(V)>                              \
+    inline p_variant operator symbol(const p_ptr& l, const V& r) {       \
+        return p_Calculate(op, p_variant(l), r);                         \
+    }
 QRVTX_VARIANT_OPERATOR(+, QRVTX_ADD)
 QRVTX_VARIANT_OPERATOR(-, QRVTX_SUB)
 QRVTX_VARIANT_OPERATOR(*, QRVTX_MUL)
@@ -122,17 +134,27 @@ QRVTX_VARIANT_OPERATOR(%, QRVTX_MOD)
 QRVTX_VARIANT_OPERATOR(&, QRVTX_AND)
 QRVTX_VARIANT_OPERATOR(|, QRVTX_OR)
 QRVTX_VARIANT_OPERATOR(^, QRVTX_XOR)
-#define QRVTX_VARIANT_RELATION(symbol, relation) \
-    template <class V, QRVTX_IF_VARIANT(V)> \
-    inline bool operator symbol(const V& l, const V& r) { return p_Compare(relation, l, r); } \
+#define QRVTX_VARIANT_RELATION(symbol, relation)                         \
+    template <class V, QRVTX_IF_VARIANT(V)>                              \
+    inline bool operator symbol(const V& l, const V& r) {                \
+        return p_Compare(relation, l, r);                                \
+    }                                                                    \
     template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)> \
-    inline bool operator symbol(const V& l, T r) { return p_Compare(relation, l, p_variant(r)); } \
+    inline bool operator symbol(const V& l, T r) {                       \
+        return p_Compare(relation, l, p_variant(r));                     \
+    }                                                                    \
     template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)> \
-    inline bool operator symbol(T l, const V& r) { return p_Compare(relation, p_variant(l), r); } \
-    template <class V, QRVTX_IF_VARIANT(V)> \
-    inline bool operator symbol(const V& l, const p_string& r) { return p_Compare(relation, l, p_variant(r)); } \
-    template <class V, QRVTX_IF_VARIANT(V)> \
-    inline bool operator symbol(const p_string& l, const V& r) { return p_Compare(relation, p_variant(l), r); }
+    inline bool operator symbol(T l, const V& r) {                       \
+        return p_Compare(relation, p_variant(l), r);                     \
+    }                                                                    \
+    template <class V, QRVTX_IF_VARIANT(V)>                              \
+    inline bool operator symbol(const V& l, const p_string& r) {         \
+        return p_Compare(relation, l, p_variant(r));                     \
+    }                                                                    \
+    template <class V, QRVTX_IF_VARIANT(V)>                              \
+    inline bool operator symbol(const p_string& l, const V& r) {         \
+        return p_Compare(relation, p_variant(l), r);                     \
+    }
 QRVTX_VARIANT_RELATION(==, QRVTX_EQ)
 QRVTX_VARIANT_RELATION(!=, QRVTX_NE)
 QRVTX_VARIANT_RELATION(<, QRVTX_LT)
@@ -141,9 +163,13 @@ QRVTX_VARIANT_RELATION(<=, QRVTX_LE)
 QRVTX_VARIANT_RELATION(>=, QRVTX_GE)
 // A string and a procedure value join as strings
 template <class V, QRVTX_IF_VARIANT(V)>
-inline p_string operator+(const p_string& l, const V& r) { return l + p_string(r); }
+inline p_string operator+(const p_string& l, const V& r) {
+    return l + p_string(r);
+}
 template <class V, QRVTX_IF_VARIANT(V)>
-inline p_string operator+(const V& l, const p_string& r) { return p_string(l) + r; }
+inline p_string operator+(const V& l, const p_string& r) {
+    return p_string(l) + r;
+}
 
 // Conversions written by the translators: _S string, _SZ string of a
 // literal holding NUL bytes, _L long, _D double, _V procedure value
@@ -218,9 +244,9 @@ extern p_param_stack g_MainParamStack;
 // Procedure entry and exit. BuildStack() must read the variable arguments of
 // the procedure it stands in, so it is a macro over that procedure's "n".
 void p_BuildStack(int n, va_list arguments);
-#define BuildStack() \
-    va_list qrvtx_arguments; \
-    va_start(qrvtx_arguments, n); \
+#define BuildStack()                  \
+    va_list qrvtx_arguments;          \
+    va_start(qrvtx_arguments, n);     \
     p_BuildStack(n, qrvtx_arguments); \
     va_end(qrvtx_arguments)
 void RestoreStack();
@@ -417,6 +443,5 @@ void NumWidth(long width);
 // in a DLL made from the program
 void pbase_InitLib(bool dll = false);
 void pbase_CleanUp(bool dll = false);
-
 
 #endif

@@ -92,8 +92,7 @@ void ReadText(const p_string& file, long list);
 void MkDir(const p_string& directory);
 void ChDir(const p_string& directory);
 void RmDir(const p_string& directory);
-void WriteIni(const p_string& file, const p_string& section, const p_string& key,
-              const p_string& value);
+void WriteIni(const p_string& file, const p_string& section, const p_string& key, const p_string& value);
 void Copy(const p_string& from, const p_string& to);
 
 #endif

@@ -52,10 +52,10 @@ void Chord_prf(long x1, long y1, long x2, long y2, long x3, long y3, long x4, lo
 // Pictures: icons, bitmaps from files, resources or handles, and metafiles
 void DrawIcon_prf(const p_variant& icon, const p_variant& a, const p_variant& b, long c = 0);
 void MLoadBmp(const p_string& file);
-void DrawPic(const p_variant& picture, const p_variant& a, const p_variant& b, const p_variant& c,
-             long mode = 0, long extra = 0);
-void DrawSizedPic(const p_variant& picture, const p_variant& a, const p_variant& b, long c, long d,
-                  long e, long mode = 0);
+void DrawPic(const p_variant& picture, const p_variant& a, const p_variant& b, const p_variant& c, long mode = 0,
+             long extra = 0);
+void DrawSizedPic(const p_variant& picture, const p_variant& a, const p_variant& b, long c, long d, long e,
+                  long mode = 0);
 void WinCopy(long window);
 void SaveBmp(const p_string& file, long x1, long y1, long x2, long y2);
 void SaveBmpToClip(long x1, long y1, long x2, long y2);
@@ -66,10 +66,8 @@ void MCopyBmp(long x1, long y1, long x2, long y2, long x3, long y3, long mode, l
 void CopySizedBmp(long x1, long y1, long x2, long y2, long x3, long y3, long x4, long y4, long mode);
 void MCopySizedBmp(long x1, long y1, long x2, long y2, long x3, long y3, long x4, long y4, long mode);
 void CopyBmpToMem(long x1, long y1, long x2, long y2, long memory, long mode);
-void CopyPic(long picture, long x1, long y1, long x2, long y2, long x3, long y3, long mode,
-             long extra = 0);
-void CopySizedPic(long picture, long x1, long y1, long x2, long y2, long x3, long y3, long x4,
-                  long y4, long mode);
+void CopyPic(long picture, long x1, long y1, long x2, long y2, long x3, long y3, long mode, long extra = 0);
+void CopySizedPic(long picture, long x1, long y1, long x2, long y2, long x3, long y3, long x4, long y4, long mode);
 void SavePic(const p_string& file, long picture, long mode = 0);
 void PlayMetaFile_prf(const p_string& file, long x, long y, long width, long height);
 

@@ -26,10 +26,10 @@ public:
         return *this;
     }
     p_member& operator=(const p_member& other) { return *this = (T)other; }
-    p_member& operator+=(T value) { return *this = (T)*this + value; }
-    p_member& operator-=(T value) { return *this = (T)*this - value; }
-    p_member& operator*=(T value) { return *this = (T)*this * value; }
-    p_member& operator/=(T value) { return *this = (T)*this / value; }
+    p_member& operator+=(T value) { return *this = (T) * this + value; }
+    p_member& operator-=(T value) { return *this = (T) * this - value; }
+    p_member& operator*=(T value) { return *this = (T) * this * value; }
+    p_member& operator/=(T value) { return *this = (T) * this / value; }
     p_member& operator++() { return *this += 1; }
     p_member& operator--() { return *this -= 1; }
     // The address of the member's bytes, as addr() of a member reads it
@@ -89,8 +89,7 @@ int p_MethodNumber(int method);
 // CallMethod(object, method, n, arguments...): the method table is the
 // one the generated file defines, g_Methods[method][class]
 p_variant p_CallMethod(const p_ptr* methods, int classCount, const p_ptr& object, int method, int n, ...);
-#define CallMethod(...) \
-    p_CallMethod(&g_Methods[0][0], (int)(sizeof(g_Methods[0]) / sizeof(p_ptr)), __VA_ARGS__)
+#define CallMethod(...) p_CallMethod(&g_Methods[0][0], (int)(sizeof(g_Methods[0]) / sizeof(p_ptr)), __VA_ARGS__)
 #define _M(method) p_MethodNumber(method)
 
 // The constructors the generated class tables list, by class number

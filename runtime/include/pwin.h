@@ -220,8 +220,8 @@ int Between(double value, double low, double high);
 // Creating windows and controls: the handle of the new window, 0 when it
 // could not be made. A control takes its parent, text and rectangle; extra
 // is the style or tooltip some forms add.
-long Control(const p_string& windowClass, const p_string& text, long style, long x, long y,
-             long width, long height, long parent, long id, long instance, long exStyle = 0);
+long Control(const p_string& windowClass, const p_string& text, long style, long x, long y, long width, long height,
+             long parent, long id, long instance, long exStyle = 0);
 long CreateButton(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
 long CreateDefButton(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
 long CreateRadioButton(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
@@ -236,7 +236,8 @@ long CreateText(long parent, const p_string& text, long x, long y, long width, l
 long CreateHScroll(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
 long CreateVScroll(long parent, const p_string& text, long x, long y, long width, long height, long extra = 0);
 long CreateDialog_prf(long parent, const p_string& title, long x, long y, long width, long height, long extra = 0);
-long CreateExtDialog(long parent, const p_string& title, long style, long x, long y, long width, long height, long exStyle = 0);
+long CreateExtDialog(long parent, const p_string& title, long style, long x, long y, long width, long height,
+                     long exStyle = 0);
 long CreateWindow_prf(long parent, const p_string& title, long x, long y, long width, long height, long extra = 0);
 // An icon (its handle) shown as a static control
 long CreateIconStatic(long parent, long icon, long x, long y, long width = 0, long height = 0);

@@ -29,9 +29,7 @@ struct ArrayStorage : p_array_data {
     p_variant initial;
 };
 
-ArrayStorage* Storage(p_array_data* array) {
-    return static_cast<ArrayStorage*>(array);
-}
+ArrayStorage* Storage(p_array_data* array) { return static_cast<ArrayStorage*>(array); }
 
 long Count(const ArrayStorage* a) {
     switch (a->kind) {
@@ -95,8 +93,11 @@ void* Read(p_array_data* array, int count, const long* index) {
         static thread_local ArrayStorage spare;
         spare.kind = a->kind;
         spare.initial = a->initial;
-        spare.ints.clear(); spare.longs.clear(); spare.floats.clear();
-        spare.strings.clear(); spare.pointers.clear();
+        spare.ints.clear();
+        spare.longs.clear();
+        spare.floats.clear();
+        spare.strings.clear();
+        spare.pointers.clear();
         Resize(&spare, 1);
         return At(&spare, 0);
     }
@@ -146,17 +147,33 @@ p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3
 }  // namespace
 
 void* p_array_data::elem(long i) { return Read(this, 1, &i); }
-void* p_array_data::elem(long i, long j) { long x[] = {i, j}; return Read(this, 2, x); }
-void* p_array_data::elem(long i, long j, long k) { long x[] = {i, j, k}; return Read(this, 3, x); }
-void* p_array_data::elem(long i, long j, long k, long l) { long x[] = {i, j, k, l}; return Read(this, 4, x); }
-void* p_array_data::elem_set(long i) { return Write(this, 1, &i); }
-void* p_array_data::elem_set(long i, long j) { long x[] = {i, j}; return Write(this, 2, x); }
-void* p_array_data::elem_set(long i, long j, long k) { long x[] = {i, j, k}; return Write(this, 3, x); }
-void* p_array_data::elem_set(long i, long j, long k, long l) { long x[] = {i, j, k, l}; return Write(this, 4, x); }
-
-long p_array_data::Size() const {
-    return Count(static_cast<const ArrayStorage*>(this));
+void* p_array_data::elem(long i, long j) {
+    long x[] = {i, j};
+    return Read(this, 2, x);
 }
+void* p_array_data::elem(long i, long j, long k) {
+    long x[] = {i, j, k};
+    return Read(this, 3, x);
+}
+void* p_array_data::elem(long i, long j, long k, long l) {
+    long x[] = {i, j, k, l};
+    return Read(this, 4, x);
+}
+void* p_array_data::elem_set(long i) { return Write(this, 1, &i); }
+void* p_array_data::elem_set(long i, long j) {
+    long x[] = {i, j};
+    return Write(this, 2, x);
+}
+void* p_array_data::elem_set(long i, long j, long k) {
+    long x[] = {i, j, k};
+    return Write(this, 3, x);
+}
+void* p_array_data::elem_set(long i, long j, long k, long l) {
+    long x[] = {i, j, k, l};
+    return Write(this, 4, x);
+}
+
+long p_array_data::Size() const { return Count(static_cast<const ArrayStorage*>(this)); }
 
 // SIZEOF of a whole array: the bytes of its elements, 8 for a float and 4
 // for any other (a string or memory element is a pointer)
@@ -177,11 +194,21 @@ void ResizeArray(p_array array, long size) {
     a->extent[0] = size;
 }
 
-p_array IntArray(long value, long d1, long d2, long d3, long d4) { return Make(KIND_INT, p_variant(value), d1, d2, d3, d4); }
-p_array LongArray(long value, long d1, long d2, long d3, long d4) { return Make(KIND_LONG, p_variant(value), d1, d2, d3, d4); }
-p_array FloatArray(double value, long d1, long d2, long d3, long d4) { return Make(KIND_FLOAT, p_variant(value), d1, d2, d3, d4); }
-p_array StringArray(const p_string& value, long d1, long d2, long d3, long d4) { return Make(KIND_STRING, p_variant(value), d1, d2, d3, d4); }
-p_array PointerArray(long value, long d1, long d2, long d3, long d4) { return Make(KIND_POINTER, p_variant(value), d1, d2, d3, d4); }
+p_array IntArray(long value, long d1, long d2, long d3, long d4) {
+    return Make(KIND_INT, p_variant(value), d1, d2, d3, d4);
+}
+p_array LongArray(long value, long d1, long d2, long d3, long d4) {
+    return Make(KIND_LONG, p_variant(value), d1, d2, d3, d4);
+}
+p_array FloatArray(double value, long d1, long d2, long d3, long d4) {
+    return Make(KIND_FLOAT, p_variant(value), d1, d2, d3, d4);
+}
+p_array StringArray(const p_string& value, long d1, long d2, long d3, long d4) {
+    return Make(KIND_STRING, p_variant(value), d1, d2, d3, d4);
+}
+p_array PointerArray(long value, long d1, long d2, long d3, long d4) {
+    return Make(KIND_POINTER, p_variant(value), d1, d2, d3, d4);
+}
 p_array DynamicIntArray(long value) { return IntArray(value); }
 p_array DynamicLongArray(long value) { return LongArray(value); }
 p_array DynamicFloatArray(double value) { return FloatArray(value); }
@@ -191,8 +218,12 @@ p_array DynamicStringArray(const p_string& value) { return StringArray(value); }
 p_array LocalIntArray(long value, long d1, long d2, long d3, long d4) { return IntArray(value, d1, d2, d3, d4); }
 p_array LocalLongArray(long value, long d1, long d2, long d3, long d4) { return LongArray(value, d1, d2, d3, d4); }
 p_array LocalFloatArray(double value, long d1, long d2, long d3, long d4) { return FloatArray(value, d1, d2, d3, d4); }
-p_array LocalStringArray(const p_string& value, long d1, long d2, long d3, long d4) { return StringArray(value, d1, d2, d3, d4); }
-p_array LocalPointerArray(long value, long d1, long d2, long d3, long d4) { return PointerArray(value, d1, d2, d3, d4); }
+p_array LocalStringArray(const p_string& value, long d1, long d2, long d3, long d4) {
+    return StringArray(value, d1, d2, d3, d4);
+}
+p_array LocalPointerArray(long value, long d1, long d2, long d3, long d4) {
+    return PointerArray(value, d1, d2, d3, d4);
+}
 p_array LocalDynamicIntArray(long value) { return IntArray(value); }
 p_array LocalDynamicLongArray(long value) { return LongArray(value); }
 p_array LocalDynamicFloatArray(double value) { return FloatArray(value); }

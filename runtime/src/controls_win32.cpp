@@ -58,8 +58,8 @@ struct Creation {
 void Create(void* data) {
     Creation& c = *(Creation*)data;
     p_RegisterDialogClass(kDialogClass, DialogProc);
-    c.made = CreateWindowExA(c.exStyle, c.windowClass, c.text, c.style, c.x, c.y, c.width, c.height, c.parent,
-                             c.id, GetModuleHandleA(NULL), NULL);
+    c.made = CreateWindowExA(c.exStyle, c.windowClass, c.text, c.style, c.x, c.y, c.width, c.height, c.parent, c.id,
+                             GetModuleHandleA(NULL), NULL);
     if (c.made) {
         HFONT font = s_hDialogFont ? s_hDialogFont : (HFONT)GetStockObject(DEFAULT_GUI_FONT);
         SendMessageA(c.made, WM_SETFONT, (WPARAM)font, TRUE);
@@ -68,8 +68,8 @@ void Create(void* data) {
 
 HWND Make(DWORD exStyle, const char* windowClass, const p_string& text, DWORD style, long x, long y, long width,
           long height, long parent, HMENU id) {
-    Creation c = {exStyle, windowClass, text.Text(), style, (int)x, (int)y, (int)width, (int)height,
-                  Handle(parent), id, NULL};
+    Creation c = {exStyle,    windowClass, text.Text(),    style, (int)x, (int)y,
+                  (int)width, (int)height, Handle(parent), id,    NULL};
     p_OnWindowThread(Create, &c);
     return c.made;
 }
@@ -90,18 +90,18 @@ const ControlKind kListBox = {"LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_BORDER | W
 const ControlKind kSortedListBox = {"LISTBOX", LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 0};
 const ControlKind kChoiceBox = {"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
 const ControlKind kEdit = {"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
-const ControlKind kMultiEdit = {"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+const ControlKind kMultiEdit = {"EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP,
+                                WS_EX_CLIENTEDGE};
 const ControlKind kText = {"STATIC", SS_LEFT, 0};
 const ControlKind kHScroll = {"SCROLLBAR", SBS_HORZ, 0};
 const ControlKind kVScroll = {"SCROLLBAR", SBS_VERT, 0};
 
 // A child control with an id of its own; the parent 0 is the main window
-long MakeControl(const ControlKind& kind, const p_string& text, long x, long y, long width, long height,
-                 long parent) {
+long MakeControl(const ControlKind& kind, const p_string& text, long x, long y, long width, long height, long parent) {
     if (!parent) parent = Number(g_hMainWindow);
     HMENU id = (HMENU)(LONG_PTR)InterlockedIncrement((LONG*)&s_nNextId);
-    return Number(Make(kind.exStyle, kind.windowClass, text, kind.style | WS_CHILD | WS_VISIBLE, x, y, width,
-                       height, parent, id));
+    return Number(Make(kind.exStyle, kind.windowClass, text, kind.style | WS_CHILD | WS_VISIBLE, x, y, width, height,
+                       parent, id));
 }
 
 long MakeWindow(long parent, const p_string& title, DWORD style, long x, long y, long width, long height,
@@ -159,13 +159,13 @@ int Clicked(long control) {
     return clicked;
 }
 
-long Control(const p_string& windowClass, const p_string& text, long style, long x, long y, long width,
-             long height, long parent, long id, long instance, long exStyle) {
+long Control(const p_string& windowClass, const p_string& text, long style, long x, long y, long width, long height,
+             long parent, long id, long instance, long exStyle) {
     (void)instance;  // every window of the program belongs to its module
     if (!parent) parent = Number(g_hMainWindow);
     DWORD childStyle = (style & WS_POPUP) ? 0 : WS_CHILD;
-    return Number(Make((DWORD)exStyle, windowClass.Text(), text, (DWORD)style | childStyle, x, y, width, height,
-                       parent, (HMENU)(LONG_PTR)id));
+    return Number(Make((DWORD)exStyle, windowClass.Text(), text, (DWORD)style | childStyle, x, y, width, height, parent,
+                       (HMENU)(LONG_PTR)id));
 }
 
 // The extra value some forms add (a style or a tooltip) is not used
@@ -257,8 +257,7 @@ void SetWindowPos_prf(long window, long x, long y) {
 }
 
 void SetWindowPos_prf(long window, long x, long y, long width, long height, long flags) {
-    SetWindowPos(Handle(window), NULL, (int)x, (int)y, (int)width, (int)height,
-                 flags ? (UINT)flags : SWP_NOZORDER);
+    SetWindowPos(Handle(window), NULL, (int)x, (int)y, (int)width, (int)height, flags ? (UINT)flags : SWP_NOZORDER);
 }
 
 void SetStyle(long window, long style, long extendedStyle) {
@@ -285,15 +284,19 @@ long SetFocus_prf(long window) {
 // Kind 0 the inner size, otherwise the window's with its frame
 int Width(long window, long kind) {
     RECT r = {};
-    if (kind == 0) GetClientRect(Handle(window), &r);
-    else GetWindowRect(Handle(window), &r);
+    if (kind == 0)
+        GetClientRect(Handle(window), &r);
+    else
+        GetWindowRect(Handle(window), &r);
     return r.right - r.left;
 }
 
 int Height(long window, long kind) {
     RECT r = {};
-    if (kind == 0) GetClientRect(Handle(window), &r);
-    else GetWindowRect(Handle(window), &r);
+    if (kind == 0)
+        GetClientRect(Handle(window), &r);
+    else
+        GetWindowRect(Handle(window), &r);
     return r.bottom - r.top;
 }
 
@@ -351,7 +354,9 @@ long InsertString(long list, long index, const p_string& text) {
     return ListMessage(list, LB_INSERTSTRING, CB_INSERTSTRING, (WPARAM)index, (LPARAM)text.Text());
 }
 
-long DeleteString(long list, long index) { return ListMessage(list, LB_DELETESTRING, CB_DELETESTRING, (WPARAM)index, 0); }
+long DeleteString(long list, long index) {
+    return ListMessage(list, LB_DELETESTRING, CB_DELETESTRING, (WPARAM)index, 0);
+}
 
 // Selects the first entry from start on that begins with text; its index
 long SelectString(long list, long start, const p_string& text) {

@@ -34,51 +34,29 @@ long p_FloatToLong(double number) {
     return (long)(int)number;
 }
 
-p_string p_ToString(const p_string& text) {
-    return text;
-}
+p_string p_ToString(const p_string& text) { return text; }
 
-p_string p_ToString(const p_variant& value) {
-    return (p_string)value;
-}
+p_string p_ToString(const p_variant& value) { return (p_string)value; }
 
-p_string p_ToString(const char* bytes, int length) {
-    return p_string(bytes, length);
-}
+p_string p_ToString(const char* bytes, int length) { return p_string(bytes, length); }
 
-long p_ToLong(const p_string& text) {
-    return p_FloatToLong(Value(text));
-}
+long p_ToLong(const p_string& text) { return p_FloatToLong(Value(text)); }
 
-long p_ToLong(const p_variant& value) {
-    return (long)value;
-}
+long p_ToLong(const p_variant& value) { return (long)value; }
 
-long p_ToLong(const p_ptr& pointer) {
-    return (long)pointer;
-}
+long p_ToLong(const p_ptr& pointer) { return (long)pointer; }
 
-double p_ToDouble(const p_string& text) {
-    return Value(text);
-}
+double p_ToDouble(const p_string& text) { return Value(text); }
 
-double p_ToDouble(const p_variant& value) {
-    return value.Double();
-}
+double p_ToDouble(const p_variant& value) { return value.Double(); }
 
-double p_ToDouble(const p_ptr& pointer) {
-    return (double)(long)pointer;
-}
+double p_ToDouble(const p_ptr& pointer) { return (double)(long)pointer; }
 
-p_variant p_ToVariant(const p_variant& value) {
-    return value;
-}
+p_variant p_ToVariant(const p_variant& value) { return value; }
 
 // A literal handed to a DLL stays where it is for the program's life: the
 // callee may keep the pointer.
-char* p_LiteralPointer(const char* text) {
-    return (char*)text;
-}
+char* p_LiteralPointer(const char* text) { return (char*)text; }
 
 char* p_LiteralPointer(const char* bytes, int length) {
     (void)length;

@@ -53,11 +53,11 @@ LRESULT CALLBACK InputProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
-HWND Child(HWND parent, const char* windowClass, const char* text, DWORD style, int x, int y, int width,
-           int height, int id) {
+HWND Child(HWND parent, const char* windowClass, const char* text, DWORD style, int x, int y, int width, int height,
+           int id) {
     HWND child = CreateWindowExA(!strcmp(windowClass, "EDIT") ? WS_EX_CLIENTEDGE : 0, windowClass, text,
-                                 style | WS_CHILD | WS_VISIBLE, x, y, width, height, parent,
-                                 (HMENU)(INT_PTR)id, GetModuleHandleA(NULL), NULL);
+                                 style | WS_CHILD | WS_VISIBLE, x, y, width, height, parent, (HMENU)(INT_PTR)id,
+                                 GetModuleHandleA(NULL), NULL);
     SendMessageA(child, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), TRUE);
     return child;
 }
@@ -66,10 +66,10 @@ void OpenInput(void* data) {
     InputRequest& request = *(InputRequest*)data;
     if (!p_RegisterDialogClass(kInputClass, InputProc)) return;
     const int width = 360, height = 150;
-    request.window = CreateWindowExA(WS_EX_DLGMODALFRAME, kInputClass, request.title,
-                                     WS_POPUP | WS_CAPTION | WS_SYSMENU, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, g_hMainWindow,
-                                     NULL, GetModuleHandleA(NULL), NULL);
+    request.window =
+        CreateWindowExA(WS_EX_DLGMODALFRAME, kInputClass, request.title, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                        (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
+                        width, height, g_hMainWindow, NULL, GetModuleHandleA(NULL), NULL);
     if (!request.window) return;
     SetWindowLongPtrA(request.window, GWLP_USERDATA, (LONG_PTR)&request);
     Child(request.window, "STATIC", request.prompt, SS_LEFT, 10, 10, 330, 20, -1);
@@ -105,8 +105,8 @@ p_string FileDialog(const p_string& title, const p_string& name, const p_string&
     dialog.lpstrFile = file;
     dialog.nMaxFile = MAX_PATH;
     dialog.lpstrTitle = title.Text();
-    dialog.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR |
-                   (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
+    dialog.Flags =
+        OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
     BOOL chosen = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
     return chosen ? p_string(file) : p_string();
 }
@@ -119,8 +119,8 @@ int CALLBACK StartIn(HWND window, UINT message, LPARAM, LPARAM start) {
 }  // namespace
 
 p_string InputBox(const p_string& title, const p_string& prompt, const p_string& text) {
-    InputRequest request = {title.Text(), prompt.Text(), text.Text(), NULL, NULL,
-                            CreateEventA(NULL, TRUE, FALSE, NULL), false, p_string()};
+    InputRequest request = {title.Text(), prompt.Text(), text.Text(), NULL, NULL, CreateEventA(NULL, TRUE, FALSE, NULL),
+                            false,        p_string()};
     p_OnWindowThread(OpenInput, &request);
     if (request.window) WaitForSingleObject(request.done, INFINITE);
     CloseHandle(request.done);

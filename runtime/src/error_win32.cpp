@@ -13,8 +13,10 @@ void p_PlatformFatalError(const char* title, const char* text, int exitCode) {
         p_TextLogWrite(title, (int)strlen(title));
         p_TextLogWrite(": ", 2);
         for (const char* at = text; *at; ++at) {
-            if (*at == '\n') p_TextLogWrite(" ", 1);
-            else p_TextLogWrite(at, 1);
+            if (*at == '\n')
+                p_TextLogWrite(" ", 1);
+            else
+                p_TextLogWrite(at, 1);
         }
         p_TextLogNewLine();
     } else {

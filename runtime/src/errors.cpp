@@ -13,15 +13,14 @@ p_string g_sErrorString;
 
 static p_fatal_error_handler s_Handler = NULL;
 
-void p_SetFatalErrorHandler(p_fatal_error_handler handler) {
-    s_Handler = handler;
-}
+void p_SetFatalErrorHandler(p_fatal_error_handler handler) { s_Handler = handler; }
 
 void p_ShowFatalError(const char* title, const char* text, int exitCode) {
     if (s_Handler) s_Handler(title, text, exitCode);
     p_PlatformFatalError(title, text, exitCode);
     // A platform side that came back ends the program here.
-    for (;;) {}
+    for (;;) {
+    }
 }
 
 void p_RuntimeError(const char* function, const char* message) {
@@ -37,8 +36,7 @@ void p_RuntimeError(const char* function, const char* message) {
 void p_NotContained(const char* function) {
     char text[400];
     snprintf(text, sizeof text,
-             "Die Funktion %s ist in dieser Laufzeitbibliothek nicht enthalten.\nDas Programm wird beendet.",
-             function);
+             "Die Funktion %s ist in dieser Laufzeitbibliothek nicht enthalten.\nDas Programm wird beendet.", function);
     p_ShowFatalError("Nicht unterstützt", text, 0);
 }
 

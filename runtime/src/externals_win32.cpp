@@ -49,22 +49,29 @@ long Invoke(FARPROC address, int count, const long* a, const char* function) {
     case 9: return ((long(WINAPI*)(QRVTX_A9))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8]);
     case 10: return ((long(WINAPI*)(QRVTX_A10))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9]);
     case 11: return ((long(WINAPI*)(QRVTX_A11))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10]);
-    case 12: return ((long(WINAPI*)(QRVTX_A12))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11]);
-    case 13: return ((long(WINAPI*)(QRVTX_A13))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12]);
-    case 14: return ((long(WINAPI*)(QRVTX_A14))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13]);
-    case 15: return ((long(WINAPI*)(QRVTX_A15))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13], a[14]);
+    case 12:
+        return ((long(WINAPI*)(QRVTX_A12))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11]);
+    case 13:
+        return ((long(WINAPI*)(QRVTX_A13))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
+                                             a[12]);
+    case 14:
+        return ((long(WINAPI*)(QRVTX_A14))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
+                                             a[12], a[13]);
+    case 15:
+        return ((long(WINAPI*)(QRVTX_A15))f)(a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
+                                             a[12], a[13], a[14]);
     default: p_RuntimeError(function, "Zu viele Parameter (höchstens 15)");
     }
 }
 
-#define QRVTX_TAKE_ARGUMENTS(last, count, into, function) \
-    long into[kMostArguments] = {}; \
+#define QRVTX_TAKE_ARGUMENTS(last, count, into, function)                                                       \
+    long into[kMostArguments] = {};                                                                             \
     if ((count) < 0 || (count) > kMostArguments) p_RuntimeError(function, "Zu viele Parameter (höchstens 15)"); \
-    { \
-        va_list list; \
-        va_start(list, last); \
-        for (int i = 0; i < (count); ++i) into[i] = va_arg(list, long); \
-        va_end(list); \
+    {                                                                                                           \
+        va_list list;                                                                                           \
+        va_start(list, last);                                                                                   \
+        for (int i = 0; i < (count); ++i) into[i] = va_arg(list, long);                                         \
+        va_end(list);                                                                                           \
     }
 
 [[noreturn]] void NotFound(const char* dll, const char* function) {
@@ -150,9 +157,7 @@ long External_ST(const p_string& dll, const p_string& function, int count, ...) 
     return Invoke(Resolve(dll, function), count, a, "External");
 }
 
-const char* p_ImportName(const char* name) {
-    return name;
-}
+const char* p_ImportName(const char* name) { return name; }
 
 // Imported functions are looked for in the system DLLs that programs call
 // without naming them, by name regardless of case.
@@ -162,7 +167,7 @@ long CallImport(const char* name, int count, ...) {
     std::string key(name);
     for (char& c : key) c = (char)tolower((unsigned char)c);
     FARPROC address = found.count(key) ? found[key] : NULL;
-    static const char* const kDlls[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "shell32.dll",
+    static const char* const kDlls[] = {"kernel32.dll", "user32.dll",   "gdi32.dll", "shell32.dll",
                                         "advapi32.dll", "comdlg32.dll", "winmm.dll", "comctl32.dll"};
     for (size_t i = 0; !address && i < sizeof kDlls / sizeof kDlls[0]; ++i) {
         HMODULE module = LoadLibraryA(kDlls[i]);
@@ -173,6 +178,4 @@ long CallImport(const char* name, int count, ...) {
     return Invoke(address, count, a, name);
 }
 
-char* Addr(const p_string& text) {
-    return (char*)text.Text();
-}
+char* Addr(const p_string& text) { return (char*)text.Text(); }

@@ -184,9 +184,7 @@ bool Stat(const p_string& path, struct stat* info) {
     return stat(p_string(path.Text(), length).Text(), info) == 0;
 }
 
-void SetResult(bool ok) {
-    s_nIoResult = ok ? 0 : ErrnoResult();
-}
+void SetResult(bool ok) { s_nIoResult = ok ? 0 : ErrnoResult(); }
 }  // namespace
 
 int IoResult() { return s_nIoResult; }
@@ -208,16 +206,20 @@ void Append(long channel) { Open(channel, "Append", "ab", kWrite); }
 void OpenRW(long channel) {
     Channel& target = ChannelOf(channel, "OpenRW");
     bool exists = target.name.Length() > 0 && FileExists(target.name);
-    if (s_nFileMode == 0) Open(channel, "OpenRW", "rb", kRead);
-    else Open(channel, "OpenRW", exists ? "r+b" : "w+b", s_nFileMode == 1 ? kWrite : kReadWrite);
+    if (s_nFileMode == 0)
+        Open(channel, "OpenRW", "rb", kRead);
+    else
+        Open(channel, "OpenRW", exists ? "r+b" : "w+b", s_nFileMode == 1 ? kWrite : kReadWrite);
 }
 
 void FileMode(long mode) { s_nFileMode = mode >= 0 && mode <= 2 ? (int)mode : 2; }
 
 void Close(long channel) {
     Channel& target = ChannelOf(channel, "Close");
-    if (target.file && fclose(target.file) != 0) s_nIoResult = kWriteFault;
-    else s_nIoResult = 0;
+    if (target.file && fclose(target.file) != 0)
+        s_nIoResult = kWriteFault;
+    else
+        s_nIoResult = 0;
     target.file = nullptr;
     CloseChannel(target);
 }
@@ -230,9 +232,7 @@ void Seek(long channel, long position) {
     s_Channels[channel].last = kNone;
 }
 
-long FilePos(long channel) {
-    return ftell(OpenChannel(channel, "FilePos", kNone));
-}
+long FilePos(long channel) { return ftell(OpenChannel(channel, "FilePos", kNone)); }
 
 long FileSize(long channel) {
     FILE* file = OpenChannel(channel, "FileSize", kNone);
@@ -279,9 +279,7 @@ void PutByte(long channel, long value) { WriteNumber(channel, "PutByte", value, 
 void PutWord(long channel, long value) { WriteNumber(channel, "PutWord", value, 2); }
 void PutLong(long channel, long value) { WriteNumber(channel, "PutLong", value, 4); }
 
-void PutChar(long channel, const p_string& text) {
-    Write(channel, "PutChar", text.Text(), (size_t)text.Length());
-}
+void PutChar(long channel, const p_string& text) { Write(channel, "PutChar", text.Text(), (size_t)text.Length()); }
 
 long BlockRead(long channel, const p_ptr& address, long offset, long count) {
     unsigned char* start = (unsigned char*)address.Address();

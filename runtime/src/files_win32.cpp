@@ -17,8 +17,7 @@ DWORD s_dwFindAttributes = 0;
 // FINDFIRST$ attribute bits beyond the plain files: hidden, system, folders
 bool Wanted(const WIN32_FIND_DATAA& found, DWORD attributes) {
     if (!strcmp(found.cFileName, ".") || !strcmp(found.cFileName, "..")) return false;
-    DWORD special = found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
-                                              FILE_ATTRIBUTE_DIRECTORY);
+    DWORD special = found.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY);
     return (special & ~attributes) == 0;
 }
 
@@ -50,8 +49,10 @@ p_string WriteTimeText(const p_string& file, bool date) {
     SYSTEMTIME time;
     if (!LastWriteTime(file, &time)) return p_string();
     char text[16];
-    if (date) snprintf(text, sizeof text, "%02u.%02u.%04u", time.wDay, time.wMonth, time.wYear);
-    else snprintf(text, sizeof text, "%02u:%02u:%02u", time.wHour, time.wMinute, time.wSecond);
+    if (date)
+        snprintf(text, sizeof text, "%02u.%02u.%04u", time.wDay, time.wMonth, time.wYear);
+    else
+        snprintf(text, sizeof text, "%02u:%02u:%02u", time.wHour, time.wMinute, time.wSecond);
     return p_string(text);
 }
 

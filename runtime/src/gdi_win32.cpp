@@ -65,9 +65,12 @@ void UsePen(long style, long width, long colour) {
 // vertical, falling, rising, cross, diagonal cross), colour
 void UseBrush(long style, long colour) {
     HBRUSH brush;
-    if (style == 0) brush = (HBRUSH)GetStockObject(NULL_BRUSH);
-    else if (style >= 2 && style <= 7) brush = CreateHatchBrush((int)style - 2, (COLORREF)colour);
-    else brush = CreateSolidBrush((COLORREF)colour);
+    if (style == 0)
+        brush = (HBRUSH)GetStockObject(NULL_BRUSH);
+    else if (style >= 2 && style <= 7)
+        brush = CreateHatchBrush((int)style - 2, (COLORREF)colour);
+    else
+        brush = CreateSolidBrush((COLORREF)colour);
     Replace(s_hBrush, brush);
 }
 
@@ -80,9 +83,9 @@ void TextColor(long foreground, long background) {
 }
 
 void UseFont(const p_string& name, long height, long width, long bold, long italic, long underline) {
-    HFONT font = CreateFontA((int)height, (int)width, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic != 0,
-                             underline != 0, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                             DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name.Text());
+    HFONT font = CreateFontA((int)height, (int)width, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic != 0, underline != 0,
+                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             DEFAULT_PITCH | FF_DONTCARE, name.Text());
     Replace(s_hFont, font);
     g_hFont = (int)(INT_PTR)font;
 }
@@ -132,20 +135,17 @@ void RoundRect_prf(long x1, long y1, long x2, long y2, long width, long height) 
 
 void Arc_prf(long x1, long y1, long x2, long y2, long x3, long y3, long x4, long y4) {
     Drawing drawing;
-    if (drawing.dc())
-        Arc(drawing.dc(), (int)x1, (int)y1, (int)x2, (int)y2, (int)x3, (int)y3, (int)x4, (int)y4);
+    if (drawing.dc()) Arc(drawing.dc(), (int)x1, (int)y1, (int)x2, (int)y2, (int)x3, (int)y3, (int)x4, (int)y4);
 }
 
 void Pie_prf(long x1, long y1, long x2, long y2, long x3, long y3, long x4, long y4) {
     Drawing drawing;
-    if (drawing.dc())
-        Pie(drawing.dc(), (int)x1, (int)y1, (int)x2, (int)y2, (int)x3, (int)y3, (int)x4, (int)y4);
+    if (drawing.dc()) Pie(drawing.dc(), (int)x1, (int)y1, (int)x2, (int)y2, (int)x3, (int)y3, (int)x4, (int)y4);
 }
 
 void Chord_prf(long x1, long y1, long x2, long y2, long x3, long y3, long x4, long y4) {
     Drawing drawing;
-    if (drawing.dc())
-        Chord(drawing.dc(), (int)x1, (int)y1, (int)x2, (int)y2, (int)x3, (int)y3, (int)x4, (int)y4);
+    if (drawing.dc()) Chord(drawing.dc(), (int)x1, (int)y1, (int)x2, (int)y2, (int)x3, (int)y3, (int)x4, (int)y4);
 }
 
 // FILL: the area around x, y up to a border of colour, in the brush

@@ -65,21 +65,15 @@ void WaitKey() {
     }
 }
 
-void WaitScan() {
-    Record(p_WaitEvent(QRVTX_EVENT_KEYDOWN));
-}
+void WaitScan() { Record(p_WaitEvent(QRVTX_EVENT_KEYDOWN)); }
 
-void WaitMouse() {
-    Record(p_WaitEvent(QRVTX_EVENT_MOUSE));
-}
+void WaitMouse() { Record(p_WaitEvent(QRVTX_EVENT_MOUSE)); }
 
 void WaitInput() {
     Record(p_WaitEvent(QRVTX_EVENT_CHAR | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER | QRVTX_EVENT_COMMAND));
 }
 
-int WmTimer() {
-    return s_bTimerTicked;
-}
+int WmTimer() { return s_bTimerTicked; }
 
 void SetTimer_prf(long milliseconds) {
     if (g_hMainWindow) SetTimer(g_hMainWindow, 1, milliseconds > 0 ? (UINT)milliseconds : 1, NULL);
@@ -124,8 +118,8 @@ void p_TypeTestKeys() {
 
 // GETMESSAGE waits for the next event of any kind; PEEKMESSAGE takes one
 // if one is there (1) or gives 0; GETINPUTSTATE tells whether one waits
-const int kAnyEvent = QRVTX_EVENT_CHAR | QRVTX_EVENT_KEYDOWN | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER |
-                      QRVTX_EVENT_COMMAND;
+const int kAnyEvent =
+    QRVTX_EVENT_CHAR | QRVTX_EVENT_KEYDOWN | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER | QRVTX_EVENT_COMMAND;
 
 void GetMessage_prf() { Record(p_WaitEvent(kAnyEvent)); }
 

@@ -107,8 +107,10 @@ LRESULT CALLBACK pwin_SubClassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
 }
 
 void p_OnWindowThread(void (*work)(void* data), void* data) {
-    if (!g_hMainWindow || GetWindowThreadProcessId(g_hMainWindow, NULL) == GetCurrentThreadId()) work(data);
-    else SendMessageA(g_hMainWindow, kRunOnWindowThread, (WPARAM)work, (LPARAM)data);
+    if (!g_hMainWindow || GetWindowThreadProcessId(g_hMainWindow, NULL) == GetCurrentThreadId())
+        work(data);
+    else
+        SendMessageA(g_hMainWindow, kRunOnWindowThread, (WPARAM)work, (LPARAM)data);
 }
 
 bool p_RegisterDialogClass(const char* name, WNDPROC procedure) {
@@ -187,10 +189,9 @@ int p_RunProgram() {
     char title[MAX_PATH] = "";
     GetModuleFileNameA(NULL, title, MAX_PATH);
     char* name = strrchr(title, '\\');
-    g_hMainWindow = CreateWindowExA(0, kWindowClass, name ? name + 1 : title, WS_OVERLAPPEDWINDOW,
-                                    (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                                    (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, NULL, NULL,
-                                    instance, NULL);
+    g_hMainWindow = CreateWindowExA(
+        0, kWindowClass, name ? name + 1 : title, WS_OVERLAPPEDWINDOW, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+        (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, NULL, NULL, instance, NULL);
     if (!g_hMainWindow) return 1;
     g_hWnd = g_hMWnd = (int)(intptr_t)g_hMainWindow;
     CreateBackBitmap(g_hMainWindow);

@@ -7,18 +7,14 @@
 #include <math.h>
 #include <stdint.h>
 
-long Not(long value) {
-    return value == 0;
-}
+long Not(long value) { return value == 0; }
 
 long Shr(long value, long bits) {
     if (bits < 0 || bits > 31) return 0;
     return (long)(int32_t)((uint32_t)value >> bits);
 }
 
-long RGB_prf(long red, long green, long blue) {
-    return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16);
-}
+long RGB_prf(long red, long green, long blue) { return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16); }
 
 double Abs(double value) { return fabs(value); }
 
@@ -75,9 +71,7 @@ void p_SeedRandom(unsigned int seed) {
     s_Seed = seed ? seed : 2463534242u;
 }
 
-double Random() {
-    return NextRandom() / 4294967296.0;
-}
+double Random() { return NextRandom() / 4294967296.0; }
 
 // A whole number from 0 to limit - 1; 0 for a limit below 1
 long Random(long limit) {

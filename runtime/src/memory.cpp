@@ -77,8 +77,8 @@ void p_CheckAccess(const void* address, long count, const char* function) {
     long offset = (long)((const unsigned char*)address - start);
     if (count < 0 || offset + count > size) {
         char text[160];
-        snprintf(text, sizeof text, "Zugriff außerhalb des Speicherbereichs (Byte %ld bis %ld von %ld)",
-                 offset, offset + count - 1, size);
+        snprintf(text, sizeof text, "Zugriff außerhalb des Speicherbereichs (Byte %ld bis %ld von %ld)", offset,
+                 offset + count - 1, size);
         p_RuntimeError(function, text);
     }
 }
@@ -90,13 +90,9 @@ p_ptr::p_ptr(p_proc procedure) : m_pAddress((unsigned char*)(intptr_t)procedure)
 p_ptr::p_ptr(p_subproc procedure) : m_pAddress((unsigned char*)(intptr_t)procedure) {}
 p_ptr::p_ptr(p_subclass_proc procedure) : m_pAddress((unsigned char*)(intptr_t)procedure) {}
 
-p_ptr::operator long() const {
-    return (long)(intptr_t)m_pAddress;
-}
+p_ptr::operator long() const { return (long)(intptr_t)m_pAddress; }
 
-void* p_ptr::Address() const {
-    return m_pAddress;
-}
+void* p_ptr::Address() const { return m_pAddress; }
 
 p_ptr& operator+=(p_ptr& pointer, long amount) {
     pointer = p_ptr((void*)((unsigned char*)pointer.Address() + amount));
@@ -108,9 +104,7 @@ p_ptr& operator-=(p_ptr& pointer, long amount) {
     return pointer;
 }
 
-void Dim(p_ptr& variable, long size) {
-    variable = p_ptr(p_AllocateBlock(size, -1));
-}
+void Dim(p_ptr& variable, long size) { variable = p_ptr(p_AllocateBlock(size, -1)); }
 
 void DimArray(p_array& array, long size) {
     if (!array) p_RuntimeError("Dim", "Das Feld ist nicht deklariert");
@@ -135,9 +129,7 @@ void Clear(p_ptr& pointer) {
         memset(pointer.Address(), 0, (size_t)(size - ((unsigned char*)pointer.Address() - start)));
 }
 
-void AssignPointer(p_ptr& target, const p_ptr& source) {
-    target = source;
-}
+void AssignPointer(p_ptr& target, const p_ptr& source) { target = source; }
 
 void AssignPointer(const p_ptr& target, long targetSize, const p_ptr& source, long sourceSize) {
     long count = sourceSize > 0 && sourceSize < targetSize ? sourceSize : targetSize;
@@ -158,9 +150,7 @@ int ReadWord(const p_ptr& address, long offset) {
     return value;
 }
 
-int ReadByte(const p_ptr& address, long offset) {
-    return *Bytes(address, offset, 1, "Byte");
-}
+int ReadByte(const p_ptr& address, long offset) { return *Bytes(address, offset, 1, "Byte"); }
 
 double ReadFloat(const p_ptr& address, long offset) {
     double value;
@@ -216,17 +206,11 @@ int TestBit(long value, long bit) {
     return ((unsigned long)value >> bit) & 1;
 }
 
-char* Addr(p_string& text) {
-    return (char*)text.Text();
-}
+char* Addr(p_string& text) { return (char*)text.Text(); }
 
-char* Addr(char* member) {
-    return member;
-}
+char* Addr(char* member) { return member; }
 
-p_ptr p_VariableAddress(char* member) {
-    return p_ptr((void*)member);
-}
+p_ptr p_VariableAddress(char* member) { return p_ptr((void*)member); }
 
 void SetLongs(const p_ptr& address, long offset, int count, ...) {
     va_list values;

@@ -34,9 +34,7 @@ struct ClassType {
 };
 std::vector<ClassType> s_Classes;
 
-long ParseNumber(const std::string& text, size_t from, int radix) {
-    return strtol(text.c_str() + from, NULL, radix);
-}
+long ParseNumber(const std::string& text, size_t from, int radix) { return strtol(text.c_str() + from, NULL, radix); }
 
 // Adds one item of a type's member list; an embedded type brings its
 // members along at their offsets plus where it begins.
@@ -133,9 +131,7 @@ void p_ParseClassData(const char* classData, int classCount) {
     }
 }
 
-int p_ClassCount() {
-    return (int)s_Classes.size();
-}
+int p_ClassCount() { return (int)s_Classes.size(); }
 
 int p_ClassSize(int classNumber) {
     if (classNumber < 0 || classNumber >= (int)s_Classes.size())
@@ -176,13 +172,9 @@ char* p_BytesMemberAt(const p_ptr& object, int member, int offset) {
     return (char*)MemberBytes(object, offset, 0, "Strukturelement");
 }
 
-long p_MemberSize(const p_ptr& object, int member) {
-    return MemberOf(object, member, "Strukturelement").size;
-}
+long p_MemberSize(const p_ptr& object, int member) { return MemberOf(object, member, "Strukturelement").size; }
 
-p_ptr p_MemberAddress(const p_ptr& object, int member) {
-    return p_ptr((void*)p_BytesMember(object, member));
-}
+p_ptr p_MemberAddress(const p_ptr& object, int member) { return p_ptr((void*)p_BytesMember(object, member)); }
 
 p_ptr& p_Object(p_ptr& variable) { return variable; }
 p_ptr& p_AssignObject(p_ptr& variable) { return variable; }
@@ -199,9 +191,7 @@ void p_DimObjectElements(p_array& array, int classNumber) {
     for (long i = 0, count = array->Size(); i < count; ++i) DimObject(*(p_ptr*)array->elem_set(i), classNumber);
 }
 
-void DisposeObject(p_ptr& variable) {
-    Dispose(variable);
-}
+void DisposeObject(p_ptr& variable) { Dispose(variable); }
 
 namespace {
 const int kMostArguments = 16;
@@ -220,8 +210,8 @@ void FreeArguments(p_variant** arguments) {
 p_variant RunOn(const p_ptr& object, p_proc procedure, int n, p_variant** a) {
     p_ptr outer = g_This;
     g_This = object;
-    p_variant result = procedure(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11],
-                                 a[12], a[13], a[14], a[15]);
+    p_variant result = procedure(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12],
+                                 a[13], a[14], a[15]);
     g_This = outer;
     return result;
 }
@@ -272,14 +262,14 @@ p_ptr New(int classNumber, p_ptr* constructors, int count, ...) {
     }
     p_ptr object(p_AllocateBlock(p_ClassSize(classNumber), classNumber));
     p_proc constructor = constructors ? (p_proc)constructors[classNumber].Address() : NULL;
-    if (constructor) RunOn(object, constructor, count, arguments);
-    else FreeArguments(arguments);
+    if (constructor)
+        RunOn(object, constructor, count, arguments);
+    else
+        FreeArguments(arguments);
     return object;
 }
 
 // CLASSOF: the class number of an object, -1 for memory that is no object
 long ClassOf(const p_ptr& object) { return object.Address() ? ClassOf(object, "ClassOf") : -1; }
 
-long ClassOf(const p_variant& value) {
-    return value.Type() == QRVTX_VARIANT_POINTER ? ClassOf((p_ptr)value) : -1;
-}
+long ClassOf(const p_variant& value) { return value.Type() == QRVTX_VARIANT_POINTER ? ClassOf((p_ptr)value) : -1; }

@@ -21,14 +21,15 @@ int g_nBmpBits = 0;
 namespace {
 // The copy modes 0 to 14, in the order of the raster operations the
 // program names by number
+// clang-format off
 const DWORD kRasterOperations[] = {SRCCOPY,   SRCPAINT,  SRCAND,    SRCINVERT, SRCERASE,
                                    NOTSRCCOPY, NOTSRCERASE, MERGECOPY, MERGEPAINT, PATCOPY,
                                    PATPAINT,  PATINVERT, DSTINVERT, BLACKNESS, WHITENESS};
+// clang-format on
 
 DWORD RasterOperation(long mode) {
-    return mode >= 0 && mode < (long)(sizeof kRasterOperations / sizeof kRasterOperations[0])
-               ? kRasterOperations[mode]
-               : SRCCOPY;
+    return mode >= 0 && mode < (long)(sizeof kRasterOperations / sizeof kRasterOperations[0]) ? kRasterOperations[mode]
+                                                                                              : SRCCOPY;
 }
 
 // A picture argument: a file name loads a BMP file (owned, deleted after
@@ -113,8 +114,7 @@ HBITMAP CopyOfWindow(long x1, long y1, long x2, long y2, int* width, int* height
         copy = CreateCompatibleBitmap(g_hBackDC, *width, *height);
         HDC target = CreateCompatibleDC(g_hBackDC);
         HGDIOBJ old = SelectObject(target, copy);
-        BitBlt(target, 0, 0, *width, *height, g_hBackDC, (int)(x1 < x2 ? x1 : x2), (int)(y1 < y2 ? y1 : y2),
-               SRCCOPY);
+        BitBlt(target, 0, 0, *width, *height, g_hBackDC, (int)(x1 < x2 ? x1 : x2), (int)(y1 < y2 ? y1 : y2), SRCCOPY);
         SelectObject(target, old);
         DeleteDC(target);
     }

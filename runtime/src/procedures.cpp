@@ -103,13 +103,9 @@ void RestoreStack() {
     g_nParCount = g_nPCount;
 }
 
-void PushParam(const p_variant& result) {
-    s_Result = result;
-}
+void PushParam(const p_variant& result) { s_Result = result; }
 
-void PushParam(const p_string& result) {
-    s_Result = p_variant(result);
-}
+void PushParam(const p_string& result) { s_Result = p_variant(result); }
 
 void PushParam(p_array* array, int typeCode) {
     (void)typeCode;
@@ -153,9 +149,7 @@ void PushArray(p_array& array, bool flag) {
     array = NULL;
 }
 
-void PopArray(p_array* array) {
-    PopArray(array, true);
-}
+void PopArray(p_array* array) { PopArray(array, true); }
 
 void PopArray(p_array* array, bool freeArray) {
     if (s_Arrays.empty()) p_RuntimeError("PopArray", "Der Feldstapel ist leer");

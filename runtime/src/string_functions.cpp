@@ -82,9 +82,7 @@ p_string Recode(const p_string& text, int from) {
 }
 }  // namespace
 
-long Len(const p_string& text) {
-    return text.Length();
-}
+long Len(const p_string& text) { return text.Length(); }
 
 p_string TrimString(const p_string& text) {
     long start = 0, end = text.Length();
@@ -121,9 +119,7 @@ p_string OctString(long number) { return Digits(number, 8, "&"); }
 p_string AnsiToOem_prf(const p_string& text) { return Recode(text, 0); }
 p_string OemToAnsi_prf(const p_string& text) { return Recode(text, 1); }
 
-p_string LeftString(const p_string& text, long count) {
-    return Slice(text, 0, count);
-}
+p_string LeftString(const p_string& text, long count) { return Slice(text, 0, count); }
 
 p_string RightString(const p_string& text, long count) {
     if (count <= 0) return p_string();
@@ -158,9 +154,7 @@ p_string SubString(const p_string& text, long number, const p_string& separator)
     }
 }
 
-p_string SpaceString(long count) {
-    return MakeString(p_string(" "), count);
-}
+p_string SpaceString(long count) { return MakeString(p_string(" "), count); }
 
 // The text with insert placed before its byte at position; a position past
 // the end appends it
@@ -249,9 +243,7 @@ p_string Char(long code) {
     return p_string(&single, 1);
 }
 
-long Ord(const p_string& text) {
-    return text.Length() > 0 ? (unsigned char)text.Text()[0] : 0;
-}
+long Ord(const p_string& text) { return text.Length() > 0 ? (unsigned char)text.Text()[0] : 0; }
 
 // A printf mask with exactly one conversion ("%5.2f", "%x", "%s"); the mask
 // comes from the program's user as much as from its author, so anything
@@ -281,9 +273,12 @@ static p_string FormatPrintf(const p_string& format, const p_variant& value) {
     }
     if (!conversion || format.Length() > 200) return format;
     char text[1200];
-    if (conversion == 's') snprintf(text, sizeof text, mask, ((p_string)value).Text());
-    else if (strchr("eEfgG", conversion)) snprintf(text, sizeof text, mask, value.Double());
-    else snprintf(text, sizeof text, mask, (int)value);
+    if (conversion == 's')
+        snprintf(text, sizeof text, mask, ((p_string)value).Text());
+    else if (strchr("eEfgG", conversion))
+        snprintf(text, sizeof text, mask, value.Double());
+    else
+        snprintf(text, sizeof text, mask, (int)value);
     return p_string(text);
 }
 

@@ -66,9 +66,7 @@ p_string::p_string(const p_ptr& address, long offset, long length) : m_pText(NUL
     m_pText = NewBuffer(start, m_nLength);
 }
 
-p_string::~p_string() {
-    free(m_pText);
-}
+p_string::~p_string() { free(m_pText); }
 
 p_string& p_string::operator=(const p_string& other) {
     if (this != &other) {
@@ -108,13 +106,9 @@ p_string::operator char*() const {
     return m_pText ? m_pText : empty;
 }
 
-const char* p_string::Text() const {
-    return m_pText ? m_pText : "";
-}
+const char* p_string::Text() const { return m_pText ? m_pText : ""; }
 
-int p_string::Length() const {
-    return m_nLength;
-}
+int p_string::Length() const { return m_nLength; }
 
 p_string operator+(const p_string& left, const p_string& right) {
     p_string joined(left);

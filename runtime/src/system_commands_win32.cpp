@@ -15,8 +15,8 @@
 
 namespace {
 const char* const kWeekdays[7] = {"Sonntag", "Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Samstag"};
-const char* const kMonths[12] = {"Januar", "Februar", "März", "April", "Mai", "Juni",
-                                 "Juli", "August", "September", "Oktober", "November", "Dezember"};
+const char* const kMonths[12] = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
+                                 "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
 
 // Runs a command line; the process handle, or NULL when it did not start
 HANDLE Start(const p_string& command, int show) {
@@ -57,8 +57,10 @@ p_string Date(long form) {
     if (form == 1)
         snprintf(text, sizeof text, "%s, %u. %s %u", kWeekdays[now.wDayOfWeek % 7], now.wDay,
                  kMonths[(now.wMonth + 11) % 12], now.wYear);
-    else if (form == 2) snprintf(text, sizeof text, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
-    else snprintf(text, sizeof text, "%02u.%02u.%04u", now.wDay, now.wMonth, now.wYear);
+    else if (form == 2)
+        snprintf(text, sizeof text, "%04u%02u%02u", now.wYear, now.wMonth, now.wDay);
+    else
+        snprintf(text, sizeof text, "%02u.%02u.%04u", now.wDay, now.wMonth, now.wYear);
     return p_string(text);
 }
 
@@ -67,9 +69,12 @@ p_string Time(long form) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     char text[16];
-    if (form == 1) snprintf(text, sizeof text, "%02u", now.wSecond);
-    else if (form == 2) snprintf(text, sizeof text, "%02u", now.wMilliseconds / 10);
-    else snprintf(text, sizeof text, "%02u:%02u", now.wHour, now.wMinute);
+    if (form == 1)
+        snprintf(text, sizeof text, "%02u", now.wSecond);
+    else if (form == 2)
+        snprintf(text, sizeof text, "%02u", now.wMilliseconds / 10);
+    else
+        snprintf(text, sizeof text, "%02u:%02u", now.wHour, now.wMinute);
     return p_string(text);
 }
 

@@ -52,8 +52,10 @@ p_string Param(long position) {
         p_string text;
         bool quoted = false;
         for (; *at && (quoted || (*at != ' ' && *at != '\t')); ++at) {
-            if (*at == '"') quoted = !quoted;
-            else text += p_string(at, 1);
+            if (*at == '"')
+                quoted = !quoted;
+            else
+                text += p_string(at, 1);
         }
         if (word == position) return text;
     }
@@ -66,9 +68,7 @@ static p_string WithBackslash(const char* folder) {
     return text;
 }
 
-p_string DosVer() {
-    return p_string("7.10");
-}
+p_string DosVer() { return p_string("7.10"); }
 
 p_string WinVer() {
     OSVERSIONINFOA info;
@@ -119,10 +119,6 @@ p_string AppDataDir() {
 }
 
 // Milliseconds since the program started
-int GetProgEnd() {
-    return (int)(GetTickCount() - s_dwStartTicks);
-}
+int GetProgEnd() { return (int)(GetTickCount() - s_dwStartTicks); }
 
-int WinError() {
-    return (int)GetLastError();
-}
+int WinError() { return (int)GetLastError(); }

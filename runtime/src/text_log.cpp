@@ -19,9 +19,7 @@ void p_CloseTextLog() {
     s_Log = NULL;
 }
 
-bool p_TextLogActive() {
-    return s_Log != NULL;
-}
+bool p_TextLogActive() { return s_Log != NULL; }
 
 void p_TextLogWrite(const char* bytes, int length) {
     if (!s_Log || length <= 0) return;
@@ -29,6 +27,4 @@ void p_TextLogWrite(const char* bytes, int length) {
     fflush(s_Log);
 }
 
-void p_TextLogNewLine() {
-    p_TextLogWrite("\r\n", 2);
-}
+void p_TextLogNewLine() { p_TextLogWrite("\r\n", 2); }

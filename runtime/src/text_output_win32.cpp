@@ -28,12 +28,14 @@ HFONT s_hFont = NULL;
 bool s_bLogLineOpen = false;
 
 // The sixteen colours COLOR chooses from
+// clang-format off
 const COLORREF kPalette[16] = {
     RGB(0, 0, 0),       RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128),
     RGB(128, 0, 0),     RGB(128, 0, 128), RGB(128, 128, 0), RGB(192, 192, 192),
     RGB(128, 128, 128), RGB(0, 0, 255),   RGB(0, 255, 0),   RGB(0, 255, 255),
     RGB(255, 0, 0),     RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255),
 };
+// clang-format on
 
 int VisibleRows() {
     RECT client;

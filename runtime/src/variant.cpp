@@ -31,9 +31,7 @@ p_variant& p_variant::operator=(const p_variant& other) {
     return *this;
 }
 
-p_variant::operator int() const {
-    return (int)(long)*this;
-}
+p_variant::operator int() const { return (int)(long)*this; }
 
 p_variant::operator long() const {
     if (m_nType == QRVTX_VARIANT_STRING) return p_ToLong(m_sText);
@@ -41,9 +39,7 @@ p_variant::operator long() const {
     return p_FloatToLong(m_dNumber);
 }
 
-p_variant::operator double() const {
-    return Double();
-}
+p_variant::operator double() const { return Double(); }
 
 p_variant::operator bool() const {
     if (m_nType == QRVTX_VARIANT_STRING) return Value(m_sText) != 0;
@@ -58,30 +54,23 @@ p_variant::operator p_string() const {
     }
 }
 
-p_variant::operator p_ptr() const {
-    return p_ptr((long)*this);
-}
+p_variant::operator p_ptr() const { return p_ptr((long)*this); }
 
 double p_variant::Double() const {
     if (m_nType == QRVTX_VARIANT_STRING) return Value(m_sText);
     return m_dNumber;
 }
 
-p_variant_type p_variant::Type() const {
-    return (p_variant_type)m_nType;
-}
+p_variant_type p_variant::Type() const { return (p_variant_type)m_nType; }
 
 static bool IsFloat(const p_variant& v) { return v.Type() == QRVTX_VARIANT_FLOAT; }
 static bool IsString(const p_variant& v) { return v.Type() == QRVTX_VARIANT_STRING; }
 
 // 32-bit integer arithmetic that wraps instead of overflowing
-static int Wrap(int64_t value) {
-    return (int)(uint32_t)(uint64_t)value;
-}
+static int Wrap(int64_t value) { return (int)(uint32_t)(uint64_t)value; }
 
 p_variant p_Calculate(p_variant_operator op, const p_variant& left, const p_variant& right) {
-    if (op == QRVTX_ADD && (IsString(left) || IsString(right)))
-        return p_variant((p_string)left + (p_string)right);
+    if (op == QRVTX_ADD && (IsString(left) || IsString(right))) return p_variant((p_string)left + (p_string)right);
     bool floating = (IsFloat(left) || IsFloat(right)) && op <= QRVTX_DIV;
     if (floating) {
         double l = left.Double(), r = right.Double();

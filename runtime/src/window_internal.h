@@ -17,8 +17,13 @@ void p_UnlockWindow();
 void p_InvalidateWindow(const RECT* area);
 
 // Input events, in the order the window received them
-enum p_event_kind { QRVTX_EVENT_CHAR = 1, QRVTX_EVENT_KEYDOWN = 2, QRVTX_EVENT_MOUSE = 4,
-                    QRVTX_EVENT_TIMER = 8, QRVTX_EVENT_COMMAND = 16 };
+enum p_event_kind {
+    QRVTX_EVENT_CHAR = 1,
+    QRVTX_EVENT_KEYDOWN = 2,
+    QRVTX_EVENT_MOUSE = 4,
+    QRVTX_EVENT_TIMER = 8,
+    QRVTX_EVENT_COMMAND = 16
+};
 struct p_event {
     int kind;
     int code;  // character, virtual key, mouse button or command id

@@ -27,27 +27,59 @@ void WindowStyle(long style) {
     if (style & 1) bits |= WS_THICKFRAME;
     if (style & 2) bits |= WS_MINIMIZEBOX;
     if (style & 4) bits |= WS_MAXIMIZEBOX;
-    if (!(style & 8)) bits |= WS_CAPTION;
-    else bits = (bits & ~WS_OVERLAPPED) | WS_POPUP;
+    if (!(style & 8))
+        bits |= WS_CAPTION;
+    else
+        bits = (bits & ~WS_OVERLAPPED) | WS_POPUP;
     SetWindowLongPtrA(g_hMainWindow, GWL_STYLE, bits);
     SetWindowPos(g_hMainWindow, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
     if (style & 16) ShowWindow(g_hMainWindow, SW_MAXIMIZE);
     if (style & 32) ShowWindow(g_hMainWindow, SW_MINIMIZE);
 }
 
-void ShowMax() { if (g_hMainWindow) ShowWindow(g_hMainWindow, SW_MAXIMIZE); }
-void ShowMin() { if (g_hMainWindow) ShowWindow(g_hMainWindow, SW_MINIMIZE); }
-void ShowNormal() { if (g_hMainWindow) ShowWindow(g_hMainWindow, SW_RESTORE); }
+void ShowMax() {
+    if (g_hMainWindow) ShowWindow(g_hMainWindow, SW_MAXIMIZE);
+}
+void ShowMin() {
+    if (g_hMainWindow) ShowWindow(g_hMainWindow, SW_MINIMIZE);
+}
+void ShowNormal() {
+    if (g_hMainWindow) ShowWindow(g_hMainWindow, SW_RESTORE);
+}
 
 void RePaint() { p_InvalidateWindow(NULL); }
 void RePaint(long window) { InvalidateRect((HWND)(LONG_PTR)window, NULL, TRUE); }
 
-int WinLeft() { RECT r = {}; if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r); return r.left; }
-int WinTop() { RECT r = {}; if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r); return r.top; }
-int WinRight() { RECT r = {}; if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r); return r.right; }
-int WinBottom() { RECT r = {}; if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r); return r.bottom; }
-int MaxX() { RECT r = {}; if (g_hMainWindow) GetClientRect(g_hMainWindow, &r); return r.right; }
-int MaxY() { RECT r = {}; if (g_hMainWindow) GetClientRect(g_hMainWindow, &r); return r.bottom; }
+int WinLeft() {
+    RECT r = {};
+    if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r);
+    return r.left;
+}
+int WinTop() {
+    RECT r = {};
+    if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r);
+    return r.top;
+}
+int WinRight() {
+    RECT r = {};
+    if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r);
+    return r.right;
+}
+int WinBottom() {
+    RECT r = {};
+    if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r);
+    return r.bottom;
+}
+int MaxX() {
+    RECT r = {};
+    if (g_hMainWindow) GetClientRect(g_hMainWindow, &r);
+    return r.right;
+}
+int MaxY() {
+    RECT r = {};
+    if (g_hMainWindow) GetClientRect(g_hMainWindow, &r);
+    return r.bottom;
+}
 
 // MESSAGEBOX text, title, flags (the Windows MB_ flags): the button pressed
 long MessageBox_prf(const p_string& text, const p_string& title, long flags) {

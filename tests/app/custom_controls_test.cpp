@@ -167,12 +167,12 @@ TEST_F(CustomControls, ControlsPaintTheirColours) {
     SetControlColor(button, TextColorSlot, 0);
     SetControlColor(button, BackgroundColorSlot, RGB(200, 30, 30));
     SetControlStyle(button, 2);
-    HWND separator = CreateWindowA(BorderStaticClass, "", WS_CHILD | WS_VISIBLE, 10, 60, 200, 2, parent, nullptr,
-                                   nullptr, nullptr);
+    HWND separator =
+        CreateWindowA(BorderStaticClass, "", WS_CHILD | WS_VISIBLE, 10, 60, 200, 2, parent, nullptr, nullptr, nullptr);
     SetControlColor(separator, UpperLineColorSlot, RGB(0, 0, 255));
     SetControlColor(separator, LowerLineColorSlot, RGB(0, 255, 0));
-    HWND box = CreateWindowA(ColorCheckBoxClass, "", WS_CHILD | WS_VISIBLE, 10, 80, 100, 20, parent, nullptr,
-                             nullptr, nullptr);
+    HWND box = CreateWindowA(ColorCheckBoxClass, "", WS_CHILD | WS_VISIBLE, 10, 80, 100, 20, parent, nullptr, nullptr,
+                             nullptr);
     SetControlColor(box, CheckBackgroundColorSlot, page);
     InvalidateRect(separator, nullptr, TRUE);
     UpdateWindow(parent);

@@ -43,8 +43,8 @@ TEST(ChangeFlagsBox, ShowsOnOffOrMixedAndAppliesOnlyOnAndOff) {
 TEST(ChangeFlagsBox, AClickSwitchesOnFromOffOrMixedAndOffFromOn) {
     // The box cycles off, on, mixed by itself; the argument is where the
     // cycle left it.
-    EXPECT_EQ(StateAfterClick(BoxOn), BoxOn);    // was off
-    EXPECT_EQ(StateAfterClick(BoxOff), BoxOn);   // was mixed
+    EXPECT_EQ(StateAfterClick(BoxOn), BoxOn);      // was off
+    EXPECT_EQ(StateAfterClick(BoxOff), BoxOn);     // was mixed
     EXPECT_EQ(StateAfterClick(BoxMixed), BoxOff);  // was on
 }
 

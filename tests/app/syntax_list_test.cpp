@@ -31,8 +31,7 @@ namespace {
 #define MARKED "'CODE:0xFA65_QRVTXINC_C:\\Quellen\\test.prf|0\n"
 
 // Lines 2 and 5: undeclared variables; 3: a goto; 4: an open bracket.
-const char FaultySource[] =
-    MARKED
+const char FaultySource[] = MARKED
     "declare a%\n"
     "a% = b% + 1\n"
     "goto marke\n"
@@ -41,17 +40,17 @@ const char FaultySource[] =
 
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_NOTIFY: {
-            NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-            if (header->hwndFrom == SyntaxListView) return OnSyntaxListNotify(header);
-            break;
-        }
-        case WM_COMMAND:
-            if (OnSyntaxListCommand(LOWORD(wParam))) return 0;
-            break;
-        case WM_HELP:
-            if (OnSyntaxListHelp(reinterpret_cast<HELPINFO*>(lParam))) return TRUE;
-            break;
+    case WM_NOTIFY: {
+        NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+        if (header->hwndFrom == SyntaxListView) return OnSyntaxListNotify(header);
+        break;
+    }
+    case WM_COMMAND:
+        if (OnSyntaxListCommand(LOWORD(wParam))) return 0;
+        break;
+    case WM_HELP:
+        if (OnSyntaxListHelp(reinterpret_cast<HELPINFO*>(lParam))) return TRUE;
+        break;
     }
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -79,10 +78,10 @@ protected:
         type.hInstance = ProgramInstance;
         type.lpszClassName = "SyntaxListTestParent";
         RegisterClassA(&type);
-        MainWindow = CreateWindowExA(0, "SyntaxListTestParent", "Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                     640, 300, nullptr, nullptr, ProgramInstance, nullptr);
-        SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", 0x50210005, 0, 0, 600, 160,
-                                         MainWindow, nullptr, ProgramInstance, nullptr);
+        MainWindow = CreateWindowExA(0, "SyntaxListTestParent", "Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
+                                     300, nullptr, nullptr, ProgramInstance, nullptr);
+        SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", 0x50210005, 0, 0, 600, 160, MainWindow,
+                                         nullptr, ProgramInstance, nullptr);
         ASSERT_TRUE(SyntaxListView);
         SetUpSyntaxList(SyntaxListView);
         SyntaxSourceEditor = RecordEditor;
@@ -189,7 +188,9 @@ TEST_F(SyntaxListTest, ColumnsAndTheRowsOfARealCheck) {
     // A skipped check leaves nothing of the check before.
     ASSERT_TRUE(harness.Run(FaultySource));
     harness.engine.ShowSkipped();
-    EXPECT_EQ(Shown(), "Hinweis|---|---|---|Syntax-Check wurde \xFC" "bersprungen!\n");
+    EXPECT_EQ(Shown(),
+              "Hinweis|---|---|---|Syntax-Check wurde \xFC"
+              "bersprungen!\n");
 }
 
 TEST_F(SyntaxListTest, AColumnClickSortsAscendingWithTheRowData) {
@@ -217,8 +218,9 @@ TEST_F(SyntaxListTest, AColumnClickSortsAscendingWithTheRowData) {
     ClickColumn(7);  // no such column: nothing changes
     EXPECT_EQ(ShownRow(0), "Warnung|W0001|test.prf|3|goto gefunden. Kann zu Problemen f\xFChren.");
     for (int row = 0; row < Rows(); ++row) {
-        EXPECT_EQ(SyntaxCodeText(RowData(row)->kind ? 'W' : 'E', RowData(row)->code), ShownRow(row).substr(
-                      ShownRow(row).find('|') + 1, 5)) << row;
+        EXPECT_EQ(SyntaxCodeText(RowData(row)->kind ? 'W' : 'E', RowData(row)->code),
+                  ShownRow(row).substr(ShownRow(row).find('|') + 1, 5))
+            << row;
     }
     // Rows without a message sort too (before the messages) and never crash.
     harness.engine.ShowSkipped();

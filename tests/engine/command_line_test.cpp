@@ -14,6 +14,7 @@ namespace {
 // The flags that are set, as the options that set them, in a fixed order.
 std::string SetFlags() {
     const CommandLineOptions& o = TheCommandLineOptions;
+    // clang-format off
     struct Flag { uint8_t value; const char* option; };
     const Flag flags[] = {
         {o.useOutputAsDefault, "-c"}, {o.wait, "-wait"},       {o.noMake, "-nomake"},
@@ -21,6 +22,7 @@ std::string SetFlags() {
         {o.silent, "-silent"},        {o.noEscape, "-noescape"}, {o.noEmbeddedSql, "-noemsql"},
         {o.noTxt, "-notxt"},          {o.closeAfterBuild, "-close"}, {o.showHelp, "-h"},
     };
+    // clang-format on
     std::string text;
     for (const Flag& flag : flags) {
         EXPECT_LE(flag.value, 1) << flag.option;
@@ -44,7 +46,12 @@ Parsed Parse(const std::string& commandLine, const char* startDirectory) {
     std::memset(output, 'x', sizeof output);
     std::memset(project, 'x', sizeof project);
     ParseCommandLine(text.data(), source, output, project);
-    Parsed parsed{source, output, project, "", SetFlags(), TheCommandLineOptions.copyToFolder != nullptr,
+    Parsed parsed{source,
+                  output,
+                  project,
+                  "",
+                  SetFlags(),
+                  TheCommandLineOptions.copyToFolder != nullptr,
                   CommandLineRefusedOption};
     if (parsed.hasCopyTo) parsed.copyTo = TheCommandLineOptions.copyToFolder;
     FreeSettings();
@@ -79,6 +86,7 @@ void CheckCases(const Case* cases, size_t count) {
 }
 
 TEST(ParseCommandLine, TokensValuesAndQuotes) {
+    // clang-format off
     const Case cases[] = {
         {"", "", "", "", "", nullptr, ""},
         {"-f \"C:\\Meine Programme\\test.prf\" -nocheck", "", "C:\\Meine Programme\\test.prf", "", "", nullptr,
@@ -109,6 +117,7 @@ TEST(ParseCommandLine, TokensValuesAndQuotes) {
         {"-c -wait -nomake -nocheck -goto -echo -silent -noescape -noemsql -notxt -close -h", "", "", "", "",
          nullptr, "-c -wait -nomake -nocheck -goto -echo -silent -noescape -noemsql -notxt -close -h"},
     };
+    // clang-format on
     CheckCases(cases, sizeof cases / sizeof cases[0]);
 }
 
@@ -116,6 +125,7 @@ TEST(ParseCommandLine, RelativeValuesHangOffTheStartFolder) {
     // A start folder that exists nowhere, so the long form (real under
     // Windows) keeps every component as written.
     const char* start = "C:\\Qvx-Start\\Ann\\Projekte";
+    // clang-format off
     const Case cases[] = {
         {"-f test.prf", start, "C:\\Qvx-Start\\Ann\\Projekte\\test.prf", "", "", nullptr, ""},
         {"-o ..\\out", start, "", "C:\\Qvx-Start\\Ann\\out", "", nullptr, ""},
@@ -126,6 +136,7 @@ TEST(ParseCommandLine, RelativeValuesHangOffTheStartFolder) {
         // Without a start folder the values stay as typed.
         {"-f test.prf", "", "test.prf", "", "", nullptr, ""},
     };
+    // clang-format on
     CheckCases(cases, sizeof cases / sizeof cases[0]);
 }
 
@@ -172,6 +183,7 @@ TEST(ParseCommandLine, ClearsWhatAnEarlierParseLeft) {
 }
 
 TEST(MakeAbsolutePath, ResolvesAgainstTheBase) {
+    // clang-format off
     struct PathCase { const char* base; const char* path; const char* out; };
     const PathCase cases[] = {
         {"C:\\a\\b", "x.prf", "C:\\a\\b\\x.prf"},
@@ -195,6 +207,7 @@ TEST(MakeAbsolutePath, ResolvesAgainstTheBase) {
         {"", "x.prf", "x.prf"},
         {"C:\\a", "", ""},
     };
+    // clang-format on
     for (const PathCase& c : cases) {
         char out[64];
         EXPECT_TRUE(MakeAbsolutePath(c.base, c.path, out, sizeof out)) << c.base << " + " << c.path;
@@ -236,18 +249,28 @@ TEST(PrintCommandLineHelp, WritesTheOptionListLineByLine) {
     const std::vector<std::string>& pieces = recorder.pieces;
     ASSERT_EQ(pieces.size(), 19u);
     EXPECT_EQ(pieces[0], "\n");
-    EXPECT_EQ(pieces[1], "\xDC" "bersicht der Quorvantix-Kommandozeilen-Optionen:\n");
+    EXPECT_EQ(pieces[1],
+              "\xDC"
+              "bersicht der Quorvantix-Kommandozeilen-Optionen:\n");
     EXPECT_EQ(pieces[2], "\n");
     EXPECT_EQ(pieces[3], "-h             : Diese Liste ausgeben\n");
-    EXPECT_EQ(pieces[5], "-o [Pfad]      : \xDC" "bersetzung in Ordner [Pfad] ausgeben\n");
-    EXPECT_EQ(pieces[6], "-p [Datei]     : Projekt [Datei] \xF6" "ffnen\n");
-    EXPECT_EQ(pieces[11], "-nocheck       : Syntax-Check \xFC" "berspringen (nicht empfohlen!)\n");
+    EXPECT_EQ(pieces[5],
+              "-o [Pfad]      : \xDC"
+              "bersetzung in Ordner [Pfad] ausgeben\n");
+    EXPECT_EQ(pieces[6],
+              "-p [Datei]     : Projekt [Datei] \xF6"
+              "ffnen\n");
+    EXPECT_EQ(pieces[11],
+              "-nocheck       : Syntax-Check \xFC"
+              "berspringen (nicht empfohlen!)\n");
     EXPECT_EQ(pieces[18], "-close         : Quorvantix nach Build-Vorgang direkt beenden\n");
 
     // Every option the parser knows appears once, in the list's order.
+    // clang-format off
     const char* const order[] = {"-h", "-f", "-o", "-p", "-c", "-d", "-wait", "-nomake",
                                  "-nocheck", "-goto", "-echo", "-silent", "-noescape",
                                  "-noemsql", "-notxt", "-close"};
+    // clang-format on
     for (size_t i = 0; i < 16; ++i) {
         const std::string& line = pieces[3 + i];
         ASSERT_GE(line.size(), 18u);

@@ -3,6 +3,7 @@
 #include "engine/cp1252.h"
 
 TEST(Cp1252, LowerCasesLettersAndLeavesOtherBytes) {
+    // clang-format off
     struct Case { unsigned char in; unsigned char out; };
     const Case cases[] = {
         {'A', 'a'}, {'Z', 'z'}, {'a', 'a'}, {'0', '0'}, {'[', '['},
@@ -14,6 +15,7 @@ TEST(Cp1252, LowerCasesLettersAndLeavesOtherBytes) {
         {0x8A, 0x9A}, {0x9F, 0xFF},
         {0xFF, 0xFF}, {0xA0, 0xA0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(ToLowerCp1252(c.in), c.out) << "byte " << int(c.in);
     }
@@ -34,10 +36,12 @@ TEST(Cp1252, LowerCasesAStringInPlace) {
 }
 
 TEST(Cp1252, ConvertsBytesToUnicode) {
+    // clang-format off
     struct Case { unsigned char in; unsigned short out; };
     const Case cases[] = {
         {'A', 0x0041},  {0x7F, 0x007F}, {0x80, 0x20AC}, {0x81, 0x0081}, {0x8A, 0x0160},
         {0x9F, 0x0178}, {0xA0, 0x00A0}, {0xC4, 0x00C4}, {0xDF, 0x00DF}, {0xFF, 0x00FF},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Cp1252ToUnicode(c.in), c.out) << int(c.in);
 }

@@ -7,6 +7,7 @@
 #include "engine/diagnostic_hooks.h"
 
 TEST(DiagnosticHooks, ExceptionNames) {
+    // clang-format off
     struct Case { uint32_t code; const char* name; };
     const Case cases[] = {
         // Named codes from each range.
@@ -25,6 +26,7 @@ TEST(DiagnosticHooks, ExceptionNames) {
         {0xEFFF0002u, "Unknown exception"},
         {0xFFFFFFFFu, "Unknown exception"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_STREQ(GetExceptionName(c.code), c.name) << std::hex << c.code;
     }

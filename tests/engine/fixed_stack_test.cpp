@@ -45,7 +45,10 @@ TEST(FixedStack, APopOnAnEmptyStackGivesZeroAndKeepsCounting) {
 }
 
 TEST(FixedStack, ResetStartsAfreshFromAnyDepth) {
-    struct Case { int32_t pushes; int32_t pops; };
+    struct Case {
+        int32_t pushes;
+        int32_t pops;
+    };
     const Case cases[] = {{3, 0}, {40, 0}, {0, 5}, {2, 2}};
     for (const Case& c : cases) {
         FixedStack<int32_t> stack(4);

@@ -14,8 +14,7 @@ extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
 
 namespace {
 
-const char kIdentifierCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#?.";
+const char kIdentifierCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_%&!$#?.";
 
 // A heap string of exactly its length plus the NUL, made without the code
 // under test.
@@ -86,6 +85,7 @@ TEST(AllocateString, GivesZeroFilledBuffersOfAtLeastOneByte) {
 }
 
 TEST(CopyString, CopiesIntoLengthPlusExtraRoomAndKeepsItsInput) {
+    // clang-format off
     struct Case { const char* in; size_t extraRoom; size_t size; };
     const Case cases[] = {
         {"abc", 1, 4},
@@ -94,6 +94,7 @@ TEST(CopyString, CopiesIntoLengthPlusExtraRoomAndKeepsItsInput) {
         {"\xE4\xF6\xFC", 2, 5},
         {"abc", 0, 4},  // the NUL still fits
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string what = std::string("'") + c.in + "' +" + std::to_string(c.extraRoom);
         char* in = Heap(c.in);
@@ -107,6 +108,7 @@ TEST(CopyString, CopiesIntoLengthPlusExtraRoomAndKeepsItsInput) {
 }
 
 TEST(CountOccurrences, CountsNonOverlappingFromTheLeft) {
+    // clang-format off
     struct Case { const char* text; const char* token; int count; };
     const Case cases[] = {
         {"aaa", "aa", 1},
@@ -118,6 +120,7 @@ TEST(CountOccurrences, CountsNonOverlappingFromTheLeft) {
         {"ab", "abc", 0},
         {"\xE4x\xE4", "\xE4", 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(CountOccurrences(c.text, c.token), c.count) << "'" << c.text << "' / '" << c.token << "'";
     }
@@ -148,6 +151,7 @@ void CheckTakes(const TakesCase& c, Operation operation, const std::string& what
 }
 
 TEST(ReplaceAll, ReplacesEveryOccurrenceAndSizesTheBufferOnce) {
+    // clang-format off
     struct Case { const char* token; const char* replacement; TakesCase c; };
     const Case cases[] = {
         {"a", "b", {"", "", true, 0}},
@@ -164,13 +168,16 @@ TEST(ReplaceAll, ReplacesEveryOccurrenceAndSizesTheBufferOnce) {
         {"\xE4", "ae", {"\xE4", "ae", false, 1 + 2 * 2 - 1 + 32}},
         {"abc", "z", {"ab", "ab", true, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string what = std::string("'") + c.c.in + "' " + c.token + " -> " + c.replacement;
-        CheckTakes(c.c, [&](char* t) { return ReplaceAll(t, c.token, c.replacement); }, what);
+        CheckTakes(
+            c.c, [&](char* t) { return ReplaceAll(t, c.token, c.replacement); }, what);
     }
 }
 
 TEST(RemoveAll, RemovesEveryOccurrenceIntoLengthPlusTwo) {
+    // clang-format off
     struct Case { const char* token; TakesCase c; };
     const Case cases[] = {
         {"a", {"", "", true, 0}},
@@ -179,13 +186,16 @@ TEST(RemoveAll, RemovesEveryOccurrenceIntoLengthPlusTwo) {
         {"ab", {"aabb", "ab", false, 4 + 2}},
         {"abc", {"abc", "", false, 3 + 2}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string what = std::string("'") + c.c.in + "' - " + c.token;
-        CheckTakes(c.c, [&](char* t) { return RemoveAll(t, c.token); }, what);
+        CheckTakes(
+            c.c, [&](char* t) { return RemoveAll(t, c.token); }, what);
     }
 }
 
 TEST(ReplaceUnlessPrecededBy, ReplacesOnlyAtTheStartOfAWordAndAlwaysReturnsANewString) {
+    // clang-format off
     struct Case { const char* in; const char* token; const char* replacement; const char* out; size_t size; };
     const Case cases[] = {
         {"xend end", "end", "}", "xend }", 8 + 3 * 1 - 2 * 3 + 32},
@@ -202,6 +212,7 @@ TEST(ReplaceUnlessPrecededBy, ReplacesOnlyAtTheStartOfAWordAndAlwaysReturnsANewS
         {"xabcdefghijxabcdefghijxabcdefghijxabcdefghij", "abcdefghij", "",
          "xabcdefghijxabcdefghijxabcdefghijxabcdefghij", 44 + 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string what = std::string("'") + c.in + "' " + c.token + " -> " + c.replacement;
         char* in = Heap(c.in);
@@ -234,6 +245,7 @@ void CheckFrees(const FreesCase& c, Operation operation, const std::string& what
 }
 
 TEST(InsertString, InsertsAtThePositionIntoLengthPlusInsertionPlusFour) {
+    // clang-format off
     const FreesCase cases[] = {
         {"ac", 1, 0, "b", "abc", 2 + 1 + 4},
         {"bc", 0, 0, "a", "abc", 2 + 1 + 4},
@@ -242,9 +254,11 @@ TEST(InsertString, InsertsAtThePositionIntoLengthPlusInsertionPlusFour) {
         {"", 0, 0, "x", "x", 0 + 1 + 4},
         {"ab", 9, 0, "c", "abc", 2 + 1 + 4},  // a position past the end appends
     };
+    // clang-format on
     for (const FreesCase& c : cases) {
-        CheckFrees(c, [](char* t, const FreesCase& k) { return InsertString(t, k.position, k.insertion); },
-                   std::string("'") + c.in + "' at " + std::to_string(c.position));
+        CheckFrees(
+            c, [](char* t, const FreesCase& k) { return InsertString(t, k.position, k.insertion); },
+            std::string("'") + c.in + "' at " + std::to_string(c.position));
     }
 }
 
@@ -255,12 +269,14 @@ TEST(AppendString, AppendsIntoLengthPlusTailPlusFour) {
         {"ab", 0, 0, "", "ab", 2 + 4},
     };
     for (const FreesCase& c : cases) {
-        CheckFrees(c, [](char* t, const FreesCase& k) { return AppendString(t, k.insertion); },
-                   std::string("'") + c.in + "' + '" + c.insertion + "'");
+        CheckFrees(
+            c, [](char* t, const FreesCase& k) { return AppendString(t, k.insertion); },
+            std::string("'") + c.in + "' + '" + c.insertion + "'");
     }
 }
 
 TEST(DeleteRange, DeletesCountBytesAtThePositionIntoLengthMinusCountPlusTwo) {
+    // clang-format off
     const FreesCase cases[] = {
         {"abcde", 1, 2, "", "ade", 5 - 2 + 2},
         {"abcde", 0, 5, "", "", 5 - 5 + 2},
@@ -269,9 +285,11 @@ TEST(DeleteRange, DeletesCountBytesAtThePositionIntoLengthMinusCountPlusTwo) {
         {"abcde", 3, 9, "", "abc", 5 - 2 + 2},  // cut at the end of the text
         {"abc", 7, 2, "", "abc", 3 + 2},
     };
+    // clang-format on
     for (const FreesCase& c : cases) {
-        CheckFrees(c, [](char* t, const FreesCase& k) { return DeleteRange(t, k.position, k.count); },
-                   std::string("'") + c.in + "' " + std::to_string(c.position) + "+" + std::to_string(c.count));
+        CheckFrees(
+            c, [](char* t, const FreesCase& k) { return DeleteRange(t, k.position, k.count); },
+            std::string("'") + c.in + "' " + std::to_string(c.position) + "+" + std::to_string(c.count));
     }
 }
 
@@ -283,12 +301,14 @@ TEST(DeleteLeft, DeletesTheFirstBytesIntoLengthMinusCountPlusTwo) {
         {"abc", 0, 8, "", "", 3 - 3 + 2},
     };
     for (const FreesCase& c : cases) {
-        CheckFrees(c, [](char* t, const FreesCase& k) { return DeleteLeft(t, k.count); },
-                   std::string("'") + c.in + "' -" + std::to_string(c.count));
+        CheckFrees(
+            c, [](char* t, const FreesCase& k) { return DeleteLeft(t, k.count); },
+            std::string("'") + c.in + "' -" + std::to_string(c.count));
     }
 }
 
 TEST(RemoveBlanks, RemovesSpacesTabsAndNoBreakSpaces) {
+    // clang-format off
     const TakesCase cases[] = {
         {"", "", true, 0},
         {"a", "a", false, 1 + 2},  // new also when there was no blank
@@ -296,13 +316,16 @@ TEST(RemoveBlanks, RemovesSpacesTabsAndNoBreakSpaces) {
         {" \t", "", false, 2 + 2},
         {"\xE4 \xF6", "\xE4\xF6", false, 3 + 2},
     };
+    // clang-format on
     for (const TakesCase& c : cases) {
-        CheckTakes(c, [](char* t) { return RemoveBlanks(t); }, std::string("'") + c.in + "'");
+        CheckTakes(
+            c, [](char* t) { return RemoveBlanks(t); }, std::string("'") + c.in + "'");
     }
 }
 
 TEST(RemoveBlankBeside, RemovesEveryRunOfTheGivenBlankNextToTheToken) {
     enum Side { kBefore, kAfter, kAround };
+    // clang-format off
     struct Case { Side side; char blank; const char* token; const char* in; const char* out; bool same; };
     const Case cases[] = {
         {kBefore, ' ', ",", "a   ,b , c", "a,b, c", false},
@@ -315,12 +338,13 @@ TEST(RemoveBlankBeside, RemovesEveryRunOfTheGivenBlankNextToTheToken) {
         {kAround, ' ', "=", "a=b", "a=b", true},
         {kAround, ' ', "<>", "a <> b", "a<>b", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string what = std::string("'") + c.in + "' side " + std::to_string(c.side);
         char* in = Heap(c.in);
-        char* out = c.side == kBefore ? RemoveBlankBefore(in, c.blank, c.token)
-                  : c.side == kAfter  ? RemoveBlankAfter(in, c.blank, c.token)
-                                      : RemoveBlankAround(in, c.blank, c.token);
+        char* out = c.side == kBefore  ? RemoveBlankBefore(in, c.blank, c.token)
+                    : c.side == kAfter ? RemoveBlankAfter(in, c.blank, c.token)
+                                       : RemoveBlankAround(in, c.blank, c.token);
         EXPECT_STREQ(out, c.out) << what;
         if (c.same) {
             EXPECT_EQ(out, in) << what;
@@ -332,6 +356,7 @@ TEST(RemoveBlankBeside, RemovesEveryRunOfTheGivenBlankNextToTheToken) {
 }
 
 TEST(RemoveBlanksBeside, TurnsEveryTabAndNoBreakSpaceIntoASpaceFirst) {
+    // clang-format off
     struct Case { bool before; const char* token; const char* in; const char* out; bool same; };
     const Case cases[] = {
         {true, ",", "a\t\xA0 ,b", "a,b", false},
@@ -342,6 +367,7 @@ TEST(RemoveBlanksBeside, TurnsEveryTabAndNoBreakSpaceIntoASpaceFirst) {
         {false, "(", "f(a)", "f(a)", true},
         {false, "(", "", "", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string what = std::string("'") + c.in + (c.before ? "' before" : "' after");
         char* in = Heap(c.in);
@@ -357,6 +383,7 @@ TEST(RemoveBlanksBeside, TurnsEveryTabAndNoBreakSpaceIntoASpaceFirst) {
 }
 
 TEST(RemoveBlanksAround, RemovesEveryBlankOnBothSidesOfEachOccurrence) {
+    // clang-format off
     struct Case { const char* token; TakesCase c; };
     const Case cases[] = {
         {",", {"a , b ,c", "a,b,c", false, 8 + 4}},
@@ -369,13 +396,16 @@ TEST(RemoveBlanksAround, RemovesEveryBlankOnBothSidesOfEachOccurrence) {
         {",", {"a,  ", "a,", false, 4 + 4}},
         {":=", {"x  :=  1 : y", "x:=1 : y", false, 12 + 4}},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        CheckTakes(c.c, [&](char* t) { return RemoveBlanksAround(t, c.token); },
-                   std::string("'") + c.c.in + "' around " + c.token);
+        CheckTakes(
+            c.c, [&](char* t) { return RemoveBlanksAround(t, c.token); },
+            std::string("'") + c.c.in + "' around " + c.token);
     }
 }
 
 TEST(TrimLeft, DropsLeadingBlanksIntoACopyWithFourBytesOfRoom) {
+    // clang-format off
     const TakesCase cases[] = {
         {"", "", true, 0},
         {"ab ", "ab ", true, 0},
@@ -383,12 +413,15 @@ TEST(TrimLeft, DropsLeadingBlanksIntoACopyWithFourBytesOfRoom) {
         {" \t\xA0" "ab ", "ab ", false, 3 + 4},
         {"   ", "", false, 0 + 4},
     };
+    // clang-format on
     for (const TakesCase& c : cases) {
-        CheckTakes(c, [](char* t) { return TrimLeft(t); }, std::string("'") + c.in + "'");
+        CheckTakes(
+            c, [](char* t) { return TrimLeft(t); }, std::string("'") + c.in + "'");
     }
 }
 
 TEST(TrimRight, CutsTrailingBlanksInPlace) {
+    // clang-format off
     struct Case { const char* in; const char* out; };
     const Case cases[] = {
         {"ab \t\xA0", "ab"},
@@ -398,6 +431,7 @@ TEST(TrimRight, CutsTrailingBlanksInPlace) {
         {"ab\x01", "ab\x01"},
         {" ab", " ab"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char* in = Heap(c.in);
         EXPECT_EQ(TrimRight(in), in) << "'" << c.in << "'";
@@ -414,7 +448,12 @@ TEST(TrimRight, NeverTouchesTheByteBeforeTheText) {
 }
 
 TEST(FindLastChar, FindsTheLastOccurrence) {
-    struct Case { const char* text; char ch; int offset; };  // -1: null
+    struct Case {
+        const char* text;
+        char ch;
+        int offset;
+    };  // -1: null
+    // clang-format off
     const Case cases[] = {
         {"a.b.c", '.', 3},
         {".", '.', 0},
@@ -423,6 +462,7 @@ TEST(FindLastChar, FindsTheLastOccurrence) {
         {"abc", '\0', -1},
         {"x\xE4y\xE4", '\xE4', 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const char* found = FindLastChar(c.text, c.ch);
         if (c.offset < 0) {
@@ -434,6 +474,7 @@ TEST(FindLastChar, FindsTheLastOccurrence) {
 }
 
 TEST(DigitTests, AcceptOnlyTheirDigitsAndTheEmptyText) {
+    // clang-format off
     struct Case { const char* text; bool hex; bool octal; bool binary; };
     const Case cases[] = {
         {"", true, true, true},
@@ -448,6 +489,7 @@ TEST(DigitTests, AcceptOnlyTheirDigitsAndTheEmptyText) {
         {"-1", false, false, false},
         {"\xC1", false, false, false},  // no case mapping makes a letter of it
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(IsHexDigits(c.text), c.hex) << "'" << c.text << "'";
         EXPECT_EQ(IsOctalDigits(c.text), c.octal) << "'" << c.text << "'";
@@ -456,6 +498,7 @@ TEST(DigitTests, AcceptOnlyTheirDigitsAndTheEmptyText) {
 }
 
 TEST(SkipLeadingControlChars, SkipsBytesAtMost32ReadAsSigned) {
+    // clang-format off
     struct Case { const char* text; int offset; };
     const Case cases[] = {
         {"\x01 \xE4x", 3},
@@ -465,6 +508,7 @@ TEST(SkipLeadingControlChars, SkipsBytesAtMost32ReadAsSigned) {
         {"", 0},
         {"\x01\x02 ", 3},  // stops at the NUL
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(SkipLeadingControlChars(c.text), c.text + c.offset) << "case at offset " << c.offset;
     }
@@ -479,6 +523,7 @@ TEST(IsBlank, KnowsExactlyThreeBlankBytes) {
 }  // namespace
 
 TEST(FieldText, StaysInsideItsField) {
+    // clang-format off
     struct Case { const char* field; size_t size; const char* text; };
     const Case cases[] = {
         {"abc\0def", 8, "abc"},
@@ -486,6 +531,7 @@ TEST(FieldText, StaysInsideItsField) {
         {"", 1, ""},
         {"x", 0, ""},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(FieldText(c.field, c.size), c.text) << c.field << " " << c.size;
 
     char field[6];

@@ -58,6 +58,7 @@ struct Case {
 };
 
 TEST_F(LineTranslationTest, NormalisesBlanksCaseAtSignsAndUmlauts) {
+    // clang-format off
     const Case cases[] = {
         {"ZZ   A", "zz a"},
         {"zz\ta", "zz a"},
@@ -73,6 +74,7 @@ TEST_F(LineTranslationTest, NormalisesBlanksCaseAtSignsAndUmlauts) {
         {"GR\xD6\xDF" "E", "groesse"},          // GRÖßE: lowered before spelling out
         {"\xC4rger \xFC" "ber", "aerger ueber"},  // Ärger über
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Normalise(c.in, true), c.out) << c.in;
     }

@@ -29,6 +29,7 @@ protected:
 };
 
 TEST_F(NeededFiles, HeadersAreKeptWithTheirDelimitersInFirstRegistrationOrder) {
+    // clang-format off
     struct Case { std::vector<const char*> registered; std::vector<std::string> stored; };
     const Case cases[] = {
         // Two translators needing the file functions: one include line.
@@ -40,6 +41,7 @@ TEST_F(NeededFiles, HeadersAreKeptWithTheirDelimitersInFirstRegistrationOrder) {
          {"\"pgdi.h\"", "<windows.h>", "\"pbase.h\""}},
         {{"\"PFILE.H\"", "\"pfile.h\""}, {"\"PFILE.H\"", "\"pfile.h\""}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         for (const char* header : c.registered) AddNeededHeader(header);
         EXPECT_EQ(Entries(NeededHeaders), c.stored);
@@ -93,8 +95,7 @@ TEST_F(NeededFiles, RemovingAnEntryKeepsTheOthersInOrder) {
     EXPECT_EQ(RemoveNeededLib("plibstr.lib"), 2);
     EXPECT_EQ(RemoveNeededLib("plibstr.lib"), 0);
     AddNeededLib("plibstr.lib");
-    EXPECT_EQ(Entries(NeededLibs),
-              (std::vector<std::string>{"plibbase.lib", "plibwin.lib", "plibstr.lib"}));
+    EXPECT_EQ(Entries(NeededLibs), (std::vector<std::string>{"plibbase.lib", "plibwin.lib", "plibstr.lib"}));
     EXPECT_EQ(RemoveNeededHeader("\"none.h\""), 0);
 }
 

@@ -165,8 +165,8 @@ TEST_F(NestedProceduresTest, SpecialNestedHeadIsBufferedWithItsTag) {
 
 TEST_F(NestedProceduresTest, SpecialNestedHeadsAreNoProcedureNames) {
     // Their tagged names are no C++ names; only "b" gets a prototype.
-    Feed(false, {"proc A", "errorproc", "endproc", "subclassproc", "endproc", "subproc create.ok",
-                 "endproc", "proc B", "endproc", "endproc"});
+    Feed(false, {"proc A", "errorproc", "endproc", "subclassproc", "endproc", "subproc create.ok", "endproc", "proc B",
+                 "endproc", "endproc"});
     EXPECT_EQ(4, NestedProcedureList.GetCount());
     EXPECT_EQ(1, ProcedureNamesCount);
     EXPECT_NE(nullptr, FindProcedureName("b"));
@@ -233,15 +233,16 @@ TEST_F(NestedProceduresTest, OnlyTheWholeWordEndprocClosesABufferedProcedure) {
         const char* statement;
         bool closes;
     };
+    // clang-format off
     const Case cases[] = {
         {"endproc_count% = 1", false}, {"endprocs = 2", false}, {"endproc.x% = 3", false},
         {"ENDPROC", true},             {"endproc 'end", true},  {"endproc//end", true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.statement);
         Reset();
-        const std::vector<std::string> handled =
-            Feed(true, {"proc A", "proc B", c.statement, "y", "endproc"});
+        const std::vector<std::string> handled = Feed(true, {"proc A", "proc B", c.statement, "y", "endproc"});
         ASSERT_EQ(1, NestedProcedureList.GetCount());
         const std::vector<std::string> buffered = StreamLines(FirstNestedProcedure());
         if (c.closes) {

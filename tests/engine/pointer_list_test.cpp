@@ -67,12 +67,14 @@ TEST_F(PointerListTest, StartsEmptyAndIteratesInInsertionOrder) {
 }
 
 TEST_F(PointerListTest, UnlinkKeepsTheRestLinked) {
+    // clang-format off
     struct Case { int unlink; std::vector<int> rest; };
     const Case cases[] = {
         {0, {1, 2}},
         {1, {0, 2}},
         {2, {0, 1}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string* items[] = {&a_, &b_, &c_};
         Fill({&a_, &b_, &c_});
@@ -122,6 +124,7 @@ TEST_F(PointerListTest, AppendNodeMovesANodeBetweenLists) {
 
 TEST_F(PointerListTest, RemoveFindsTheElementByIdentity) {
     std::string sameText = "b";
+    // clang-format off
     struct Case { std::string* remove; std::vector<std::string*> rest; };
     const Case cases[] = {
         {&a_, {&b_, &c_, &a_}},        // only the first node holding it
@@ -129,6 +132,7 @@ TEST_F(PointerListTest, RemoveFindsTheElementByIdentity) {
         {&sameText, {&a_, &b_, &c_, &a_}},  // equal text, other pointer: not in the list
         {nullptr, {&a_, &b_, &c_, &a_}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Fill({&a_, &b_, &c_, &a_});
         list_.Remove(c.remove);

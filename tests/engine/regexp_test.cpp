@@ -47,8 +47,8 @@ void ExpectCases(const Case* cases, size_t count) {
         const Case& c = cases[i];
         Span span = MatchSpan(c.pattern, c.subject);
         if (c.start < 0) {
-            EXPECT_FALSE(span.found) << "/" << c.pattern << "/ on '" << c.subject << "' matched '"
-                                     << span.text << "' at " << span.start;
+            EXPECT_FALSE(span.found) << "/" << c.pattern << "/ on '" << c.subject << "' matched '" << span.text
+                                     << "' at " << span.start;
         } else {
             EXPECT_TRUE(span.found) << "/" << c.pattern << "/ on '" << c.subject << "'";
             EXPECT_EQ(span.start, c.start) << "/" << c.pattern << "/ on '" << c.subject << "'";
@@ -60,6 +60,7 @@ void ExpectCases(const Case* cases, size_t count) {
 }  // namespace
 
 TEST(RegExpMatcher, SyntaxElements) {
+    // clang-format off
     const Case cases[] = {
         {"abc", "xxabcxx", 2, "abc"},
         {"abc", "abxabc", 3, "abc"},
@@ -105,10 +106,12 @@ TEST(RegExpMatcher, SyntaxElements) {
         {"\xA0+", "a\xA0\xA0" "b", 1, "\xA0\xA0"},
         {"\xFF\xF3", "\xFF\xFF\xF3", 1, "\xFF\xF3"},
     };
+    // clang-format on
     ExpectCases(cases, std::size(cases));
 }
 
 TEST(RegExpMatcher, BracketExpressions) {
+    // clang-format off
     const Case cases[] = {
         {"[abc]+", "xxbcay", 2, "bca"},
         {"[a-c]+", "dcbae", 1, "cba"},
@@ -136,10 +139,12 @@ TEST(RegExpMatcher, BracketExpressions) {
         {"[^a]", "a\xA0", 1, "\xA0"},
         {"[^a]", "a", -1, ""},
     };
+    // clang-format on
     ExpectCases(cases, std::size(cases));
 }
 
 TEST(RegExpMatcher, AnchorsAreTheEndsOfTheSubject) {
+    // clang-format off
     const Case cases[] = {
         {"^ab", "ab", 0, "ab"},
         {"^ab", "cab", -1, ""},
@@ -157,6 +162,7 @@ TEST(RegExpMatcher, AnchorsAreTheEndsOfTheSubject) {
         {"^a*$", "aaa", 0, "aaa"},
         {"^a*$", "aab", -1, ""},
     };
+    // clang-format on
     ExpectCases(cases, std::size(cases));
 }
 
@@ -190,6 +196,7 @@ TEST(RegExpMatcher, LeftmostStartAndBacktrackingPriority) {
 // branches match the empty text; a loop whose body matched nothing does not
 // count as an iteration, so it neither spins nor hides a longer match.
 TEST(RegExpMatcher, EmptyMatchesAndStackedRepetitions) {
+    // clang-format off
     const Case cases[] = {
         {"a**", "aaa", 0, "aaa"},
         {"a+?", "aab", 0, "aa"},
@@ -209,10 +216,12 @@ TEST(RegExpMatcher, EmptyMatchesAndStackedRepetitions) {
         {"(^)*a", "ba", 1, "a"},
         {"($)*", "ab", 0, ""},
     };
+    // clang-format on
     ExpectCases(cases, std::size(cases));
 }
 
 TEST(RegExpMatcher, StringLiteralPatternOnStatements) {
+    // clang-format off
     const Case cases[] = {
         {StringLiteralPattern, "print \"a\", \"b\"", 6, "\"a\""},
         {StringLiteralPattern, "x$ = \"say \"hi\" now\"", 5, "\"say \""},
@@ -221,10 +230,12 @@ TEST(RegExpMatcher, StringLiteralPatternOnStatements) {
         {StringLiteralPattern, "print 1", -1, ""},
         {StringLiteralPattern, "print \"open", -1, ""},
     };
+    // clang-format on
     ExpectCases(cases, std::size(cases));
 }
 
 TEST(RegExpMatcher, TextBeforeQuotePatternOnStatements) {
+    // clang-format off
     const Case cases[] = {
         // The text before the first quote runs into it: greedy up to the last
         // quote that no separator cuts off.
@@ -241,6 +252,7 @@ TEST(RegExpMatcher, TextBeforeQuotePatternOnStatements) {
         {TextBeforeQuotePattern, "\"", -1, ""},
         {TextBeforeQuotePattern, "no quote", -1, ""},
     };
+    // clang-format on
     ExpectCases(cases, std::size(cases));
 }
 
@@ -275,6 +287,7 @@ TEST(RegExpMatcher, LongSubjectsAndPathologicalPatterns) {
     EXPECT_EQ(span.text.size(), tail.size());
 
     const std::string as(30000, 'a');
+    // clang-format off
     struct Heavy { const char* pattern; long start; size_t length; };
     const Heavy heavy[] = {
         {"(a*)*b", -1, 0},
@@ -286,6 +299,7 @@ TEST(RegExpMatcher, LongSubjectsAndPathologicalPatterns) {
         {"a*a*a*a*a*a*a*a*c", -1, 0},
         {"(.*)*a$", 0, as.size()},
     };
+    // clang-format on
     for (const Heavy& h : heavy) {
         span = MatchSpan(h.pattern, as.c_str());
         if (h.start < 0) {
@@ -303,7 +317,10 @@ TEST(RegExpMatcher, LongSubjectsAndPathologicalPatterns) {
 TEST(RegExpMatcher, AgreesWithABacktrackingMatcher) {
     std::mt19937 random(20240611);
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
-    struct Generated { std::string text; bool nullable; };
+    struct Generated {
+        std::string text;
+        bool nullable;
+    };
     std::function<Generated(int)> generate = [&](int depth) -> Generated {
         int kind = depth <= 0 ? pick(4) : pick(9);
         switch (kind) {
@@ -311,7 +328,8 @@ TEST(RegExpMatcher, AgreesWithABacktrackingMatcher) {
         case 1: return {".", false};
         case 2: return {pick(2) ? "[ab]" : "[^a]", false};
         case 3: return {pick(2) ? "^" : "$", true};
-        case 4: case 5: {
+        case 4:
+        case 5: {
             Generated left = generate(depth - 1), right = generate(depth - 1);
             return {left.text + right.text, left.nullable && right.nullable};
         }
@@ -366,6 +384,7 @@ void ExpectZeroFilled(const char* buffer, size_t from, size_t size) {
 }  // namespace
 
 TEST(RegExpOperations, MatchGetAndFind) {
+    // clang-format off
     struct OpCase { const char* text; const char* pattern; bool matches; const char* match; long start; };
     const OpCase cases[] = {
         {"print \"a\", \"b\"", StringLiteralPattern, true, "\"a\"", 6},
@@ -375,6 +394,7 @@ TEST(RegExpOperations, MatchGetAndFind) {
         {"", "x*", true, "", 0},
         {"x = 1", "[0-9]+$", true, "1", 4},
     };
+    // clang-format on
     RegExpProgram* program = nullptr;
     for (const OpCase& c : cases) {
         size_t length = std::strlen(c.text);
@@ -428,10 +448,12 @@ protected:
     void TearDown() override { SetRegExpErrorHandler(nullptr); }
 };
 
+// clang-format off
 const char* const BadPatterns[] = {
     "(", "a(b", "((a)", ")", "a)", "(a))", "[a", "[]", "[^]", "[a-", "a\\", "*a", "a|+b", "(?a)",
     "[z-a]",
 };
+// clang-format on
 
 }  // namespace
 

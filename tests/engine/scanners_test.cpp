@@ -9,11 +9,10 @@ namespace {
 
 // Each text is scanned in a heap block of exactly its length plus the NUL,
 // so under ASan a read past the NUL is reported.
-std::vector<char> Exact(const char* text) {
-    return std::vector<char>(text, text + std::strlen(text) + 1);
-}
+std::vector<char> Exact(const char* text) { return std::vector<char>(text, text + std::strlen(text) + 1); }
 
 TEST(GetArgumentLength, MeasuresOneArgument) {
+    // clang-format off
     struct Case { const char* text; char stop; int32_t length; };
     const Case cases[] = {
         {"a, b", 0, 1},
@@ -48,6 +47,7 @@ TEST(GetArgumentLength, MeasuresOneArgument) {
         {"f(a, b ", 0, 6},
         {"\xE4\xF6, x", 0, 2},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<char> text = Exact(c.text);
         EXPECT_EQ(GetArgumentLength(text.data(), c.stop), c.length)
@@ -56,6 +56,7 @@ TEST(GetArgumentLength, MeasuresOneArgument) {
 }
 
 TEST(GetArgumentLengthBackwards, MeasuresTheReversedTextWithBracketsUnchanged) {
+    // clang-format off
     struct Case { const char* text; int32_t length; };
     const Case cases[] = {
         {"abc", 3},
@@ -65,6 +66,7 @@ TEST(GetArgumentLengthBackwards, MeasuresTheReversedTextWithBracketsUnchanged) {
         {"", 0},
         {"x", 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<char> text = Exact(c.text);
         EXPECT_EQ(GetArgumentLengthBackwards(text.data()), c.length) << "'" << c.text << "'";
@@ -73,6 +75,7 @@ TEST(GetArgumentLengthBackwards, MeasuresTheReversedTextWithBracketsUnchanged) {
 }
 
 TEST(GetMemberItemLength, StopsAtCommaSemicolonAndColon) {
+    // clang-format off
     struct Case { const char* text; int32_t length; };
     const Case cases[] = {
         {"a:b", 1},
@@ -86,6 +89,7 @@ TEST(GetMemberItemLength, StopsAtCommaSemicolonAndColon) {
         {"", 0},
         {"s[8", 3},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<char> text = Exact(c.text);
         EXPECT_EQ(GetMemberItemLength(text.data()), c.length) << "'" << c.text << "'";
@@ -95,12 +99,13 @@ TEST(GetMemberItemLength, StopsAtCommaSemicolonAndColon) {
 TEST(GetOperandLength, MeasuresTheOperandInEitherDirection) {
     struct Case {
         const char* text;
-        int start;      // offset of textStart
-        int position;   // offset of position
+        int start;     // offset of textStart
+        int position;  // offset of position
         int32_t direction;
         const char* allowed;
         int32_t length;
     };
+    // clang-format off
     const Case cases[] = {
         // rightwards
         {"b*c", 0, 0, 1, "", 1},
@@ -136,12 +141,12 @@ TEST(GetOperandLength, MeasuresTheOperandInEitherDirection) {
         {"ab", 0, 0, 0, "", 0},
         {"ab", 0, 1, 2, "", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<char> text = Exact(c.text);
-        EXPECT_EQ(GetOperandLength(text.data() + c.position, text.data() + c.start, c.direction, c.allowed),
-                  c.length)
-            << "'" << c.text << "' at " << c.position << " direction " << c.direction << " allowed '"
-            << c.allowed << "'";
+        EXPECT_EQ(GetOperandLength(text.data() + c.position, text.data() + c.start, c.direction, c.allowed), c.length)
+            << "'" << c.text << "' at " << c.position << " direction " << c.direction << " allowed '" << c.allowed
+            << "'";
     }
 }
 
@@ -159,6 +164,7 @@ TEST(GetOperandLength, EveryStopByteEndsTheOperandUnlessAllowed) {
 }
 
 TEST(CountArguments, CountsUpToTheClosingParenthesis) {
+    // clang-format off
     struct Case { const char* text; int32_t count; };
     const Case cases[] = {
         {"a,b)", 2},
@@ -177,6 +183,7 @@ TEST(CountArguments, CountsUpToTheClosingParenthesis) {
         {"a//c,d)", 1},
         {"a]b)", 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::vector<char> text = Exact(c.text);
         EXPECT_EQ(CountArguments(text.data()), c.count) << "'" << c.text << "'";

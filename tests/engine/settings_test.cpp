@@ -40,6 +40,7 @@ std::vector<std::string> Recent() {
 
 // Plug-ins read and write these records at fixed offsets.
 TEST(SettingsRecords, KeepTheLayoutThatPlugInsUse) {
+    // clang-format off
     struct Field { size_t offset; size_t expected; const char* name; };
     const Field fields[] = {
         {offsetof(TranslationOptions, ProfanVersion), 0, "ProfanVersion"},
@@ -60,22 +61,27 @@ TEST(SettingsRecords, KeepTheLayoutThatPlugInsUse) {
         {offsetof(CompilerSettings, DirectorySeparator), 300, "DirectorySeparator"},
         {offsetof(CompilerSettings, UseAdvancedSettings), 304, "UseAdvancedSettings"},
     };
+    // clang-format on
     for (const Field& field : fields) EXPECT_EQ(field.offset, field.expected) << field.name;
 }
 
 TEST_F(SettingsTest, TranslationOptionsCopyEveryFieldToItsOwnGlobal) {
     // Distinct values, so a field copied to the wrong global shows.
+    // clang-format off
     int* const globals[] = {&UseOldAddresses, &UseOldMessageMode, &RemoveComments, &MakeAllGlobal,
                             &UseXProfanResource, &UseTrueColorOn, &UseFloatDiskFreeSize,
                             &SupportLocalArrays, &SupportDirectStrings, &UseNewPtrAddresses,
                             &UseNewEscapes, &UseNewPtrAssignment};
+    // clang-format on
     TranslationOptions in;
     std::memset(&in, 0, sizeof in);
     std::strcpy(in.ProfanVersion, "9.0");
+    // clang-format off
     int32_t* const fields[] = {&in.UseOldAddresses, &in.UseOldMessageMode, &in.RemoveComments,
                                &in.MakeAllGlobal, &in.UseXProfanResource, &in.UseTrueColorOn,
                                &in.UseFloatDiskFreeSize, &in.SupportLocalArrays, &in.SupportDirectStrings,
                                &in.UseNewPtrAddresses, &in.UseNewEscapes, &in.UseNewPtrAssignment};
+    // clang-format on
     for (int i = 0; i < 12; ++i) *fields[i] = 100 + i;
 
     SetTranslationOptions(&in);
@@ -120,6 +126,7 @@ TEST_F(SettingsTest, TextsFromARecordWithoutTerminatorStayInsideTheGlobal) {
 }
 
 TEST_F(SettingsTest, VersionComparisonUsesTheFirstTwoCharacters) {
+    // clang-format off
     struct Case { const char* version; int major; bool atLeast; };
     const Case cases[] = {
         {"5.0", 5, true},         {"5.0", 6, false},       {"11.0-QRVTX", 11, true},
@@ -127,6 +134,7 @@ TEST_F(SettingsTest, VersionComparisonUsesTheFirstTwoCharacters) {
         {"123", 13, false},        {"", 1, false},          {"", 0, true},
         {"x5", 1, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::strcpy(ProfanVersion, c.version);
         EXPECT_EQ(IsProfanVersionAtLeast(c.major), c.atLeast) << c.version << " >= " << c.major;
@@ -134,9 +142,12 @@ TEST_F(SettingsTest, VersionComparisonUsesTheFirstTwoCharacters) {
 }
 
 TEST(CompilerKindNames, NameEveryKindAndNothingElse) {
-    struct Case { int32_t kind; const char* name; };
-    const Case cases[] = {{MSVC, "MSVC"}, {DEVCPP4, "DEVCPP4"}, {BCC, "BCC"}, {DEVCPP5, "DEVCPP5"},
-                          {TRBCC, "TRBCC"}, {5, nullptr}, {-1, nullptr}};
+    struct Case {
+        int32_t kind;
+        const char* name;
+    };
+    const Case cases[] = {{MSVC, "MSVC"},   {DEVCPP4, "DEVCPP4"}, {BCC, "BCC"}, {DEVCPP5, "DEVCPP5"},
+                          {TRBCC, "TRBCC"}, {5, nullptr},         {-1, nullptr}};
     for (const Case& c : cases) {
         const char* name = GetCompilerKindName(c.kind);
         if (c.name) {
@@ -185,6 +196,7 @@ TEST_F(SettingsTest, FreeSettingsFreesTheListsAndTheCopyToFolder) {
 }
 
 TEST_F(SettingsTest, IncludePathTextSplitsAtSemicolonsAndSkipsEmptyParts) {
+    // clang-format off
     struct Case { const char* text; std::vector<std::string> folders; const char* joined; };
     const Case cases[] = {
         {"a;;b;", {"a", "b"}, "a;b;"},
@@ -193,6 +205,7 @@ TEST_F(SettingsTest, IncludePathTextSplitsAtSemicolonsAndSkipsEmptyParts) {
         {"", {}, ""},
         {"C:\\Eigene Dateien\\inc;D:\\x;", {"C:\\Eigene Dateien\\inc", "D:\\x"}, "C:\\Eigene Dateien\\inc;D:\\x;"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         FreeIncludePathList();
         AppendIncludePathsFromText(c.text);
@@ -234,6 +247,7 @@ TEST_F(SettingsTest, FreeIncludePathListLeavesAnEmptyUsableList) {
 }
 
 TEST_F(SettingsTest, RecentProjectsKeepTheNewestFirstAndNoDuplicates) {
+    // clang-format off
     struct Step { const char* push; bool changes; std::vector<std::string> after; };
     const Step steps[] = {
         {"C:\\a.qvx", true, {"C:\\a.qvx", "", "", ""}},
@@ -246,6 +260,7 @@ TEST_F(SettingsTest, RecentProjectsKeepTheNewestFirstAndNoDuplicates) {
         // A fifth project drops the oldest.
         {"C:\\e.qvx", true, {"C:\\e.qvx", "C:\\\xC4nderung.qvx", "C:\\c.qvx", "C:\\b.qvx"}},
     };
+    // clang-format on
     for (const Step& step : steps) {
         EXPECT_EQ(PushRecentProject(step.push), step.changes) << step.push;
         EXPECT_EQ(Recent(), step.after) << step.push;

@@ -110,6 +110,7 @@ protected:
 };
 
 TEST_F(StatementReaderTest, SplitsJoinsAndKeepsComments) {
+    // clang-format off
     const Case cases[] = {
         {"empty source", "", {}},
         {"empty physical line", "\n", {{"", 1, 1, false}}},
@@ -144,10 +145,12 @@ TEST_F(StatementReaderTest, SplitsJoinsAndKeepsComments) {
         {"// comment of a split line goes to the last piece", "a:b // c",
          {{"a", 1, 1, true}, {"b// c", -1, 1, false}}},
     };
+    // clang-format on
     for (const Case& c : cases) ExpectStatements(c, ReadAllStatements(c.source));
 }
 
 TEST_F(StatementReaderTest, JoinsContinuedLines) {
+    // clang-format off
     const Case cases[] = {
         {"continued operator gets one blank", "if a\\\n   and b", {{"if a and b", 1, 2, false}}},
         {"blank before the backslash is kept", "if a \\\n   and b", {{"if a  and b", 1, 2, false}}},
@@ -172,10 +175,12 @@ TEST_F(StatementReaderTest, JoinsContinuedLines) {
         {"three joined lines split in two count 3 + (3 - 1)", "a = 1:\\\nb = 2\\\n + 3",
          {{"a = 1", 1, 3, true}, {"b = 2+ 3", -1, 3, false}}},
     };
+    // clang-format on
     for (const Case& c : cases) ExpectStatements(c, ReadAllStatements(c.source));
 }
 
 TEST_F(StatementReaderTest, NeverSplitsDirectivesAndIncludeMarkers) {
+    // clang-format off
     const Case cases[] = {
         {"$H with a drive letter", "$H C:\\inc\\win.ph", {{"$H C:\\inc\\win.ph", 1, 1, false}}},
         {"$u in lower case", "$u d:\\units\\a.pcu", {{"$u d:\\units\\a.pcu", 1, 1, false}}},
@@ -184,16 +189,19 @@ TEST_F(StatementReaderTest, NeverSplitsDirectivesAndIncludeMarkers) {
         {"include marker", "'CODE:0xFA65_QRVTXINC_C:\\src\\main.prf|0\nx",
          {{"'CODE:0xFA65_QRVTXINC_C:\\src\\main.prf|0", 1, 1, false}, {"x", 1, 1, false}}},
     };
+    // clang-format on
     for (const Case& c : cases) ExpectStatements(c, ReadAllStatements(c.source));
 }
 
 TEST_F(StatementReaderTest, RemLinesAndInlineCppKeepTheirColons) {
+    // clang-format off
     const Case cases[] = {
         {"directive comment with rem", "rem QRVTX: <inline_cpp>", {{"rem QRVTX: <inline_cpp>", 1, 1, false}}},
         {"rem in capitals", "REM a: b", {{"REM a: b", 1, 1, false}}},
         {"a name beginning with rem is split", "remain = 1 : b = 2",
          {{"remain = 1 ", 1, 1, true}, {" b = 2", -1, 1, false}}},
     };
+    // clang-format on
     for (const Case& c : cases) ExpectStatements(c, ReadAllStatements(c.source));
 
     InlineCppFlag = 1;
@@ -254,6 +262,7 @@ TEST_F(WarnedReadTest, CutsOverlongStatementsAndWarns) {
     const std::string over = "x = " + std::string(40000, 'a');
     const std::string half = std::string(20000, 'h');
     const std::string splitLine = "a:b" + std::string(40000, 'x');
+    // clang-format off
     const WarnedCase cases[] = {
         {"exactly the limit is not cut", exact + "\nnext",
          {{exact, 1, 1, false}, {"next", 1, 1, false}}, nullptr},
@@ -286,6 +295,7 @@ TEST_F(WarnedReadTest, CutsOverlongStatementsAndWarns) {
           {marker + "main.prf|7", 1, 1, false}, {"y", 1, 1, false}, {over.substr(0, max), 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 9 der Datei main.prf ist länger als 32767 Zeichen und wurde gekürzt."},
     };
+    // clang-format on
     for (const WarnedCase& c : cases) ExpectReadWithWarning(c);
 }
 
@@ -293,6 +303,7 @@ TEST_F(WarnedReadTest, CutsOverlongStatementsAndWarns) {
 // parts of their markers: "x% = 1<NUL> + 2" came out as "nX = 1;".
 TEST_F(WarnedReadTest, MarkerBytesInTheSourceLoseNothingAndAreNamed) {
     using namespace std::string_literals;
+    // clang-format off
     const WarnedCase cases[] = {
         {"a NUL becomes a blank", "x% = 1\0 + 2\nnext"s,
          {{"x% = 1  + 2", 1, 1, false}, {"next", 1, 1, false}},
@@ -310,6 +321,7 @@ TEST_F(WarnedReadTest, MarkerBytesInTheSourceLoseNothingAndAreNamed) {
          {{"s$ = \"gar\xE7on \xF0\xFF\"' \xE7\xFF", 1, 1, false}}, nullptr},
         {"in a rem line too", "rem gar\xE7on", {{"rem gar\xE7on", 1, 1, false}}, nullptr},
     };
+    // clang-format on
     for (const WarnedCase& c : cases) ExpectReadWithWarning(c);
 }
 

@@ -21,9 +21,7 @@ std::string P(int number) {
 const std::string EQM = EmbeddedQuoteMarker;
 const std::string PDS = ProtectedDoubleSlash;
 
-std::string Entry(int number, const std::string& literal) {
-    return P(number) + "\xFF" + literal;
-}
+std::string Entry(int number, const std::string& literal) { return P(number) + "\xFF" + literal; }
 
 std::vector<std::string> Entries(const StringSubstitutionList& list) {
     std::vector<std::string> out;
@@ -59,9 +57,7 @@ protected:
         return Take(ReSubstituteStrings(text.c_str(), list, cppForm, escapes));
     }
     // A statement's literals cut out and put back as the translated line's.
-    std::string AsCpp(const std::string& line) {
-        return Resubstitute(Substitute(line), true, true);
-    }
+    std::string AsCpp(const std::string& line) { return Resubstitute(Substitute(line), true, true); }
     void AddEntry(int number, const std::string& literal) {
         list->Append(CopyString(Entry(number, literal).c_str(), 4));
     }
@@ -90,6 +86,7 @@ TEST_F(StringProtection, SubstituteReplacesLiteralsByNumberedPlaceholders) {
         std::string out;
         std::vector<std::string> entries;
     };
+    // clang-format off
     const Case cases[] = {
         {"two literals", "print \"a\", \"b\"", true, "print " + P(1) + ", " + P(2),
          {Entry(1, "\"a\""), Entry(2, "\"b\"")}},
@@ -114,6 +111,7 @@ TEST_F(StringProtection, SubstituteReplacesLiteralsByNumberedPlaceholders) {
         {"no literal", "x = 1", true, "x = 1", {}},
         {"unclosed literal", "print \"abc", true, "print \"abc", {}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Substitute(c.in, c.checkComment), c.out) << c.name;
         EXPECT_EQ(Entries(*list), c.entries) << c.name;
@@ -129,6 +127,7 @@ TEST_F(StringProtection, JoinedLiteralThatRunsOnIsReadAgainFromItsStart) {
         std::string out;
         std::vector<std::string> entries;
     };
+    // clang-format off
     const Case cases[] = {
         {"a$ = \"ab\"\"cd\"e\"f\"", "a$ = " + P(1) + P(2),
          {Entry(1, "\"ab\""), Entry(2, "\"cd" + EQM + "e" + EQM + "f\"")}},
@@ -136,6 +135,7 @@ TEST_F(StringProtection, JoinedLiteralThatRunsOnIsReadAgainFromItsStart) {
          {Entry(1, "\"\""), Entry(2, "\"b" + EQM + "b" + EQM + " \"")}},
         {"p \"a\"b\"c\"d", "p " + P(1) + "d", {Entry(1, "\"a" + EQM + "b" + EQM + "c\"")}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         for (bool checkComment : {false, true}) {
             EXPECT_EQ(Substitute(c.in, checkComment), c.out) << c.in;
@@ -195,6 +195,7 @@ TEST_F(StringProtection, PlainRestoreGivesBackTheSourceExactly) {
 }
 
 TEST_F(StringProtection, LiteralsComeBackInTheFormAsked) {
+    // clang-format off
     struct Case { bool cppForm; bool escapes; const char* out; };
     const Case cases[] = {
         {false, false, "x = \"C:\\new\""},
@@ -202,10 +203,10 @@ TEST_F(StringProtection, LiteralsComeBackInTheFormAsked) {
         {true, false, "x = _S(\"C:\\new\")"},
         {true, true, "x = _S(\"C:\\rew\")"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string substituted = Substitute("x = \"C:\\new\"");
-        EXPECT_EQ(Resubstitute(substituted, c.cppForm, c.escapes), c.out)
-            << c.cppForm << c.escapes;
+        EXPECT_EQ(Resubstitute(substituted, c.cppForm, c.escapes), c.out) << c.cppForm << c.escapes;
     }
 }
 
@@ -215,6 +216,7 @@ TEST_F(StringProtection, WithoutAListTheTextIsCopied) {
 }
 
 TEST_F(StringProtection, EscapesBecomeCppEscapes) {
+    // clang-format off
     struct Case { const char* name; std::string line; bool newEscapes; bool noEscape; std::string out; };
     const Case cases[] = {
         {"\\n old", "\"C:\\new\"", false, false, "_S(\"C:\\rew\")"},
@@ -244,6 +246,7 @@ TEST_F(StringProtection, EscapesBecomeCppEscapes) {
         // "\01" would be one octal escape; the NUL is written in full.
         {"NUL before a digit", "\"\\z1\"", false, false, "_SZ(\"\\0001\",2)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         UseNewEscapes = c.newEscapes;
         TheCommandLineOptions.noEscape = c.noEscape;
@@ -255,6 +258,7 @@ TEST_F(StringProtection, EscapesBecomeCppEscapes) {
 // is escaped once, "//" is protected and the C++ string is well formed.
 TEST_F(StringProtection, NoEscapeKeepsBackslashesAndEscapesQuotesOnce) {
     TheCommandLineOptions.noEscape = 1;
+    // clang-format off
     struct Case { std::string line; std::string out; };
     const Case cases[] = {
         {"\"ab\"\"cd\"", "_S(\"ab\\\"\\\"cd\")"},
@@ -265,6 +269,7 @@ TEST_F(StringProtection, NoEscapeKeepsBackslashesAndEscapesQuotesOnce) {
         {"\"x\\\\y\"", "_S(\"x\\\\\\\\y\")"},
         {"\"\\q\\n\"", "_S(\"\\\\q\\\\n\")"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         for (int newEscapes : {0, 1}) {
             UseNewEscapes = newEscapes;
@@ -290,6 +295,7 @@ TEST_F(StringProtection, ManyLongLiteralsComeBackComplete) {
 
 TEST_F(StringProtection, GotoLabelBecomesItsNormalisedText) {
     const std::string open = GotoLabelOpen, close = GotoLabelClose;
+    // clang-format off
     struct Case { const char* name; std::vector<std::string> literals; std::string in; std::string out; };
     const Case cases[] = {
         {"label with umlauts", {"\"Gr\xD6\xDF" "e.Ende\""},
@@ -300,6 +306,7 @@ TEST_F(StringProtection, GotoLabelBecomesItsNormalisedText) {
          open + P(1) + close + " " + open + P(2) + close, "a " + open + "_S(\"b\")" + close},
         {"unclosed bracket", {"\"a\""}, "goto " + open + P(1), "goto " + open + "_S(\"a\")"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Reset();
         for (size_t i = 0; i < c.literals.size(); ++i) AddEntry(int(i) + 1, c.literals[i]);
@@ -309,6 +316,7 @@ TEST_F(StringProtection, GotoLabelBecomesItsNormalisedText) {
 
 TEST_F(StringProtection, ProcAddrBecomesTheProcedureName) {
     const std::string open = ProcAddrOpen, close = ProcAddrClose;
+    // clang-format off
     struct Case { const char* literal; const char* out; };
     const Case cases[] = {
         {"\"Z\xE4hler%\"", "Proc_zaehler_Int_"},
@@ -320,18 +328,17 @@ TEST_F(StringProtection, ProcAddrBecomesTheProcedureName) {
         {"\"x.y-z+w\"", "Proc_x_y_z_w"},
         {"\"plain\"", "Proc_plain"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Reset();
         AddEntry(1, c.literal);
-        EXPECT_EQ(Resubstitute("p = " + open + P(1) + close, true, true),
-                  std::string("p = ") + c.out) << c.literal;
+        EXPECT_EQ(Resubstitute("p = " + open + P(1) + close, true, true), std::string("p = ") + c.out) << c.literal;
     }
     // Every bracketed name is resolved, not only the first.
     Reset();
     AddEntry(1, "\"A\"");
     AddEntry(2, "\"B%\"");
-    EXPECT_EQ(Resubstitute(open + P(1) + close + "," + open + P(2) + close + "," + open + P(1) + close,
-                           true, true),
+    EXPECT_EQ(Resubstitute(open + P(1) + close + "," + open + P(2) + close + "," + open + P(1) + close, true, true),
               "Proc_a,Proc_b_Int_,Proc_a");
     // An unclosed bracket ends the resolution instead of looping.
     Reset();
@@ -343,12 +350,10 @@ TEST_F(StringProtection, SqlHostVariablesBecomeStringPieces) {
     auto decorated = [](const char* name) { return Take(DecorateVariableName(name, false, false, false)); };
     const std::string open = SqlTextOpen, close = SqlTextClose;
     AddEntry(1, "\"SELECT * FROM t WHERE name = :Name$ AND id = :id% AND at > 10:30 AND x = :\"");
-    const std::string out =
-        Resubstitute("Sql(" + open + P(1) + close + ") :tail%", true, true);
+    const std::string out = Resubstitute("Sql(" + open + P(1) + close + ") :tail%", true, true);
     // A string value is quoted at run time, never spliced between quotes.
     EXPECT_EQ(out, "Sql(_S(\"SELECT * FROM t WHERE name = \")+SQL_Quote(" + decorated("Name$") +
-                       ")+_S(\" AND id = \")+_S(" + decorated("id%") +
-                       ")+_S(\" AND at > 10:30 AND x = :\")) :tail%");
+                       ")+_S(\" AND id = \")+_S(" + decorated("id%") + ")+_S(\" AND at > 10:30 AND x = :\")) :tail%");
 
     // Only a name that starts like one counts: ":1%" is text.
     Reset();
@@ -370,6 +375,7 @@ TEST_F(StringProtection, SqlHostVariablesBecomeStringPieces) {
 
 TEST_F(StringProtection, CharacterPointerArgumentsAndNestedStringCalls) {
     const std::string lp = LpStringMarker;
+    // clang-format off
     struct Case { const char* literal; std::string in; const char* out; };
     const Case cases[] = {
         {"\"abc\"", "f(" + lp + P(1) + ")", "f(_LPS(\"abc\"))"},
@@ -377,6 +383,7 @@ TEST_F(StringProtection, CharacterPointerArgumentsAndNestedStringCalls) {
         {"\"a\"", "_S(" + P(1) + ")", "_S((\"a\"))"},
         {"\"a\\zb\"", "_S(" + P(1) + ")", "(_SZ(\"a\\0b\",3))"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Reset();
         AddEntry(1, c.literal);
@@ -398,6 +405,7 @@ TEST(StringLists, ClearStringsEmptiesTheList) {
 }
 
 TEST(AddBlanks, SpacesOperatorsOnce) {
+    // clang-format off
     struct Case { std::string in; std::string out; };
     const Case cases[] = {
         {"x==1", "x == 1"},
@@ -424,6 +432,7 @@ TEST(AddBlanks, SpacesOperatorsOnce) {
         {std::string("a") + BlankRunOpen + "2" + BlankRunClose + "b" + BlankRunOpen + "6" + BlankRunClose,
          "a  b      "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Take(AddBlanks(CopyString(c.in.c_str(), 4))), c.out) << c.in;
     }
@@ -440,6 +449,7 @@ TEST(AddBlanks, ReturnsTheSameStringWhenNothingChanges) {
 
 // Each case is a run of section lines written one after the other.
 TEST(AddSemicolon, EndsStatementsAndClosesStructures) {
+    // clang-format off
     struct Case { const char* name; std::vector<std::string> in; std::vector<std::string> out; };
     const Case cases[] = {
         {"comment keeps its spaces", {"x = 1  // c"}, {"x = 1;  // c"}},
@@ -472,6 +482,7 @@ TEST(AddSemicolon, EndsStatementsAndClosesStructures) {
         {"protected // in a statement", {"f(_S(\"a" + PDS + "b\"))  // c"}, {"f(_S(\"a//b\"));  // c"}},
         {"protected // without semicolon", {"if (s == _S(\"" + PDS + "\"))"}, {"if (s == _S(\"//\"))"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         GeneratedBlockStack.Reset();
         ASSERT_EQ(c.in.size(), c.out.size()) << c.name;
@@ -489,6 +500,7 @@ TEST(ExpandPVars, ReplacesVariableReferencesByTheirCppForm) {
         FreeString(sysVars);
         return out;
     };
+    // clang-format off
     struct Case { std::string in; std::string out; };
     const Case cases[] = {
         {"int x = 1;", "int x = 1;"},
@@ -497,6 +509,7 @@ TEST(ExpandPVars, ReplacesVariableReferencesByTheirCppForm) {
         {"pvar(x)", "pvar(x)"},
         {"f(PVAR(a", "f(" + cpp("a")},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Take(ExpandPVars(c.in.c_str())), c.out) << c.in;
     }

@@ -27,6 +27,7 @@ struct NameTableCase {
 
 void AddProcedureNameCounted(const char* name) { AddProcedureName(name, true); }
 
+// clang-format off
 const NameTableCase kNameTables[] = {
     {"DeclaredArrayNames", &DeclaredArrayNames, &DeclaredArrayNamesCount,
      AddDeclaredArrayName, FindDeclaredArrayName, RemoveDeclaredArrayName, ClearDeclaredArrayNames},
@@ -51,6 +52,7 @@ const NameTableCase kNameTables[] = {
     {"ProcedureNames", &ProcedureNames, &ProcedureNamesCount,
      AddProcedureNameCounted, FindProcedureName, RemoveProcedureName, ClearProcedureNames},
 };
+// clang-format on
 
 std::vector<std::string> ListContents(const NameList& list) {
     std::vector<std::string> names;
@@ -86,6 +88,7 @@ protected:
 // --- Primitives on a plain list ---
 
 TEST_F(SymbolTables, AddUniqueStringKeepsOneCopyPerExactName) {
+    // clang-format off
     struct Case { std::vector<const char*> adds; std::vector<std::string> stored; };
     const Case cases[] = {
         {{"a%", "a%"}, {"a%"}},
@@ -94,6 +97,7 @@ TEST_F(SymbolTables, AddUniqueStringKeepsOneCopyPerExactName) {
         {{"\xE4rger", "\xC4rger", "\xE4rger"}, {"\xE4rger", "\xC4rger"}},
         {{"x", "y", "x", "z", "y"}, {"x", "y", "z"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         NameList list;
         int count = 0;
@@ -109,11 +113,13 @@ TEST_F(SymbolTables, FindStringIsExactAndReturnsTheStoredCopy) {
     NameList list;
     int count = 0;
     for (const char* name : {"proc", "Proc", "proc2"}) AddUniqueString(list, count, name);
+    // clang-format off
     struct Case { const char* name; const char* found; };
     const Case cases[] = {
         {"proc", "proc"}, {"Proc", "Proc"}, {"PROC", nullptr},
         {"pro", nullptr}, {"proc2", "proc2"}, {"proc ", nullptr}, {"", nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const char* found = FindString(list, count, c.name);
         if (!c.found) {
@@ -233,11 +239,13 @@ TEST_F(SymbolTables, BuiltinClassNamesAreFoundExactly) {
 // --- Procedure definition counts ---
 
 TEST_F(SymbolTables, ProcedureDefinitionsAreCountedOnlyWhenAsked) {
+    // clang-format off
     struct Step { const char* name; bool count; int32_t expected; };
     const Step steps[] = {
         {"main", true, 1}, {"main", true, 2}, {"main", false, 2},
         {"helper", false, 0}, {"helper", true, 1}, {"Main", true, 1},
     };
+    // clang-format on
     for (const Step& s : steps) {
         AddProcedureName(s.name, s.count);
         EXPECT_EQ(GetProcedureDefinitionCount(s.name), s.expected) << s.name;
@@ -271,6 +279,7 @@ TEST_F(SymbolTables, ProcedureNamesInATextComeInListOrder) {
         }
         return found;
     };
+    // clang-format off
     struct Case { const char* text; std::vector<size_t> ends; bool anyStart; std::vector<std::string> expected; };
     const Case cases[] = {
         {"area(redraw(1))", {4, 11}, true, {"draw", "redraw", "area", "a"}},
@@ -279,12 +288,12 @@ TEST_F(SymbolTables, ProcedureNamesInATextComeInListOrder) {
         {"drawing", {7}, true, {}},
         {"", {}, true, {}},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(names(c.text, c.ends, c.anyStart), c.expected) << c.text;
 
     RemoveProcedureName("draw");
     AddProcedureName("draw", false);  // now the last of the list
-    EXPECT_EQ(names("area(redraw(1))", {4, 11}, true),
-              (std::vector<std::string>{"redraw", "area", "a", "draw"}));
+    EXPECT_EQ(names("area(redraw(1))", {4, 11}, true), (std::vector<std::string>{"redraw", "area", "a", "draw"}));
     ClearProcedureNames();
     EXPECT_TRUE(names("area(redraw(1))", {4, 11}, true).empty());
     AddProcedureName("area", false);
@@ -300,9 +309,8 @@ TEST_F(SymbolTables, LongProcedureNamesAreFoundWhereTheyEnd) {
     const std::string text = std::string(18000, '(') + longName + "(" + std::string(3000, '(');
     std::vector<size_t> ends;
     for (size_t at = text.find('('); at != std::string::npos; at = text.find('(', at + 1)) ends.push_back(at);
-    const auto hits = FindProcedureNamesEndingAt(text.c_str(), ends, [&](size_t start) {
-        return start == 0 || text[start - 1] == '(';
-    });
+    const auto hits = FindProcedureNamesEndingAt(text.c_str(), ends,
+                                                 [&](size_t start) { return start == 0 || text[start - 1] == '('; });
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].name, longName);
 }
@@ -350,6 +358,7 @@ TEST_F(SymbolTables, ClassRecordFindTreatsNullNameAndMinusOneAsAny) {
     AddClassRecord("point", 1);  // same key: dropped
     EXPECT_EQ(ClassRecordsCount, 4);
 
+    // clang-format off
     struct Case { const char* name; int32_t number; const char* foundName; int32_t foundNumber; };
     const Case cases[] = {
         {nullptr, 3, "rect", 3},
@@ -361,6 +370,7 @@ TEST_F(SymbolTables, ClassRecordFindTreatsNullNameAndMinusOneAsAny) {
         {"Point", -1, nullptr, 0},
         {nullptr, 7, nullptr, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name ? c.name : "(null)") + "," + std::to_string(c.number));
         ClassRecord* found = FindClassRecord(c.name, c.number);
@@ -390,6 +400,7 @@ TEST_F(SymbolTables, DllProceduresAreKeyedByNameAndParameterCount) {
     AddDllProcedure("setvalue", 2, nullptr);
     EXPECT_EQ(DllProceduresCount, 3);
 
+    // clang-format off
     struct Case { const char* name; int32_t count; bool found; const char* exportName; };
     const Case cases[] = {
         {"getvalue", 2, true, "GetValue"},
@@ -400,13 +411,16 @@ TEST_F(SymbolTables, DllProceduresAreKeyedByNameAndParameterCount) {
         {nullptr, -1, false, nullptr},
         {"GETVALUE", 2, false, nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name ? c.name : "(null)") + "," + std::to_string(c.count));
         DllProcedureRecord* found = FindDllProcedure(c.name, c.count);
         ASSERT_EQ(found != nullptr, c.found);
         if (!found) continue;
-        if (c.exportName) EXPECT_STREQ(found->exportName, c.exportName);
-        else EXPECT_EQ(found->exportName, nullptr);
+        if (c.exportName)
+            EXPECT_STREQ(found->exportName, c.exportName);
+        else
+            EXPECT_EQ(found->exportName, nullptr);
     }
 
     // The export writer walks the list in definition order.
@@ -423,6 +437,7 @@ TEST_F(SymbolTables, ClassMethodsAreFoundByNamesOrByNumbers) {
     AddClassMethod("draw", "proc_shape_draw", 9, 9);  // same names: dropped
     EXPECT_EQ(ClassMethodsCount, 3);
 
+    // clang-format off
     struct NameCase { const char* method; const char* procedure; int32_t number; };
     const NameCase byNames[] = {
         {"draw", "proc_text_draw", 3},
@@ -431,6 +446,7 @@ TEST_F(SymbolTables, ClassMethodsAreFoundByNamesOrByNumbers) {
         {"move", "proc_text_draw", 0},
         {nullptr, nullptr, 0},
     };
+    // clang-format on
     for (const NameCase& c : byNames) {
         ClassMethodRecord* found = FindClassMethod(c.method, c.procedure);
         if (c.number == 0) {
@@ -441,6 +457,7 @@ TEST_F(SymbolTables, ClassMethodsAreFoundByNamesOrByNumbers) {
         EXPECT_EQ(found->methodNumber, c.number);
     }
 
+    // clang-format off
     struct NumberCase { int32_t method; int32_t classNumber; const char* procedure; };
     const NumberCase byNumbers[] = {
         {2, 5, "proc_shape_move"},
@@ -450,6 +467,7 @@ TEST_F(SymbolTables, ClassMethodsAreFoundByNamesOrByNumbers) {
         {9, 9, nullptr},  // the dropped duplicate left nothing behind
         {-1, -1, nullptr},
     };
+    // clang-format on
     for (const NumberCase& c : byNumbers) {
         ClassMethodRecord* found = FindClassMethodByNumber(c.method, c.classNumber);
         SCOPED_TRACE(std::to_string(c.method) + "," + std::to_string(c.classNumber));
@@ -478,12 +496,18 @@ TEST_F(SymbolTables, InsertedDuplicateRecordIsDroppedAndTheFirstStays) {
 }
 
 TEST_F(SymbolTables, ArrayDimensionsKeepTheFirstDeclaration) {
-    struct Step { const char* name; int32_t dims; };
+    struct Step {
+        const char* name;
+        int32_t dims;
+    };
     const Step steps[] = {{"a%", 2}, {"b$", 0}, {"a%", 3}, {"A%", 1}};
     for (const Step& s : steps) AddArrayDimensions(s.name, s.dims);
     EXPECT_EQ(ArrayDimensionsCount, 3);
 
-    struct Case { const char* name; int32_t dims; };
+    struct Case {
+        const char* name;
+        int32_t dims;
+    };
     const Case cases[] = {{"a%", 2}, {"b$", 0}, {"A%", 1}};
     for (const Case& c : cases) {
         ArrayDimensionsRecord* found = FindArrayDimensions(c.name);
@@ -525,6 +549,7 @@ TEST_F(SymbolTables, ClearingARecordTableEmptiesListIndexAndCount) {
         void (*clear)();
         int* count;
     };
+    // clang-format off
     const Table tables[] = {
         {"ArrayDimensions", [] { AddArrayDimensions("a", 1); },
          [] { return FindArrayDimensions("a") != nullptr; }, ClearArrayDimensions,
@@ -542,6 +567,7 @@ TEST_F(SymbolTables, ClearingARecordTableEmptiesListIndexAndCount) {
          [] { return FindSubProcedure("a") != nullptr; }, ClearSubProcedures,
          &SubProceduresCount},
     };
+    // clang-format on
     for (const Table& t : tables) {
         SCOPED_TRACE(t.name);
         t.fill();

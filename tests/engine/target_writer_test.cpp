@@ -86,6 +86,7 @@ TEST_F(TargetWriterTest, RawSectionGetsIndentationAndTerminators) {
         std::vector<std::string> lines;
         std::string written;
     };
+    // clang-format off
     const Case cases[] = {
         {"an empty section writes nothing", {}, ""},
         {"a block is indented", {"if (a)", "{", "x = 1", "}"}, "\nif (a)\n{\n    x = 1;\n}\n\n"},
@@ -99,11 +100,11 @@ TEST_F(TargetWriterTest, RawSectionGetsIndentationAndTerminators) {
         {"inline C++ leaves a separator run open", {" ", Raw + "int x;", " "}, "\n\nint x;\n\n"},
         {"preprocessor lines are not indented", {"{", "#define X 1", "}"}, "\n{\n#define X 1\n}\n\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         GeneratedBlockStack.Reset();
         SectionStream section = Section(c.lines);
-        EXPECT_EQ(c.written, Written([&](TextFileWriter& t) { WriteRawStreamToFile(section, t); }))
-            << c.what;
+        EXPECT_EQ(c.written, Written([&](TextFileWriter& t) { WriteRawStreamToFile(section, t); })) << c.what;
     }
 }
 
@@ -125,9 +126,8 @@ TEST_F(TargetWriterTest, ClassSectionTerminatesOnlyClassMacros) {
 }
 
 TEST_F(TargetWriterTest, InfoBlockNamesBothFiles) {
-    const std::string text = Written([](TextFileWriter& t) {
-        WriteInfoBlockToFile(t, "C:\\Ausgabe\\demo.cpp", "C:\\Quellen\\demo.prf");
-    });
+    const std::string text =
+        Written([](TextFileWriter& t) { WriteInfoBlockToFile(t, "C:\\Ausgabe\\demo.cpp", "C:\\Quellen\\demo.prf"); });
     std::vector<std::string> lines;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) lines.push_back(line);
@@ -168,20 +168,21 @@ TEST_F(TargetWriterTest, ClassDataStandsOnOneLineOrOneLinePerClass) {
         std::vector<const char*> classes;
         std::string written;
     };
+    // clang-format off
     const Case cases[] = {
         {"point;n1,n2:", {"point"},
          "\n#define CLASS_DATA  \"point;n1,n2;\"\n#define NUM_CLASSES 1\n"},
         {"a;n1:/b;n2:", {"a", "b"},
          "\n#define CLASS_DATA \\\n\"a;n1;\" \\\n\"/b;n2;\"\n\n#define NUM_CLASSES 2\n"},
     };
+    // clang-format on
     char* saved = StructCatalogue;
     for (const Case& c : cases) {
         ClearClassRecords();
         int32_t number = 0;
         for (const char* name : c.classes) AddClassRecord(name, number++);
         StructCatalogue = const_cast<char*>(c.catalogue);
-        EXPECT_EQ("#define g_sProfVer _S(\"11.0-QRVTX\")\n" + c.written + "\n",
-                  Written(WriteSwitchesToFile));
+        EXPECT_EQ("#define g_sProfVer _S(\"11.0-QRVTX\")\n" + c.written + "\n", Written(WriteSwitchesToFile));
     }
     StructCatalogue = saved;
 }
@@ -194,8 +195,7 @@ TEST_F(TargetWriterTest, HeadersAreWrittenSystemHeadersFirst) {
 }
 
 TEST_F(TargetWriterTest, PrototypesNameEveryProcedure) {
-    EXPECT_EQ("LPVOID g_lpErrorProc = NULL;\n\nLPVOID g_lpSubClassProc = NULL;\n\n",
-              Written(WritePrototypesToFile));
+    EXPECT_EQ("LPVOID g_lpErrorProc = NULL;\n\nLPVOID g_lpSubClassProc = NULL;\n\n", Written(WritePrototypesToFile));
     AddProcedureName("main", true);
     AddProcedureName("count%", true);
     AddSubProcedure("create.ok", "create");
@@ -269,10 +269,9 @@ TEST_F(TargetWriterTest, SubProcedureTableListsItsKindOnly) {
         Written([](TextFileWriter& t) { WriteSubProcTableToFile(t, "create", "Create"); }));
     EXPECT_EQ(empty, Written([](TextFileWriter& t) { WriteSubProcTableToFile(t, "set", "Set"); }));
     const std::string all = Written(WriteSubProcTablesToFile);
-    for (const char* kind : {"Create", "Toolbar", "Rtf", "Set", "Get", "Ftp", "Smtp", "Ogl", "Db",
-                             "Treeview", "Imagelist", "Htmlwin", "Trayicon"})
-        EXPECT_NE(std::string::npos, all.find(std::string("p_subproc_data g_") + kind + "Procs[] =\n"))
-            << kind;
+    for (const char* kind : {"Create", "Toolbar", "Rtf", "Set", "Get", "Ftp", "Smtp", "Ogl", "Db", "Treeview",
+                             "Imagelist", "Htmlwin", "Trayicon"})
+        EXPECT_NE(std::string::npos, all.find(std::string("p_subproc_data g_") + kind + "Procs[] =\n")) << kind;
 }
 
 TEST_F(TargetWriterTest, ExportWrappersPassTheirParameters) {

@@ -14,6 +14,7 @@ TEST(TextPredicatesTest, Prefixes) {
         bool exact;
         bool noCase;
     };
+    // clang-format off
     const Case cases[] = {
         {"rem x", "rem ", true, true},
         {"REM x", "rem ", false, true},
@@ -24,6 +25,7 @@ TEST(TextPredicatesTest, Prefixes) {
         {"\xE4pfel", "\xC4P", false, true},
         {"_SMI(a)", "_SM(", false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(StartsWith(c.text, c.prefix), c.exact) << c.text << " / " << c.prefix;
         EXPECT_EQ(StartsWithNoCase(c.text, c.prefix), c.noCase) << c.text << " / " << c.prefix;
@@ -42,6 +44,7 @@ TEST(TextPredicatesTest, IdentifierBytesByKind) {
         bool function;
         bool command;
     };
+    // clang-format off
     const Case cases[] = {
         {'a', true, true, true},   {'Z', true, true, true},   {'7', true, true, true},
         {'_', true, true, true},   {'%', false, true, true},  {'$', false, true, true},
@@ -49,6 +52,7 @@ TEST(TextPredicatesTest, IdentifierBytesByKind) {
         {' ', false, false, false}, {'(', false, false, false}, {'\0', false, false, false},
         {'\xE4', false, false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const unsigned char byte = static_cast<unsigned char>(c.c);
         EXPECT_EQ(IsIdentifierByte(byte, NameKind::Plain), c.plain) << int(byte);
@@ -65,6 +69,7 @@ TEST(TextPredicatesTest, WholeWords) {
         NameKind kind;
         bool whole;
     };
+    // clang-format off
     const Case cases[] = {
         {"if a", 0, 2, NameKind::Command, true},
         {"endif", 3, 2, NameKind::Command, false},      // a name byte before
@@ -75,6 +80,7 @@ TEST(TextPredicatesTest, WholeWords) {
         {"a%def", 2, 3, NameKind::Plain, true},         // type bytes are no plain name bytes
         {"a%def", 2, 3, NameKind::Function, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(IsWholeWord(c.text, c.at, c.length, c.kind), c.whole) << c.text << " at " << c.at;
     }

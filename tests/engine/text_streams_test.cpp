@@ -9,9 +9,7 @@ namespace {
 
 // Scratch files live in the test's current directory (the build tree), which
 // works natively and under Wine alike.
-std::string ScratchPath(const char* name) {
-    return std::string("text_streams_test_") + name + ".tmp";
-}
+std::string ScratchPath(const char* name) { return std::string("text_streams_test_") + name + ".tmp"; }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     FILE* file = std::fopen(path.c_str(), "wb");

@@ -78,9 +78,7 @@ int32_t CountPhysicalLines(const std::string& source) {
 std::string ThrowingStatement;
 std::vector<std::string> SeenStatements;
 
-void RecordStatement(const char* statement) {
-    SeenStatements.push_back(statement);
-}
+void RecordStatement(const char* statement) { SeenStatements.push_back(statement); }
 
 // Fails the handling of one chosen statement the way a pattern error does.
 void FailChosenStatement(const char* statement) {
@@ -153,6 +151,7 @@ TEST_F(TranslationEngineTest, CountsThePhysicalLinesOfPass2) {
         const char* source;
         int32_t lineCount;
     };
+    // clang-format off
     const Case cases[] = {
         {"one line each", "rem a\nrem b\nrem c\n", 3},
         {"empty lines count", "\n\nrem a\n", 3},
@@ -164,6 +163,7 @@ TEST_F(TranslationEngineTest, CountsThePhysicalLinesOfPass2) {
         {"inline C++ lines are added with the next statement",
          "'QRVTX: <inline_cpp>\nint x;\nint y;\n'QRVTX: </inline_cpp>\n", 4},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TranslateSource(c.source);
@@ -353,9 +353,11 @@ TEST_F(TranslationEngineTest, OneStatementBlockClosesAfterTheNextHandledStatemen
         "'QRVTX: </inline_cpp>\n"
         "rem next\n");
     const std::string raw = RawLineMarker;
+    // clang-format off
     const std::vector<std::string> expected = {
         "//QRVTX: <inline_cpp>", "// case", raw + "int x;", "//QRVTX: </inline_cpp>", "}",
         "// next"};
+    // clang-format on
     std::vector<std::string> body = BodyLines(engine.mainStream);
     body.resize(expected.size());
     EXPECT_EQ(expected, body);
@@ -434,6 +436,7 @@ TEST_F(TranslationEngineTest, NestedProceduresAreTranslatedAfterTheirTopLevelPro
 
 TEST_F(TranslationEngineTest, NestedProceduresOfAnUnclosedProcedureAreReported) {
     BeforeStatementHook = SwitchSectionsLikeProcedures;
+    // clang-format off
     struct Case { const char* source; bool warned; };
     const Case cases[] = {
         {"proc A\nproc B\nrem in b\nendproc\nrem a\n", true},   // B closed, A never
@@ -441,13 +444,14 @@ TEST_F(TranslationEngineTest, NestedProceduresOfAnUnclosedProcedureAreReported) 
         {"proc A\nproc B\nendproc\nendproc\n", false},
         {"proc A\nrem a\n", false},                                // nothing nested is lost
     };
+    // clang-format on
     for (const Case& c : cases) {
         ::testing::internal::CaptureStderr();
         TranslateSource(c.source);
         const std::string warnings = ::testing::internal::GetCapturedStderr();
-        EXPECT_EQ(c.warned, warnings.find("Warnung: Die Prozedur \"a\" endet nicht mit ENDPROC") !=
-                                std::string::npos)
-            << c.source << "\n" << warnings;
+        EXPECT_EQ(c.warned, warnings.find("Warnung: Die Prozedur \"a\" endet nicht mit ENDPROC") != std::string::npos)
+            << c.source << "\n"
+            << warnings;
         engine.CleanUp();
         initialized = false;
     }

@@ -109,8 +109,7 @@ int RunPluginWork(HostApiTable* api, const unsigned char*) {
         did += " escapes " + std::to_string(options.UseNewEscapes);
     }
     if (TEST_PLUGIN_RUN_POINT == RunBeforeTranslation) {
-        auto afterTranslation =
-            HostFunction<HostCallbackRegistrar>(api, HostRegisterAfterTranslationCallbackSlot);
+        auto afterTranslation = HostFunction<HostCallbackRegistrar>(api, HostRegisterAfterTranslationCallbackSlot);
         auto afterMake = HostFunction<HostCallbackRegistrar>(api, HostRegisterAfterMakeCallbackSlot);
         auto hook = HostFunction<HostLineHookRegistrar>(api, HostRegisterLineHookSlot);
         auto preprocessor = HostFunction<HostPreprocessorRegistrar>(api, HostRegisterPreprocessorSlot);

@@ -66,9 +66,14 @@ TEST(CalvasterOptions, AnOlderPathWithoutEndStaysInsideTheBlock) {
 }
 
 TEST(CalvasterOptions, ChangeBoxFollowsTheSevenFlags) {
-    struct Case { int setFlags; ChangeBoxState state; };
-    const Case cases[] = {{0, ChangeBoxState::Unchecked}, {3, ChangeBoxState::Indeterminate},
-                          {6, ChangeBoxState::Indeterminate}, {7, ChangeBoxState::Checked}};
+    struct Case {
+        int setFlags;
+        ChangeBoxState state;
+    };
+    const Case cases[] = {{0, ChangeBoxState::Unchecked},
+                          {3, ChangeBoxState::Indeterminate},
+                          {6, ChangeBoxState::Indeterminate},
+                          {7, ChangeBoxState::Checked}};
     for (const Case& c : cases) {
         TranslationOptions options = {};
         for (int i = 0; i < c.setFlags; ++i) options.*ChangeFlags[i] = 1;
@@ -82,6 +87,7 @@ TEST(CalvasterOptions, ChangeBoxFollowsTheSevenFlags) {
 TEST(CalvasterOptions, PresetThenStoreGivesTheFlagsOfItsVersion) {
     // The page applies a preset (box state, and the flags when the preset
     // names them), then OK stores the box into the flags.
+    // clang-format off
     struct Case { int command; const char* version; int flags[7]; };
     const Case cases[] = {
         {40001, "5.0b-NT", {0, 0, 0, 0, 0, 0, 0}},
@@ -89,6 +95,7 @@ TEST(CalvasterOptions, PresetThenStoreGivesTheFlagsOfItsVersion) {
         {40004, "8.0a-NT", {1, 1, 1, 1, 1, 0, 0}},
         {40005, "11.0-NT", {1, 1, 1, 1, 1, 1, 1}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         TranslationOptions options = {};
         options.UseNewEscapes = 1;  // a flag set before the preset
@@ -105,9 +112,13 @@ TEST(CalvasterOptions, PresetThenStoreGivesTheFlagsOfItsVersion) {
 }
 
 TEST(CalvasterOptions, CompilerEntriesAndKinds) {
-    struct Case { int kind; int entry; const char* registryName; };
-    const Case cases[] = {{0, 0, "MSVC"}, {2, 1, "BCC"}, {4, 2, "TRBCC"}, {1, 3, "DEVCPP4"}, {3, 4, "DEVCPP5"},
-                          {7, 3, "DEVCPP4"}, {-1, 3, "DEVCPP4"}};
+    struct Case {
+        int kind;
+        int entry;
+        const char* registryName;
+    };
+    const Case cases[] = {{0, 0, "MSVC"},    {2, 1, "BCC"},     {4, 2, "TRBCC"},   {1, 3, "DEVCPP4"},
+                          {3, 4, "DEVCPP5"}, {7, 3, "DEVCPP4"}, {-1, 3, "DEVCPP4"}};
     for (const Case& c : cases) {
         EXPECT_EQ(CompilerEntryOfKind(c.kind), c.entry) << c.kind;
         EXPECT_STREQ(GetCompilerKindName(CompilerEntries[CompilerEntryOfKind(c.kind)].kind), c.registryName) << c.kind;

@@ -58,7 +58,7 @@ TEST(IconFile, BuildsTheGroupDirectoryAndTheIconIds) {
     ASSERT_EQ(group.images.size(), 3u);
     for (size_t k = 0; k < 3; ++k) {
         const size_t entry = 6 + 14 * k;
-        EXPECT_EQ(group.directory[entry], 16 * (k + 1)) << k;  // width copied from the file
+        EXPECT_EQ(group.directory[entry], 16 * (k + 1)) << k;   // width copied from the file
         EXPECT_EQ(U16At(group.directory, entry + 4), 1u) << k;  // planes from the image
         EXPECT_EQ(U16At(group.directory, entry + 6), bitCounts[k]) << k;
         EXPECT_EQ(U32At(group.directory, entry + 8), 56u) << k;

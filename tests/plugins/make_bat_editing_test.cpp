@@ -20,6 +20,7 @@ ZindrelPlaceholders Values() {
 const char kGenerated[] = "@ echo off\r\nmake -f Makefile\r\n";
 
 TEST(ZindrelMakeBat, AddsLinesBeforeAndAfterTheGeneratedCommands) {
+    // clang-format off
     struct Case { const char* what; const char* before; const char* after; const char* old; const char* out; };
     const Case cases[] = {
         {"empty commands keep the file", "", "", kGenerated, kGenerated},
@@ -39,6 +40,7 @@ TEST(ZindrelMakeBat, AddsLinesBeforeAndAfterTheGeneratedCommands) {
          "make\r\necho fertig\r\n"},
         {"other bytes of the old file kept as they are", "x", "", "a\nb\r\n\x1A", "x\r\na\nb\r\n\x1A"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ZindrelCommands commands{c.before, c.after};
         EXPECT_EQ(ExtendMakeBat(commands, c.old, Values()), c.out) << c.what;
@@ -51,6 +53,7 @@ TEST(ZindrelMakeBat, RunPluginsLinesByHostVersion) {
 }
 
 TEST(ZindrelSettings, SplitsTheTextAtTheFirstSeparator) {
+    // clang-format off
     struct Case { const char* in; size_t size; const char* before; const char* after; };
     const Case cases[] = {
         {"a\nb\xFF" "c", 512, "a\nb", "c"},
@@ -59,6 +62,7 @@ TEST(ZindrelSettings, SplitsTheTextAtTheFirstSeparator) {
         {"", 512, "", ""},
         {"abcdef", 3, "abc", ""},  // a value without its NUL stops at its size
     };
+    // clang-format on
     for (const Case& c : cases) {
         unsigned char data[512] = {};
         std::memcpy(data, c.in, std::strlen(c.in));
@@ -72,7 +76,9 @@ TEST(ZindrelSettings, WritesTheBlockCutAt511Characters) {
     unsigned char block[kZindrelBlockSize];
     std::memset(block, 'z', sizeof block);
     WriteZindrelCommands("a\nb", "c", block);
-    EXPECT_STREQ(reinterpret_cast<char*>(block), "a\nb\xFF" "c");
+    EXPECT_STREQ(reinterpret_cast<char*>(block),
+                 "a\nb\xFF"
+                 "c");
     EXPECT_EQ(block[511], 0);
 
     WriteZindrelCommands(std::string(400, 'b'), std::string(400, 'a'), block);

@@ -15,7 +15,9 @@ TEST(MorvellSettings, RoundTripsThroughTheBlockLayout) {
     s.dontChangeRes = 1;
     s.fileVersion = "1,2,3,4";
     s.productVersion = "2.0";
-    s.comments = "Gr\xFC\xDF" "e";
+    s.comments =
+        "Gr\xFC\xDF"
+        "e";
     unsigned char block[kMorvellBlockSize];
     WriteMorvellSettings(s, block);
     // Fields at their offsets.
@@ -24,7 +26,9 @@ TEST(MorvellSettings, RoundTripsThroughTheBlockLayout) {
     EXPECT_EQ(block[272], 1);
     EXPECT_STREQ(reinterpret_cast<char*>(block + 276), "1,2,3,4");
     EXPECT_STREQ(reinterpret_cast<char*>(block + 301), "2.0");
-    EXPECT_STREQ(reinterpret_cast<char*>(block + 326), "Gr\xFC\xDF" "e");
+    EXPECT_STREQ(reinterpret_cast<char*>(block + 326),
+                 "Gr\xFC\xDF"
+                 "e");
     MorvellSettings back = ReadMorvellSettings(block);
     EXPECT_EQ(back.fileName, s.fileName);
     EXPECT_EQ(back.storeVersionInfo, 1);
@@ -56,13 +60,18 @@ TEST(MorvellSettings, UnterminatedFieldsStopAtTheirEnd) {
 }
 
 TEST(MorvellSettings, VersionPairsInTheirOrderOnlyWhenSet) {
-    struct Case { MorvellSettings s; MorvellVersionStrings v; const char* keys; };
+    struct Case {
+        MorvellSettings s;
+        MorvellVersionStrings v;
+        const char* keys;
+    };
     MorvellSettings onlyFile;
     onlyFile.fileVersion = "2.5";
     MorvellSettings all;
     all.fileVersion = "1";
     all.productVersion = "2";
     all.comments = "c";
+    // clang-format off
     const Case cases[] = {
         {onlyFile, {}, "FileVersion"},
         {MorvellSettings{}, {}, ""},
@@ -70,6 +79,7 @@ TEST(MorvellSettings, VersionPairsInTheirOrderOnlyWhenSet) {
          "FileVersion ProductVersion Comments ProductName FileDescription LegalCopyright CompanyName"},
         {MorvellSettings{}, {"", "", "", "f"}, "CompanyName"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string keys;
         for (const VersionStringPair& p : CollectVersionPairs(c.s, c.v)) keys += (keys.empty() ? "" : " ") + p.key;
@@ -78,6 +88,7 @@ TEST(MorvellSettings, VersionPairsInTheirOrderOnlyWhenSet) {
 }
 
 TEST(MorvellSettings, SourceKindByTheLastThreeCharacters) {
+    // clang-format off
     struct Case { const char* path; MorvellSourceKind kind; };
     const Case cases[] = {
         {"C:\\a\\prog.exe", MorvellSourceKind::Program}, {"C:\\a\\LIB.DLL", MorvellSourceKind::Program},
@@ -86,6 +97,7 @@ TEST(MorvellSettings, SourceKindByTheLastThreeCharacters) {
         {"", MorvellSourceKind::Other},                  {nullptr, MorvellSourceKind::Other},
         {"exe", MorvellSourceKind::Program},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(SourceKindOf(c.path), c.kind) << (c.path ? c.path : "(null)");
 }
 

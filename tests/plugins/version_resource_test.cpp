@@ -37,17 +37,18 @@ Bytes Join(std::initializer_list<Bytes> parts) {
 
 unsigned U16At(const Bytes& b, size_t offset) { return b[offset] | b[offset + 1] << 8; }
 
-const Bytes kVarFileInfo = Join({U16(68), U16(0), U16(0), Wide("VarFileInfo"), Zeros(2), U16(36), U16(4),
-                                 U16(0), Wide("Translation"), Zeros(2), U16(0x0407), U16(0x04B0)});
+const Bytes kVarFileInfo = Join({U16(68), U16(0), U16(0), Wide("VarFileInfo"), Zeros(2), U16(36), U16(4), U16(0),
+                                 Wide("Translation"), Zeros(2), U16(0x0407), U16(0x04B0)});
 
 Bytes FixedRoot(unsigned length, unsigned fileMs, unsigned fileLs, unsigned productMs, unsigned productLs) {
-    return Join({U16(length), U16(52), U16(0), Wide("VS_VERSION_INFO"), Zeros(2), U32(0xFEEF04BD),
-                 U32(0x00010000), U32(fileMs), U32(fileLs), U32(productMs), U32(productLs), U32(0), U32(0),
-                 U32(4), U32(1), U32(0), U32(0), U32(0)});
+    return Join({U16(length), U16(52), U16(0), Wide("VS_VERSION_INFO"), Zeros(2), U32(0xFEEF04BD), U32(0x00010000),
+                 U32(fileMs), U32(fileLs), U32(productMs), U32(productLs), U32(0), U32(0), U32(4), U32(1), U32(0),
+                 U32(0), U32(0)});
 }
 
 TEST(VersionResource, StringBlockPadsKeyAndValueToFourBytes) {
     // P = 6 + 2(k + 1) rounded up to 4; L = P + 2(v + 1) rounded up to 4.
+    // clang-format off
     struct Case { const char* key; const char* text; size_t valueOffset; size_t length; };
     const Case cases[] = {
         {"FileVersion", "1,0,0,1", 32, 48},  // odd key: 30 -> 32
@@ -56,11 +57,11 @@ TEST(VersionResource, StringBlockPadsKeyAndValueToFourBytes) {
         {"A", "", 12, 16},
         {"ProductName", "Demo", 32, 44},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Bytes block = BuildVersionString(c.key, c.text);
         Bytes expected = Join({U16(static_cast<unsigned>(c.length)),
-                               U16(static_cast<unsigned>(std::string(c.text).size() + 1)), U16(1),
-                               Wide(c.key)});
+                               U16(static_cast<unsigned>(std::string(c.text).size() + 1)), U16(1), Wide(c.key)});
         expected.resize(c.valueOffset, 0);
         Bytes value = Wide(c.text);
         expected.insert(expected.end(), value.begin(), value.end());
@@ -79,9 +80,8 @@ TEST(VersionResource, TextsAreConvertedFromTheAnsiCodePage) {
 
 TEST(VersionResource, ResourceWithoutStrings) {
     // StringTable 24, StringFileInfo 60, the whole resource 220 bytes.
-    Bytes expected = Join({FixedRoot(220, 0x00010002, 0x00030004, 0x00050006, 0x00070008),
-                           U16(60), U16(0), U16(1), Wide("StringFileInfo"),
-                           U16(24), U16(0), U16(1), Wide("040704B0"), kVarFileInfo});
+    Bytes expected = Join({FixedRoot(220, 0x00010002, 0x00030004, 0x00050006, 0x00070008), U16(60), U16(0), U16(1),
+                           Wide("StringFileInfo"), U16(24), U16(0), U16(1), Wide("040704B0"), kVarFileInfo});
     ASSERT_EQ(expected.size(), 220u);
     EXPECT_EQ(BuildVersionResource({0x00010002, 0x00030004}, {0x00050006, 0x00070008}, {}), expected);
 }
@@ -90,9 +90,8 @@ TEST(VersionResource, ResourceWithOneString) {
     // One String of 48 bytes: T = 72, S = 108, the resource 268 bytes.
     Bytes string = Join({U16(48), U16(8), U16(1), Wide("FileVersion"), Zeros(2), Wide("1,0,0,1")});
     ASSERT_EQ(string.size(), 48u);
-    Bytes expected = Join({FixedRoot(268, 0x00010000, 0x00000001, 0, 0),
-                           U16(108), U16(0), U16(1), Wide("StringFileInfo"),
-                           U16(72), U16(0), U16(1), Wide("040704B0"), string, kVarFileInfo});
+    Bytes expected = Join({FixedRoot(268, 0x00010000, 0x00000001, 0, 0), U16(108), U16(0), U16(1),
+                           Wide("StringFileInfo"), U16(72), U16(0), U16(1), Wide("040704B0"), string, kVarFileInfo});
     ASSERT_EQ(expected.size(), 268u);
     EXPECT_EQ(BuildVersionResource({0x00010000, 1}, {0, 0}, {{"FileVersion", "1,0,0,1"}}), expected);
 }
@@ -121,6 +120,7 @@ TEST(VersionResource, RefusesAResourceLongerThanItsLengthField) {
 }
 
 TEST(VersionResource, ParsesVersionTexts) {
+    // clang-format off
     struct Case { const char* in; unsigned ms; unsigned ls; };
     const Case cases[] = {
         {"1,0,0,1", 0x00010000, 0x00000001},
@@ -133,6 +133,7 @@ TEST(VersionResource, ParsesVersionTexts) {
         {"65537.3a.b", 0x00010003, 0},           // 65537 -> 1; "3a" -> 3; "b" -> 0
         {"+12,x9", 0x000C0000, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         VersionNumber v = ParseVersionNumber(c.in);
         EXPECT_EQ(v.ms, c.ms) << c.in;

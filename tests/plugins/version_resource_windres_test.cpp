@@ -29,14 +29,26 @@ std::string ResFileWith(const std::vector<unsigned char>& resource) {
     std::string file;
     Put32(file, 0);
     Put32(file, 32);
-    Put16(file, 0xFFFF); Put16(file, 0);
-    Put16(file, 0xFFFF); Put16(file, 0);
-    Put32(file, 0); Put16(file, 0); Put16(file, 0); Put32(file, 0); Put32(file, 0);
+    Put16(file, 0xFFFF);
+    Put16(file, 0);
+    Put16(file, 0xFFFF);
+    Put16(file, 0);
+    Put32(file, 0);
+    Put16(file, 0);
+    Put16(file, 0);
+    Put32(file, 0);
+    Put32(file, 0);
     Put32(file, static_cast<unsigned>(resource.size()));
     Put32(file, 32);
-    Put16(file, 0xFFFF); Put16(file, 16);
-    Put16(file, 0xFFFF); Put16(file, 1);
-    Put32(file, 0); Put16(file, 0x30); Put16(file, 1031); Put32(file, 0); Put32(file, 0);
+    Put16(file, 0xFFFF);
+    Put16(file, 16);
+    Put16(file, 0xFFFF);
+    Put16(file, 1);
+    Put32(file, 0);
+    Put16(file, 0x30);
+    Put16(file, 1031);
+    Put32(file, 0);
+    Put32(file, 0);
     file.append(reinterpret_cast<const char*>(resource.data()), resource.size());
     while (file.size() % 4) file += '\0';
     return file;
@@ -62,12 +74,14 @@ TEST(VersionResourceWindres, DecodesTheResource) {
     const std::string output = RunWindres(folder.File("version.res"), folder.File("version.rc"));
     ASSERT_EQ(output.find("failed"), std::string::npos) << output;
     const std::string rc = folder.Read("version.rc");
+    // clang-format off
     const char* expected[] = {
         "LANGUAGE 7, 1", "1 VERSIONINFO", "FILEVERSION 1, 2, 3, 4", "PRODUCTVERSION 5, 6, 0, 0",
         "FILEOS 0x4", "FILETYPE 0x1", "BLOCK \"StringFileInfo\"", "BLOCK \"040704B0\"",
         "VALUE \"FileVersion\", \"1,2,3,4\"", "VALUE \"Comments\", \"abc\"", "VALUE \"CompanyName\", \"Firma\"",
         "BLOCK \"VarFileInfo\"", "VALUE \"Translation\", 0x407, 1200",
     };
+    // clang-format on
     for (const char* line : expected) EXPECT_NE(rc.find(line), std::string::npos) << line << "\n" << rc;
 }
 

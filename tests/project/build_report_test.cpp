@@ -36,9 +36,9 @@ protected:
             program.Write(std::string("data/") + resource, "res");
         }
         fs::copy(repository / "runtime" / "include", program.path / "include", fs::copy_options::recursive);
-        for (const char* library : {"plibbase.lib", "plibstr.lib", "plibwin.lib", "plibtxt.lib", "plibgdi.lib",
-                                    "plibfile.lib", "plibdb.lib", "plibdde.lib", "plibftp.lib", "plibsmtp.lib",
-                                    "plibsql.lib", "plibgl.lib"}) {
+        for (const char* library :
+             {"plibbase.lib", "plibstr.lib", "plibwin.lib", "plibtxt.lib", "plibgdi.lib", "plibfile.lib", "plibdb.lib",
+              "plibdde.lib", "plibftp.lib", "plibsmtp.lib", "plibsql.lib", "plibgl.lib"}) {
             program.Write(std::string("lib/devcpp5/") + library, "");
         }
         std::strcpy(ProgramDirectory, program.path.string().c_str());
@@ -108,7 +108,11 @@ TEST_F(BuildReport, CountsTheTranslatedLines) {
     for (const auto& c : cases) {
         source.Write("main.prf", c.source);
         const std::string log = LogOfBuild();
-        EXPECT_NE(log.find("Projekt erfolgreich \xFC" "bersetzt!\n"), std::string::npos) << c.source << "\n" << log;
+        EXPECT_NE(log.find("Projekt erfolgreich \xFC"
+                           "bersetzt!\n"),
+                  std::string::npos)
+            << c.source << "\n"
+            << log;
         EXPECT_NE(log.find(c.report), std::string::npos) << c.source << "\n" << log;
     }
 }

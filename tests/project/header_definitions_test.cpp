@@ -114,13 +114,13 @@ protected:
 };
 
 TEST_F(HeaderFiles, ReplacedStatementByStatement) {
-    const std::string replaced =
-        Replace("$H \"my.inc\" ' my names\r\n"
-                "a = ~SHARED\r\n"
-                "b = ~MINE : c = ~GL_TRUE\r\n"
-                "print \"~MINE\" ' ~MINE\r\n"
-                "d = ~MINE // ~MINE\r\n"
-                "REM ~MINE\r\n");
+    const std::string replaced = Replace(
+        "$H \"my.inc\" ' my names\r\n"
+        "a = ~SHARED\r\n"
+        "b = ~MINE : c = ~GL_TRUE\r\n"
+        "print \"~MINE\" ' ~MINE\r\n"
+        "d = ~MINE // ~MINE\r\n"
+        "REM ~MINE\r\n");
     // One statement per line, as the statement reader hands them over (the
     // pieces of a split line keep their blanks, a comment follows directly).
     EXPECT_EQ(replaced,

@@ -69,7 +69,8 @@ TEST(HostApi, WithoutAProjectGettersGiveNothingAndSettersDoNothing) {
     EXPECT_EQ(Slot<HostIntGetter>(4, HostIsProjectLoadedSlot)(), 0);
     unsigned char data[PluginDataSize] = {};
     EXPECT_EQ(Slot<HostPluginDataGetter>(0, HostGetPluginDataSlot)("{5056A336-19C4-4867-9D40-950E5C6E4734}", data), 1);
-    EXPECT_EQ(Slot<HostPluginDataSetter>(0, HostSetPluginDataSlot)("{5056A336-19C4-4867-9D40-950E5C6E4734}", data, 0), 1);
+    EXPECT_EQ(Slot<HostPluginDataSetter>(0, HostSetPluginDataSlot)("{5056A336-19C4-4867-9D40-950E5C6E4734}", data, 0),
+              1);
     EXPECT_EQ(Slot<HostStringSetter>(0, HostAbortBuildSlot)("x"), 0);
     CurrentProject = previous;
 }
@@ -85,6 +86,7 @@ TEST(HostApi, OutputPathsFollowTheTargetKind) {
         const char* copyTo;  // null: copying off
         const char* path;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 1, nullptr, "C:\\out\\demo_cpp\\demo.scr"},
         {0, 0, nullptr, "C:\\out\\demo_cpp\\demo.exe"},
@@ -92,6 +94,7 @@ TEST(HostApi, OutputPathsFollowTheTargetKind) {
         {0, 0, "D:\\dist", "D:\\dist\\demo.exe"},
         {0, 0, "D:/dist/", "D:/dist/demo.exe"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         p.dllTarget = c.dll;
         p.screenSaver = c.screenSaver;

@@ -22,8 +22,8 @@ std::string M(const std::string& file, int number) {
 }
 
 struct Expansion {
-    std::string text;     // the prepared file
-    std::string boxes;    // what the user was shown
+    std::string text;   // the prepared file
+    std::string boxes;  // what the user was shown
     bool aborted;
     int32_t lineCount;
 };
@@ -58,6 +58,7 @@ TEST(IncludeExpansion, FilesMarkersAndDirectives) {
         Files files;
         std::string prepared;
     };
+    // clang-format off
     const Case cases[] = {
         {"an include between two lines, no final line breaks",
          {{"main.prf", "cls\r\n$I inc.prf\r\nend"}, {"inc.prf", "print 1\r\nprint 2"}},
@@ -120,6 +121,7 @@ TEST(IncludeExpansion, FilesMarkersAndDirectives) {
          {{"main.prf", "a\rb\r\n$IFDEF X\r\n$ENDIF\r\n"}},
          M("main.prf", 0) + "a\r\nb\r\n" + M("main.prf", 3) + M("main.prf", 4)},
     };
+    // clang-format on
     CompileStringRegexps();
     for (const Case& c : cases) {
         Expansion result = Expand(c.files);
@@ -146,6 +148,7 @@ TEST(IncludeExpansion, FailuresStopTheBuildWithAMessage) {
         Files files;
         std::string box;
     };
+    // clang-format off
     const Case cases[] = {
         {"a missing file", {{"main.prf", "a\r\n$I x.inc\r\nb\r\n"}},
          "Fehler: Die Datei\n\nx.inc\n\nkonnte nicht gefunden werden.\n"},
@@ -160,6 +163,7 @@ TEST(IncludeExpansion, FailuresStopTheBuildWithAMessage) {
          "Fehler: Die Include-Datei\n\nmain.prf\n\nbindet sich selbst ein, direkt oder über andere "
          "Include-Dateien.\nDie Übersetzung wird abgebrochen.\n"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Expansion result = Expand(c.files);
         EXPECT_TRUE(result.aborted) << c.what;
@@ -169,8 +173,8 @@ TEST(IncludeExpansion, FailuresStopTheBuildWithAMessage) {
 
 TEST(IncludeExpansion, AMissingFileStopsEveryLevelAfterItsMarker) {
     Expansion result = Expand({{"main.prf", "a\r\n$I inc.prf\r\nb\r\n"}, {"inc.prf", "$I gone.inc\r\nlost\r\n"}});
-    EXPECT_EQ(result.text, M("main.prf", 0) + "a\r\n" + M("inc.prf", 0) + M("gone.inc", 0) + M("inc.prf", 1) +
-                               M("main.prf", 2));
+    EXPECT_EQ(result.text,
+              M("main.prf", 0) + "a\r\n" + M("inc.prf", 0) + M("gone.inc", 0) + M("inc.prf", 1) + M("main.prf", 2));
 }
 
 }  // namespace

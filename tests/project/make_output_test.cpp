@@ -16,14 +16,18 @@ std::string Show(const std::vector<std::string>& parts) {
     std::string shown;
     for (const std::string& part : parts) {
         shown += "[";
-        for (char c : part) shown += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n")
-                                     : c == '\0' ? std::string("\\0") : std::string(1, c);
+        for (char c : part)
+            shown += c == '\r'   ? std::string("\\r")
+                     : c == '\n' ? std::string("\\n")
+                     : c == '\0' ? std::string("\\0")
+                                 : std::string(1, c);
         shown += "]";
     }
     return shown;
 }
 
 TEST(MakeOutputSplitter, KeepsLineBreaksWholeAndDropsNulBytes) {
+    // clang-format off
     const SplitCase cases[] = {
         {{"g++ -c main.cpp\r\n"}, {"g++ -c main.cpp\r\n", ""}},
         // CR LF split across two reads: the CR waits for its LF.
@@ -38,6 +42,7 @@ TEST(MakeOutputSplitter, KeepsLineBreaksWholeAndDropsNulBytes) {
         // Bytes above 127 (umlauts after the code page conversion) pass.
         {{"Gr\xf6\xdf" "e\n"}, {"Gr\xf6\xdf" "e\n", ""}},
     };
+    // clang-format on
     for (const SplitCase& c : cases) {
         MakeOutputSplitter splitter;
         std::vector<std::string> pieces;
@@ -54,6 +59,7 @@ TEST(AppendToSearchPath, AddsTheFolderOnceWithOneSeparator) {
         bool changed;
         const char* result;
     };
+    // clang-format off
     const Case cases[] = {
         {"C:\\Windows;C:\\Windows\\System32", "C:\\Dev-Cpp\\bin", true, "C:\\Windows;C:\\Windows\\System32;C:\\Dev-Cpp\\bin"},
         {"C:\\Windows;", "C:\\Dev-Cpp\\bin", true, "C:\\Windows;C:\\Dev-Cpp\\bin"},
@@ -62,6 +68,7 @@ TEST(AppendToSearchPath, AddsTheFolderOnceWithOneSeparator) {
         // Written differently counts as missing.
         {"C:\\Windows;c:\\dev-cpp\\bin", "C:\\Dev-Cpp\\bin", true, "C:\\Windows;c:\\dev-cpp\\bin;C:\\Dev-Cpp\\bin"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         std::string result;
         EXPECT_EQ(c.changed, AppendToSearchPath(c.path, c.bin, &result)) << c.path;

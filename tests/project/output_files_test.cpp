@@ -145,8 +145,7 @@ TEST_F(OutputFiles, AMissingTemplateStopsTheBuild) {
     std::filesystem::remove(program.path / "data" / "prfmain.dat");
     project.CreateMainFile();
     EXPECT_TRUE(project.writeFailed);
-    EXPECT_NE(ConsoleMessageBoxes.find("Die Vorlage für PrfMain.cpp konnte nicht gelesen werden:"),
-              std::string::npos);
+    EXPECT_NE(ConsoleMessageBoxes.find("Die Vorlage für PrfMain.cpp konnte nicht gelesen werden:"), std::string::npos);
     EXPECT_NE(ConsoleMessageBoxes.find("prfmain.dat"), std::string::npos);
 }
 
@@ -185,11 +184,13 @@ TEST_F(OutputFiles, TheResourceFileOfEachKind) {
         const char* target;
         const char* content;
     };
+    // clang-format off
     const Case cases[] = {
         {MSVC, 0, "res/resource.obj", "coff"},     {DEVCPP4, 0, "res/resource.o", "coff"},
         {DEVCPP5, 1, "res/resource.o", "xcoff"},  {BCC, 0, "res/resource.res", "res"},
         {TRBCC, 1, "res/resource.res", "xres"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Compiler = c.kind;
         UseXProfanResource = c.xprofan;
@@ -241,14 +242,15 @@ TEST_F(Makefiles, DevCppSectionFilled) {
     DirectorySeparator = 1;
     std::strcpy(CompilerPath, "C:/Dev-Cpp");
     MakeResult result = Generate();
-    EXPECT_EQ(result.makefile,
-              "# Makefile für demo\r\n# Automatisch generiert durch Quorvantix\r\n\r\n"
-              "TARGET=demo.exe SEP=\\ DSEP=\\\\\r\n"
-              "CC=C:\\Dev-Cpp\\bin\\g++.exe LINK= PATH=C:\\Dev-Cpp\r\n"
-              "INCS=\r\n"
-              "LIBS=\r\n"
-              "PLIBS=\".\\lib\\plibgdi.lib\" \".\\lib\\plibwin.lib\" \".\\lib\\plibstr.lib\" \".\\lib\\plibbase.lib\" \r\n"
-              "PROG=\r\n");
+    EXPECT_EQ(
+        result.makefile,
+        "# Makefile für demo\r\n# Automatisch generiert durch Quorvantix\r\n\r\n"
+        "TARGET=demo.exe SEP=\\ DSEP=\\\\\r\n"
+        "CC=C:\\Dev-Cpp\\bin\\g++.exe LINK= PATH=C:\\Dev-Cpp\r\n"
+        "INCS=\r\n"
+        "LIBS=\r\n"
+        "PLIBS=\".\\lib\\plibgdi.lib\" \".\\lib\\plibwin.lib\" \".\\lib\\plibstr.lib\" \".\\lib\\plibbase.lib\" \r\n"
+        "PROG=\r\n");
     // The last command template wins; make.bat has its two lines.
     EXPECT_EQ(result.makeBat, "@ \"C:\\Dev-Cpp\\bin\\mingw32-make.exe\" -f Makefile\r\n@ echo Finished.\r\n");
     EXPECT_EQ(project.buildStep, 10);
@@ -268,6 +270,7 @@ TEST_F(Makefiles, PlaceholdersBySettings) {
         const char* inMakefile;
         const char* makeBatFirstLine;
     };
+    // clang-format off
     const Case cases[] = {
         {"Borland paths", BCC, 1, "C:/Borland/BCC55", false, "", nullptr, false,
          "CC=C:\\Borland\\BCC55\\bin\\bcc32.exe LINK=C:\\Borland\\BCC55\\bin\\ilink32.exe", "@ make"},
@@ -287,6 +290,7 @@ TEST_F(Makefiles, PlaceholdersBySettings) {
         {"dollar and percent", DEVCPP5, 1, "C:\\100%cc", false, "", "D:\\a$b", false,
          "PROG=D:\\a$$b\\", "@ \"C:\\100%%cc\\bin\\mingw32-make.exe\" -f Makefile"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Compiler = c.kind;
         DirectorySeparator = c.separator;

@@ -61,10 +61,12 @@ TEST(ProjectFile, SizesFollowTheCopyToFolderAndTheBlocks) {
         int blocksWithout;
         size_t size;
     };
+    // clang-format off
     const Case cases[] = {
         {false, 0, 0, 670}, {true, 0, 0, 934}, {false, 1, 0, 670 + 624}, {false, 0, 1, 670 + 112},
         {true, 2, 1, 934 + 2 * 624 + 112},
     };
+    // clang-format on
     TempFolder folder;
     for (const Case& c : cases) {
         Project project;
@@ -168,6 +170,7 @@ TEST(ProjectFile, MessagesForBadNewerAndTruncatedFiles) {
         int blocks;
     };
     const std::string block = Block("[DataOnly]", "{00000000-0000-0000-0000-000000000001}", true);
+    // clang-format off
     const Case cases[] = {
         {"wrong magic", std::string("QVY") + std::string(800, '\0'), 1, "Ungültige Projektdatei!", 0},
         {"empty", "", 1, "Ungültige Projektdatei!", 0},
@@ -181,6 +184,7 @@ TEST(ProjectFile, MessagesForBadNewerAndTruncatedFiles) {
          "nicht vollständig gelesen", 0},
         {"negative count", WithPathsAndCount(HeaderWith("a", 1, 3), -5) + block, 0, "", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ConsoleMessageBoxes.clear();
         Project project;

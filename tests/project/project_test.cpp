@@ -16,6 +16,7 @@ TEST(ProjectName, DerivedFromTheSourceAndCleaned) {
         const char* source;
         const char* name;
     };
+    // clang-format off
     const Case cases[] = {
         {"C:\\work\\My Prog.prf", "My_Prog"},
         {"C:\\work\\Küche=1.prf", "Kueche_1"},
@@ -29,6 +30,7 @@ TEST(ProjectName, DerivedFromTheSourceAndCleaned) {
         {"C:\\work\\a&b (1)%x^|y<z>.prf", "a_b__1__x__y_z_"},
         {"C:\\work\\t$x#y;z!.prf", "t_x_y_z_"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Project project;
         project.Init(c.source, "C:\\out");
@@ -63,6 +65,7 @@ TEST(ProjectPaths, InitAndNormalize) {
         bool sourceRelative;
         bool outputRelative;
     };
+    // clang-format off
     const Case cases[] = {
         {"C:\\work\\My Prog.prf", "", "C:\\work\\My_Prog_cpp\\", "C:\\work\\My_Prog_cpp\\My_Prog.cpp", false, false},
         {"C:\\work\\test.prf", "C:\\out", "C:\\out\\test_cpp\\", "C:\\out\\test_cpp\\test.cpp", false, false},
@@ -72,6 +75,7 @@ TEST(ProjectPaths, InitAndNormalize) {
         {"\\\\server\\share\\test.prf", "\\\\server\\share\\out",
          "\\\\server\\share\\out\\test_cpp\\", "\\\\server\\share\\out\\test_cpp\\test.cpp", false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Project project;
         project.Init(c.source, c.output);

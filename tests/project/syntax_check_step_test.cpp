@@ -18,8 +18,8 @@ namespace {
 
 struct Case {
     const char* source;
-    bool answer;                // the answer to every question box
-    const char* boxTitles;      // the boxes shown, by title
+    bool answer;            // the answer to every question box
+    const char* boxTitles;  // the boxes shown, by title
     bool aborted;
     bool allGlobal;
 };
@@ -89,7 +89,9 @@ TEST(SyntaxCheckStep, ASkippedCheckLeavesOnlyItsNote) {
     ShowSyntaxCheckSkipped();
     EXPECT_TRUE(TheSyntaxCheckEngine->Messages().empty());
     ASSERT_EQ(TheSyntaxCheckEngine->Rows().size(), 1u);
-    EXPECT_EQ(TheSyntaxCheckEngine->Rows()[0].text, "Syntax-Check wurde \xFC" "bersprungen!");
+    EXPECT_EQ(TheSyntaxCheckEngine->Rows()[0].text,
+              "Syntax-Check wurde \xFC"
+              "bersprungen!");
     int32_t errors = -1, warnings = -1;
     GetSyntaxCheckCounts(&errors, &warnings);
     EXPECT_EQ(errors + warnings, 0);

@@ -23,18 +23,18 @@ TEST(BmpFiles, ThreeByTwoPixelsPadTheirRowsAndStartAtTheBottom) {
     EXPECT_EQ(Read32(file, 22), 2u);
     EXPECT_EQ(file[28], 24);
     const std::vector<unsigned char> rows(file.begin() + 54, file.end());
+    // clang-format off
     const std::vector<unsigned char> expected = {
         0xFF, 0xFF, 0xFF, 0, 0, 0, 0x80, 0x80, 0x80, 0, 0, 0,  // bottom row first, blue green red
         0, 0, 0xFF, 0, 0xFF, 0, 0xFF, 0, 0, 0, 0, 0,
     };
+    // clang-format on
     EXPECT_EQ(rows, expected);
 }
 
 TEST(BmpFiles, NoFileForSizesThatCannotBeOne) {
     const uint32_t pixel = 0;
-    const struct {
-        int width, height;
-    } cases[] = {{0, 1}, {1, 0}, {-1, 5}, {40000, 1}, {1, 40000}};
+    const struct { int width, height; } cases[] = {{0, 1}, {1, 0}, {-1, 5}, {40000, 1}, {1, 40000}};
     for (const auto& c : cases)
         EXPECT_TRUE(p_BmpFileBytes(c.width, c.height, &pixel).empty()) << c.width << " x " << c.height;
     EXPECT_TRUE(p_BmpFileBytes(1, 1, nullptr).empty());

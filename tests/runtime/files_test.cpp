@@ -57,7 +57,9 @@ TEST_F(Files, BinaryValuesComeBackAsWritten) {
     EXPECT_EQ(FilePos(1), 11);
     Close(1);
     EXPECT_EQ(Bytes(FileName(1)), Bytes(Path("werte.bin")));
-    EXPECT_EQ(ReadFile("werte.bin"), std::string("\x2C\xFF\xFF\xFE\xFF\xFF\xFF" "ab\0c", 11));
+    EXPECT_EQ(ReadFile("werte.bin"), std::string("\x2C\xFF\xFF\xFE\xFF\xFF\xFF"
+                                                 "ab\0c",
+                                                 11));
     EXPECT_EQ(FileSize(Path("werte.bin")), 11);
 
     Reset(1);
@@ -149,6 +151,7 @@ TEST_F(Files, FailuresSetIoResult) {
         void (*run)(const Files&);
         int result;
     };
+    // clang-format off
     const Case cases[] = {
         {"Reset einer fehlenden Datei", [](const Files& f) { Assign(1, f.Path("fehlt.txt")); Reset(1); }, 2},
         {"Rewrite in fehlendem Ordner", [](const Files& f) { Assign(1, f.Path("nix/a.txt")); Rewrite(1); }, 2},
@@ -162,6 +165,7 @@ TEST_F(Files, FailuresSetIoResult) {
          [](const Files& f) { Assign(1, f.Path("w.txt")); Rewrite(1); Reset(1); PutByte(1, 1); }, 105},
         {"Reset einer vorhandenen Datei", [](const Files& f) { Assign(1, f.Path("w.txt")); Rewrite(1); Reset(1); }, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Copy(Path("fehlt"), Path("fehlt"));  // some failure first
         c.run(*this);
@@ -234,9 +238,11 @@ TEST_F(Files, FilesAndFoldersByName) {
         int file, folder;
         long size;
     };
+    // clang-format off
     const Case cases[] = {
         {"a.txt", 1, 0, 6}, {"c.txt", 0, 0, -1}, {"Archiv", 0, 1, -1}, {"Archiv/", 0, 1, -1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(FileExists(Path(c.name)), c.file) << c.name;
         EXPECT_EQ(DirExists(Path(c.name)), c.folder) << c.name;

@@ -18,9 +18,7 @@ struct RuntimeError : std::runtime_error {
     explicit RuntimeError(const char* text) : std::runtime_error(text) {}
 };
 
-inline void ThrowRuntimeError(const char*, const char* text, int) {
-    throw RuntimeError(text);
-}
+inline void ThrowRuntimeError(const char*, const char* text, int) { throw RuntimeError(text); }
 
 // Installs the throwing handler for one test
 class RuntimeTest : public ::testing::Test {
@@ -29,15 +27,17 @@ protected:
     void TearDown() override { p_SetFatalErrorHandler(nullptr); }
 };
 
-inline std::string Bytes(const p_string& s) {
-    return std::string(s.Text(), (size_t)s.Length());
-}
+inline std::string Bytes(const p_string& s) { return std::string(s.Text(), (size_t)s.Length()); }
 
 // The error text of statement, or "" when it ran without one
-#define ERROR_OF(statement) \
-    ([&]() -> std::string { \
-        try { statement; } catch (const RuntimeError& e) { return e.what(); } \
-        return ""; \
+#define ERROR_OF(statement)               \
+    ([&]() -> std::string {               \
+        try {                             \
+            statement;                    \
+        } catch (const RuntimeError& e) { \
+            return e.what();              \
+        }                                 \
+        return "";                        \
     }())
 
 #endif

@@ -82,10 +82,12 @@ TEST_F(StringFunctions, KeepNulBytes) {
 }
 
 TEST_F(StringFunctions, ValReadsXProfansNumberForms) {
+    // clang-format off
     struct { const char* in; double out; } cases[] = {
         {"42", 42}, {"  -3.5", -3.5}, {"1e3", 1000}, {"2.5abc", 2.5}, {"$ff", 255}, {"%101", 5},
         {"&17", 15}, {"abc", 0}, {"", 0}, {"inf", 0}, {"nan", 0}, {"0x10", 0}, {"+.5", 0.5},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Value(c.in), c.out) << c.in;
 }
 

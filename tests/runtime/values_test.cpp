@@ -99,9 +99,11 @@ TEST_F(Values, BitsBoundsAndNearness) {
     struct Case {
         long value, bit, state, result;
     };
+    // clang-format off
     const Case bits[] = {
         {0, 3, 1, 8}, {15, 0, 0, 14}, {0, 31, 1, -2147483647L - 1}, {-1, 31, 0, 0x7FFFFFFF}, {5, 32, 1, 5}, {5, -1, 0, 5},
     };
+    // clang-format on
     for (const Case& c : bits) EXPECT_EQ(SetBit(c.value, c.bit, c.state), c.result) << c.value << " bit " << c.bit;
     EXPECT_DOUBLE_EQ(Range(-3, 0, 10), 0);
     EXPECT_DOUBLE_EQ(Range(12, 0, 10), 10);

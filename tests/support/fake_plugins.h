@@ -55,8 +55,7 @@ struct FakeExports {
 // Files fake N with the given answers; false when the host refused it (the
 // record is then deleted, as the loader frees a refused DLL).
 template <int N>
-bool AddFakePlugin(uint32_t type, int priority, const std::string& name, const std::string& guid,
-                   bool active = true) {
+bool AddFakePlugin(uint32_t type, int priority, const std::string& name, const std::string& guid, bool active = true) {
     FakePlugins[N] = FakePluginSpec{type, priority, name, guid};
     PluginRecord* record = FakeExports<N>::Record();
     record->active = active ? 1 : 0;

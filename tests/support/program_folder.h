@@ -21,9 +21,9 @@ inline bool FillProgramFolder(const TempFolder& program) {
     if (realLibraries) {
         fs::copy(built / "lib", program.path / "lib", fs::copy_options::recursive);
     } else {
-        for (const char* library : {"plibbase.lib", "plibstr.lib", "plibwin.lib", "plibtxt.lib", "plibgdi.lib",
-                                    "plibfile.lib", "plibdb.lib", "plibdde.lib", "plibftp.lib", "plibsmtp.lib",
-                                    "plibsql.lib", "plibgl.lib"}) {
+        for (const char* library :
+             {"plibbase.lib", "plibstr.lib", "plibwin.lib", "plibtxt.lib", "plibgdi.lib", "plibfile.lib", "plibdb.lib",
+              "plibdde.lib", "plibftp.lib", "plibsmtp.lib", "plibsql.lib", "plibgl.lib"}) {
             program.Write(std::string("lib/devcpp5/") + library, "");
         }
     }

@@ -94,9 +94,7 @@ public:
     PROCESS_INFORMATION process = {};
 };
 
-inline HWND FindChild(HWND parent, const char* className) {
-    return FindWindowExA(parent, nullptr, className, nullptr);
-}
+inline HWND FindChild(HWND parent, const char* className) { return FindWindowExA(parent, nullptr, className, nullptr); }
 
 inline std::string WindowText(HWND window) {
     const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
@@ -117,8 +115,7 @@ inline void PutDwordSetting(const char* name, DWORD value) { PutSetting(name, RE
 inline long ReadDwordSetting(const char* name, const char* subkey = nullptr) {
     const std::string path = subkey ? std::string(SettingsKey) + "\\" + subkey : std::string(SettingsKey);
     DWORD value = 0, size = sizeof value, type = 0;
-    if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_REG_DWORD, &type, &value, &size) !=
-        ERROR_SUCCESS) {
+    if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_REG_DWORD, &type, &value, &size) != ERROR_SUCCESS) {
         return -1;
     }
     return static_cast<long>(value);

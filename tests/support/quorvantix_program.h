@@ -71,8 +71,8 @@ inline BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter) {
     if (search->className && (!GetClassNameA(window, name, sizeof name) || std::strcmp(name, search->className))) {
         return TRUE;
     }
-    if (search->title && (GetWindowTextA(window, name, sizeof name), std::strcmp(name, search->title) != 0 ||
-                          !IsWindowVisible(window))) {
+    if (search->title && (GetWindowTextA(window, name, sizeof name),
+                          std::strcmp(name, search->title) != 0 || !IsWindowVisible(window))) {
         return TRUE;
     }
     search->found = window;
@@ -121,8 +121,7 @@ public:
         DROPFILES* files = reinterpret_cast<DROPFILES*>(&block[0]);
         files->pFiles = sizeof(DROPFILES);
         files->fWide = FALSE;
-        void* drop = VirtualAllocEx(process.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
-                                    PAGE_READWRITE);
+        void* drop = VirtualAllocEx(process.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
         return drop && WriteProcessMemory(process.hProcess, drop, block.data(), block.size(), nullptr) &&
                PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     }
@@ -155,9 +154,7 @@ inline void EndWithoutSaving(Program& program, HWND window) {
     }
 }
 
-inline HWND FindChild(HWND parent, const char* className) {
-    return FindWindowExA(parent, nullptr, className, nullptr);
-}
+inline HWND FindChild(HWND parent, const char* className) { return FindWindowExA(parent, nullptr, className, nullptr); }
 
 inline std::string WindowText(HWND window) {
     const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);

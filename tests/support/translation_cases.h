@@ -37,8 +37,8 @@ struct TranslatorCase {
     int translated = -1;  // as in LineCase
 };
 
-inline void ExpectTranslation(LineTranslator translate, const char* in, const char* out,
-                              int translated, const CaseSpelling& spelling) {
+inline void ExpectTranslation(LineTranslator translate, const char* in, const char* out, int translated,
+                              const CaseSpelling& spelling) {
     if (translated >= 0) LineTranslatedFlag = 0;
     const std::string input = spelling.input ? spelling.input(in) : std::string(in);
     const std::string expected = spelling.expected ? spelling.expected(out) : std::string(out);

@@ -67,8 +67,7 @@ struct Replacement {
 inline std::string ReplacedAll(std::string text, std::initializer_list<Replacement> replacements) {
     for (const Replacement& r : replacements) {
         if (r.from.empty()) continue;
-        for (size_t at = text.find(r.from); at != std::string::npos;
-             at = text.find(r.from, at + r.to.size())) {
+        for (size_t at = text.find(r.from); at != std::string::npos; at = text.find(r.from, at + r.to.size())) {
             text.replace(at, r.from.size(), r.to);
         }
     }

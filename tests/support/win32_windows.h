@@ -17,7 +17,7 @@ inline bool CanCreateWindows() {
     return answer == 1;
 }
 
-#define SKIP_WITHOUT_WINDOWS()                                                                    \
-    if (!CanCreateWindows())                                                                     \
-    GTEST_SKIP() << "no window can be created here (Wine without a display: set "                \
+#define SKIP_WITHOUT_WINDOWS()                                                    \
+    if (!CanCreateWindows())                                                      \
+    GTEST_SKIP() << "no window can be created here (Wine without a display: set " \
                     "HKCU\\Software\\Wine\\Drivers Graphics=null in the prefix, or run under Xvfb)"

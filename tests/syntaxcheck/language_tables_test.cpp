@@ -54,10 +54,9 @@ TEST(LanguageTables, NameWhatTheTranslatorsKnow) {
     EXPECT_EQ(Difference(funcdb, functions), "") << "unknown to the translators";
 
     std::set<std::string> commands(std::begin(CheckerStatementWords), std::end(CheckerStatementWords));
-    for (const CommandKeywordList* list : {&DeclarationKeywordList, &WindowKeywordList, &ControlKeywordList,
-                                           &FileKeywordList, &MenuKeywordList, &WaitKeywordList,
-                                           &GraphicsKeywordList, &DatabaseKeywordList, &TextKeywordList,
-                                           &MiscKeywordList}) {
+    for (const CommandKeywordList* list :
+         {&DeclarationKeywordList, &WindowKeywordList, &ControlKeywordList, &FileKeywordList, &MenuKeywordList,
+          &WaitKeywordList, &GraphicsKeywordList, &DatabaseKeywordList, &TextKeywordList, &MiscKeywordList}) {
         for (size_t i = 0; i < list->count; ++i) commands.insert(Keyword(list->entries[i].test));
     }
     for (auto get : {GetControlFlowKeywords, GetLoopKeywords, GetProcedureKeywords}) {

@@ -35,6 +35,7 @@ void RunCases(const Case (&cases)[N]) {
 }  // namespace
 
 TEST(BlockChecks, NestingAndPlacement) {
+    // clang-format off
     const Case cases[] = {
         {"declare a%, b%\na% = (b% + 1\n", "E0001 2 Klammern unausgewogen.\n"},
         {"declare x%, a%[2]\nx% = a%[1\n", "E0001 2 Klammern unausgewogen.\n"},
@@ -67,6 +68,7 @@ TEST(BlockChecks, NestingAndPlacement) {
          "E0004 3 endproc unerwartet. Fehler in Verschachtelung?\n"},
         {"with x\nendselect\n", "E0031 2 endselect unerwartet. Fehler in Verschachtelung?\n"},
     };
+    // clang-format on
     RunCases(cases);
 }
 
@@ -87,6 +89,7 @@ TEST(BlockChecks, NestedProcedureIsPassedToTheProject) {
 }
 
 TEST(CallChecks, FunctionsCommandsProcedures) {
+    // clang-format off
     const Case cases[] = {
         {"declare a$, b$\na$ = mid$(b$,1)\n", ""},
         {"declare a$, b$\na$ = mid$(b$)\n", "E0005 2 Falsche Anzahl \xFC" "bergebener Funktionsparameter.\n"},
@@ -126,10 +129,12 @@ TEST(CallChecks, FunctionsCommandsProcedures) {
         {"proc len\nendproc\n", "W0012 1 Bezeichner len bereits intern vergeben.\n"},
         {"proc add\nendproc\n", ""},
     };
+    // clang-format on
     RunCases(cases);
 }
 
 TEST(CallChecks, CountRulesAndTheFirstArgumentOfAContainer) {
+    // clang-format off
     const Case cases[] = {
         {"declare a%\na% = ogl(\"draw\", 1, 2)\n", ""},
         {"declare a%\na% = set(\"nosuchthing\")\n", ""},
@@ -137,10 +142,12 @@ TEST(CallChecks, CountRulesAndTheFirstArgumentOfAContainer) {
          "E0005 4 Falsche Anzahl \xFC" "bergebener Funktionsparameter.\n"},
         {"declare x%\nx% = abs(1\n", "E0001 2 Klammern unausgewogen.\n"},
     };
+    // clang-format on
     RunCases(cases);
 }
 
 TEST(VariableChecks, DeclarationsAndUse) {
+    // clang-format off
     const Case cases[] = {
         {"proc p\ndeclare a%[10], b%\nendproc\n", "W0002 2 Array lokal in Prozedur deklariert.\n"},
         {"declare a%[10], b%\n", ""},
@@ -170,6 +177,7 @@ TEST(VariableChecks, DeclarationsAndUse) {
         {"declare a$[5]\nmat a$[] * 2\n", "E0040 2 Matrix-Operation unzul\xE4ssig.\n"},
         {"declare a%\nmat a%\n", "E0040 2 Matrix-Operation unzul\xE4ssig.\n"},
     };
+    // clang-format on
     RunCases(cases);
 }
 
@@ -183,6 +191,7 @@ TEST(VariableChecks, MakeAllGlobalSilencesTheScopeWarning) {
 }
 
 TEST(ExpressionChecks, SeparatorsOperatorsHeadersEscapes) {
+    // clang-format off
     const Case cases[] = {
         {"locate 1,,2\n", "E0013 1 Fehler in Ausdruck.\n"},
         {"declare x%\nx% = abs(1,)\n", "E0013 2 Fehler in Ausdruck.\n"},
@@ -207,10 +216,12 @@ TEST(ExpressionChecks, SeparatorsOperatorsHeadersEscapes) {
         {"declare a$\na$ = \"a\\nb\"\n", ""},
         {"declare a$\na$ = \"a\\yb\"\n", "W0015 2 Unbekannte Escape-Sequenz gefunden.\n"},
     };
+    // clang-format on
     RunCases(cases);
 }
 
 TEST(ClassChecks, TypesAndDefinitions) {
+    // clang-format off
     const Case cases[] = {
         {"declare buf#, size%\ndim buf#, 100\ndim buf#, size%\n", ""},
         {"declare buf#\ndim buf#, rect\n", "E0025 2 Klasse/Struktur rect nicht definiert.\n"},
@@ -240,6 +251,7 @@ TEST(ClassChecks, TypesAndDefinitions) {
         // The visibility marks go before the member names are compared.
         {"class a = +x%, -x%\n", "E0041 1 Element x% mehrfach deklariert.\n"},
     };
+    // clang-format on
     RunCases(cases);
 }
 
@@ -258,7 +270,8 @@ TEST(PassOne, PluginDeclarationLines) {
     } const cases[] = {
         {"", "declare x%\nx% = myfunc(1)\n", "E0020 2 Funktion myfunc() nicht gefunden.\n"},
         {"f;myfunc;2\n", "declare x%\nx% = myfunc(1, 2)\nx% = myfunc(1)\n",
-         "E0005 3 Falsche Anzahl \xFC" "bergebener Funktionsparameter.\n"},
+         "E0005 3 Falsche Anzahl \xFC"
+         "bergebener Funktionsparameter.\n"},
         {"f;myfunc\n", "declare x%\nx% = myfunc(1)\nx% = myfunc(1, 2, 3)\n", ""},
         {"f;myfunc;999\n", "declare x%\nx% = myfunc()\nx% = myfunc(1, 2, 3)\n", ""},
         {"", "myproc 1\n", "E0018 1 Prozedur myproc nicht gefunden.\n"},

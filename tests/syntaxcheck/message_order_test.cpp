@@ -28,6 +28,7 @@ std::string Joined(const std::vector<size_t>& order) {
 }  // namespace
 
 TEST(SyntaxListOrder, EachColumnSortsAscendingAndStable) {
+    // clang-format off
     const SyntaxMessage messages[] = {
         Message(0, 9, 30, "b.prf", "Variable x% nicht deklariert."),
         Message(1, 3, 12, "A.prf", "variable y% m\xF6glicherweise nicht verf\xFC" "gbar."),
@@ -35,9 +36,10 @@ TEST(SyntaxListOrder, EachColumnSortsAscendingAndStable) {
         Message(1, 12, 5, "\xC4.prf", "Bezeichner x bereits intern vergeben."),
         Message(0, 9, 7, "b.prf", "Variable a% nicht deklariert."),
     };
+    // clang-format on
     // Row 2 holds no message (a note row), as the plain rows do.
-    const std::vector<const SyntaxMessage*> rows = {&messages[0], &messages[1], nullptr, &messages[2],
-                                                    &messages[3], &messages[4]};
+    const std::vector<const SyntaxMessage*> rows = {&messages[0], &messages[1], nullptr,
+                                                    &messages[2], &messages[3], &messages[4]};
     struct Case {
         int column;
         const char* order;  // row indexes

@@ -14,8 +14,8 @@ namespace {
 std::string RowsOf(const SyntaxCheckEngine& engine) {
     std::string out;
     for (const SyntaxListRow& row : engine.Rows()) {
-        out += std::to_string(row.image) + " " + row.word + " " + row.codeText + " " + row.linesText + " " +
-               row.text + "\n";
+        out += std::to_string(row.image) + " " + row.word + " " + row.codeText + " " + row.linesText + " " + row.text +
+               "\n";
     }
     return out;
 }
@@ -37,6 +37,7 @@ TEST(SyntaxMessages, RepeatsOfTheSameWarningCollapse) {
         int32_t errors;
         int32_t warnings;
     };
+    // clang-format off
     const Case cases[] = {
         {{{'W', 3, 10, 10}, {'W', 3, 11, 11}, {'W', 3, 12, 12}, {'W', 3, 13, 13}, {'W', 3, 14, 14}},
          "1 Warnung W0003 10 Variable %1 m\xF6glicherweise nicht verf\xFC" "gbar.\n"
@@ -57,6 +58,7 @@ TEST(SyntaxMessages, RepeatsOfTheSameWarningCollapse) {
          "0 Fehler E0001 3 - 5 Klammern unausgewogen.\n",
          3, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         CheckHarness harness;
         harness.folder.Write("empty.tmp", "");
@@ -83,7 +85,12 @@ TEST(SyntaxMessages, PlaceholdersInfoAndSourceLine) {
     ASSERT_TRUE(harness.Run(""));
     ASSERT_TRUE(harness.engine.Initialize(harness.input));
     SetSyntaxMessageInfo("nothing to attach to");
-    ReportSyntaxError(nullptr, " \t\xA0" "a% = 1", 4, 4, 9, "a%\xFF" "b");
+    ReportSyntaxError(nullptr,
+                      " \t\xA0"
+                      "a% = 1",
+                      4, 4, 9,
+                      "a%\xFF"
+                      "b");
     ReportSyntaxError(nullptr, "x", 4, 4, 9, nullptr);
     const std::string longName(40000, 'n');
     ReportSyntaxError(nullptr, "x", 5, 5, 20, longName.c_str());
@@ -123,7 +130,9 @@ TEST(SyntaxMessages, ASkippedCheckClearsTheLastFindings) {
     ASSERT_TRUE(harness.Run("x% = 1\n"));
     ASSERT_GT(harness.engine.ErrorCount(), 0);
     harness.engine.ShowSkipped();
-    EXPECT_EQ(RowsOf(harness.engine), "5 Hinweis --- --- Syntax-Check wurde \xFC" "bersprungen!\n");
+    EXPECT_EQ(RowsOf(harness.engine),
+              "5 Hinweis --- --- Syntax-Check wurde \xFC"
+              "bersprungen!\n");
     EXPECT_TRUE(harness.engine.Messages().empty());
     EXPECT_EQ(harness.engine.ErrorCount(), 0);
 }
@@ -151,7 +160,9 @@ TEST(SyntaxMessages, ReportListsEveryMessage) {
     const std::string dashes(58, '-');
     EXPECT_EQ(report.rfind("Ergebnis des Quorvantix-Syntax-Check f\xFCr test.prf\r\n", 0), 0u);
     const std::string body = report.substr(report.find(dashes));
-    EXPECT_EQ(body, dashes + "\r\nFehler E0007\r\nin , Zeile 3:\r\nreturn au\xDF" "erhalb Prozedur gefunden.\r\n" +
+    EXPECT_EQ(body, dashes +
+                        "\r\nFehler E0007\r\nin , Zeile 3:\r\nreturn au\xDF"
+                        "erhalb Prozedur gefunden.\r\n" +
                         dashes + "\r\nFehler E0038\r\nin , Zeile 3:\r\nreturn innerhalb Schleife gefunden.\r\n" +
                         dashes + "\r\n\r\nAlle Meldungen sind in der Quorvantix-Hilfe beschrieben.");
     EXPECT_FALSE(harness.engine.WriteReport(harness.folder.File("no/such/folder/syntax.txt").c_str()));
@@ -159,8 +170,9 @@ TEST(SyntaxMessages, ReportListsEveryMessage) {
 
 TEST(SyntaxMessages, IncludeMarkersNameFileAndLines) {
     CheckHarness harness;
-    ASSERT_TRUE(harness.Run("'CODE:0xFA65_QRVTXINC_C:\\src\\inc.inc|20\nx% = 1\na% = 1 + \\\n 2 + \\\n 3\n"
-                            "declare b%:b% = c%\n"));
+    ASSERT_TRUE(
+        harness.Run("'CODE:0xFA65_QRVTXINC_C:\\src\\inc.inc|20\nx% = 1\na% = 1 + \\\n 2 + \\\n 3\n"
+                    "declare b%:b% = c%\n"));
     EXPECT_EQ(harness.Findings(), (std::vector<std::string>{"E0009 21 Variable x% nicht deklariert.",
                                                             "E0009 22-24 Variable a% nicht deklariert.",
                                                             "E0009 25 Variable c% nicht deklariert."}));

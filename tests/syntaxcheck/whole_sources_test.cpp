@@ -59,8 +59,7 @@ TEST(WholeSourceCheck, CorrectProgramsGiveNoError) {
             shown += "\n  " + findings[i] + "   | " + harness.engine.Messages()[i]->sourceLine;
         }
         const auto expected = known.find(entry.path().filename().string());
-        EXPECT_EQ(codes, expected == known.end() ? "" : expected->second->codes)
-            << entry.path().filename() << shown;
+        EXPECT_EQ(codes, expected == known.end() ? "" : expected->second->codes) << entry.path().filename() << shown;
         ++checked;
     }
     EXPECT_GT(checked, 40);

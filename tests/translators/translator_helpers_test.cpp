@@ -70,6 +70,7 @@ TEST(TranslatorHelpersTest, CutCallArguments) {
         std::vector<std::string> arguments;
         const char* rest;
     };
+    // clang-format off
     const Case cases[] = {
         {"f(a,b)+1", 2, {"a", "b"}, "+1"},
         {"f(a;b)", 2, {"a", "b"}, ""},
@@ -78,6 +79,7 @@ TEST(TranslatorHelpersTest, CutCallArguments) {
         {"f(a,b,c,d)", 3, {"a", "b", "c"}, "d)"},
         {"f(a", 2, {"a", ""}, ""},               // the line ends inside the call
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string text = c.in;
         std::vector<std::string_view> arguments;
@@ -94,11 +96,13 @@ TEST(TranslatorHelpersTest, MemberAccessors) {
         bool starts;
         bool contains;
     };
+    // clang-format off
     const Case cases[] = {
         {"_SM(a,1)", true, true},       {"_MMI(a,1,2)", true, true},
         {"x+_MM(a,1)", false, true},    {"_SM(a", true, false},
         {"_SX(a)", false, false},       {"m_SM(a)", false, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(StartsWithMemberAccessor(c.in), c.starts) << c.in;
         EXPECT_EQ(ContainsMemberAccessor(c.in), c.contains) << c.in;

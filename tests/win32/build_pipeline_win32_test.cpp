@@ -91,9 +91,9 @@ TEST_F(WholeBuild, FolderContentsAndBothCompilers) {
         const std::string folder = BuildWith(compiler);
         EXPECT_EQ(ConsoleMessageBoxes, "") << compiler;
         const fs::path out = folder;
-        for (const char* file : {"main.cpp", "PrfMain.cpp", "pbase.h", "pstring.h", "parray.h", "pwin.h",
-                                 "lib/plibbase.lib", "lib/plibstr.lib", "lib/plibwin.lib", "res/resource.o",
-                                 "Makefile", "make.bat"}) {
+        for (const char* file :
+             {"main.cpp", "PrfMain.cpp", "pbase.h", "pstring.h", "parray.h", "pwin.h", "lib/plibbase.lib",
+              "lib/plibstr.lib", "lib/plibwin.lib", "res/resource.o", "Makefile", "make.bat"}) {
             EXPECT_TRUE(fs::exists(out / file)) << compiler << ": " << file;
         }
         EXPECT_TRUE(fs::is_directory(out / "obj")) << compiler;

@@ -16,9 +16,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// clang-format off
 const char* const ChangeFlagNames[] = {"UseTrueColorOn", "UseFloatDiskFreeSize", "SupportLocalArrays",
                                        "UseNewPtrAddresses", "SupportDirectStrings", "UseNewEscapes",
                                        "UseNewPtrAssignment"};
+// clang-format on
 
 class Dialogs : public ::testing::Test {
 protected:
@@ -39,8 +41,8 @@ protected:
     void Start(const std::string& arguments = "") {
         program = new Program(arguments);
         ASSERT_TRUE(program->started);
-        ASSERT_TRUE(WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); },
-                            60));
+        ASSERT_TRUE(
+            WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
     }
     // The dialog of a main-window command.
     HWND Open(int command, const char* title) {
@@ -165,8 +167,8 @@ TEST_F(Dialogs, CompilerSettingsTakeTheRememberedFolderOfAKindAndStoreTheChoice)
     PutDwordSetting("Compiler", 3);
     PutDwordSetting("DirectorySeparator", 1);
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(SettingsKey) + "\\CompilerPaths").c_str(), 0, nullptr,
-                              0, KEY_WRITE, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (std::string(SettingsKey) + "\\CompilerPaths").c_str(), 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &key, nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, "BCC", 0, REG_SZ, reinterpret_cast<const BYTE*>("C:\\bcc55"), 9);
     RegCloseKey(key);

@@ -34,9 +34,9 @@ void WriteFileText(const std::string& path, const std::string& text) {
 }
 
 bool StartsWithIgnoringCase(const std::string& text, const std::string& start) {
-    return text.size() >= start.size() && CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(),
-                                                         static_cast<int>(start.size()), start.c_str(),
-                                                         static_cast<int>(start.size())) == CSTR_EQUAL;
+    return text.size() >= start.size() &&
+           CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, text.c_str(), static_cast<int>(start.size()),
+                          start.c_str(), static_cast<int>(start.size())) == CSTR_EQUAL;
 }
 
 class FileHelpers : public ::testing::Test {
@@ -63,6 +63,7 @@ protected:
 
 TEST_F(FileHelpers, PathExistsTellsFilesFromFolders) {
     std::string file = dir + "\\Long Folder Name\\test.prf";
+    // clang-format off
     struct Case { std::string path; bool directoryOnly; bool exists; };
     const Case cases[] = {
         {"C:\\Windows", true, true},
@@ -76,6 +77,7 @@ TEST_F(FileHelpers, PathExistsTellsFilesFromFolders) {
         {dir + "\\Long Folder Name\\test.pr?", false, false},
         {"", false, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(PathExists(c.path.c_str(), c.directoryOnly), c.exists) << c.path << " " << c.directoryOnly;
     }
@@ -85,6 +87,7 @@ TEST_F(FileHelpers, BackupCopiesGetTheFirstFreeNumber) {
     WriteFileText(dir + "\\test.prf", "erste Fassung");
     WriteFileText(dir + "\\a.b.prf", "ab");
     WriteFileText(dir + "\\noext", "ohne");
+    // clang-format off
     struct Case { const char* source; const char* backup; };
     const Case cases[] = {
         {"test.prf", "test.bak"},
@@ -93,6 +96,7 @@ TEST_F(FileHelpers, BackupCopiesGetTheFirstFreeNumber) {
         {"a.b.prf", "a.bak"},  // the name is cut at its first dot
         {"noext", "noext.bak"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         char backup[BackupPathSize];
         EXPECT_TRUE(MakeBackupCopy((dir + "\\" + c.source).c_str(), backup)) << c.source;
@@ -129,6 +133,7 @@ TEST_F(FileHelpers, LongPathFormSpellsEveryExistingComponentAsStored) {
     EXPECT_EQ(longForm.substr(longForm.size() - tail.size()), tail) << longForm;
     EXPECT_TRUE(StartsWithIgnoringCase(longForm, dir)) << longForm;
 
+    // clang-format off
     struct Case { std::string path; std::string longForm; };
     const Case cases[] = {
         {"C:\\", "C:\\"},
@@ -140,6 +145,7 @@ TEST_F(FileHelpers, LongPathFormSpellsEveryExistingComponentAsStored) {
          dir + "\\Long Folder Name\\..\\Long Folder Name\\test.prf"},
         {dir + "\\LONG FOLDER NAME\\*.PRF", dir + "\\Long Folder Name\\*.PRF"},
     };
+    // clang-format on
     // Our own folder, as the system stores it, to build the expectations on.
     ASSERT_TRUE(GetLongPathForm(dir.c_str(), out, sizeof out));
     const std::string storedDir = out;

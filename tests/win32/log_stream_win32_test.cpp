@@ -53,6 +53,7 @@ protected:
 };
 
 TEST_F(LogWindow, EachFlushedPieceKeepsItsColourAndEffects) {
+    // clang-format off
     struct Piece { const char* text; uint32_t colour; uint32_t effects; };
     const Piece pieces[] = {
         {"Quorvantix 1.0 ", 210, 0},
@@ -61,6 +62,7 @@ TEST_F(LogWindow, EachFlushedPieceKeepsItsColourAndEffects) {
         {"C:\\Gr\xF6\xDF" "e.prf", 0x8000, 0},
         {" ok.", 0x0000D2, CFE_BOLD},
     };
+    // clang-format on
     std::string all;
     for (const Piece& piece : pieces) {
         Write(piece.text, piece.colour, piece.effects);
@@ -145,11 +147,16 @@ protected:
 };
 
 TEST_F(SavedLog, SavesPlainTextOrRichText) {
-    Write("Projekt erfolgreich \xFC" "bersetzt!", 0x8000, CFE_BOLD);
+    Write(
+        "Projekt erfolgreich \xFC"
+        "bersetzt!",
+        0x8000, CFE_BOLD);
     SendMessageA(control, EM_SETMODIFY, 1, 0);
 
     EXPECT_TRUE(log->SaveToFile(path.c_str(), 1));
-    EXPECT_EQ(FileText(), "Projekt erfolgreich \xFC" "bersetzt!");
+    EXPECT_EQ(FileText(),
+              "Projekt erfolgreich \xFC"
+              "bersetzt!");
     EXPECT_EQ(SendMessageA(control, EM_GETMODIFY, 0, 0), 0);
 
     EXPECT_TRUE(log->SaveToFile(path.c_str(), 2));

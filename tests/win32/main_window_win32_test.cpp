@@ -24,8 +24,7 @@ using namespace quorvantix_test;
 namespace {
 
 std::string PluginKey(int point) {
-    return std::string(SettingsKey) + "\\Plug-Ins\\{7E57A000-0000-4000-8000-00000000000" + std::to_string(point) +
-           "}";
+    return std::string(SettingsKey) + "\\Plug-Ins\\{7E57A000-0000-4000-8000-00000000000" + std::to_string(point) + "}";
 }
 
 DWORD ActiveValue(int point) {
@@ -93,8 +92,7 @@ protected:
         EXPECT_TRUE(started.started);
         if (!started.started) return nullptr;
         HWND window = nullptr;
-        EXPECT_TRUE(
-            WaitFor([&] { return (window = started.MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
+        EXPECT_TRUE(WaitFor([&] { return (window = started.MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
         return window;
     }
 
@@ -116,8 +114,7 @@ protected:
         HWND page = FindChild(window, "Quorvantix-Projektseite");
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(page) != 0; }, 20));
-        PostMessageA(page, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED),
-                     reinterpret_cast<LPARAM>(GetDlgItem(page, 1000)));
+        PostMessageA(page, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, 1000)));
     }
 
     // A project file of the source name.prf, written as the program writes
@@ -146,9 +143,9 @@ protected:
 TEST_F(MainWindowOfOwnFolder, RunsThePluginsOfItsMenusAndAfterMake) {
     // The after-make plug-in is switched on, as the user left it last time.
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, PluginKey(3).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
-                              nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegCreateKeyExA(HKEY_CURRENT_USER, PluginKey(3).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
     const DWORD on = 1;
     RegSetValueExA(key, "Active", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on);
     RegCloseKey(key);
@@ -226,7 +223,14 @@ TEST_F(MainWindowOfOwnFolder, TheBuildsSyntaxCheckFindsAnErrorAndAsksToStop) {
     PostMessageA(box, WM_COMMAND, IDYES, 0);
     HWND log = FindChild(window, "RichEdit");
     EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }, 10));
-    EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("\xDC" "berpr\xFC" "fe Syntax") != std::string::npos; }, 10))
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return WindowText(log).find(
+                       "\xDC"
+                       "berpr\xFC"
+                       "fe Syntax") != std::string::npos;
+        },
+        10))
         << WindowText(log);
     EXPECT_FALSE(fs::exists(out / "broken_cpp" / "broken.cpp"));
 
@@ -238,16 +242,20 @@ TEST_F(MainWindowOfOwnFolder, ListsTheRecentProjectsNewestFirstAndReopensThem) {
     std::string files[5];
     const char* names[5] = {"eins", "zwei", "drei", "vier", "fuenf"};
     for (int i = 0; i < 5; ++i) files[i] = ProjectFile(names[i]);
-    const auto recent = [&](int i) { return "\xD6" "ffnet das Projekt " + files[i]; };
+    const auto recent = [&](int i) {
+        return "\xD6"
+               "ffnet das Projekt " +
+               files[i];
+    };
 
     Program started("-p \"" + files[0] + "\"", program);
     HWND window = StartedWindow(started);
     ASSERT_NE(window, nullptr);
     HWND page = FindChild(window, "Quorvantix-Projektseite");
     const auto loaded = [&](const char* name) {
-        return WaitFor([&] { return WindowText(GetDlgItem(page, 1034)).find(std::string(name) + ".prf") !=
-                                    std::string::npos; },
-                       20);
+        return WaitFor(
+            [&] { return WindowText(GetDlgItem(page, 1034)).find(std::string(name) + ".prf") != std::string::npos; },
+            20);
     };
     ASSERT_TRUE(loaded("eins")) << WindowText(FindChild(window, "RichEdit"));
 
@@ -298,10 +306,12 @@ TEST_F(MainWindowOfOwnFolder, AChangedProjectIsSavedOnlyWhenTheUserSaysSo) {
     const std::string saved = folder.File("gespeichert.qvx");
     const auto startChanged = [&](Program& started) {
         HWND window = StartedWindow(started);
-        EXPECT_TRUE(WaitFor([&] {
-            return WindowText(GetDlgItem(FindChild(window, "Quorvantix-Projektseite"), 1034)).find("hello.prf") !=
-                   std::string::npos;
-        }, 20));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return WindowText(GetDlgItem(FindChild(window, "Quorvantix-Projektseite"), 1034)).find("hello.prf") !=
+                       std::string::npos;
+            },
+            20));
         return window;
     };
     // Closing asks; the answer is the button given. False without the
@@ -381,7 +391,9 @@ TEST_F(MainWindowOfOwnFolder, TheElevatedCopyRegistersWithQuotedCommandsAndRemov
     fs::create_directories(spaced);
     fs::copy(program, spaced / "Quorvantix.exe");
     const std::string copy = (spaced / "Quorvantix.exe").make_preferred().string();
-    const std::string verb = "Profan\\shell\\Mit Quorvantix &\xFC" "bersetzen";
+    const std::string verb =
+        "Profan\\shell\\Mit Quorvantix &\xFC"
+        "bersetzen";
     for (const char* key : {".prf", "Profan", ".qvx", "Quorvantix-Projekt"}) RegDeleteTreeA(HKEY_CLASSES_ROOT, key);
     const auto run = [&](const char* line) {
         Program admin(line, copy, folder.path.string());
@@ -406,7 +418,9 @@ TEST_F(MainWindowOfOwnFolder, TheElevatedCopyRegistersWithQuotedCommandsAndRemov
     RegSetValueA(HKEY_CLASSES_ROOT, ".prf", REG_SZ, "XProfan.Datei", 0);
     EXPECT_EQ(run("admin shell add"), 0);
     EXPECT_EQ(ClassesValue(".prf"), "XProfan.Datei");
-    EXPECT_TRUE(ClassesKeyExists("XProfan.Datei\\shell\\Mit Quorvantix &\xFC" "bersetzen\\command"));
+    EXPECT_TRUE(
+        ClassesKeyExists("XProfan.Datei\\shell\\Mit Quorvantix &\xFC"
+                         "bersetzen\\command"));
     for (const char* key : {".prf", "Profan", "XProfan.Datei", ".qvx", "Quorvantix-Projekt"}) {
         RegDeleteTreeA(HKEY_CLASSES_ROOT, key);
     }

@@ -12,7 +12,6 @@
 
 namespace {
 
-
 class MakeBatFileTest : public ::testing::Test {
 protected:
     TempFolder folder;

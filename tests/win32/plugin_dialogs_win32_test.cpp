@@ -106,8 +106,9 @@ void Press(HWND dialog, int id) { SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id
 TEST_F(PluginDialog, ZindrelShowsAndStoresTheProjectsLines) {
     Load("zindrel.qvp");
     unsigned char block[PluginDataSize] = {};
-    std::strcpy(reinterpret_cast<char*>(block), "echo %PN%\n\ndir\xFF"
-                                                "del x");
+    std::strcpy(reinterpret_cast<char*>(block),
+                "echo %PN%\n\ndir\xFF"
+                "del x");
     std::string before, after, remaining;
     const int result = ChangeSettingsWith(block, "Einstellungen - Zindrel", [&](HWND dialog) {
         before = ItemText(dialog, 1000);
@@ -121,8 +122,9 @@ TEST_F(PluginDialog, ZindrelShowsAndStoresTheProjectsLines) {
     EXPECT_EQ(after, "del x\r\n");
     EXPECT_EQ(remaining, "Verbleibende Zeichen: 477");  // 500 - 16 - 7, line ends count two
     // The empty line stays in the text; it is dropped when make.bat is written.
-    EXPECT_STREQ(reinterpret_cast<const char*>(block), "eins\n\nzwei\xFF"
-                                                       "del x\n");
+    EXPECT_STREQ(reinterpret_cast<const char*>(block),
+                 "eins\n\nzwei\xFF"
+                 "del x\n");
 }
 
 TEST_F(PluginDialog, ZindrelCancelLeavesTheBlockAndTheRegistry) {
@@ -147,14 +149,14 @@ TEST_F(PluginDialog, ZindrelCancelLeavesTheBlockAndTheRegistry) {
 
 TEST_F(PluginDialog, ZindrelsGlobalLinesAreWrittenBackEvenAfterCancel) {
     Load("zindrel.qvp");
-    const int result = ChangeSettingsWith(nullptr, "Einstellungen - Zindrel",
-                                          [&](HWND dialog) { Press(dialog, IDCANCEL); });
+    const int result =
+        ChangeSettingsWith(nullptr, "Einstellungen - Zindrel", [&](HWND dialog) { Press(dialog, IDCANCEL); });
     EXPECT_EQ(result, 1);
     char data[600] = "fehlt";
     DWORD size = sizeof data;
-    ASSERT_EQ(RegGetValueA(HKEY_CURRENT_USER, PluginKey(ZindrelGuid).c_str(), "Data", RRF_RT_REG_SZ, nullptr, data,
-                           &size),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegGetValueA(HKEY_CURRENT_USER, PluginKey(ZindrelGuid).c_str(), "Data", RRF_RT_REG_SZ, nullptr, data, &size),
+        ERROR_SUCCESS);
     EXPECT_STREQ(data, "");
 
     const int stored = ChangeSettingsWith(nullptr, "Einstellungen - Zindrel", [&](HWND dialog) {
@@ -164,8 +166,9 @@ TEST_F(PluginDialog, ZindrelsGlobalLinesAreWrittenBackEvenAfterCancel) {
     EXPECT_EQ(stored, 0);
     size = sizeof data;
     RegGetValueA(HKEY_CURRENT_USER, PluginKey(ZindrelGuid).c_str(), "Data", RRF_RT_REG_SZ, nullptr, data, &size);
-    EXPECT_STREQ(data, "\xFF"
-                       "echo fertig");
+    EXPECT_STREQ(data,
+                 "\xFF"
+                 "echo fertig");
 }
 
 TEST_F(PluginDialog, ZindrelRefusesAHostOlderThanItNeeds) {

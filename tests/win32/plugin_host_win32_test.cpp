@@ -42,8 +42,8 @@ void ForgetRegistryKeys() {
 DWORD ActiveValue(int point) {
     DWORD value = 99;
     DWORD size = sizeof value;
-    RegGetValueA(HKEY_CURRENT_USER, (std::string(SettingsRegistryKey) + "\\Plug-Ins\\" + Guid(point)).c_str(),
-                 "Active", RRF_RT_REG_DWORD, nullptr, &value, &size);
+    RegGetValueA(HKEY_CURRENT_USER, (std::string(SettingsRegistryKey) + "\\Plug-Ins\\" + Guid(point)).c_str(), "Active",
+                 RRF_RT_REG_DWORD, nullptr, &value, &size);
     return value;
 }
 

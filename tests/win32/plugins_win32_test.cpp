@@ -60,9 +60,7 @@ protected:
         for (HMENU menu : menus) DestroyMenu(menu);
     }
 
-    static std::string CompilerFolder() {
-        return (fs::path(QVX_BINARY_DIR) / "compilers" / "devcpp5-x86_64").string();
-    }
+    static std::string CompilerFolder() { return (fs::path(QVX_BINARY_DIR) / "compilers" / "devcpp5-x86_64").string(); }
     static std::string CompilerBin() { return CompilerFolder() + "\\bin"; }
 
     // Puts the built plug-in into the program's plugins folder, loads it and
@@ -138,10 +136,10 @@ TEST_F(PluginBuild, ZindrelPutsTheProjectsLinesAroundTheGeneratedMakeBat) {
     EXPECT_EQ(bat.rfind("@ echo main>vorher.txt\r\n@ echo %RunPlugins%>nicht.txt\r\n", 0), 0u) << bat;
     EXPECT_NE(bat.find("devcpp5-x86_64\\bin\\mingw32-make.exe"), std::string::npos) << "the generated commands stay\n"
                                                                                     << bat;
-    const std::string after = "@ if exist \"" + folder + "main.exe\" echo main in " + folder.substr(0, folder.size() - 1) +
-                              ">nachher.txt\r\n@ echo.\r\n@ echo Starte aktivierte Plug-Ins...\r\n@ rundll32.exe \"" +
-                              ProgramDirectory + "\\data\\util.dat\",RunPlugins " + std::to_string(project.timeStamp) +
-                              "\r\n";
+    const std::string after =
+        "@ if exist \"" + folder + "main.exe\" echo main in " + folder.substr(0, folder.size() - 1) +
+        ">nachher.txt\r\n@ echo.\r\n@ echo Starte aktivierte Plug-Ins...\r\n@ rundll32.exe \"" + ProgramDirectory +
+        "\\data\\util.dat\",RunPlugins " + std::to_string(project.timeStamp) + "\r\n";
     EXPECT_TRUE(EndsWith(bat, after)) << bat;
 
     const std::string made = RunMake();
@@ -149,7 +147,8 @@ TEST_F(PluginBuild, ZindrelPutsTheProjectsLinesAroundTheGeneratedMakeBat) {
     if (scope.realLibraries) {
         ASSERT_TRUE(fs::exists(folder + "main.exe")) << made;
         // Run after make, so the program was there.
-        EXPECT_EQ(TempFolder::ReadFile(folder + "nachher.txt"), "main in " + folder.substr(0, folder.size() - 1) + "\r\n")
+        EXPECT_EQ(TempFolder::ReadFile(folder + "nachher.txt"),
+                  "main in " + folder.substr(0, folder.size() - 1) + "\r\n")
             << made;
         if (CanCreateWindows()) {
             EXPECT_EQ(RunProgram(folder + "main.exe"), "fertig\r\n");
@@ -160,8 +159,8 @@ TEST_F(PluginBuild, ZindrelPutsTheProjectsLinesAroundTheGeneratedMakeBat) {
 TEST_F(PluginBuild, ZindrelTakesTheGlobalLinesForAProjectWithoutData) {
     Install("zindrel.qvp", ZindrelGuid);
     HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, PluginKey(ZindrelGuid).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, PluginKey(ZindrelGuid).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     const char lines[] = "@ echo global %PN%";
     RegSetValueExA(key, "Data", 0, REG_SZ, reinterpret_cast<const BYTE*>(lines), sizeof lines);
@@ -300,7 +299,8 @@ int CountResources(const std::string& program, LPCSTR type) {
 }
 
 TEST_F(PluginBuild, MorvellGivesTheProducedProgramItsVersionResource) {
-    if (!scope.realLibraries) GTEST_SKIP() << "the run-time libraries of this build tree are missing, make links no program";
+    if (!scope.realLibraries)
+        GTEST_SKIP() << "the run-time libraries of this build tree are missing, make links no program";
     Install("morvell.qvp", MorvellGuid);
     StartProject();
     MorvellSettings settings;

@@ -64,8 +64,7 @@ protected:
     // Starts the program on hello.prf without building and waits for the
     // page to show the project.
     bool Open(const std::string& options, const std::string& programPath = BuiltProgram()) {
-        program.reset(
-            new Program("-f \"" + source + "\" -o \"" + out.string() + "\" -wait " + options, programPath));
+        program.reset(new Program("-f \"" + source + "\" -o \"" + out.string() + "\" -wait " + options, programPath));
         if (!program->started) return false;
         if (!WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); }, 60)) {
             return false;
@@ -116,12 +115,14 @@ TEST_F(ProjectPage, ShowsTheProjectAndBuildsWhatItsFieldsWereChangedTo) {
         UINT message;
         WPARAM key;
     };
+    // clang-format off
     const Key refused[] = {
         {NameField, 0, 0, WM_CHAR, 'x'},        {NameField, 3, 5, WM_CHAR, 'x'},
         {NameField, 0, -1, WM_CHAR, 'x'},       {NameField, 9, 9, WM_CHAR, VK_BACK},
         {NameField, 8, 8, WM_KEYDOWN, VK_DELETE}, {NameField, 0, -1, WM_KEYDOWN, VK_DELETE},
         {SourceField, 0, 0, WM_CHAR, VK_BACK},  {SourceField, 0, -1, WM_CHAR, VK_BACK},
     };
+    // clang-format on
     for (const Key& k : refused) {
         SCOPED_TRACE(testing::Message() << "field " << k.field << " selection " << k.start << ".." << k.end
                                         << " message " << k.message << " key " << k.key);
@@ -157,10 +158,9 @@ TEST_F(ProjectPage, ShowsTheProjectAndBuildsWhatItsFieldsWereChangedTo) {
     Click(Field(AutoMakeBox));
     EXPECT_EQ(SendMessageA(Field(AutoMakeBox), BM_GETCHECK, 0, 0), 0);
 
-    PostMessageA(page, WM_COMMAND, MAKEWPARAM(StartButton, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(Field(StartButton)));
-    ASSERT_TRUE(WaitFor([&] { return WindowText(log).find("Projekt erfolgreich übersetzt!") != std::string::npos; },
-                        120))
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(StartButton, BN_CLICKED), reinterpret_cast<LPARAM>(Field(StartButton)));
+    ASSERT_TRUE(
+        WaitFor([&] { return WindowText(log).find("Projekt erfolgreich übersetzt!") != std::string::npos; }, 120))
         << WindowText(log);
     EXPECT_TRUE(fs::exists(other / "hello_neu.cpp")) << Listing(other);
     EXPECT_TRUE(fs::exists(other / "make.bat")) << Listing(other);

@@ -151,8 +151,8 @@ TEST_F(QuorvantixProgram, BuildsAFileDroppedOnTheWindowAndClosesOnRequest) {
     files->pFiles = sizeof(DROPFILES);
     files->fWide = FALSE;
     std::memcpy(&block[sizeof(DROPFILES)], path.c_str(), path.size());
-    void* drop = VirtualAllocEx(program.process.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
-                                PAGE_READWRITE);
+    void* drop =
+        VirtualAllocEx(program.process.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     ASSERT_NE(drop, nullptr);
     ASSERT_TRUE(WriteProcessMemory(program.process.hProcess, drop, block.data(), block.size(), nullptr));
     ASSERT_TRUE(PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0));
@@ -167,8 +167,7 @@ TEST_F(QuorvantixProgram, BuildsAFileDroppedOnTheWindowAndClosesOnRequest) {
     HWND page = FindChild(window, "Quorvantix-Projektseite");
     ASSERT_NE(page, nullptr);
     EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(page) != 0; }, 20));
-    EXPECT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(page, 1034)).find("hello.prf") != std::string::npos; },
-                        5))
+    EXPECT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(page, 1034)).find("hello.prf") != std::string::npos; }, 5))
         << WindowText(GetDlgItem(page, 1034));
 
     PostMessageA(page, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, 1000)));

@@ -18,9 +18,7 @@ namespace {
 
 const std::string kSampleProgram = QVX_BINARY_DIR "/bin/plugin_sample_program.exe";
 
-void WriteAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
+void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 
 DWORD RunAndWait(const std::string& program) {
     STARTUPINFOA startup = {};
@@ -89,8 +87,13 @@ std::string VersionValue(const std::vector<char>& info, const char* key) {
 
 std::string IconFileBytes(int images) {
     std::string file(6 + 16 * images + 56 * images, '\0');
-    auto put16 = [&](size_t at, unsigned v) { file[at] = char(v & 0xFF); file[at + 1] = char(v >> 8); };
-    auto put32 = [&](size_t at, unsigned v) { for (int i = 0; i < 4; ++i) file[at + i] = char((v >> (8 * i)) & 0xFF); };
+    auto put16 = [&](size_t at, unsigned v) {
+        file[at] = char(v & 0xFF);
+        file[at + 1] = char(v >> 8);
+    };
+    auto put32 = [&](size_t at, unsigned v) {
+        for (int i = 0; i < 4; ++i) file[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
     put16(2, 1);
     put16(4, images);
     for (int k = 0; k < images; ++k) {
@@ -125,7 +128,9 @@ TEST_F(ResourceExchangeTest, VersionResourceReadByTheVersionApi) {
     settings.storeVersionInfo = 1;
     settings.fileVersion = "1,2,3,4";
     settings.productVersion = "2.5";
-    settings.comments = "Gr\xFC\xDF" "e";
+    settings.comments =
+        "Gr\xFC\xDF"
+        "e";
     MorvellVersionStrings strings{"Demo", "Ein Testprogramm", "(c) 2026", "Firma"};
     std::string error;
     ASSERT_EQ(ExchangeResources(MakeResourceExchange(settings, strings, target, ""), &error), ExchangeResult::Changed)
@@ -147,16 +152,18 @@ TEST_F(ResourceExchangeTest, VersionResourceReadByTheVersionApi) {
     EXPECT_EQ(fixed->dwFileOS, 4u);
     EXPECT_EQ(fixed->dwFileType, 1u);
 
+    // clang-format off
     struct Case { const char* key; const char* value; };
     const Case cases[] = {
         {"FileVersion", "1,2,3,4"},          {"ProductVersion", "2.5"},  {"Comments", "Gr\xFC\xDF" "e"},
         {"ProductName", "Demo"},             {"FileDescription", "Ein Testprogramm"},
         {"LegalCopyright", "(c) 2026"},      {"CompanyName", "Firma"},   {"OriginalFilename", "<none>"},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(VersionValue(info, c.key), c.value) << c.key;
     DWORD* translation = nullptr;
-    ASSERT_TRUE(VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
-                               &length));
+    ASSERT_TRUE(
+        VerQueryValueA(info.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation), &length));
     EXPECT_EQ(length, 4u);
     EXPECT_EQ(*translation, 0x04B00407u);
 
@@ -193,7 +200,8 @@ TEST_F(ResourceExchangeTest, IconFileBecomesTheMainIcon) {
     ASSERT_EQ(ExchangeResources(MakeResourceExchange(settings, {}, target, icon), &error), ExchangeResult::Changed)
         << error;
     EXPECT_EQ(ResourceBytes(target, RT_GROUP_ICON, "A", 1031).size(), 48u);
-    for (int id : {1, 102, 103}) EXPECT_EQ(ResourceBytes(target, RT_ICON, MAKEINTRESOURCEA(id), 1031).size(), 56u) << id;
+    for (int id : {1, 102, 103})
+        EXPECT_EQ(ResourceBytes(target, RT_ICON, MAKEINTRESOURCEA(id), 1031).size(), 56u) << id;
     EXPECT_EQ(ResourceBytes(target, RT_RCDATA, "OWN", 1031), "own data");
     EXPECT_EQ(RunAndWait(target), 42u);
 }
@@ -219,6 +227,7 @@ TEST_F(ResourceExchangeTest, FailuresLeaveTheProgramAsItWas) {
     const std::string notAProgram = dir + "\\fake.exe";
     WriteAll(notAProgram, "MZ but nothing more");
 
+    // clang-format off
     struct Case { const char* what; std::string source; const char* message; };
     const Case cases[] = {
         {"missing source program", dir + "\\missing.exe", "kann nicht als Programm oder DLL geladen werden"},
@@ -227,6 +236,7 @@ TEST_F(ResourceExchangeTest, FailuresLeaveTheProgramAsItWas) {
         {"icon image past the end", brokenIcon, "außerhalb der Datei"},
         {"another ending", text, "weder ein Programm"},
     };
+    // clang-format on
     const std::string before = TempFolder::ReadFile(target);
     for (const Case& c : cases) {
         MorvellSettings settings;
@@ -249,7 +259,8 @@ TEST_F(ResourceExchangeTest, FailuresLeaveTheProgramAsItWas) {
               ExchangeResult::Failed);
     EXPECT_NE(error.find("kann nicht zum"), std::string::npos) << error;
     versionOnly.storeVersionInfo = 0;
-    EXPECT_EQ(ExchangeResources(MakeResourceExchange(versionOnly, {}, target, ""), &error), ExchangeResult::NothingToDo);
+    EXPECT_EQ(ExchangeResources(MakeResourceExchange(versionOnly, {}, target, ""), &error),
+              ExchangeResult::NothingToDo);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ std::string SubkeyPath(const char* subkey) { return subkey ? std::string(Key) + 
 
 void PutText(const char* subkey, const char* name, const char* text) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SubkeyPath(subkey).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr,
-                              &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, SubkeyPath(subkey).c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                              nullptr),
               ERROR_SUCCESS);
     RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), std::strlen(text) + 1);
     RegCloseKey(key);
@@ -31,16 +31,14 @@ void PutText(const char* subkey, const char* name, const char* text) {
 
 void PutDword(const char* name, DWORD value) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
     RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     RegCloseKey(key);
 }
 
 void PutBinary(const char* name, int32_t x, int32_t y) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, Key, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
     int32_t data[2] = {x, y};
     RegSetValueExA(key, name, 0, REG_BINARY, reinterpret_cast<const BYTE*>(data), sizeof data);
     RegCloseKey(key);
@@ -88,6 +86,7 @@ std::string CurrentDirectory() {
 }
 
 // The option flags with their registry names.
+// clang-format off
 struct Flag { const char* name; int* global; };
 const Flag Flags[] = {
     {"UseOldAddresses", &UseOldAddresses},
@@ -105,6 +104,7 @@ const Flag Flags[] = {
     {"DirectorySeparator", &DirectorySeparator},
     {"UseAdvancedSettings", &UseAdvancedSettings},
 };
+// clang-format on
 
 // Every global set to something no default is.
 void Scribble() {
@@ -240,12 +240,14 @@ TEST_F(RegistrySettings, EveryValueSurvivesWriteAndRead) {
 
 TEST_F(RegistrySettings, EachCompilerKindKeepsItsOwnPath) {
     ReadSettings(false);
+    // clang-format off
     struct Case { int32_t kind; const char* path; const char* name; };
     const Case cases[] = {
         {MSVC, "C:\\VC98", "MSVC"},        {DEVCPP4, "C:\\Dev-Cpp4", "DEVCPP4"},
         {BCC, "C:\\BCC55", "BCC"},          {DEVCPP5, "C:\\Dev-Cpp5", "DEVCPP5"},
         {TRBCC, "C:\\Turbo", "TRBCC"},      {9, "C:\\Unbekannt", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Compiler = static_cast<CompilerKind>(c.kind);
         std::strcpy(CompilerPath, c.path);
@@ -273,7 +275,7 @@ TEST_F(RegistrySettings, AReloadUndoesChangesMadeOnlyInMemory) {
 TEST_F(RegistrySettings, UnreadableValuesKeepTheirDefaults) {
     PutText(nullptr, "Compiler", "2");                                 // text where a number belongs
     PutText(nullptr, "ProfanVersion", std::string(100, '9').c_str());  // longer than its buffer
-    PutDword("CompilerPath", 5);                                        // a number where text belongs
+    PutDword("CompilerPath", 5);                                       // a number where text belongs
     PutBinary("WindowPosition", 1, 2);
     HKEY key;
     ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, Key, 0, KEY_WRITE, &key), ERROR_SUCCESS);
@@ -292,6 +294,7 @@ TEST_F(RegistrySettings, UnreadableValuesKeepTheirDefaults) {
 }
 
 TEST_F(RegistrySettings, WindowPositionsOnAScreenAreKept) {
+    // clang-format off
     struct Case { int x, y; bool console; int readX, readY; };
     const Case cases[] = {
         {200, 100, false, 200, 100},
@@ -301,6 +304,7 @@ TEST_F(RegistrySettings, WindowPositionsOnAScreenAreKept) {
         {-5000, 10, true, CW_USEDEFAULT, CW_USEDEFAULT},
         {0x7FFFFFF0, 0, false, CW_USEDEFAULT, CW_USEDEFAULT},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const int xy[2] = {c.x, c.y};
         WriteWindowPosition(xy, c.console);
@@ -329,9 +333,13 @@ TEST_F(RegistrySettings, LastProjectPathAndRecentProjectsRoundTrip) {
 
     EmptyRecentProjects();
     PushRecentProject("C:\\a.qvx");
-    PushRecentProject("C:\\\xDC" "bung.qvx");
+    PushRecentProject(
+        "C:\\\xDC"
+        "bung.qvx");
     WriteRecentProjects();
-    EXPECT_EQ(GetText("Recent", "Project1"), "C:\\\xDC" "bung.qvx");
+    EXPECT_EQ(GetText("Recent", "Project1"),
+              "C:\\\xDC"
+              "bung.qvx");
     EXPECT_EQ(GetText("Recent", "Project2"), "C:\\a.qvx");
     EXPECT_EQ(GetText("Recent", "Project3"), "");
     EXPECT_EQ(GetText("Recent", "Project4"), "");
@@ -339,7 +347,9 @@ TEST_F(RegistrySettings, LastProjectPathAndRecentProjectsRoundTrip) {
     EmptyRecentProjects();
     PutText("Recent", "Project4", "D:\\alt.qvx");
     ReadRecentProjects();
-    EXPECT_STREQ(RecentProjects[0], "C:\\\xDC" "bung.qvx");
+    EXPECT_STREQ(RecentProjects[0],
+                 "C:\\\xDC"
+                 "bung.qvx");
     EXPECT_STREQ(RecentProjects[1], "C:\\a.qvx");
     EXPECT_STREQ(RecentProjects[2], "");
     EXPECT_STREQ(RecentProjects[3], "D:\\alt.qvx");

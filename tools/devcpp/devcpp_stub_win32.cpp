@@ -80,8 +80,8 @@ bool NativeProcessAlive(const std::string& status) {
     if (std::sscanf(status.c_str(), "pid %lu", &pid) != 1 || pid == 0) return true;
     char path[64];
     std::snprintf(path, sizeof path, "Z:\\proc\\%lu\\stat", pid);
-    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                              nullptr);
+    HANDLE file =
+        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     char buffer[256] = {};
     DWORD got = 0;

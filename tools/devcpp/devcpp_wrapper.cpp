@@ -53,8 +53,10 @@ std::string DrivePath(const std::string& path) {
     std::string link = Prefix() + "/dosdevices/" + drive + ":";
     char target[PATH_MAX];
     std::string root;
-    if (char* resolved = realpath(link.c_str(), target)) root = resolved;
-    else root = link;
+    if (char* resolved = realpath(link.c_str(), target))
+        root = resolved;
+    else
+        root = link;
     std::string rest = path.substr(2);
     for (char& c : rest) {
         if (c == '\\') c = '/';
@@ -83,7 +85,8 @@ std::string Self();
 std::string NativeTool(const std::string& path) {
     const std::string self = Self();
     const size_t slash = self.find_last_of('/');
-    const size_t nativeSlash = slash == std::string::npos || slash == 0 ? std::string::npos : self.rfind('/', slash - 1);
+    const size_t nativeSlash =
+        slash == std::string::npos || slash == 0 ? std::string::npos : self.rfind('/', slash - 1);
     if (nativeSlash == std::string::npos) return path;
     const std::string bin = self.substr(0, nativeSlash + 1);
     if (path.compare(0, bin.size(), bin) != 0 || path.find('/', bin.size()) != std::string::npos) return path;
@@ -96,12 +99,13 @@ std::string NativeTool(const std::string& path) {
 std::string TranslateCommand(const std::string& command) {
     std::string result;
     for (size_t i = 0; i < command.size();) {
-        bool boundary = i == 0 || command[i - 1] == ' ' || command[i - 1] == '"' || command[i - 1] == '=' ||
-                        command[i - 1] == '\t';
+        bool boundary =
+            i == 0 || command[i - 1] == ' ' || command[i - 1] == '"' || command[i - 1] == '=' || command[i - 1] == '\t';
         if (boundary && IsDrivePath(command, i)) {
             const bool quoted = i > 0 && command[i - 1] == '"';
             size_t end = i;
-            while (end < command.size() && command[end] != '"' && (quoted || (command[end] != ' ' && command[end] != '\t'))) {
+            while (end < command.size() && command[end] != '"' &&
+                   (quoted || (command[end] != ' ' && command[end] != '\t'))) {
                 ++end;
             }
             result += NativeTool(DrivePath(command.substr(i, end - i)));

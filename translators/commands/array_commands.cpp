@@ -20,16 +20,14 @@
 namespace {
 
 // The C++ name of an array written "a%[]": decorated, without its brackets.
-std::string ArrayName(std::string_view written) {
-    return DecoratedArrayName(WithoutBlanks(written));
-}
+std::string ArrayName(std::string_view written) { return DecoratedArrayName(WithoutBlanks(written)); }
 
 const char* OperationName(char op) {
     switch (op) {
-        case '+': return "Add";
-        case '-': return "Subtract";
-        case '*': return "Multiply";
-        default: return "Divide";
+    case '+': return "Add";
+    case '-': return "Subtract";
+    case '*': return "Multiply";
+    default: return "Divide";
     }
 }
 

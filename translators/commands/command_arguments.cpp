@@ -24,14 +24,10 @@ bool LeavesBracketOpen(std::string_view argument) {
     return depth > 0;
 }
 
-bool IsOptional(const char* spec, size_t index) {
-    return spec && index < std::strlen(spec) && spec[index] == 'o';
-}
+bool IsOptional(const char* spec, size_t index) { return spec && index < std::strlen(spec) && spec[index] == 'o'; }
 
 // The stop byte of one spec letter.
-char StopCharOf(char letter) {
-    return letter == '-' || letter == '>' || letter == '=' ? letter : '\0';
-}
+char StopCharOf(char letter) { return letter == '-' || letter == '>' || letter == '=' ? letter : '\0'; }
 
 void Register(const char* header, const char* library) {
     if (header) AddNeededHeader(header);
@@ -40,15 +36,12 @@ void Register(const char* header, const char* library) {
 
 }  // namespace
 
-char* RunCommandKeywordList(const char* line, const CommandKeyword* entries, size_t count,
-                            bool readsFlag) {
+char* RunCommandKeywordList(const char* line, const CommandKeyword* entries, size_t count, bool readsFlag) {
     if (readsFlag && LineTranslatedFlag) return CopyString(line, 4);
     return RunDispatchTable(line, entries, count);
 }
 
-const char* FindCommandKeyword(const char* line, const char* keyword) {
-    return FindKeywordAtWordStart(line, keyword);
-}
+const char* FindCommandKeyword(const char* line, const char* keyword) { return FindKeywordAtWordStart(line, keyword); }
 
 const char* FindCommandWord(const char* line, const char* keyword) {
     const char* found = FindCommandKeyword(line, keyword);
@@ -71,8 +64,7 @@ char* DropCommandStatement(const char* line, const char* found) {
     return CopyString(DeletedLineMarker, 4);
 }
 
-CommandArgumentCutter::CommandArgumentCutter(const char* arguments)
-    : cursor(arguments), restStart(arguments) {}
+CommandArgumentCutter::CommandArgumentCutter(const char* arguments) : cursor(arguments), restStart(arguments) {}
 
 std::string_view CommandArgumentCutter::Next(char stopChar) {
     const int32_t length = GetArgumentLength(cursor, stopChar);
@@ -92,8 +84,8 @@ void ReportIncompleteCommand(const char* keyword, const char* line) {
     ReportStatementWarning(lead.c_str(), line, " bleibt unübersetzt.");
 }
 
-bool CutCommandArguments(CommandArgumentCutter& cutter, const char* spec, const char* line,
-                         const char* keyword, std::vector<std::string_view>& arguments) {
+bool CutCommandArguments(CommandArgumentCutter& cutter, const char* spec, const char* line, const char* keyword,
+                         std::vector<std::string_view>& arguments) {
     bool complete = true;
     for (size_t i = 0; spec[i]; ++i) {
         const bool optional = spec[i] == 'o';
@@ -111,8 +103,7 @@ bool CutCommandArguments(CommandArgumentCutter& cutter, const char* spec, const 
     return complete;
 }
 
-std::string ExpandCommandOutput(const char* output, const std::vector<std::string_view>& arguments,
-                                const char* spec) {
+std::string ExpandCommandOutput(const char* output, const std::vector<std::string_view>& arguments, const char* spec) {
     std::string out;
     for (const char* p = output; *p; ++p) {
         if (*p != '%' || !std::isdigit(static_cast<unsigned char>(p[1]))) {
@@ -161,8 +152,8 @@ char* TranslateTracedCall(const char* name, const char* line, const CommandCall&
     return TranslateCommandCall(line, call);
 }
 
-char* TranslateWholeCommand(const char* line, const char* keyword, const char* output,
-                            const char* header, const char* library) {
+char* TranslateWholeCommand(const char* line, const char* keyword, const char* output, const char* header,
+                            const char* library) {
     const char* found = FindCommandKeyword(line, keyword);
     if (!found || found[std::strlen(keyword)] != '\0') return CopyString(line, 4);
     const std::string_view head(line, static_cast<size_t>(found - line));
@@ -177,8 +168,7 @@ const char* FindBareCommand(const char* line, const char* keyword) {
     return FindCommandWord(colon ? colon + 1 : line, keyword);
 }
 
-char* ReplaceBareCommand(const char* line, const char* found, const char* keyword,
-                         const char* output, bool keepTail) {
+char* ReplaceBareCommand(const char* line, const char* found, const char* keyword, const char* output, bool keepTail) {
     std::string out(line, static_cast<size_t>(found - line));
     out += output;
     if (keepTail) out += found + std::strlen(keyword);

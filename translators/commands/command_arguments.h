@@ -25,8 +25,7 @@ using CommandKeyword = DispatchEntry;
 // RunDispatchTable on line (kept). With readsFlag, a statement already
 // handled (LineTranslatedFlag) is copied through untouched. Returns a new
 // heap string with 4 spare bytes.
-char* RunCommandKeywordList(const char* line, const CommandKeyword* entries, size_t count,
-                            bool readsFlag);
+char* RunCommandKeywordList(const char* line, const CommandKeyword* entries, size_t count, bool readsFlag);
 template <size_t N>
 char* RunCommandKeywordList(const char* line, const CommandKeyword (&entries)[N], bool readsFlag) {
     return RunCommandKeywordList(line, entries, N, readsFlag);
@@ -116,8 +115,8 @@ char* TranslateTracedCall(const char* name, const char* line, const CommandCall&
 // head; it then becomes the head and output (registering header and
 // library, null for none). The flag is set when no head stands before it.
 // Any other line is copied. Returns a new heap string.
-char* TranslateWholeCommand(const char* line, const char* keyword, const char* output,
-                            const char* header, const char* library);
+char* TranslateWholeCommand(const char* line, const char* keyword, const char* output, const char* header,
+                            const char* library);
 
 // The bare form of a command that also takes arguments ("cls", "repaint"):
 // keyword as a whole word, searched only behind the first ":" when the
@@ -126,8 +125,7 @@ char* TranslateWholeCommand(const char* line, const char* keyword, const char* o
 const char* FindBareCommand(const char* line, const char* keyword);
 // line with the bare keyword at found replaced by output; the text behind
 // the keyword is kept (keepTail) or dropped. Returns a new heap string.
-char* ReplaceBareCommand(const char* line, const char* found, const char* keyword,
-                         const char* output, bool keepTail);
+char* ReplaceBareCommand(const char* line, const char* found, const char* keyword, const char* output, bool keepTail);
 // Argument index (from 0) of the command at the first word-test match of
 // keyword, empty when the statement has fewer; for forms chosen by an
 // argument.
@@ -137,11 +135,10 @@ std::string CommandArgument(const char* line, const char* keyword, size_t index)
 // Cuts one argument per byte of spec (as CommandCall::arguments) from
 // cutter. False, with the warning given, when a required argument is
 // missing or empty or a bracket stays open.
-bool CutCommandArguments(CommandArgumentCutter& cutter, const char* spec, const char* line,
-                         const char* keyword, std::vector<std::string_view>& arguments);
+bool CutCommandArguments(CommandArgumentCutter& cutter, const char* spec, const char* line, const char* keyword,
+                         std::vector<std::string_view>& arguments);
 // The warning for an incomplete statement of keyword (written as the
 // source spells it, in capitals, trailing blank dropped).
 void ReportIncompleteCommand(const char* keyword, const char* line);
 // output with "%1" ... "%9" replaced by arguments (see CommandCall).
-std::string ExpandCommandOutput(const char* output, const std::vector<std::string_view>& arguments,
-                                const char* spec);
+std::string ExpandCommandOutput(const char* output, const std::vector<std::string_view>& arguments, const char* spec);

@@ -25,9 +25,8 @@ struct CommandKeywordList {
     const CommandKeyword* entries;
     size_t count;
 };
-extern const CommandKeywordList DeclarationKeywordList, WindowKeywordList, ControlKeywordList,
-    FileKeywordList, MenuKeywordList, WaitKeywordList, GraphicsKeywordList, DatabaseKeywordList,
-    TextKeywordList, MiscKeywordList;
+extern const CommandKeywordList DeclarationKeywordList, WindowKeywordList, ControlKeywordList, FileKeywordList,
+    MenuKeywordList, WaitKeywordList, GraphicsKeywordList, DatabaseKeywordList, TextKeywordList, MiscKeywordList;
 
 // declaration_commands.cpp
 char* DispatchDeclarationCommands(const char* line);
@@ -261,4 +260,3 @@ char* TranslateDEBUGOUT(const char* line);
 char* TranslateLOGOUT(const char* line);
 char* TranslateERROR(const char* line);
 char* TranslateSETENV(const char* line);
-

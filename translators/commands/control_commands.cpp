@@ -24,8 +24,10 @@ const CommandCall ListBoxItemCall = {"listboxitem ", "=a", "SetListBoxItem(%1,%2
 const CommandCall ClearListCall = {"clearlist ", "a", "ClearList(%1)", nullptr, nullptr};
 const CommandCall SetStyleCall = {"setstyle ", "aao", "SetStyle(%1,%2,%3)", nullptr, nullptr};
 const CommandCall SetCheckCall = {"setcheck ", "aa", "SendMessage((HWND)%1,BM_SETCHECK,%2,0)", nullptr, nullptr};
-const CommandCall SetFontCall = {"setfont ", "aa", "SendMessage((HWND)%1,WM_SETFONT,(WPARAM)%2,MAKELPARAM(TRUE,0))", nullptr, nullptr};
-const CommandCall SetScrollRangeCall = {"setscrollrange ", "aaa", "SetScrollRange((HWND)%1,SB_CTL,%2,%3,true)", nullptr, nullptr};
+const CommandCall SetFontCall = {"setfont ", "aa", "SendMessage((HWND)%1,WM_SETFONT,(WPARAM)%2,MAKELPARAM(TRUE,0))",
+                                 nullptr, nullptr};
+const CommandCall SetScrollRangeCall = {"setscrollrange ", "aaa", "SetScrollRange((HWND)%1,SB_CTL,%2,%3,true)", nullptr,
+                                        nullptr};
 const CommandCall SetScrollPosCall = {"setscrollpos ", "aa", "SetScrollPos((HWND)%1,SB_CTL,%2,true)", nullptr, nullptr};
 
 const CommandKeyword ControlKeywords[] = {
@@ -46,11 +48,9 @@ const CommandKeyword ControlKeywords[] = {
 }  // namespace
 
 const CommandKeywordList ControlKeywordList = {"DispatchControlCommands", ControlKeywords,
-                                         sizeof ControlKeywords / sizeof ControlKeywords[0]};
+                                               sizeof ControlKeywords / sizeof ControlKeywords[0]};
 
-char* DispatchControlCommands(const char* line) {
-    return RunCommandKeywordList(line, ControlKeywords, true);
-}
+char* DispatchControlCommands(const char* line) { return RunCommandKeywordList(line, ControlKeywords, true); }
 
 char* TranslateADDFILES(const char* line) {
     TraceFunction("TranslateADDFILES()");
@@ -64,14 +64,24 @@ char* TranslateADDFONTS(const char* line) {
     return TranslateWholeCommand(line, "addfonts", "AddFonts()", nullptr, nullptr);
 }
 
-char* TranslateADDWINDOWS(const char* line) { return TranslateTracedCall("TranslateADDWINDOWS()", line, AddWindowsCall); }
-char* TranslateADDSTRING_cmd(const char* line) { return TranslateTracedCall("TranslateADDSTRING_cmd()", line, AddStringCall); }
-char* TranslateLISTBOXITEM_cmd(const char* line) { return TranslateTracedCall("TranslateLISTBOXITEM_cmd()", line, ListBoxItemCall); }
+char* TranslateADDWINDOWS(const char* line) {
+    return TranslateTracedCall("TranslateADDWINDOWS()", line, AddWindowsCall);
+}
+char* TranslateADDSTRING_cmd(const char* line) {
+    return TranslateTracedCall("TranslateADDSTRING_cmd()", line, AddStringCall);
+}
+char* TranslateLISTBOXITEM_cmd(const char* line) {
+    return TranslateTracedCall("TranslateLISTBOXITEM_cmd()", line, ListBoxItemCall);
+}
 char* TranslateSETSTYLE(const char* line) { return TranslateTracedCall("TranslateSETSTYLE()", line, SetStyleCall); }
 char* TranslateSETCHECK(const char* line) { return TranslateTracedCall("TranslateSETCHECK()", line, SetCheckCall); }
 char* TranslateSETFONT(const char* line) { return TranslateTracedCall("TranslateSETFONT()", line, SetFontCall); }
-char* TranslateSETSCROLLRANGE(const char* line) { return TranslateTracedCall("TranslateSETSCROLLRANGE()", line, SetScrollRangeCall); }
-char* TranslateSETSCROLLPOS(const char* line) { return TranslateTracedCall("TranslateSETSCROLLPOS()", line, SetScrollPosCall); }
+char* TranslateSETSCROLLRANGE(const char* line) {
+    return TranslateTracedCall("TranslateSETSCROLLRANGE()", line, SetScrollRangeCall);
+}
+char* TranslateSETSCROLLPOS(const char* line) {
+    return TranslateTracedCall("TranslateSETSCROLLPOS()", line, SetScrollPosCall);
+}
 
 char* TranslateCLEARLIST(const char* line) {
     TraceFunction("TranslateCLEARLIST()");

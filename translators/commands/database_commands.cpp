@@ -42,11 +42,9 @@ const CommandKeyword DatabaseKeywords[] = {
 }  // namespace
 
 const CommandKeywordList DatabaseKeywordList = {"DispatchDatabaseCommands", DatabaseKeywords,
-                                         sizeof DatabaseKeywords / sizeof DatabaseKeywords[0]};
+                                                sizeof DatabaseKeywords / sizeof DatabaseKeywords[0]};
 
-char* DispatchDatabaseCommands(const char* line) {
-    return RunCommandKeywordList(line, DatabaseKeywords, true);
-}
+char* DispatchDatabaseCommands(const char* line) { return RunCommandKeywordList(line, DatabaseKeywords, true); }
 
 char* TranslateSQLDONE(const char* line) {
     TraceFunction("TranslateSQLDONE()");
@@ -57,17 +55,22 @@ char* TranslateSQLDONE(const char* line) {
 // variables are bound when the literals are put back, unless -noemsql.
 char* TranslateSQLEXEC(const char* line) {
     TraceFunction("TranslateSQLEXEC()");
-    const bool embedded =
-        CommandArgument(line, "sqlexec ", 0).find(StringPlaceholderOpen) != std::string::npos &&
-        !TheCommandLineOptions.noEmbeddedSql;
+    const bool embedded = CommandArgument(line, "sqlexec ", 0).find(StringPlaceholderOpen) != std::string::npos &&
+                          !TheCommandLineOptions.noEmbeddedSql;
     const std::string output = embedded ? std::string("SQL_Exec(") + SqlTextOpen + "%1" + SqlTextClose + ",%2)"
                                         : std::string("SQL_Exec(%1,%2)");
     const CommandCall call = {"sqlexec ", "aa", output.c_str(), Sql, SqlLib};
     return TranslateCommandCall(line, call);
 }
 
-char* TranslateSQLSETNULL(const char* line) { return TranslateTracedCall("TranslateSQLSETNULL()", line, SqlSetNullCall); }
+char* TranslateSQLSETNULL(const char* line) {
+    return TranslateTracedCall("TranslateSQLSETNULL()", line, SqlSetNullCall);
+}
 char* TranslateSQLSETDEL(const char* line) { return TranslateTracedCall("TranslateSQLSETDEL()", line, SqlSetDelCall); }
-char* TranslateDBSETMEMOWIDTH(const char* line) { return TranslateTracedCall("TranslateDBSETMEMOWIDTH()", line, DbSetMemoWidthCall); }
+char* TranslateDBSETMEMOWIDTH(const char* line) {
+    return TranslateTracedCall("TranslateDBSETMEMOWIDTH()", line, DbSetMemoWidthCall);
+}
 char* TranslateDBCREATE(const char* line) { return TranslateTracedCall("TranslateDBCREATE()", line, DbCreateCall); }
-char* TranslateDBCREATEINDEX(const char* line) { return TranslateTracedCall("TranslateDBCREATEINDEX()", line, DbCreateIndexCall); }
+char* TranslateDBCREATEINDEX(const char* line) {
+    return TranslateTracedCall("TranslateDBCREATEINDEX()", line, DbCreateIndexCall);
+}

@@ -52,7 +52,7 @@ const CommandKeyword DeclarationKeywords[] = {
 }  // namespace
 
 const CommandKeywordList DeclarationKeywordList = {"DispatchDeclarationCommands", DeclarationKeywords,
-                                         sizeof DeclarationKeywords / sizeof DeclarationKeywords[0]};
+                                                   sizeof DeclarationKeywords / sizeof DeclarationKeywords[0]};
 
 char* DispatchDeclarationCommands(const char* line) {
     char* text = RunCommandKeywordList(line, DeclarationKeywords, false);

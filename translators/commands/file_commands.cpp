@@ -42,6 +42,7 @@ const CommandCall OutpbCall = {"outpb ", "aa", "Outpb_prf(%1,%2)", nullptr, null
 const CommandCall WriteIniCall = {"writeini ", "aa=a", "WriteIni(%1,%2,%3,%4)", File, FileLib};
 const CommandCall CopyCall = {"copy ", ">a", "Copy(%1,%2)", File, FileLib};
 
+// clang-format off
 const CommandKeyword FileKeywords[] = {
     {"assign ", TranslateASSIGN},       {"append ", TranslateAPPEND},
     {"openrw ", TranslateOPENRW},       {"closerw ", TranslateCLOSERW},
@@ -57,15 +58,14 @@ const CommandKeyword FileKeywords[] = {
     {"outpb ", TranslateOUTPB},         {"writeini ", TranslateWRITEINI},
     {"copy ", TranslateCOPY},
 };
+// clang-format on
 
 }  // namespace
 
 const CommandKeywordList FileKeywordList = {"DispatchFileCommands", FileKeywords,
-                                         sizeof FileKeywords / sizeof FileKeywords[0]};
+                                            sizeof FileKeywords / sizeof FileKeywords[0]};
 
-char* DispatchFileCommands(const char* line) {
-    return RunCommandKeywordList(line, FileKeywords, true);
-}
+char* DispatchFileCommands(const char* line) { return RunCommandKeywordList(line, FileKeywords, true); }
 
 char* TranslateASSIGN(const char* line) { return TranslateTracedCall("TranslateASSIGN()", line, AssignCall); }
 char* TranslateAPPEND(const char* line) { return TranslateTracedCall("TranslateAPPEND()", line, AppendCall); }
@@ -77,7 +77,9 @@ char* TranslateCLOSE(const char* line) { return TranslateTracedCall("TranslateCL
 char* TranslateSEEK(const char* line) { return TranslateTracedCall("TranslateSEEK()", line, SeekCall); }
 char* TranslateFILEMODE(const char* line) { return TranslateTracedCall("TranslateFILEMODE()", line, FileModeCall); }
 char* TranslateSETFATTR(const char* line) { return TranslateTracedCall("TranslateSETFATTR()", line, SetFAttrCall); }
-char* TranslateBLOCKWRITE(const char* line) { return TranslateTracedCall("TranslateBLOCKWRITE()", line, BlockWriteCall); }
+char* TranslateBLOCKWRITE(const char* line) {
+    return TranslateTracedCall("TranslateBLOCKWRITE()", line, BlockWriteCall);
+}
 char* TranslatePUTBYTE(const char* line) { return TranslateTracedCall("TranslatePUTBYTE()", line, PutByteCall); }
 char* TranslatePUTWORD(const char* line) { return TranslateTracedCall("TranslatePUTWORD()", line, PutWordCall); }
 char* TranslatePUTLONG(const char* line) { return TranslateTracedCall("TranslatePUTLONG()", line, PutLongCall); }

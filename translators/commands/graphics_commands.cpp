@@ -97,15 +97,19 @@ const CommandKeyword GraphicsKeywords[] = {
 }  // namespace
 
 const CommandKeywordList GraphicsKeywordList = {"DispatchGraphicsCommands", GraphicsKeywords,
-                                         sizeof GraphicsKeywords / sizeof GraphicsKeywords[0]};
+                                                sizeof GraphicsKeywords / sizeof GraphicsKeywords[0]};
 
-char* DispatchGraphicsCommands(const char* line) {
-    return RunCommandKeywordList(line, GraphicsKeywords, true);
+char* DispatchGraphicsCommands(const char* line) { return RunCommandKeywordList(line, GraphicsKeywords, true); }
+
+char* TranslateDELETEOBJECT(const char* line) {
+    return TranslateTracedCall("TranslateDELETEOBJECT()", line, DeleteObjectCall);
 }
-
-char* TranslateDELETEOBJECT(const char* line) { return TranslateTracedCall("TranslateDELETEOBJECT()", line, DeleteObjectCall); }
-char* TranslateORIENTATION(const char* line) { return TranslateTracedCall("TranslateORIENTATION()", line, OrientationCall); }
-char* TranslateSETTRUECOLOR(const char* line) { return TranslateTracedCall("TranslateSETTRUECOLOR()", line, SetTrueColorCall); }
+char* TranslateORIENTATION(const char* line) {
+    return TranslateTracedCall("TranslateORIENTATION()", line, OrientationCall);
+}
+char* TranslateSETTRUECOLOR(const char* line) {
+    return TranslateTracedCall("TranslateSETTRUECOLOR()", line, SetTrueColorCall);
+}
 char* TranslateSETPIXEL(const char* line) { return TranslateTracedCall("TranslateSETPIXEL()", line, SetPixelCall); }
 char* TranslateCHARSET(const char* line) { return TranslateTracedCall("TranslateCHARSET()", line, CharSetCall); }
 char* TranslateMOVETO(const char* line) { return TranslateTracedCall("TranslateMOVETO()", line, MoveToCall); }

@@ -13,7 +13,9 @@ namespace {
 
 const CommandCall EnableMenuCall = {"enablemenu ", "aa", "EnableMenuItem_prf(%1,%2)", nullptr, nullptr};
 // Checked when the state is not zero.
-const CommandCall CheckMenuCall = {"checkmenu ", "aa", "CheckMenuItem((HMENU)g_hMenu,%1,MF_BYCOMMAND|(%2 ? MF_CHECKED : MF_UNCHECKED))", nullptr, nullptr};
+const CommandCall CheckMenuCall = {"checkmenu ", "aa",
+                                   "CheckMenuItem((HMENU)g_hMenu,%1,MF_BYCOMMAND|(%2 ? MF_CHECKED : MF_UNCHECKED))",
+                                   nullptr, nullptr};
 const CommandCall RemoveMenuCall = {"removemenu ", "a", "RemoveMenu((HMENU)g_hMenu,%1,MF_BYCOMMAND)", nullptr, nullptr};
 const CommandCall InsertMenuCall = {"insertmenu ", "aaao", "InsertMenu_prf(%1,%2,%3,%4)", nullptr, nullptr};
 const CommandCall SetMenuItemCall = {"setmenuitem ", "a", "SetMenuItem(%1)", nullptr, nullptr};
@@ -24,6 +26,7 @@ const CommandCall AppendMenuBarCall = {"appendmenubar ", "aa", "AppendMenuBar(%1
 const CommandCall TrackMenuCall = {"trackmenu ", "aa", "TrackMenu(%1,%2)", nullptr, nullptr};
 const CommandCall AddHotKeyCall = {"addhotkey ", "aaa", "AddHotKey(%1,%2,%3)", nullptr, nullptr};
 
+// clang-format off
 const CommandKeyword MenuKeywords[] = {
     {"enablemenu ", TranslateENABLEMENU},
     {"checkmenu ", TranslateCHECKMENU},
@@ -40,26 +43,39 @@ const CommandKeyword MenuKeywords[] = {
     {"separator", TranslateSEPARATOR},
     {"addhotkey ", TranslateADDHOTKEY},
 };
+// clang-format on
 
 }  // namespace
 
 const CommandKeywordList MenuKeywordList = {"DispatchMenuCommands", MenuKeywords,
-                                         sizeof MenuKeywords / sizeof MenuKeywords[0]};
+                                            sizeof MenuKeywords / sizeof MenuKeywords[0]};
 
-char* DispatchMenuCommands(const char* line) {
-    return RunCommandKeywordList(line, MenuKeywords, true);
+char* DispatchMenuCommands(const char* line) { return RunCommandKeywordList(line, MenuKeywords, true); }
+
+char* TranslateENABLEMENU(const char* line) {
+    return TranslateTracedCall("TranslateENABLEMENU()", line, EnableMenuCall);
 }
-
-char* TranslateENABLEMENU(const char* line) { return TranslateTracedCall("TranslateENABLEMENU()", line, EnableMenuCall); }
 char* TranslateCHECKMENU(const char* line) { return TranslateTracedCall("TranslateCHECKMENU()", line, CheckMenuCall); }
-char* TranslateREMOVEMENU(const char* line) { return TranslateTracedCall("TranslateREMOVEMENU()", line, RemoveMenuCall); }
-char* TranslateINSERTMENU(const char* line) { return TranslateTracedCall("TranslateINSERTMENU()", line, InsertMenuCall); }
-char* TranslateSETMENUITEM(const char* line) { return TranslateTracedCall("TranslateSETMENUITEM()", line, SetMenuItemCall); }
+char* TranslateREMOVEMENU(const char* line) {
+    return TranslateTracedCall("TranslateREMOVEMENU()", line, RemoveMenuCall);
+}
+char* TranslateINSERTMENU(const char* line) {
+    return TranslateTracedCall("TranslateINSERTMENU()", line, InsertMenuCall);
+}
+char* TranslateSETMENUITEM(const char* line) {
+    return TranslateTracedCall("TranslateSETMENUITEM()", line, SetMenuItemCall);
+}
 char* TranslatePOPUP(const char* line) { return TranslateTracedCall("TranslatePOPUP()", line, PopUpCall); }
 char* TranslateSUBPOPUP(const char* line) { return TranslateTracedCall("TranslateSUBPOPUP()", line, SubPopUpCall); }
-char* TranslateAPPENDMENU(const char* line) { return TranslateTracedCall("TranslateAPPENDMENU()", line, AppendMenuCall); }
-char* TranslateAPPENDMENUBAR(const char* line) { return TranslateTracedCall("TranslateAPPENDMENUBAR()", line, AppendMenuBarCall); }
-char* TranslateTRACKMENU_cmd(const char* line) { return TranslateTracedCall("TranslateTRACKMENU_cmd()", line, TrackMenuCall); }
+char* TranslateAPPENDMENU(const char* line) {
+    return TranslateTracedCall("TranslateAPPENDMENU()", line, AppendMenuCall);
+}
+char* TranslateAPPENDMENUBAR(const char* line) {
+    return TranslateTracedCall("TranslateAPPENDMENUBAR()", line, AppendMenuBarCall);
+}
+char* TranslateTRACKMENU_cmd(const char* line) {
+    return TranslateTracedCall("TranslateTRACKMENU_cmd()", line, TrackMenuCall);
+}
 char* TranslateADDHOTKEY(const char* line) { return TranslateTracedCall("TranslateADDHOTKEY()", line, AddHotKeyCall); }
 
 char* TranslateENDSUB(const char* line) {
@@ -74,6 +90,5 @@ char* TranslateCREATEMENU(const char* line) {
 
 char* TranslateSEPARATOR(const char* line) {
     TraceFunction("TranslateSEPARATOR()");
-    return TranslateWholeCommand(line, "separator", "AppendMenu(g_hCurrentMenu,MF_SEPARATOR,0,NULL)",
-                                 nullptr, nullptr);
+    return TranslateWholeCommand(line, "separator", "AppendMenu(g_hCurrentMenu,MF_SEPARATOR,0,NULL)", nullptr, nullptr);
 }

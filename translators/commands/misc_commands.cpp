@@ -94,11 +94,9 @@ char* TranslateBareEnd(const char* line) {
 }  // namespace
 
 const CommandKeywordList MiscKeywordList = {"DispatchMiscCommands", MiscKeywords,
-                                         sizeof MiscKeywords / sizeof MiscKeywords[0]};
+                                            sizeof MiscKeywords / sizeof MiscKeywords[0]};
 
-char* DispatchMiscCommands(const char* line) {
-    return RunCommandKeywordList(line, MiscKeywords, true);
-}
+char* DispatchMiscCommands(const char* line) { return RunCommandKeywordList(line, MiscKeywords, true); }
 
 char* TranslateBEEP(const char* line) {
     TraceFunction("TranslateBEEP()");
@@ -158,8 +156,8 @@ char* TranslatePLAY(const char* line) {
 char* TranslatePLAYSOUND(const char* line) {
     TraceFunction("TranslatePLAYSOUND()");
     const bool devCpp = Compiler == DEVCPP4 || Compiler == DEVCPP5;
-    return TranslateCommandCall(line, {"playsound ", "aa", "sndPlaySound((char*)(%1),%2)",
-                                       devCpp ? "<mmsystem.h>" : nullptr, nullptr});
+    return TranslateCommandCall(
+        line, {"playsound ", "aa", "sndPlaySound((char*)(%1),%2)", devCpp ? "<mmsystem.h>" : nullptr, nullptr});
 }
 
 char* TranslateSETTIMER(const char* line) {

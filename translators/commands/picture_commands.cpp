@@ -32,9 +32,12 @@ const CommandCall SavePicCall = {"savepic ", "aao", "SavePic(%1,%2,%3)", Gdi, Gd
 const CommandCall PlayMetaFileCall = {"playmetafile ", "aaaaa", "PlayMetaFile_prf(%1,%2,%3,%4,%5)", Gdi, GdiLib};
 
 // Sized pictures: "a1,a2,a3 - a4,a5,...".
-const CommandCall LoadSizedBmpCall = {"loadsizedbmp ", "aa-aaa", "DrawSizedPic(_V(%1),_V(%2),_V(%3),%4,%5,%6)", Gdi, GdiLib};
-const CommandCall DrawSizedPicCall = {"drawsizedpic ", "aa-aaao", "DrawSizedPic(_V(%1),_V(%2),%3,%4,%5,%6,%7)", Gdi, GdiLib};
-const CommandCall DrawSizedExtBmpCall = {"drawsizedextbmp ", "aaa-aaa", "DrawSizedPic(%1,%2,%3,%4,%5,%6,%7)", Gdi, GdiLib};
+const CommandCall LoadSizedBmpCall = {"loadsizedbmp ", "aa-aaa", "DrawSizedPic(_V(%1),_V(%2),_V(%3),%4,%5,%6)", Gdi,
+                                      GdiLib};
+const CommandCall DrawSizedPicCall = {"drawsizedpic ", "aa-aaao", "DrawSizedPic(_V(%1),_V(%2),%3,%4,%5,%6,%7)", Gdi,
+                                      GdiLib};
+const CommandCall DrawSizedExtBmpCall = {"drawsizedextbmp ", "aaa-aaa", "DrawSizedPic(%1,%2,%3,%4,%5,%6,%7)", Gdi,
+                                         GdiLib};
 
 // Rectangles of the window: "x1,y1 - x2,y2", copies add "> x3,y3".
 const CommandCall SaveBmpCall = {"savebmp ", "aa-aa", "SaveBmp(%1,%2,%3,%4,%5)", Gdi, GdiLib};
@@ -42,11 +45,14 @@ const CommandCall SaveBmpToClipCall = {"savebmptoclip ", "a-aa", "SaveBmpToClip(
 const CommandCall ScreenCopyCall = {"screencopy ", "a-aa", "ScreenCopy(%1,%2,%3,%4)", Gdi, GdiLib};
 const CommandCall CopyBmpCall = {"copybmp ", "a-a>aaao", "CopyBmp(%1,%2,%3,%4,%5,%6,%7,%8)", Gdi, GdiLib};
 const CommandCall MCopyBmpCall = {"mcopybmp ", "a-a>aaao", "MCopyBmp(%1,%2,%3,%4,%5,%6,%7,%8)", Gdi, GdiLib};
-const CommandCall CopySizedBmpCall = {"copysizedbmp ", "a-a>a-aaa", "CopySizedBmp(%1,%2,%3,%4,%5,%6,%7,%8,%9)", Gdi, GdiLib};
-const CommandCall MCopySizedBmpCall = {"mcopysizedbmp ", "a-a>a-aaa", "MCopySizedBmp(%1,%2,%3,%4,%5,%6,%7,%8,%9)", Gdi, GdiLib};
+const CommandCall CopySizedBmpCall = {"copysizedbmp ", "a-a>a-aaa", "CopySizedBmp(%1,%2,%3,%4,%5,%6,%7,%8,%9)", Gdi,
+                                      GdiLib};
+const CommandCall MCopySizedBmpCall = {"mcopysizedbmp ", "a-a>a-aaa", "MCopySizedBmp(%1,%2,%3,%4,%5,%6,%7,%8,%9)", Gdi,
+                                       GdiLib};
 const CommandCall CopyBmpToMemCall = {"copybmptomem ", "a-a>aa", "CopyBmpToMem(%1,%2,%3,%4,%5,%6)", Gdi, GdiLib};
 const CommandCall CopyPicCall = {"copypic ", "aa-a>aaao", "CopyPic(%1,%2,%3,%4,%5,%6,%7,%8,%9)", Gdi, GdiLib};
-const CommandCall CopySizedPicCall = {"copysizedpic ", "aa-a>a-aaa", "CopySizedPic(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10)", Gdi, GdiLib};
+const CommandCall CopySizedPicCall = {"copysizedpic ", "aa-a>a-aaa", "CopySizedPic(%1,%2,%3,%4,%5,%6,%7,%8,%9,%10)",
+                                      Gdi, GdiLib};
 
 }  // namespace
 
@@ -69,27 +75,55 @@ char* TranslateDRAWPIC(const char* line) {
     return TranslateCommandCall(line, second ? DrawPicModesCall : DrawPicModeCall);
 }
 
-char* TranslateDRAWSYSICON(const char* line) { return TranslateTracedCall("TranslateDRAWSYSICON()", line, DrawSysIconCall); }
-char* TranslateDRAWEXTICON(const char* line) { return TranslateTracedCall("TranslateDRAWEXTICON()", line, DrawExtIconCall); }
-char* TranslateDRAWLIBICON(const char* line) { return TranslateTracedCall("TranslateDRAWLIBICON()", line, DrawLibIconCall); }
-char* TranslateCLIPLOADBMP(const char* line) { return TranslateTracedCall("TranslateCLIPLOADBMP()", line, ClipLoadBmpCall); }
+char* TranslateDRAWSYSICON(const char* line) {
+    return TranslateTracedCall("TranslateDRAWSYSICON()", line, DrawSysIconCall);
+}
+char* TranslateDRAWEXTICON(const char* line) {
+    return TranslateTracedCall("TranslateDRAWEXTICON()", line, DrawExtIconCall);
+}
+char* TranslateDRAWLIBICON(const char* line) {
+    return TranslateTracedCall("TranslateDRAWLIBICON()", line, DrawLibIconCall);
+}
+char* TranslateCLIPLOADBMP(const char* line) {
+    return TranslateTracedCall("TranslateCLIPLOADBMP()", line, ClipLoadBmpCall);
+}
 char* TranslateMLOADBMP(const char* line) { return TranslateTracedCall("TranslateMLOADBMP()", line, MLoadBmpCall); }
-char* TranslateLOADSIZEDBMP(const char* line) { return TranslateTracedCall("TranslateLOADSIZEDBMP()", line, LoadSizedBmpCall); }
-char* TranslateDRAWSIZEDPIC(const char* line) { return TranslateTracedCall("TranslateDRAWSIZEDPIC()", line, DrawSizedPicCall); }
+char* TranslateLOADSIZEDBMP(const char* line) {
+    return TranslateTracedCall("TranslateLOADSIZEDBMP()", line, LoadSizedBmpCall);
+}
+char* TranslateDRAWSIZEDPIC(const char* line) {
+    return TranslateTracedCall("TranslateDRAWSIZEDPIC()", line, DrawSizedPicCall);
+}
 char* TranslateWINCOPY(const char* line) { return TranslateTracedCall("TranslateWINCOPY()", line, WinCopyCall); }
 char* TranslateSAVEBMP(const char* line) { return TranslateTracedCall("TranslateSAVEBMP()", line, SaveBmpCall); }
-char* TranslateSAVEBMPTOCLIP(const char* line) { return TranslateTracedCall("TranslateSAVEBMPTOCLIP()", line, SaveBmpToClipCall); }
+char* TranslateSAVEBMPTOCLIP(const char* line) {
+    return TranslateTracedCall("TranslateSAVEBMPTOCLIP()", line, SaveBmpToClipCall);
+}
 char* TranslateMCOPYBMP(const char* line) { return TranslateTracedCall("TranslateMCOPYBMP()", line, MCopyBmpCall); }
-char* TranslateMCOPYSIZEDBMP(const char* line) { return TranslateTracedCall("TranslateMCOPYSIZEDBMP()", line, MCopySizedBmpCall); }
+char* TranslateMCOPYSIZEDBMP(const char* line) {
+    return TranslateTracedCall("TranslateMCOPYSIZEDBMP()", line, MCopySizedBmpCall);
+}
 char* TranslateCOPYBMP(const char* line) { return TranslateTracedCall("TranslateCOPYBMP()", line, CopyBmpCall); }
-char* TranslateCOPYSIZEDBMP(const char* line) { return TranslateTracedCall("TranslateCOPYSIZEDBMP()", line, CopySizedBmpCall); }
-char* TranslateCOPYBMPTOMEM(const char* line) { return TranslateTracedCall("TranslateCOPYBMPTOMEM()", line, CopyBmpToMemCall); }
-char* TranslateDRAWEXTBMP(const char* line) { return TranslateTracedCall("TranslateDRAWEXTBMP()", line, DrawExtBmpCall); }
-char* TranslateDRAWSIZEDEXTBMP(const char* line) { return TranslateTracedCall("TranslateDRAWSIZEDEXTBMP()", line, DrawSizedExtBmpCall); }
+char* TranslateCOPYSIZEDBMP(const char* line) {
+    return TranslateTracedCall("TranslateCOPYSIZEDBMP()", line, CopySizedBmpCall);
+}
+char* TranslateCOPYBMPTOMEM(const char* line) {
+    return TranslateTracedCall("TranslateCOPYBMPTOMEM()", line, CopyBmpToMemCall);
+}
+char* TranslateDRAWEXTBMP(const char* line) {
+    return TranslateTracedCall("TranslateDRAWEXTBMP()", line, DrawExtBmpCall);
+}
+char* TranslateDRAWSIZEDEXTBMP(const char* line) {
+    return TranslateTracedCall("TranslateDRAWSIZEDEXTBMP()", line, DrawSizedExtBmpCall);
+}
 char* TranslateCOPYPIC(const char* line) { return TranslateTracedCall("TranslateCOPYPIC()", line, CopyPicCall); }
-char* TranslateCOPYSIZEDPIC(const char* line) { return TranslateTracedCall("TranslateCOPYSIZEDPIC()", line, CopySizedPicCall); }
+char* TranslateCOPYSIZEDPIC(const char* line) {
+    return TranslateTracedCall("TranslateCOPYSIZEDPIC()", line, CopySizedPicCall);
+}
 char* TranslateSAVEPIC(const char* line) { return TranslateTracedCall("TranslateSAVEPIC()", line, SavePicCall); }
-char* TranslatePLAYMETAFILE(const char* line) { return TranslateTracedCall("TranslatePLAYMETAFILE()", line, PlayMetaFileCall); }
+char* TranslatePLAYMETAFILE(const char* line) {
+    return TranslateTracedCall("TranslatePLAYMETAFILE()", line, PlayMetaFileCall);
+}
 
 // Without arguments the whole window is copied; whatever follows the bare
 // keyword is dropped, and the statement is not marked handled.

@@ -22,6 +22,7 @@
 namespace {
 
 // In the order the list tests them.
+// clang-format off
 const CommandKeyword TextKeywords[] = {
     {"decimals ", TranslateDECIMALS},
     {"font ", TranslateFONT},
@@ -33,6 +34,7 @@ const CommandKeyword TextKeywords[] = {
     {"print", TranslatePRINT},
     {"tbox ", TranslateTBOX},
 };
+// clang-format on
 
 const char TextHeader[] = "\"ptext.h\"";
 const char TextLibrary[] = "plibtxt.lib";
@@ -102,11 +104,9 @@ char* TranslatePrintList(const char* line, const char* found) {
 }  // namespace
 
 const CommandKeywordList TextKeywordList = {"DispatchTextCommands", TextKeywords,
-                                         sizeof TextKeywords / sizeof TextKeywords[0]};
+                                            sizeof TextKeywords / sizeof TextKeywords[0]};
 
-char* DispatchTextCommands(const char* line) {
-    return RunCommandKeywordList(line, TextKeywords, true);
-}
+char* DispatchTextCommands(const char* line) { return RunCommandKeywordList(line, TextKeywords, true); }
 
 char* TranslateDECIMALS(const char* line) {
     TraceFunction("TranslateDECIMALS()");

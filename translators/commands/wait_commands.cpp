@@ -16,6 +16,7 @@
 namespace {
 
 // In the order the list tests them.
+// clang-format off
 const CommandKeyword WaitKeywords[] = {
     {"waitinput", TranslateWAITINPUT},
     {"waitkey", TranslateWAITKEY},
@@ -24,15 +25,14 @@ const CommandKeyword WaitKeywords[] = {
     {"getmessage", TranslateGETMESSAGE},
     {"waitend", TranslateWAITEND},
 };
+// clang-format on
 
 }  // namespace
 
 const CommandKeywordList WaitKeywordList = {"DispatchWaitCommands", WaitKeywords,
-                                         sizeof WaitKeywords / sizeof WaitKeywords[0]};
+                                            sizeof WaitKeywords / sizeof WaitKeywords[0]};
 
-char* DispatchWaitCommands(const char* line) {
-    return RunCommandKeywordList(line, WaitKeywords, true);
-}
+char* DispatchWaitCommands(const char* line) { return RunCommandKeywordList(line, WaitKeywords, true); }
 
 // "waitinput t" waits at most t milliseconds: a timer wakes the wait.
 // The three calls become three statements of the target file.

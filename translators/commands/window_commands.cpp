@@ -49,8 +49,8 @@ char* ArgumentsWithoutBlanksAround(const char* found, const char* keyword, const
     return arguments;
 }
 
-char* JoinedCall(const char* line, const char* found, const char* head,
-                 const std::vector<std::string_view>& arguments, std::string_view rest) {
+char* JoinedCall(const char* line, const char* found, const char* head, const std::vector<std::string_view>& arguments,
+                 std::string_view rest) {
     std::string out(line, static_cast<size_t>(found - line));
     out += head;
     for (size_t i = 0; i < arguments.size(); ++i) {
@@ -66,11 +66,9 @@ char* JoinedCall(const char* line, const char* found, const char* head,
 }  // namespace
 
 const CommandKeywordList WindowKeywordList = {"DispatchWindowCommands", WindowKeywords,
-                                         sizeof WindowKeywords / sizeof WindowKeywords[0]};
+                                              sizeof WindowKeywords / sizeof WindowKeywords[0]};
 
-char* DispatchWindowCommands(const char* line) {
-    return RunCommandKeywordList(line, WindowKeywords, true);
-}
+char* DispatchWindowCommands(const char* line) { return RunCommandKeywordList(line, WindowKeywords, true); }
 
 char* TranslateSHOWMAX(const char* line) {
     TraceFunction("TranslateSHOWMAX()");

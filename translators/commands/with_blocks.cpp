@@ -52,8 +52,8 @@ char* TranslateWITH(const char* line) {
     const std::string written(argument, static_cast<size_t>(GetArgumentLength(argument, 0)));
     std::string object;
     if (!TranslateWithIndexes(WithoutBlanks(written), object)) {
-        ReportStatementWarning("Warnung: Im Objekt der WITH-Anweisung fehlt die schließende \"]\": ",
-                               line, " bleibt unübersetzt.");
+        ReportStatementWarning("Warnung: Im Objekt der WITH-Anweisung fehlt die schließende \"]\": ", line,
+                               " bleibt unübersetzt.");
         return CopyString(line, 4);
     }
 

@@ -23,6 +23,7 @@ namespace {
 // (function_dispatch.cpp), except those handled by a special form below and
 // the parameter accessors "%(" "&(" "!(" "$(", whose "name" is an operator
 // character: "a % (b)" must keep its blank.
+// clang-format off
 const char* const BuiltinFunctionNames[] = {
     "abs", "add$", "add", "addr", "addchoice", "addstring", "ansitooem$", "arctan",
     "between", "blockread", "bin$", "call", "char$", "choosecolor", "choosedir$", "chr$",
@@ -63,6 +64,7 @@ const char* const BuiltinFunctionNames[] = {
     "tmouse", "toolbar", "translate$", "trayicon", "treeview", "trim$", "typeof", "upper$",
     "usedll", "val", "width", "winerror$", "winexec", "winexecwait", "writecom", "xor",
 };
+// clang-format on
 
 using Byte = unsigned char;
 
@@ -100,19 +102,14 @@ char* WalkOccurrences(char* input, const char* name, Decide decide) {
     const size_t nameLength = std::strlen(name);
     std::string text = TakeString(input);
     size_t search = 0;
-    for (size_t found = text.find(name, search); found != std::string::npos;
-         found = text.find(name, search)) {
+    for (size_t found = text.find(name, search); found != std::string::npos; found = text.find(name, search)) {
         switch (decide(text, found, search)) {
-            case Occurrence::Join:
-                if (!IsNameTail(text, found, search)) JoinParenthesis(text, found + nameLength);
-                search = found + nameLength;
-                break;
-            case Occurrence::Keep:
-                search = found + nameLength;
-                break;
-            case Occurrence::KeepShort:
-                search = found + 1;
-                break;
+        case Occurrence::Join:
+            if (!IsNameTail(text, found, search)) JoinParenthesis(text, found + nameLength);
+            search = found + nameLength;
+            break;
+        case Occurrence::Keep: search = found + nameLength; break;
+        case Occurrence::KeepShort: search = found + 1; break;
         }
     }
     return MakeHeapString(text);
@@ -223,8 +220,8 @@ char* DeleteBlanksAfterStatementWord(char* input, const char* textWithBlank) {
     for (size_t found = text.find(textWithBlank, search); found != std::string::npos;
          found = text.find(textWithBlank, search)) {
         const size_t paren = found + nameLength + 1;
-        const bool keep = IsNameTail(text, found, search) ||
-                          (found == search && CountArguments(text.c_str() + paren) == 2);
+        const bool keep =
+            IsNameTail(text, found, search) || (found == search && CountArguments(text.c_str() + paren) == 2);
         if (!keep) text.erase(found + nameLength, 1);
         search = found + nameLength;
     }
@@ -265,9 +262,7 @@ char* DeleteBlanksAfterProcNames(char* text) {
 }  // namespace
 
 char* DeleteBlanksAfterName(char* text, const char* name) {
-    return WalkOccurrences(text, name, [](const std::string&, size_t, size_t) {
-        return Occurrence::Join;
-    });
+    return WalkOccurrences(text, name, [](const std::string&, size_t, size_t) { return Occurrence::Join; });
 }
 
 char* DeleteBlanksAfterProcName(char* input, const char* name) {
@@ -275,8 +270,7 @@ char* DeleteBlanksAfterProcName(char* input, const char* name) {
     const size_t nameLength = std::strlen(name);
     std::string text = TakeString(input);
     size_t search = 0;
-    for (size_t found = text.find(name, search); found != std::string::npos;
-         found = text.find(name, search)) {
+    for (size_t found = text.find(name, search); found != std::string::npos; found = text.find(name, search)) {
         const size_t nameEnd = found + nameLength;
         if (found != search) {
             if (!IsNameTail(text, found, search)) JoinParenthesis(text, nameEnd);
@@ -287,8 +281,7 @@ char* DeleteBlanksAfterProcName(char* input, const char* name) {
             if (paren < text.size() && text[paren] == '(') {
                 const char* position = text.c_str() + paren + 1;
                 size_t sum = 0;
-                for (int32_t n = GetArgumentLength(position, 0); n != 0;
-                     n = GetArgumentLength(position, 0)) {
+                for (int32_t n = GetArgumentLength(position, 0); n != 0; n = GetArgumentLength(position, 0)) {
                     sum += static_cast<size_t>(n) + 1;
                     position += n;
                     if (*position == ',' || *position == ';') ++position;
@@ -320,9 +313,7 @@ char* DeleteBlanksAfterIF(char* text) {
 }
 
 char* DeleteBlanksAfterASSIGN(char* text) { return DeleteBlanksAfterStatementWord(text, "assign ("); }
-char* DeleteBlanksAfterTRACKMENU(char* text) {
-    return DeleteBlanksAfterStatementWord(text, "trackmenu (");
-}
+char* DeleteBlanksAfterTRACKMENU(char* text) { return DeleteBlanksAfterStatementWord(text, "trackmenu ("); }
 
 char* DeleteBlanksAfterFunctions(const char* line) {
     TraceFunction("DeleteBlanksAfterFunctions()");

@@ -19,9 +19,7 @@ const size_t CloseLength = sizeof(StringPlaceholderClose) - 1;
 // Open and close around a number of one to three digits.
 const size_t LoneLiteralMaxLength = 11;
 
-bool StartsWithLiteral(std::string_view argument) {
-    return argument.substr(0, OpenLength) == StringPlaceholderOpen;
-}
+bool StartsWithLiteral(std::string_view argument) { return argument.substr(0, OpenLength) == StringPlaceholderOpen; }
 
 bool IsLoneLiteral(std::string_view argument) {
     return StartsWithLiteral(argument) && argument.size() <= LoneLiteralMaxLength &&
@@ -85,12 +83,14 @@ bool IsImportNameChar(unsigned char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || std::strchr("_~%&!$#?.", c) != nullptr;
 }
 
+// clang-format off
 const char* const ImportExclusions[] = {
     "if ", "!(", "&& ", "? (", "& (", "for ", "int(", "while ", "_msize", "sizeof(",
     "strcpy(", "memset(", "__while ", "p_string(", "strcpy_prf(",
     // Word operators the logic passes write in lower case.
     "not ", "not(", "xor ",
 };
+// clang-format on
 
 // The leftmost "name (" at or behind from: its start and length.
 bool FindImportPattern(const std::string& text, size_t from, size_t& start, size_t& length) {

@@ -27,6 +27,7 @@ struct DirectiveOption {
     uint8_t value;
 };
 
+// clang-format off
 const DirectiveOption DirectiveOptions[] = {
     {"use_external_st", &UseExternalStFlag, 1},
     {"/use_external_st", &UseExternalStFlag, 0},
@@ -35,6 +36,7 @@ const DirectiveOption DirectiveOptions[] = {
     {"inline_cpp", &InlineCppFlag, 1},
     {"/inline_cpp", &InlineCppFlag, 0},
 };
+// clang-format on
 
 void ApplyDirectiveOption(const char* item) {
     for (const DirectiveOption& option : DirectiveOptions) {
@@ -63,8 +65,7 @@ bool StartsWithRemKeyword(const char* text) {
 
 char* TranslateComments(const char* line) {
     TraceFunction("TranslateComments()");
-    if (!StartsWithRemKeyword(line) && !std::strchr(line, '\'') &&
-        !std::strstr(line, "//")) {
+    if (!StartsWithRemKeyword(line) && !std::strchr(line, '\'') && !std::strstr(line, "//")) {
         return CopyString(line, 4);
     }
     // Only the capitals trigger the translator; the checker reads any case.

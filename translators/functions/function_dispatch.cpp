@@ -14,8 +14,8 @@
 #include "engine/scanners.h"
 #include "translators/statements/statement_translators.h"
 
-char* RenameFunctionCalls(const char* line, const char* callText, const char* replacement,
-                          const char* header, const char* library) {
+char* RenameFunctionCalls(const char* line, const char* callText, const char* replacement, const char* header,
+                          const char* library) {
     char* text = CopyString(line, 4);
     if (!std::strstr(line, callText)) return text;
     if (header) AddNeededHeader(header);
@@ -37,8 +37,7 @@ namespace {
 // before the statement ends, or with fewer than minimum or more than maximum
 // arguments, gives the statement back unchanged, with one warning.
 template <typename Build>
-char* ExpandCheckedCalls(const char* line, const char* callText, size_t minimum, size_t maximum,
-                         Build build) {
+char* ExpandCheckedCalls(const char* line, const char* callText, size_t minimum, size_t maximum, Build build) {
     if (!std::strstr(line, callText)) return CopyString(line, 4);
     const size_t callLength = std::strlen(callText);
     CallArguments arguments;
@@ -71,8 +70,8 @@ char* ExpandCheckedCalls(const char* line, const char* callText, size_t minimum,
 
 }  // namespace
 
-char* ExpandFunctionCalls(const char* line, const char* callText, int32_t minimum,
-                          int32_t argumentCount, CallBuilder build) {
+char* ExpandFunctionCalls(const char* line, const char* callText, int32_t minimum, int32_t argumentCount,
+                          CallBuilder build) {
     const size_t count = argumentCount < 0 ? 0 : static_cast<size_t>(argumentCount);
     return ExpandCheckedCalls(line, callText, minimum < 0 ? 0 : static_cast<size_t>(minimum), count,
                               [&](CallArguments& arguments, std::string& out) {
@@ -84,13 +83,12 @@ char* ExpandFunctionCalls(const char* line, const char* callText, int32_t minimu
                               });
 }
 
-char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount,
-                          CallBuilder build) {
+char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount, CallBuilder build) {
     return ExpandFunctionCalls(line, callText, argumentCount, argumentCount, build);
 }
 
-char* RenameCheckedCalls(const char* line, const char* callText, const char* replacement,
-                         int32_t minimum, int32_t maximum) {
+char* RenameCheckedCalls(const char* line, const char* callText, const char* replacement, int32_t minimum,
+                         int32_t maximum) {
     return ExpandCheckedCalls(line, callText, minimum < 0 ? 0 : static_cast<size_t>(minimum),
                               maximum < 0 ? SIZE_MAX : static_cast<size_t>(maximum),
                               [&](CallArguments& arguments, std::string& out) {
@@ -120,13 +118,11 @@ size_t CountGivenArguments(const CallArguments& arguments) {
     return arguments.size();
 }
 
-char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t minimum,
-                              int32_t maximum, ListBuilder build) {
+char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t minimum, int32_t maximum,
+                              ListBuilder build) {
     return ExpandCheckedCalls(line, callText, minimum < 0 ? 0 : static_cast<size_t>(minimum),
                               maximum < 0 ? SIZE_MAX : static_cast<size_t>(maximum),
-                              [&](CallArguments& arguments, std::string& out) {
-                                  return build(arguments, out);
-                              });
+                              [&](CallArguments& arguments, std::string& out) { return build(arguments, out); });
 }
 
 void AppendArguments(std::string& out, const CallArguments& arguments, size_t from) {
@@ -213,6 +209,7 @@ namespace {
 // {nullptr, nullptr}. Every name here must also be known to the blank
 // removal (blank_removal.cpp).
 
+// clang-format off
 const DispatchEntry MathFunctions[] = {
     {"or(", TranslateOR},
     {"xor(", TranslateXOR},
@@ -250,6 +247,7 @@ const DispatchEntry MathFunctions[] = {
     {"range(", TranslateRANGE},
     {nullptr, nullptr},
 };
+// clang-format on
 
 const DispatchEntry StringFunctions[] = {
     {"len(", TranslateLEN},
@@ -377,6 +375,7 @@ const DispatchEntry MemoryFunctions[] = {
     {nullptr, nullptr},
 };
 
+// clang-format off
 const DispatchEntry ParameterFunctions[] = {
     {"%(", TranslatePARAM_int},
     {"&(", TranslatePARAM_lng},
@@ -385,6 +384,7 @@ const DispatchEntry ParameterFunctions[] = {
     {"ptype$(", TranslatePTYPE},
     {nullptr, nullptr},
 };
+// clang-format on
 
 const DispatchEntry WindowFunctions[] = {
     {"showwindow(", TranslateSHOWWINDOW},
@@ -445,6 +445,7 @@ const DispatchEntry ControlFunctions[] = {
     {nullptr, nullptr},
 };
 
+// clang-format off
 const DispatchEntry DialogFunctions[] = {
     {"loadfile$(", TranslateLOADFILE},
     {"savefile$(", TranslateSAVEFILE},
@@ -455,6 +456,7 @@ const DispatchEntry DialogFunctions[] = {
     {"choosecolor(", TranslateCHOOSECOLOR},
     {nullptr, nullptr},
 };
+// clang-format on
 
 const DispatchEntry FileFunctions[] = {
     {"opencom(", TranslateOPENCOM},
@@ -542,11 +544,13 @@ const DispatchEntry CreateFunctions[] = {
     {nullptr, nullptr},
 };
 
+// clang-format off
 const DispatchEntry* const FunctionGroups[] = {
     MathFunctions,     StringFunctions, SystemFunctions,   MemoryFunctions,
     ParameterFunctions, WindowFunctions, ControlFunctions, DialogFunctions,
     FileFunctions,     DatabaseFunctions, CreateFunctions,
 };
+// clang-format on
 
 char* RunFunctionGroup(const char* line, const DispatchEntry* table) {
     if (!std::strchr(line, '(')) return CopyString(line, 4);
@@ -586,46 +590,24 @@ LineTranslatorFunction GetFunctionCallTranslator(int32_t index) {
     return entry ? entry->translate : nullptr;
 }
 
-char* DispatchMathFunctions(const char* line) {
-    return RunFunctionGroup(line, MathFunctions);
-}
+char* DispatchMathFunctions(const char* line) { return RunFunctionGroup(line, MathFunctions); }
 
-char* DispatchStringFunctions(const char* line) {
-    return RunFunctionGroup(line, StringFunctions);
-}
+char* DispatchStringFunctions(const char* line) { return RunFunctionGroup(line, StringFunctions); }
 
-char* DispatchSystemFunctions(const char* line) {
-    return RunFunctionGroup(line, SystemFunctions);
-}
+char* DispatchSystemFunctions(const char* line) { return RunFunctionGroup(line, SystemFunctions); }
 
-char* DispatchMemoryFunctions(const char* line) {
-    return RunFunctionGroup(line, MemoryFunctions);
-}
+char* DispatchMemoryFunctions(const char* line) { return RunFunctionGroup(line, MemoryFunctions); }
 
-char* DispatchParameterFunctions(const char* line) {
-    return RunFunctionGroup(line, ParameterFunctions);
-}
+char* DispatchParameterFunctions(const char* line) { return RunFunctionGroup(line, ParameterFunctions); }
 
-char* DispatchWindowFunctions(const char* line) {
-    return RunFunctionGroup(line, WindowFunctions);
-}
+char* DispatchWindowFunctions(const char* line) { return RunFunctionGroup(line, WindowFunctions); }
 
-char* DispatchControlFunctions(const char* line) {
-    return RunFunctionGroup(line, ControlFunctions);
-}
+char* DispatchControlFunctions(const char* line) { return RunFunctionGroup(line, ControlFunctions); }
 
-char* DispatchDialogFunctions(const char* line) {
-    return RunFunctionGroup(line, DialogFunctions);
-}
+char* DispatchDialogFunctions(const char* line) { return RunFunctionGroup(line, DialogFunctions); }
 
-char* DispatchFileFunctions(const char* line) {
-    return RunFunctionGroup(line, FileFunctions);
-}
+char* DispatchFileFunctions(const char* line) { return RunFunctionGroup(line, FileFunctions); }
 
-char* DispatchDatabaseFunctions(const char* line) {
-    return RunFunctionGroup(line, DatabaseFunctions);
-}
+char* DispatchDatabaseFunctions(const char* line) { return RunFunctionGroup(line, DatabaseFunctions); }
 
-char* DispatchCreateFunctions(const char* line) {
-    return RunFunctionGroup(line, CreateFunctions);
-}
+char* DispatchCreateFunctions(const char* line) { return RunFunctionGroup(line, CreateFunctions); }

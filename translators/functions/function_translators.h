@@ -14,8 +14,8 @@
 // The rename head: every callText ("blockread(") that is not the tail of a
 // longer name becomes replacement; arguments stay as written. header and
 // library (null for none) are registered whenever callText occurs at all.
-char* RenameFunctionCalls(const char* line, const char* callText, const char* replacement,
-                          const char* header, const char* library);
+char* RenameFunctionCalls(const char* line, const char* callText, const char* replacement, const char* header,
+                          const char* library);
 
 // The expansion head: every call of callText that is not the tail of a longer
 // name is cut into its arguments and replaced, up to and including its ")",
@@ -24,17 +24,16 @@ char* RenameFunctionCalls(const char* line, const char* callText, const char* re
 // minimum (the rest then are empty; "f()" gives none); otherwise the
 // statement comes back unchanged and the user is warned once, naming it.
 using CallBuilder = void (*)(const std::string_view* arguments, std::string& out);
-char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount,
+char* ExpandFunctionCalls(const char* line, const char* callText, int32_t argumentCount, CallBuilder build);
+char* ExpandFunctionCalls(const char* line, const char* callText, int32_t minimum, int32_t argumentCount,
                           CallBuilder build);
-char* ExpandFunctionCalls(const char* line, const char* callText, int32_t minimum,
-                          int32_t argumentCount, CallBuilder build);
 
 // The rename head for calls that must give minimum to maximum (-1: any
 // number) arguments: each call becomes replacement with its arguments as
 // written, and a call that gives other counts, or is not closed, leaves the
 // statement unchanged with one warning, as the expansion head does.
-char* RenameCheckedCalls(const char* line, const char* callText, const char* replacement,
-                         int32_t minimum, int32_t maximum);
+char* RenameCheckedCalls(const char* line, const char* callText, const char* replacement, int32_t minimum,
+                         int32_t maximum);
 
 // The list head: like the expansion head, but each call is cut into all its
 // arguments up to its ")" ("f()" has one empty argument), and build gets
@@ -45,8 +44,8 @@ char* RenameCheckedCalls(const char* line, const char* callText, const char* rep
 // unchanged and the user is warned once, naming it.
 using CallArguments = std::vector<std::string_view>;
 using ListBuilder = bool (*)(const CallArguments& arguments, std::string& out);
-char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t minimum,
-                              int32_t maximum, ListBuilder build);
+char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t minimum, int32_t maximum,
+                              ListBuilder build);
 // Cuts every argument of the call whose list starts at open (behind its
 // "(") and returns where the text behind its ")" starts, or npos when the
 // statement ends (or a comment or a stray bracket comes) before the ")".

@@ -16,22 +16,30 @@ const char MathHeader[] = "<math.h>";
 // operator of the same precedence: C++ groups "a - b - c" as "(a - b) - c",
 // but sub(a,b - c) means "a - (b - c)".
 
+// clang-format off
 const char* const AdditiveFirst[] = {
     " & ", " | ", " < ", " > ", " <= ", " >= ", " ^ ",
     " == ", " && ", " || ", " << ", " >> ", " != ", nullptr,
 };
+// clang-format on
+// clang-format off
 const char* const AdditiveSecond[] = {
     " & ", " | ", " < ", " > ", " <= ", " >= ", " ^ ",
     " == ", " && ", " || ", " << ", " >> ", " != ", " + ", " - ", nullptr,
 };
+// clang-format on
+// clang-format off
 const char* const MultiplicativeFirst[] = {
     " + ", " - ", " & ", " | ", " < ", " > ", " <= ", " >= ", " ^ ",
     " == ", " && ", " || ", " << ", " >> ", " != ", nullptr,
 };
+// clang-format on
+// clang-format off
 const char* const MultiplicativeSecond[] = {
     " + ", " - ", " & ", " | ", " < ", " > ", " <= ", " >= ", " ^ ",
     " == ", " && ", " || ", " << ", " >> ", " != ", " * ", " / ", " % ", nullptr,
 };
+// clang-format on
 const char* const BitAndFirst[] = {" && ", " || ", " ^ ", " | ", nullptr};
 const char* const BitAndSecond[] = {" && ", " || ", " ^ ", " | ", " & ", nullptr};
 const char* const BitOrFirst[] = {" && ", " || ", nullptr};
@@ -41,8 +49,8 @@ const char* const BitXorSecond[] = {" && ", " || ", " | ", " ^ ", nullptr};
 
 // open A op B close, each operand tested against its own list.
 void AppendBinary(std::string& out, const std::string_view* arguments, const char* open,
-                  const char* const* firstOperators, const char* op,
-                  const char* const* secondOperators, const char* close) {
+                  const char* const* firstOperators, const char* op, const char* const* secondOperators,
+                  const char* close) {
     out += open;
     AppendOperand(out, arguments[0], firstOperators);
     out += op;
@@ -51,8 +59,8 @@ void AppendBinary(std::string& out, const std::string_view* arguments, const cha
 }
 
 // open a middle b close, the arguments as they were written.
-void AppendAround(std::string& out, const std::string_view* arguments, const char* open,
-                  const char* middle, const char* close) {
+void AppendAround(std::string& out, const std::string_view* arguments, const char* open, const char* middle,
+                  const char* close) {
     out += open;
     out += arguments[0];
     out += middle;
@@ -61,8 +69,7 @@ void AppendAround(std::string& out, const std::string_view* arguments, const cha
 }
 
 // open x close.
-void AppendWrapped(std::string& out, std::string_view argument, const char* open,
-                   const char* close) {
+void AppendWrapped(std::string& out, std::string_view argument, const char* open, const char* close) {
     out += open;
     out += argument;
     out += close;

@@ -40,10 +40,12 @@ size_t FindKeyCharacter(std::string_view x) {
 
 // With the blanks the user wrote: the line has not been through the
 // assignment pass yet, and "x%)" must not count as a "%" operator.
+// clang-format off
 const char* const AddressOperators[] = {
     " + ", " - ", " * ", " / ", " & ", " | ", " < ", " > ", " <= ", " >= ", " ^ ", " % ",
     " && ", " || ", " << ", " >> ", " != ", " == ", nullptr,
 };
+// clang-format on
 
 bool HoldsAddressOperator(const char* text) {
     for (const char* const* op = AddressOperators; *op; ++op) {

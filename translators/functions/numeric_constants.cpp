@@ -21,11 +21,9 @@
 namespace {
 
 // A DEF constant's name runs over these (no dot).
-const char DefNameCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
+const char DefNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
 // A zero next to one of these belongs to a longer number or name.
-const char ZeroTestCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?.";
+const char ZeroTestCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?.";
 const char TypePrefixes[] = "%&!$";
 
 // A separator or blank, optional blanks, and a number of two digits or more
@@ -71,8 +69,7 @@ std::string EscapeSuffixes(const std::string& name) {
 
 // Replaces name from start on wherever it stands as a whole name: "&max"
 // must not eat the head of "&maxval".
-void ReplaceWholeName(std::string& text, size_t start, const std::string& name,
-                      const std::string& replacement) {
+void ReplaceWholeName(std::string& text, size_t start, const std::string& name, const std::string& replacement) {
     size_t at = text.find(name, start);
     while (at != std::string::npos) {
         size_t end = at + name.size();
@@ -106,11 +103,11 @@ bool HoldsZeroBeforeDigit(const char* text) {
 char* MakeDEFConstantName(const char* name) {
     const char* prefix = nullptr;
     switch (name[0]) {
-        case '&': prefix = "L_"; break;
-        case '%': prefix = "N_"; break;
-        case '!': prefix = "D_"; break;
-        case '$': prefix = "S_"; break;
-        default: return CopyString(name, 4);
+    case '&': prefix = "L_"; break;
+    case '%': prefix = "N_"; break;
+    case '!': prefix = "D_"; break;
+    case '$': prefix = "S_"; break;
+    default: return CopyString(name, 4);
     }
     std::string out = prefix;
     for (const char* p = name + 1; *p; ++p) {
@@ -246,8 +243,8 @@ char* TranslateZeroConstants(const char* line) {
     std::string out;
     for (const char* p = line; *p; ++p) {
         out += *p;
-        bool standsAlone = *p == '0' && (p == line || !IsIn(ZeroTestCharacters, p[-1])) &&
-                           !IsIn(ZeroTestCharacters, p[1]);
+        bool standsAlone =
+            *p == '0' && (p == line || !IsIn(ZeroTestCharacters, p[-1])) && !IsIn(ZeroTestCharacters, p[1]);
         if (standsAlone) out += 'L';
     }
     return MakeHeapString(out);

@@ -130,13 +130,11 @@ using ComparisonBuilder = void (*)(const std::string_view*, const char*, std::st
 // Rewrites every call of callText into its comparison, which is put in
 // parentheses when an operator stands next to it: "a == b + 1" would add
 // to b, "!a == b" negate a.
-char* ExpandComparisons(const char* line, const char* callText, const char* op,
-                        ComparisonBuilder build) {
+char* ExpandComparisons(const char* line, const char* callText, const char* op, ComparisonBuilder build) {
     const size_t callLength = std::strlen(callText);
     std::string text = line;
     size_t from = 0;
-    for (size_t call = text.find(callText); call != std::string::npos;
-         call = text.find(callText, from)) {
+    for (size_t call = text.find(callText); call != std::string::npos; call = text.find(callText, from)) {
         if (call > 0 && IsIdentifierByte(static_cast<unsigned char>(text[call - 1]), NameKind::Function)) {
             from = call + 1;
             continue;
@@ -205,9 +203,9 @@ char* TranslateFORMAT(const char* line) {
     return ExpandFunctionCalls(line, "format$(", 2, BuildFORMAT);
 }
 
-#define STRING_RENAME(translator, callText, replacement) \
-    char* translator(const char* line) {                 \
-        TraceFunction(#translator "()");                 \
+#define STRING_RENAME(translator, callText, replacement)       \
+    char* translator(const char* line) {                       \
+        TraceFunction(#translator "()");                       \
         return RenameStringCalls(line, callText, replacement); \
     }
 

@@ -85,8 +85,7 @@ bool BuildTMOUSE(const CallArguments& a, std::string& out) {
 // function: "if(a > b)" is the statement.
 bool BuildIF_func(const CallArguments& a, std::string& out) {
     if (a.size() != 3) return false;
-    const bool procedure = a[1].find("Proc_") != std::string_view::npos ||
-                           a[2].find("Proc_") != std::string_view::npos;
+    const bool procedure = a[1].find("Proc_") != std::string_view::npos || a[2].find("Proc_") != std::string_view::npos;
     out += "(int(";
     out += a[0];
     out += procedure ? ") ? _V(" : ") ? (";
@@ -124,8 +123,7 @@ char* TranslateHEIGHT(const char* line) {
 
 char* TranslateGETPIXEL(const char* line) {
     TraceFunction("TranslateGETPIXEL()");
-    return RenameFunctionCalls(line, "getpixel(", "(long)GetPixel((HDC)g_hCurrentDC,", "\"pgdi.h\"",
-                               "plibgdi.lib");
+    return RenameFunctionCalls(line, "getpixel(", "(long)GetPixel((HDC)g_hCurrentDC,", "\"pgdi.h\"", "plibgdi.lib");
 }
 
 char* TranslateGETRVALUE(const char* line) {

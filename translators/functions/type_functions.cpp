@@ -53,32 +53,32 @@ bool BuildSIZEOF(const CallArguments& a, std::string& out) {
     }
     // An element is sized by its array's suffix: sizeof(a%[3]) is an int.
     switch (SuffixOf(x)) {
-        case '!':
-            out += SizeofGuard;
-            out += x;
-            out += "))";
-            break;
-        case '$':
-            out += "Len(";
-            out += x;
-            out += ')';
-            break;
-        case '%':
-        case '&':
-            out += "SizeOf(";
-            out += x;
-            // An integer member of a structure variable.
-            out += SuffixOf(x) == '%' && x.find("#.") != std::string_view::npos ? ",1)" : ",0)";
-            break;
-        case '#':
-            out += "SizeOf(";
-            AppendUnwrappedPointer(out, x);
-            out += ')';
-            break;
-        default:
-            out += "SizeOf(";
-            out += x;
-            out += ')';
+    case '!':
+        out += SizeofGuard;
+        out += x;
+        out += "))";
+        break;
+    case '$':
+        out += "Len(";
+        out += x;
+        out += ')';
+        break;
+    case '%':
+    case '&':
+        out += "SizeOf(";
+        out += x;
+        // An integer member of a structure variable.
+        out += SuffixOf(x) == '%' && x.find("#.") != std::string_view::npos ? ",1)" : ",0)";
+        break;
+    case '#':
+        out += "SizeOf(";
+        AppendUnwrappedPointer(out, x);
+        out += ')';
+        break;
+    default:
+        out += "SizeOf(";
+        out += x;
+        out += ')';
     }
     return true;
 }

@@ -30,7 +30,6 @@ constexpr int ClassFileLineLimit = 2048;
 constexpr unsigned char EmbeddedMark = 0xA7;
 constexpr int32_t LargestSize = 0x7FFFFFFF;
 
-
 // Calls visit with each line of class.dat (without its line end) until it
 // returns false. The rest of an over-long line is no line of its own.
 template <typename Visit>
@@ -55,8 +54,7 @@ void ForEachClassFileLine(Visit visit) {
 bool EqualsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (ToLowerCp1252(static_cast<unsigned char>(a[i])) !=
-            ToLowerCp1252(static_cast<unsigned char>(b[i])))
+        if (ToLowerCp1252(static_cast<unsigned char>(a[i])) != ToLowerCp1252(static_cast<unsigned char>(b[i])))
             return false;
     }
     return true;
@@ -68,9 +66,7 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-std::string_view Catalogue() {
-    return StructCatalogue ? std::string_view(StructCatalogue) : std::string_view();
-}
+std::string_view Catalogue() { return StructCatalogue ? std::string_view(StructCatalogue) : std::string_view(); }
 
 // Length of the member item at p, up to the next ",", ";" or ":" outside
 // brackets; a stray closing bracket belongs to the item, so that every walk
@@ -130,20 +126,19 @@ int32_t StructSize(const std::string& name, std::vector<std::string>& visiting, 
 
 // Bytes of one item: by the last character of its name; an embedded
 // structure's mark counts 0 in the offsets and 4 in a structure's size.
-int32_t ItemSize(std::string_view item, bool forOffsets, std::vector<std::string>& visiting,
-                 SizeCache& cache) {
+int32_t ItemSize(std::string_view item, bool forOffsets, std::vector<std::string>& visiting, SizeCache& cache) {
     const std::string_view name = ItemName(item);
     if (name.empty()) return 4;
     const bool sized = item.find('(') != std::string_view::npos;
     switch (static_cast<unsigned char>(name.back())) {
-        case '!': return 8;
-        case '%': return 2;
-        case '&': return 4;
-        case '@': return 4;
-        case '#': return sized ? SizeInParentheses(item) : 0;
-        case '$': return sized ? AddSizes(SizeInParentheses(item), 1) : 1;
-        case EmbeddedMark: return forOffsets ? 0 : 4;
-        default: break;
+    case '!': return 8;
+    case '%': return 2;
+    case '&': return 4;
+    case '@': return 4;
+    case '#': return sized ? SizeInParentheses(item) : 0;
+    case '$': return sized ? AddSizes(SizeInParentheses(item), 1) : 1;
+    case EmbeddedMark: return forOffsets ? 0 : 4;
+    default: break;
     }
     const std::string typeName(name);
     if (FindUserTypeName(typeName.c_str())) return StructSize(typeName, visiting, cache);
@@ -164,9 +159,8 @@ int32_t StructSize(const std::string& name, std::vector<std::string>& visiting, 
     if (!GetCatalogueMembers(name.c_str(), members)) return 0;
     visiting.push_back(name);
     int32_t size = 0;
-    ForEachMemberItem(members, [&](std::string_view item) {
-        size = AddSizes(size, ItemSize(item, false, visiting, cache));
-    });
+    ForEachMemberItem(members,
+                      [&](std::string_view item) { size = AddSizes(size, ItemSize(item, false, visiting, cache)); });
     visiting.pop_back();
     cache[name] = size;
     return size;
@@ -246,14 +240,14 @@ std::string CodeItem(const std::string& item) {
         const std::string parameters = item.substr(paren + 1, item.size() - paren - 2);
         char letter = 0;
         switch (static_cast<unsigned char>(name.back())) {
-            case EmbeddedMark: letter = 'o'; break;
-            case '#': letter = 'p'; break;
-            case '$': letter = 's'; break;
-            // Sized members of the other types keep their type letter.
-            case '!': letter = 'd'; break;
-            case '%': letter = 'n'; break;
-            case '&': letter = 'l'; break;
-            default: break;
+        case EmbeddedMark: letter = 'o'; break;
+        case '#': letter = 'p'; break;
+        case '$': letter = 's'; break;
+        // Sized members of the other types keep their type letter.
+        case '!': letter = 'd'; break;
+        case '%': letter = 'n'; break;
+        case '&': letter = 'l'; break;
+        default: break;
         }
         if (letter) return letter + UpperHex(MemberNumber(name)) + "+" + parameters;
         return item;
@@ -282,8 +276,7 @@ bool TypeLeadsTo(const std::string& from, const std::string& target, std::set<st
 
 std::string ProgramFilePath(const char* relative) {
     std::string path = ProgramDirectory;
-    const bool forwardSlashes =
-        path.find('/') != std::string::npos && path.find('\\') == std::string::npos;
+    const bool forwardSlashes = path.find('/') != std::string::npos && path.find('\\') == std::string::npos;
     const char separator = forwardSlashes ? '/' : '\\';
     if (!path.empty() && path.back() != '\\' && path.back() != '/') path += separator;
     for (const char* c = relative; *c; ++c) path += *c == '\\' ? separator : *c;
@@ -301,9 +294,7 @@ void LoadBuiltinClassNames() {
     });
 }
 
-void ClearBuiltinClassNames() {
-    ClearStrings(BuiltinClassNames, BuiltinClassNamesCount);
-}
+void ClearBuiltinClassNames() { ClearStrings(BuiltinClassNames, BuiltinClassNamesCount); }
 
 void ResetClassData(ResetPoint point) {
     if (point == ResetPoint::NewTranslation) LoadBuiltinClassNames();
@@ -367,9 +358,8 @@ void ImportClassDefinition(const char* typeName, SectionStream* classes) {
     if (FindCatalogueEntry(typeName) != std::string::npos) return;
     for (size_t i = 0; i < ImportsInProgress.size(); ++i) {
         if (EqualsNoCase(ImportsInProgress[i], typeName)) {
-            ReportSelfReferringType(
-                typeName, false,
-                std::vector<std::string>(ImportsInProgress.begin() + i, ImportsInProgress.end()));
+            ReportSelfReferringType(typeName, false,
+                                    std::vector<std::string>(ImportsInProgress.begin() + i, ImportsInProgress.end()));
             return;
         }
     }
@@ -386,9 +376,8 @@ void ImportClassDefinition(const char* typeName, SectionStream* classes) {
     char* translated;
     {
         ImportScope scope(typeName);
-        translated = StartsWithNoCase(definition, "class ")
-                         ? TranslateCLASS(definition.c_str())
-                         : TranslateSTRUCT(definition.c_str());
+        translated = StartsWithNoCase(definition, "class ") ? TranslateCLASS(definition.c_str())
+                                                            : TranslateSTRUCT(definition.c_str());
     }
     const HeapString finished(AddBlanks(translated));
     if (classes && !StartsWith(finished.get(), DeletedLineMarker)) classes->WriteLine(finished.get());
@@ -480,10 +469,11 @@ void ParseClassData() {
         // A type that leads back to its own entry (pass 1 has told the user)
         // would make the run-time go round in circles: it is left out.
         std::set<std::string> seen;
-        if (FindClassRecord(item.c_str(), -1) &&
-            (item == entryType || TypeLeadsTo(item, entryType, seen))) {
-            if (separator == ':' && !data.empty() && data.back() == ',') data.back() = ':';
-            else if (separator == ':') data += ':';
+        if (FindClassRecord(item.c_str(), -1) && (item == entryType || TypeLeadsTo(item, entryType, seen))) {
+            if (separator == ':' && !data.empty() && data.back() == ',')
+                data.back() = ':';
+            else if (separator == ':')
+                data += ':';
             continue;
         }
         if (hidden) data += '-';

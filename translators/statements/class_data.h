@@ -57,5 +57,4 @@ bool GetCatalogueMembers(const char* name, std::string& members);
 // other types on the way back to it. One message per circle and translation,
 // in pass 1 only (pass 2 meets the same definitions). The caller leaves the
 // reference out, so nothing recursive over types can loop.
-void ReportSelfReferringType(const char* typeName, bool derived,
-                             const std::vector<std::string>& circle = {});
+void ReportSelfReferringType(const char* typeName, bool derived, const std::vector<std::string>& circle = {});

@@ -26,11 +26,10 @@ namespace {
 // The statement as the user can recognise it in a message: literals back as
 // written, the markers of the earlier passes resolved or dropped, cut short.
 std::string StatementForMessage(const char* line) {
-    char* text = CurrentStringList ? ReSubstituteStrings(line, CurrentStringList, false, false)
-                                   : CopyString(line, 4);
+    char* text = CurrentStringList ? ReSubstituteStrings(line, CurrentStringList, false, false) : CopyString(line, 4);
     text = ReplaceAll(text, ArrowMarker, "->");
-    const char* dropped[] = {ProcedureParenGuard, GotoLabelOpen, GotoLabelClose, ProcAddrOpen,
-                             ProcAddrClose, LpStringMarker};
+    const char* dropped[] = {ProcedureParenGuard, GotoLabelOpen, GotoLabelClose,
+                             ProcAddrOpen,        ProcAddrClose, LpStringMarker};
     for (const char* marker : dropped) text = RemoveAll(text, marker);
     std::string shown = TakeString(text);
     for (char& c : shown) {
@@ -61,8 +60,7 @@ const char* FindKeywordAtWordStart(const char* line, const char* keyword) {
     return hit;
 }
 
-char* ReplaceKeywordWords(const char* line, const char* keyword, const char* replacement,
-                          int* replaced) {
+char* ReplaceKeywordWords(const char* line, const char* keyword, const char* replacement, int* replaced) {
     const size_t length = std::strlen(keyword);
     std::string out;
     int count = 0;
@@ -88,9 +86,7 @@ char* ReplaceKeywordWords(const char* line, const char* keyword, const char* rep
     return CopyString(out.c_str(), 4);
 }
 
-bool HoldsComparison(const char* text) {
-    return std::strpbrk(text, "=<>") != nullptr;
-}
+bool HoldsComparison(const char* text) { return std::strpbrk(text, "=<>") != nullptr; }
 
 char* ConditionTest(const char* condition, const char* end) {
     while (end > condition && IsBlank(static_cast<unsigned char>(end[-1]))) --end;
@@ -99,9 +95,7 @@ char* ConditionTest(const char* condition, const char* end) {
     return CopyString(test.c_str(), 4);
 }
 
-bool IsClosePending() {
-    return TheTranslationEngine && TheTranslationEngine->closePending;
-}
+bool IsClosePending() { return TheTranslationEngine && TheTranslationEngine->closePending; }
 
 bool TakeClosePending() {
     if (!IsClosePending()) return false;
@@ -119,9 +113,7 @@ std::vector<int>& DeepLevels(const FixedStack<int>& stack) {
 }
 
 // How many of the open levels lie beyond the stack's capacity.
-int32_t LevelsBeyond(const FixedStack<int>& stack) {
-    return stack.Depth() - stack.Capacity();
-}
+int32_t LevelsBeyond(const FixedStack<int>& stack) { return stack.Depth() - stack.Capacity(); }
 
 }  // namespace
 
@@ -133,8 +125,8 @@ void PushBlockLevel(FixedStack<int>& stack, int value, const char* blocks, const
     deep.resize(static_cast<size_t>(beyond - 1));
     deep.push_back(value);
     if (beyond != 1) return;
-    const std::string lead = std::string("Hinweis: Mehr als ") + std::to_string(stack.Capacity()) +
-                             " verschachtelte " + blocks + " ab der Anweisung ";
+    const std::string lead = std::string("Hinweis: Mehr als ") + std::to_string(stack.Capacity()) + " verschachtelte " +
+                             blocks + " ab der Anweisung ";
     ReportStatementWarning(lead.c_str(), line,
                            ". Die Übersetzung geht weiter; manche C++-Compiler lehnen so tiefe "
                            "Verschachtelung ab.");
@@ -163,12 +155,12 @@ namespace {
 // IF, IFNOT, ELSEIF, CASE and CASENOT: a keyword with its blank, then the
 // condition.
 struct ConditionHead {
-    const char* keyword;       // with its blank
-    const char* bareStatement; // the whole line that gives bareForm, or null
+    const char* keyword;        // with its blank
+    const char* bareStatement;  // the whole line that gives bareForm, or null
     const char* bareForm;
     const char* prefix;
     const char* closer;
-    bool oneStatementBody;     // CASE: the block holds the next statement only
+    bool oneStatementBody;  // CASE: the block holds the next statement only
 };
 
 char* TranslateConditionHead(const char* line, const ConditionHead& head) {
@@ -262,8 +254,7 @@ char* TranslateELSE(const char* line) {
     const char* elseWord = std::strstr(line, "else");
     if (!elseWord || elseWord == std::strstr(line, "elseif")) return CopyString(line, 4);
     int replaced = 0;
-    char* result = ReplaceKeywordWords(line, "else", IsClosePending() ? "}\n}\nelse\n{" : "}\nelse\n{",
-                                       &replaced);
+    char* result = ReplaceKeywordWords(line, "else", IsClosePending() ? "}\n}\nelse\n{" : "}\nelse\n{", &replaced);
     if (replaced) TakeClosePending();
     return result;
 }
@@ -329,11 +320,13 @@ char* TranslateCASEOF(const char* line) {
     char* keyword = std::strstr(work.get(), "caseof_");
     keyword[6] = ' ';
 
+    // clang-format off
     CaseOfGroup groups[] = {
         {"<>", "Test(NotEqual,", "", 0},   {"<=", "Test(LessOrEqual,", "", 0},
         {"<", "Test(Less,", "", 0},        {">=", "Test(GreaterOrEqual,", "", 0},
         {">", "Test(Greater,", "", 0},     {nullptr, "Test(Equal,", "", 0},
     };
+    // clang-format on
     const size_t groupCount = sizeof groups / sizeof groups[0];
     const char* items = keyword + 7;
     const char* end = items + std::strlen(items);
@@ -385,8 +378,8 @@ char* TranslateOTHERWISE(const char* line) {
 char* TranslateENDSELECT(const char* line) {
     TraceFunction("TranslateENDSELECT()");
     int replaced = 0;
-    char* result = ReplaceKeywordWords(line, "endselect",
-                                       SelectNoCaseYet ? "PopSelect()" : "}\nPopSelect()", &replaced);
+    char* result =
+        ReplaceKeywordWords(line, "endselect", SelectNoCaseYet ? "PopSelect()" : "}\nPopSelect()", &replaced);
     if (replaced) SelectNoCaseYet = PopBlockLevel(SelectStack);
     return result;
 }
@@ -413,8 +406,8 @@ const DispatchEntry ControlFlowKeywords[] = {
 
 // Block statements whose condition or argument may follow the keyword
 // without a blank: 'if(a = 1)', 'while(x)'.
-static const char* const ParenthesisedHeads[] = {"if", "ifnot", "elseif", "case", "casenot", "select",
-                                          "while", "whilenot", "whileloop", "until"};
+static const char* const ParenthesisedHeads[] = {"if",     "ifnot", "elseif",   "case",      "casenot",
+                                                 "select", "while", "whilenot", "whileloop", "until"};
 
 // The statement with a blank between such a keyword at its start and the
 // "(", so that the keyword tests find it; else a plain copy.
@@ -430,7 +423,6 @@ char* SeparateParenthesisedHead(const char* line) {
     }
     return CopyString(line, 4);
 }
-
 
 const DispatchEntry* GetControlFlowKeywords(size_t* count) {
     *count = sizeof ControlFlowKeywords / sizeof ControlFlowKeywords[0];

@@ -25,21 +25,20 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-std::string BlankRun(int blanks) {
-    return std::string(BlankRunOpen) + static_cast<char>('0' + blanks) + BlankRunClose;
-}
+std::string BlankRun(int blanks) { return std::string(BlankRunOpen) + static_cast<char>('0' + blanks) + BlankRunClose; }
 
 // One block of DECLARE per C++ type, in the order the blocks are written.
 struct TypeBlock {
     char typeLetter;
     const char* procedurePrefix;
-    std::string otherPrefix;        // nine columns once the markers are expanded
-    const char* globalType;         // the same nine columns, for the globals stream
-    std::string globalReset;        // a MakeAllGlobal variable's reset, after its name
-    std::string localValue;         // after the name of a local or a reset
-    const char* arrayConstructor;   // null: the pointer constructors below
+    std::string otherPrefix;       // nine columns once the markers are expanded
+    const char* globalType;        // the same nine columns, for the globals stream
+    std::string globalReset;       // a MakeAllGlobal variable's reset, after its name
+    std::string localValue;        // after the name of a local or a reset
+    const char* arrayConstructor;  // null: the pointer constructors below
 };
 
+// clang-format off
 const TypeBlock TypeBlocks[] = {
     {'n', "int ", "int" + BlankRun(6), "int      ", std::string(DeclarationAssignMarker) + "0\n",
      std::string(DeclarationAssignMarker) + "0", "IntArray(0,"},
@@ -52,6 +51,7 @@ const TypeBlock TypeBlocks[] = {
     {'p', "p_ptr ", "p_ptr" + BlankRun(4), "p_ptr    ", std::string(DeclarationAssignMarker) + "0\n",
      std::string(DeclarationAssignMarker) + "0L", nullptr},
 };
+// clang-format on
 constexpr int BlockCount = sizeof TypeBlocks / sizeof TypeBlocks[0];
 
 // The block of a scalar: any letter that names no other type is an int.
@@ -73,7 +73,8 @@ int ArrayBlockOf(char typeLetter) {
 // The markers a line written straight into a stream must not keep.
 std::string ExpandDeclarationMarkers(std::string text) {
     ReplaceEveryIn(text, ProtectedLong, "long ");
-    for (int blanks = 2; blanks <= 6; ++blanks) ReplaceEveryIn(text, BlankRun(blanks).c_str(), std::string(blanks, ' '));
+    for (int blanks = 2; blanks <= 6; ++blanks)
+        ReplaceEveryIn(text, BlankRun(blanks).c_str(), std::string(blanks, ' '));
     return text;
 }
 
@@ -197,10 +198,10 @@ struct Declaration {
     bool inMain = false;
     bool emit = false;
     std::set<std::string>* locals = nullptr;  // the current procedure's
-    std::string clearList;  // main-code scalars declared before: reset, not declared
+    std::string clearList;                    // main-code scalars declared before: reset, not declared
     std::vector<std::string> blocks[BlockCount];
     std::vector<ArrayItem> arrays;
-    std::string result;     // what stays in the statement
+    std::string result;  // what stays in the statement
 };
 
 // The item list without the keyword and without blanks between names; the
@@ -392,6 +393,7 @@ char* TranslateVAR(const char* line, int /*emit*/) {
         const char* defaultValue;
         int fill;  // blanks that bring the word to nine columns
     };
+    // clang-format off
     static const VarType VarTypes[] = {
         {'d', "double ", "0.0", 2},
         {'l', ProtectedLong, "0L", 4},
@@ -399,6 +401,7 @@ char* TranslateVAR(const char* line, int /*emit*/) {
         {'s', "p_string ", "_S(\"\")", 0},
         {'n', "int ", "0", 5},  // also every other letter
     };
+    // clang-format on
 
     for (const std::string& item : SplitItems(compact.c_str())) {
         const size_t equals = item.find('=');

@@ -79,8 +79,10 @@ bool InTranslatePass() { return TheTranslationEngine && TheTranslationEngine->in
 // procedures or the main section after it.
 void SwitchToDefinitions() {
     if (TheTranslationEngine) {
-        if (TheTranslationEngine->GetSection() == 2) RestoreProceduresSectionFlag = 1;
-        else RestoreMainSectionFlag = 1;
+        if (TheTranslationEngine->GetSection() == 2)
+            RestoreProceduresSectionFlag = 1;
+        else
+            RestoreMainSectionFlag = 1;
         TheTranslationEngine->SetSection(5);
     }
     LineTranslatedFlag = 1;
@@ -150,8 +152,8 @@ char* TranslateDEF_macro(const char* line) {
     for (char& c : name) c = static_cast<char>(ToUpperCp1252(static_cast<unsigned char>(c)));
     AddMacroName(name.c_str());
 
-    static const char* const kSuffixes[][2] = {
-        {"%", "_Int_"}, {"&", "_Lng_"}, {"$", "_Str_"}, {"!", "_Dbl_"}, {"#", "_Ptr_"}, {".", "_"}};
+    static const char* const kSuffixes[][2] = {{"%", "_Int_"}, {"&", "_Lng_"}, {"$", "_Str_"},
+                                               {"!", "_Dbl_"}, {"#", "_Ptr_"}, {".", "_"}};
     std::string head = name;
     for (const auto& suffix : kSuffixes) head = ReplaceEvery(head, suffix[0], suffix[1]);
     head = "P_" + head + "(" + Letters(count) + ")";
@@ -200,8 +202,7 @@ char* TranslateDEF_extfn(const char* line) {
     int slot = GetDllFunctionIndex(dll.c_str(), function.c_str());
     const char* st = UseExternalStFlag ? "_ST_" : "_";
     if (slot >= 0)
-        result += std::string("Call") + st + "stdcall(FN(" + std::to_string(slot) + "," + dll + "," +
-                  function + "),";
+        result += std::string("Call") + st + "stdcall(FN(" + std::to_string(slot) + "," + dll + "," + function + "),";
     else
         result += std::string("External") + st + "stdcall(" + dll + "," + function + ",";
     result += std::to_string(count);
@@ -217,8 +218,7 @@ char* ClassifyDEF(const char* line) {
     static const char* const kMacroMarks[] = {"%(", "IntParam(", "&(", "LongParam(", "$("};
     bool macro = !MatchRegExp(line, "def[^,]*\\(.*\\)[ \t\xA0]*[!*].*,.*");
     for (const char* mark : kMacroMarks) macro = macro || std::strstr(line, mark);
-    if (macro || std::strstr(line, "StringParam(") || std::strstr(line, "!(") ||
-        std::strstr(line, "DoubleParam("))
+    if (macro || std::strstr(line, "StringParam(") || std::strstr(line, "!(") || std::strstr(line, "DoubleParam("))
         return TranslateDEF_macro(line);
     return TranslateDEF_extfn(line);
 }

@@ -79,7 +79,8 @@ char* TranslateDIM(const char* line) {
     const char* second = first + firstLength + 1;
     const size_t secondLength = static_cast<size_t>(GetArgumentLength(second, 0));
     // One blank stays between words: "n% mod 4" must not become "n%mod4".
-    const std::string sizeOrType = TakeString(RemoveBlanksBetweenNonWords(std::string(second, secondLength).c_str(), nullptr));
+    const std::string sizeOrType =
+        TakeString(RemoveBlanksBetweenNonWords(std::string(second, secondLength).c_str(), nullptr));
     if (variable.empty() || sizeOrType.empty()) return MissingSizeOrType(line);
 
     // Pass 1 registered an imported class as a user type already; the import

@@ -26,8 +26,7 @@ const size_t MarkerLength = 6;  // every bracket of the GOTO, PROCADDR and SQL p
 // The text between a bracket pair as a C++ name: without the '_S("' and '")'
 // its literal received, lower case, umlauts spelled out.
 std::string NormaliseBracketedName(std::string name) {
-    if (name.size() >= 6 && name.compare(0, 4, "_S(\"") == 0 &&
-        name.compare(name.size() - 2, 2, "\")") == 0) {
+    if (name.size() >= 6 && name.compare(0, 4, "_S(\"") == 0 && name.compare(name.size() - 2, 2, "\")") == 0) {
         name = name.substr(4, name.size() - 6);
     }
     for (char& c : name) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
@@ -40,8 +39,8 @@ std::string NormaliseBracketedName(std::string name) {
 
 // The first bracketed text of result from open to the end of close, or
 // false when there is no complete pair.
-bool FindBracketed(const char* result, const char* open, const char* close,
-                   std::string& bracketed, std::string& middle) {
+bool FindBracketed(const char* result, const char* open, const char* close, std::string& bracketed,
+                   std::string& middle) {
     const char* start = std::strstr(result, open);
     if (!start) return false;
     const char* end = std::strstr(start + MarkerLength, close);
@@ -115,8 +114,7 @@ char* ResolveEmbeddedSql(char* result) {
 
 }  // namespace
 
-char* ReSubstituteStrings(const char* text, const StringSubstitutionList* list,
-                          bool cppForm, bool escapes) {
+char* ReSubstituteStrings(const char* text, const StringSubstitutionList* list, bool cppForm, bool escapes) {
     char* result = RestoreStringLiterals(text, list, cppForm, escapes);
     if (!list) return result;
     result = ResolveGotoLabel(result);
@@ -163,8 +161,7 @@ Terminator DecideTerminator(const std::string& code) {
         GeneratedBlockStack.Push(StructBlock);
         return Terminator::None;
     }
-    if (StartsWithNoCase(code, "p_variant ") || StartsWith(code, "DWORD ") ||
-        StartsWith(code, "LRESULT ")) {
+    if (StartsWithNoCase(code, "p_variant ") || StartsWith(code, "DWORD ") || StartsWith(code, "LRESULT ")) {
         return Terminator::None;
     }
     if (StartsWith(code, DeletedLineMarker) || StartsWith(code, "//")) return Terminator::None;

@@ -20,14 +20,12 @@ namespace {
 // pushes and pops paired.
 enum LoopKind { WhileKind = 1, WhileNotKind = 2, WhileLoopKind = 3, RepeatKind = 4 };
 
-void PushLoop(LoopKind kind, const char* line) {
-    PushBlockLevel(LoopStack, kind, "Schleifen", line);
-}
+void PushLoop(LoopKind kind, const char* line) { PushBlockLevel(LoopStack, kind, "Schleifen", line); }
 
 // WHILE and WHILENOT: the loop variable saved, then a test whose value the
 // loop variable takes.
-char* TranslateConditionLoop(const char* line, const char* keyword, const char* head,
-                             const char* closer, LoopKind kind) {
+char* TranslateConditionLoop(const char* line, const char* keyword, const char* head, const char* closer,
+                             LoopKind kind) {
     if (!FindKeywordAtWordStart(line, keyword)) return CopyString(line, 4);
     HeapString work(RemoveBlanksAround(CopyString(line, 4), keyword));
     const char* condition = std::strstr(work.get(), keyword) + std::strlen(keyword);
@@ -62,8 +60,7 @@ char* TranslateWHILE(const char* line) {
 
 char* TranslateWHILENOT(const char* line) {
     TraceFunction("TranslateWHILENOT()");
-    return TranslateConditionLoop(line, "whilenot ", "PushVar(g_lLoop)\nwhile (!(g_lLoop", "))\n{",
-                                  WhileNotKind);
+    return TranslateConditionLoop(line, "whilenot ", "PushVar(g_lLoop)\nwhile (!(g_lLoop", "))\n{", WhileNotKind);
 }
 
 char* TranslateWHILELOOP(const char* line) {
@@ -102,8 +99,7 @@ char* TranslateWHILELOOP(const char* line) {
         out += "for (g_lLoop=" + first + ",g_lBound=" + bound + "; g_lLoop <= g_lBound; g_lLoop++)\n{";
     } else if (aLength > 0) {
         out += "for (g_lLoop=" + first + ",g_lBound=" + bound + ", g_nDir=" + step +
-               " > 0 ; g_nDir ? g_lLoop <= g_lBound : g_lLoop >= g_lBound; g_lLoop += " + step +
-               ")\n{";
+               " > 0 ; g_nDir ? g_lLoop <= g_lBound : g_lLoop >= g_lBound; g_lLoop += " + step + ")\n{";
     }
     out += rest;
     PushLoop(WhileLoopKind, line);
@@ -153,6 +149,7 @@ char* TranslateCONTINUE(const char* line) {
 namespace {
 
 // Tested in this order on the line as it came in; several may run on one line.
+// clang-format off
 const DispatchEntry LoopKeywords[] = {
     {"while ", TranslateWHILE},
     {"whilenot ", TranslateWHILENOT},
@@ -164,6 +161,7 @@ const DispatchEntry LoopKeywords[] = {
     {"break", TranslateBREAK},
     {"continue", TranslateCONTINUE},
 };
+// clang-format on
 
 }  // namespace
 
@@ -172,6 +170,4 @@ const DispatchEntry* GetLoopKeywords(size_t* count) {
     return LoopKeywords;
 }
 
-char* DispatchLoopCommands(const char* line) {
-    return RunKeywordList(line, LoopKeywords, std::size(LoopKeywords));
-}
+char* DispatchLoopCommands(const char* line) { return RunKeywordList(line, LoopKeywords, std::size(LoopKeywords)); }

@@ -18,9 +18,11 @@ namespace {
 // word operators are still words here and bind loosely in C++ as well:
 // "buf#, i% and 3" must not become "buf# + i% && 3".
 bool IsCompound(const std::string& text) {
+    // clang-format off
     static const char* const Operators[] = {" & ",  " | ",  " < ",  " > ",  " ^ ",   " == ",
                                             " && ", " || ", " << ", " >> ", " != ",  " and ",
                                             " or ", " xor "};
+    // clang-format on
     for (const char* op : Operators) {
         if (text.find(op) != std::string::npos) return true;
     }
@@ -88,8 +90,7 @@ bool ReadMemoryWrite(const char* line, const char* keyword, MemoryWrite& write) 
         std::string lead = keyword;
         for (char& c : lead) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         lead.pop_back();
-        ReportStatementWarning((lead + " braucht Adresse, Offset und Wert: ").c_str(), line,
-                               " bleibt unübersetzt.");
+        ReportStatementWarning((lead + " braucht Adresse, Offset und Wert: ").c_str(), line, " bleibt unübersetzt.");
         return false;
     }
     return true;
@@ -114,8 +115,8 @@ char* TranslateNumericWrite(const char* line, const NumericWrite& kind) {
 
     std::string out = write.before;
     if (write.values.size() > 1) {
-        out += std::string(kind.several) + write.address + "," + write.offset + "," +
-               std::to_string(write.values.size());
+        out +=
+            std::string(kind.several) + write.address + "," + write.offset + "," + std::to_string(write.values.size());
         for (const std::string& value : write.values) out += "," + std::string(kind.cast) + value + ")";
         out += ")";
         return CopyString(out.c_str(), 4);
@@ -210,8 +211,9 @@ char* TranslateArithmetic(const char* line, const Arithmetic& kind) {
     std::string lead = kind.keyword;
     for (char& c : lead) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     lead.pop_back();
-    ReportStatementWarning((lead + (kind.withoutValue ? " braucht eine Variable: " : " braucht Variable und Wert: ")).c_str(),
-                           line, " bleibt unübersetzt.");
+    ReportStatementWarning(
+        (lead + (kind.withoutValue ? " braucht eine Variable: " : " braucht Variable und Wert: ")).c_str(), line,
+        " bleibt unübersetzt.");
     return CopyString(line, 4);
 }
 

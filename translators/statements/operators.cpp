@@ -48,6 +48,7 @@ struct OperatorCode {
 
 // Every placeholder code and its C++ text. "<<" is written without blanks
 // where TranslateLT_op resolves its own guard.
+// clang-format off
 const OperatorCode OperatorCodes[] = {
     {CodeEqual, " == "},        {CodeNotEqual, " != "},   {CodeLessEqual, " <= "},
     {CodeGreaterEqual, " >= "}, {CodePlusAssign, " += "}, {CodeMinusAssign, " -= "},
@@ -56,12 +57,15 @@ const OperatorCode OperatorCodes[] = {
     {CodeGreater, ">"},         {CodeLess, "<"},          {CodeLogicalAnd, " && "},
     {CodeLogicalOr, " || "},
 };
+// clang-format on
 
 // The placeholders TranslateOperators resolves at its end, in this order.
+// clang-format off
 const unsigned char FinalCodes[] = {
     CodeEqual,      CodeNotEqual,    CodeLessEqual, CodeGreaterEqual, CodePlusAssign,
     CodeMinusAssign, CodeDivide,     CodeModulo,    CodeShiftLeft,
 };
+// clang-format on
 
 // The words before an "=" that make it a comparison.
 const char* const ComparisonKeywords[] = {
@@ -90,9 +94,7 @@ char* ResolvePlaceholder(char* text, unsigned char code, const char* replacement
     return ReplaceAll(text, Placeholder(code).c_str(), replacement);
 }
 
-char* ResolvePlaceholder(char* text, unsigned char code) {
-    return ResolvePlaceholder(text, code, CodeText(code));
-}
+char* ResolvePlaceholder(char* text, unsigned char code) { return ResolvePlaceholder(text, code, CodeText(code)); }
 
 std::string StringSide(const std::string& operand) {
     return StartsWithMemberAccessor(operand) ? "_S(" + operand + ")" : operand;
@@ -128,14 +130,13 @@ struct OperandSpan {
     size_t rightEnd;
 };
 
-OperandSpan MeasureOperands(const char* text, size_t position, size_t length,
-                            size_t boundary, const char* allowed,
+OperandSpan MeasureOperands(const char* text, size_t position, size_t length, size_t boundary, const char* allowed,
                             const char* leftAllowed = nullptr) {
     OperandSpan span;
     size_t leftLength = 0;
     if (position > boundary) {
-        leftLength = static_cast<size_t>(GetOperandLength(
-            text + position - 1, text + boundary, -1, leftAllowed ? leftAllowed : allowed));
+        leftLength = static_cast<size_t>(
+            GetOperandLength(text + position - 1, text + boundary, -1, leftAllowed ? leftAllowed : allowed));
     }
     span.leftStart = position - leftLength;
     span.rightStart = position + length;
@@ -158,7 +159,7 @@ struct TwoOperandOperator {
     const char* const* blankTokens;  // null-terminated
     const char* allowed;             // operator characters an operand may hold
     FormBuilder form;
-    bool logical = false;  // the operands reach form already converted to long
+    bool logical = false;               // the operands reach form already converted to long
     const char* leftAllowed = nullptr;  // for the left operand, when it differs
 };
 
@@ -171,15 +172,13 @@ const char* const PowerTokens[] = {",", "^", nullptr};
 const char* const ShiftRightTokens[] = {",", ">>", nullptr};
 const char* const ShiftLeftTokens[] = {",", "<<", nullptr};
 
-std::string LogicalOperand(const std::string& operand) {
-    return "_L(" + operand + ")";
-}
+std::string LogicalOperand(const std::string& operand) { return "_L(" + operand + ")"; }
 
 // A string: a literal, a string variable, element or member, a string
 // system variable or a call of a string function.
 bool IsStringOperand(const std::string& text) {
-    return StartsWith(text, StringPlaceholderOpen) || StartsWith(text, "_S(") ||
-           StartsWithMemberAccessor(text) || StartsWith(text, "(*(p_string*)") || StartsWith(text, "g_s") ||
+    return StartsWith(text, StringPlaceholderOpen) || StartsWith(text, "_S(") || StartsWithMemberAccessor(text) ||
+           StartsWith(text, "(*(p_string*)") || StartsWith(text, "g_s") ||
            (text.size() > 1 && text[0] == 's' && text[1] >= 'A' && text[1] <= 'Z') ||
            text.find("$(") != std::string::npos;
 }
@@ -223,17 +222,13 @@ bool ComparedAfter(const char* text, size_t end) {
     return text[end] != '\0' && IsComparisonAt(text, end);
 }
 
-std::string AndForm(const std::string& left, const std::string& right) {
-    return left + " && " + right;
-}
+std::string AndForm(const std::string& left, const std::string& right) { return left + " && " + right; }
 
 std::string BitAndForm(const std::string& left, const std::string& right) {
     return left + Placeholder(CodeBitAnd) + right;
 }
 
-std::string OrForm(const std::string& left, const std::string& right) {
-    return left + " || " + right;
-}
+std::string OrForm(const std::string& left, const std::string& right) { return left + " || " + right; }
 
 std::string BitOrForm(const std::string& left, const std::string& right) {
     return left + Placeholder(CodeBitOr) + right;
@@ -260,8 +255,7 @@ std::string DivideForm(const std::string& left, const std::string& right) {
 // Shifts and bit operators bind more loosely than "/" in C++.
 std::string IntegerDivisionOperand(const std::string& operand) {
     std::string text = TakeString(TrimRight(TrimLeft(CopyString(operand.c_str(), 4))));
-    const bool compound = text.find("<<") != std::string::npos ||
-                          text.find(">>") != std::string::npos ||
+    const bool compound = text.find("<<") != std::string::npos || text.find(">>") != std::string::npos ||
                           text.find('&') != std::string::npos;
     return compound ? "(" + text + ")" : text;
 }
@@ -288,13 +282,11 @@ const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm,
 const TwoOperandOperator OrOperator = {" or ", LogicalTokens, "^%&*/\\<>", OrForm, true};
 const TwoOperandOperator BitOrOperator = {" | ", LogicalTokens, "^%&*/\\<>", BitOrForm, true};
 const TwoOperandOperator ModuloOperator = {" mod ", CommaTokens, "", ModuloForm};
-const TwoOperandOperator NotEqualOperator = {"<>", NotEqualTokens, ComparisonOperandChars,
-                                             NotEqualForm};
+const TwoOperandOperator NotEqualOperator = {"<>", NotEqualTokens, ComparisonOperandChars, NotEqualForm};
 const TwoOperandOperator DivideOperator = {"/", DivideTokens, "", DivideForm};
 // The left operand of "\\" takes in the "*" before it: 'a * 2 \\ 3' divides
 // the product, as C++ would group 'a * 2 / 3'.
-const TwoOperandOperator IntegerDivideOperator = {"\\", LogicalTokens, "", IntegerDivideForm,
-                                                  false, "*"};
+const TwoOperandOperator IntegerDivideOperator = {"\\", LogicalTokens, "", IntegerDivideForm, false, "*"};
 const TwoOperandOperator PowerOperator = {"^", PowerTokens, "", PowerForm};
 const TwoOperandOperator ShiftRightOperator = {">>", ShiftRightTokens, "", ShiftRightForm};
 const TwoOperandOperator ShiftLeftOperator = {"<<", ShiftLeftTokens, "", ShiftLeftForm};
@@ -311,9 +303,8 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
         const char* found = std::strstr(at, op.operatorText);
         if (!found) return false;
         const size_t position = static_cast<size_t>(found - at);
-        const OperandSpan span = MeasureOperands(at, position, operatorLength,
-                                                 LeftBoundary(at, position), op.allowed,
-                                                 op.leftAllowed);
+        const OperandSpan span =
+            MeasureOperands(at, position, operatorLength, LeftBoundary(at, position), op.allowed, op.leftAllowed);
         std::string left(at + span.leftStart, position - span.leftStart);
         std::string right(at + span.rightStart, span.rightEnd - span.rightStart);
         if (op.logical) {
@@ -333,8 +324,8 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
 
 // ">" or "<" with a string member on either side compares the strings. The
 // shift operator is guarded meanwhile and given back at the end.
-char* TranslateComparison(const char* line, char operatorChar, const char* shift,
-                          unsigned char shiftCode, unsigned char code) {
+char* TranslateComparison(const char* line, char operatorChar, const char* shift, unsigned char shiftCode,
+                          unsigned char code) {
     const char operatorText[2] = {operatorChar, '\0'};
     const char* const tokens[] = {",", operatorText, "=", "|", "+", "-", nullptr};
     const std::string shiftGuard = Placeholder(shiftCode);
@@ -347,8 +338,7 @@ char* TranslateComparison(const char* line, char operatorChar, const char* shift
         const char* found = std::strchr(at, operatorChar);
         if (!found) return false;
         const size_t position = static_cast<size_t>(found - at);
-        const OperandSpan span = MeasureOperands(at, position, 1, LeftBoundary(at, position),
-                                                 ComparisonOperandChars);
+        const OperandSpan span = MeasureOperands(at, position, 1, LeftBoundary(at, position), ComparisonOperandChars);
         std::string result(at, span.leftStart);
         result += StringSide(std::string(at + span.leftStart, position - span.leftStart));
         result += Placeholder(code);
@@ -371,9 +361,7 @@ std::string ComparisonSide(const std::string& operand) {
     return operand;
 }
 
-std::string TypeCodeOf(const std::string& name) {
-    return GetTypeCode(name.empty() ? '\0' : name[0]);
-}
+std::string TypeCodeOf(const std::string& name) { return GetTypeCode(name.empty() ? '\0' : name[0]); }
 
 // Index of the ")" that closes the "(" at open, or npos.
 size_t ClosingParenthesis(const std::string& text, size_t open) {
@@ -395,20 +383,16 @@ std::string ArrayAssignment(const std::string& left, const std::string& right) {
         if (IsReservedName(name.c_str())) {
             return "AssignArray(" + left + "," + TypeCodeOf(left) + "," + right + ")";
         }
-        return "AssignArray(" + left + "," + TypeCodeOf(left) + "," + name + "," +
-               TypeCodeOf(name) + ")";
+        return "AssignArray(" + left + "," + TypeCodeOf(left) + "," + name + "," + TypeCodeOf(name) + ")";
     }
     if (right.find("_INDEX_") != std::string::npos) {
         std::string expression = TakeString(ReplaceAll(MakeHeapString(right), "_INDEX_", "i"));
-        return "ArrayLoop(" + left + "," + GetTypeName(left.empty() ? '\0' : left[0]) + "," +
-               expression + ")";
+        return "ArrayLoop(" + left + "," + GetTypeName(left.empty() ? '\0' : left[0]) + "," + expression + ")";
     }
     return "AssignArray(" + left + "," + TypeCodeOf(left) + "," + right + ")";
 }
 
-bool IsPointerSide(const std::string& side) {
-    return StartsWith(side, "p") || StartsWith(side, "_P(");
-}
+bool IsPointerSide(const std::string& side) { return StartsWith(side, "p") || StartsWith(side, "_P("); }
 
 // One side of a pointer assignment: without its "_P(" wrapper, and an
 // embedded structure member as its address. Returns whether it is one.
@@ -470,8 +454,7 @@ std::string PlainAssignment(std::string left, const std::string& right) {
 std::string Assignment(std::string left, const std::string& right) {
     const std::string element = std::string(ArrowMarker) + "elem(";
     const size_t elementCall = left.find(element);
-    if (elementCall != std::string::npos &&
-        (StartsWith(left, "(*(") || StartsWith(left, "_P((*("))) {
+    if (elementCall != std::string::npos && (StartsWith(left, "(*(") || StartsWith(left, "_P((*("))) {
         left.insert(elementCall + std::strlen(ArrowMarker) + 4, "_set");
     } else {
         const size_t brackets = left.find("[]");
@@ -494,8 +477,7 @@ std::string LogicalGuardsAsBlanks(const char* text) {
     for (unsigned char code : {CodeLogicalAnd, CodeLogicalOr}) {
         const std::string guard = Placeholder(code);
         const std::string blanks = " " + std::string(guard.size() - 2, '\x01') + " ";
-        for (size_t at = measured.find(guard); at != std::string::npos;
-             at = measured.find(guard, at + guard.size())) {
+        for (size_t at = measured.find(guard); at != std::string::npos; at = measured.find(guard, at + guard.size())) {
             measured.replace(at, guard.size(), blanks);
         }
     }
@@ -509,8 +491,8 @@ std::string RewriteFirstEquals(const char* text) {
     const std::string right(text + position + 1);
     // The guarded "&&" and "||" end an operand as the blanks around them did.
     const std::string measured = LogicalGuardsAsBlanks(text);
-    const OperandSpan span = MeasureOperands(measured.c_str(), position, 1,
-                                             LeftBoundary(text, position), ComparisonOperandChars);
+    const OperandSpan span =
+        MeasureOperands(measured.c_str(), position, 1, LeftBoundary(text, position), ComparisonOperandChars);
 
     bool comparison = left.find(AssignMarker) != std::string::npos;
     for (const char* keyword : ComparisonKeywords) {
@@ -551,6 +533,7 @@ char* NormaliseForEquals(char* text) {
 // --- The pass -----------------------------------------------------------
 
 // Each test is looked for in the line as the pass received it.
+// clang-format off
 const DispatchEntry OperatorSteps[] = {
     {" mod ", TranslateMOD_op},
     {" and ", TranslateAND_op},
@@ -567,6 +550,7 @@ const DispatchEntry OperatorSteps[] = {
     {"<<", TranslateSHL_op},
     {"=", TranslateEQU_op},
 };
+// clang-format on
 
 // Operators written with a blank inside, joined before the tests.
 const char* const SplitOperators[][2] = {
@@ -574,11 +558,13 @@ const char* const SplitOperators[][2] = {
 };
 
 // Copy commands whose ">" separates arguments.
+// clang-format off
 const char* const GreaterThanPrefixes[] = {
     "caseof ",        "dbcreate ",    "dbcreateindex ", "copy ",
     "copybmp ",       "copysizedbmp ", "mcopybmp ",     "mcopysizedbmp ",
     "copybmptomem ",  "copypic ",     "copysizedpic ",
 };
+// clang-format on
 
 // Whether text holds a comparison outside brackets.
 bool ComparesAtTopLevel(std::string_view text) {
@@ -592,8 +578,8 @@ bool ComparesAtTopLevel(std::string_view text) {
         } else if (depth == 0 && (c == '<' || c == '>' || (c == '=' && i > 0 && text[i - 1] == '=') ||
                                   (c == '=' && i > 0 && text[i - 1] == '!'))) {
             // "<<" and ">>" shift.
-            const bool shift = (c == '<' || c == '>') &&
-                               ((i + 1 < text.size() && text[i + 1] == c) || (i > 0 && text[i - 1] == c));
+            const bool shift =
+                (c == '<' || c == '>') && ((i + 1 < text.size() && text[i + 1] == c) || (i > 0 && text[i - 1] == c));
             if (!shift) return true;
         }
     }

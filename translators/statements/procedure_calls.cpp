@@ -25,12 +25,9 @@ namespace {
 constexpr size_t npos = std::string::npos;
 
 // The characters of an object expression in front of a method call.
-const char ObjectCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?[]";
+const char ObjectCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?[]";
 
-bool IsIn(const char* set, unsigned char c) {
-    return c != 0 && std::strchr(set, c) != nullptr;
-}
+bool IsIn(const char* set, unsigned char c) { return c != 0 && std::strchr(set, c) != nullptr; }
 
 std::string CppProcedureName(const char* name) {
     std::string result = TakeString(ReplaceTypeSuffixes(CopyString(name, 4)));
@@ -48,8 +45,7 @@ std::string Wrapper(const char* macro, bool first, CallKind kind) {
     return wrapper + "(";
 }
 
-std::string WrapArgument(const std::string& argument, bool first, CallKind kind,
-                         const std::string& object) {
+std::string WrapArgument(const std::string& argument, bool first, CallKind kind, const std::string& object) {
     if (argument.size() >= 3 && EndsWith(argument, "[]")) {
         const std::string array = DecoratedArrayName(argument);
         const char* typeCode = GetTypeCode(array.empty() ? 'n' : array[0]);
@@ -61,16 +57,15 @@ std::string WrapArgument(const std::string& argument, bool first, CallKind kind,
         return Wrapper(macro, false, kind) + object + argument + ")";
     }
     if (EndsWith(argument, "#")) {
-        return Wrapper("PVP", first, kind) + argument.substr(0, argument.size() - 1) +
-               NoPointerWrapMarker + "#)";
+        return Wrapper("PVP", first, kind) + argument.substr(0, argument.size() - 1) + NoPointerWrapMarker + "#)";
     }
     return Wrapper("PV", first, kind) + argument + ")";
 }
 
 struct ArgumentList {
-    std::string text;    // each argument with its leading ","
+    std::string text;  // each argument with its leading ","
     int32_t count = 0;
-    size_t length = 0;   // bytes of the line the arguments took
+    size_t length = 0;  // bytes of the line the arguments took
 };
 
 ArgumentList BuildArguments(const char* start, CallKind kind, const std::string& object) {
@@ -79,8 +74,7 @@ ArgumentList BuildArguments(const char* start, CallKind kind, const std::string&
     for (;;) {
         const int32_t length = GetArgumentLength(p, 0);
         if (length == 0) break;
-        list.text += WrapArgument(std::string(p, static_cast<size_t>(length)), list.count == 0,
-                                  kind, object);
+        list.text += WrapArgument(std::string(p, static_cast<size_t>(length)), list.count == 0, kind, object);
         ++list.count;
         p += length;
         if (*p == ',' || (kind != CallKind::Method && *p == ';')) ++p;
@@ -125,8 +119,8 @@ char* TranslateStatementCall(const char* line, const char* name) {
     const char* arguments = *after ? after + 1 : after;
     const ArgumentList list = BuildArguments(arguments, CallKind::Statement, std::string());
     std::string result(line, at);
-    result += "Proc_" + CppProcedureName(name) + ProcedureParenGuard + "(" +
-              std::to_string(list.count) + list.text + ")" + (arguments + list.length);
+    result += "Proc_" + CppProcedureName(name) + ProcedureParenGuard + "(" + std::to_string(list.count) + list.text +
+              ")" + (arguments + list.length);
     // The callee changed the argument count that the caller reads as n.
     if (TheTranslationEngine && TheTranslationEngine->currentSection == 2) {
         result += std::string("; n") + AssignMarker + "g_nPCount";
@@ -148,12 +142,10 @@ bool TranslateExpressionCalls(std::string& text, const char* name) {
             continue;
         }
         const size_t argumentsAt = at + pattern.size();
-        const ArgumentList list =
-            BuildArguments(text.c_str() + argumentsAt, CallKind::Expression, std::string());
+        const ArgumentList list = BuildArguments(text.c_str() + argumentsAt, CallKind::Expression, std::string());
         size_t rest = argumentsAt + list.length;
         if (rest < text.size() && text[rest] == ')') ++rest;
-        text = text.substr(0, at) + call + std::to_string(list.count) + list.text + ")" +
-               text.substr(rest);
+        text = text.substr(0, at) + call + std::to_string(list.count) + list.text + ")" + text.substr(rest);
         changed = true;
         // Calls among the arguments are rewritten as the search goes on.
         from = at + call.size();
@@ -199,7 +191,7 @@ const char* ProcedureNameEndingAt(const char* text, size_t end, bool* ambiguous)
 // One call of the one-pass build: its place among the brackets of the line
 // and where its arguments go in the output.
 struct OpenCall {
-    int64_t level;             // bracket depth inside the call's "("
+    int64_t level;  // bracket depth inside the call's "("
     int32_t count = 0;
     size_t countAt;            // output position of the count
     std::string firstWrapper;  // goes in with the count
@@ -331,8 +323,7 @@ bool TranslateProcFnCallsInOnePass(const std::string& text, std::string& result)
     }
     if (!calls.empty()) return false;
 
-    std::stable_sort(inserts.begin(), inserts.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     result.clear();
     result.reserve(out.size() + inserts.size() * 8);
     size_t copied = 0;
@@ -359,9 +350,8 @@ char* TranslateProcedureCalls(const char* line) {
     const char* colon = std::strchr(line, ':');
     const size_t firstColon = colon ? static_cast<size_t>(colon - line) : length;
     const auto hits = FindProcedureNamesEndingAt(line, ends, [&](size_t start) {
-        return start == 0 ||
-               (firstColon < start &&
-                !IsIdentifierByte(static_cast<unsigned char>(line[start - 1]), NameKind::Command));
+        return start == 0 || (firstColon < start &&
+                              !IsIdentifierByte(static_cast<unsigned char>(line[start - 1]), NameKind::Command));
     });
     for (const ProcedureNameHit& hit : hits) {
         if (char* result = TranslateStatementCall(line, hit.name)) return result;
@@ -454,8 +444,7 @@ char* TranslateMethodCalls(const char* line) {
     // once; a second round would take the class of a direct call for an
     // object.
     std::set<std::string> handled;
-    for (const PointerListNode<ClassMethodRecord>* node = ClassMethods.first; node;
-         node = node->next) {
+    for (const PointerListNode<ClassMethodRecord>* node = ClassMethods.first; node; node = node->next) {
         const ClassMethodRecord* record = node->element;
         if (!handled.insert(record->methodName).second) continue;
         const std::string pattern = std::string(".") + record->methodName + "(";
@@ -489,10 +478,9 @@ char* TranslateMethodCalls(const char* line) {
                 const ArgumentList list = BuildArguments(text.c_str() + skip, CallKind::Method, object);
                 size_t rest = skip + list.length;
                 if (rest < text.size() && text[rest] == ')') ++rest;
-                const std::string head = std::string("CallMethod(") + NoPointerWrapMarker + object +
-                                         ",_M(" + std::to_string(record->methodNumber) + "),";
-                text = text.substr(0, start) + head + std::to_string(list.count) + list.text + ")" +
-                       text.substr(rest);
+                const std::string head = std::string("CallMethod(") + NoPointerWrapMarker + object + ",_M(" +
+                                         std::to_string(record->methodNumber) + "),";
+                text = text.substr(0, start) + head + std::to_string(list.count) + list.text + ")" + text.substr(rest);
                 from = start + head.size();
             } else if (!className.empty()) {
                 const std::string call = className + "." + record->methodName + "(";

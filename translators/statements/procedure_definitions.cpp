@@ -26,11 +26,13 @@
 PointerList<char>* SavedLocalsList = nullptr;
 
 char* ReplaceTypeSuffixes(char* name) {
+    // clang-format off
     struct Spelling { const char* character; const char* cpp; };
     static const Spelling Spellings[] = {
         {"%", "_Int_"}, {"&", "_Lng_"}, {"$", "_Str_"}, {"!", "_Dbl_"}, {"#", "_Ptr_"},
         {"?", "_Qst_"}, {".", "_"},     {"-", "_"},     {"+", "_"},
     };
+    // clang-format on
     for (const Spelling& s : Spellings) name = ReplaceAll(name, s.character, s.cpp);
     return name;
 }
@@ -39,14 +41,10 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-bool InTranslatePass() {
-    return TheTranslationEngine && TheTranslationEngine->inTranslatePass;
-}
+bool InTranslatePass() { return TheTranslationEngine && TheTranslationEngine->inTranslatePass; }
 
 // Locals are saved and restored around a procedure only with these options.
-bool SavesLocals() {
-    return MakeAllGlobal || SupportLocalArrays;
-}
+bool SavesLocals() { return MakeAllGlobal || SupportLocalArrays; }
 
 // Where the first occurrence of keyword stands when it starts the line or
 // follows a character that cannot belong to a name; npos otherwise (only the
@@ -94,13 +92,11 @@ std::string SavedLocalsPops(const std::string& returnedArray) {
 
 // Head of an error or subclass procedure: a fixed name, numbered from the
 // second procedure of its kind on.
-std::string SpecialProcedureHead(const char* returnType, const char* baseName, int32_t& count,
-                                 std::string& generated) {
+std::string SpecialProcedureHead(const char* returnType, const char* baseName, int32_t& count, std::string& generated) {
     generated = baseName;
     if (count > 0) generated += "_Copy" + std::to_string(count);
     ++count;
-    return std::string(returnType) + generated + ProcedureParenGuard + "(void)\n{\nint n" +
-           AssignMarker + "0\n";
+    return std::string(returnType) + generated + ProcedureParenGuard + "(void)\n{\nint n" + AssignMarker + "0\n";
 }
 
 std::string SubProcedureHead(const std::string& head, std::string& generated) {
@@ -137,8 +133,7 @@ void RecordClassMethod(const std::string& name, const std::string& generated, bo
             methodNumber = MethodNumberCounter++;
         }
         const ClassRecord* classRecord = FindClassRecord(className.c_str(), -1);
-        AddClassMethod(methodName.c_str(), generated.c_str(), methodNumber,
-                       classRecord ? classRecord->typeNumber : -1);
+        AddClassMethod(methodName.c_str(), generated.c_str(), methodNumber, classRecord ? classRecord->typeNumber : -1);
         isMethod = true;
         return;
     }
@@ -259,15 +254,15 @@ void FreeSavedLocalsList() {
 
 void ResetStatementTranslators(ResetPoint point) {
     switch (point) {
-        case ResetPoint::NewTranslation:
-            GeneratedBlockStack.Reset();
-            SelectNoCaseYet = 0;  // a SELECT left open must not reach the next translation
-            break;
-        case ResetPoint::SecondPass: break;
-        case ResetPoint::TranslationDone:
-            FreeSavedLocalsList();  // a procedure that never reached its endproc
-            GeneratedBlockStack.Reset();
-            break;
+    case ResetPoint::NewTranslation:
+        GeneratedBlockStack.Reset();
+        SelectNoCaseYet = 0;  // a SELECT left open must not reach the next translation
+        break;
+    case ResetPoint::SecondPass: break;
+    case ResetPoint::TranslationDone:
+        FreeSavedLocalsList();  // a procedure that never reached its endproc
+        GeneratedBlockStack.Reset();
+        break;
     }
 }
 
@@ -397,8 +392,7 @@ char* TranslateENDPROC(const char* line) {
 namespace {
 
 // What PushParam hands back for a RETURN value.
-std::string ReturnedValue(const std::string& value, const std::string& fromValue,
-                          std::string& returnedArray) {
+std::string ReturnedValue(const std::string& value, const std::string& fromValue, std::string& returnedArray) {
     const size_t length = value.size();
     if (length > 2 && value.compare(length - 2, 2, "[]") == 0) {
         std::string name = TakeString(DecorateVariableName(value.c_str(), true, false, true));
@@ -406,8 +400,8 @@ std::string ReturnedValue(const std::string& value, const std::string& fromValue
         returnedArray = name;
         return std::string(AddressOfMarker) + name + "," + GetTypeCode(name.empty() ? 'n' : name[0]);
     }
-    const bool comparison = fromValue.find(" and ") != npos || fromValue.find(" or ") != npos ||
-                            fromValue.find_first_of("<>=") != npos;
+    const bool comparison =
+        fromValue.find(" and ") != npos || fromValue.find(" or ") != npos || fromValue.find_first_of("<>=") != npos;
     if (comparison && fromValue.find("if(") == npos) return "int(" + value + ")";
     if (length > 0 && value[length - 1] == '#') {
         return value.substr(0, length - 1) + NoPointerWrapMarker + "#";
@@ -457,9 +451,7 @@ char* TranslateRETURN(const char* line) {
         if (!SavedLocalsList) return MakeHeapString(result);
         if (SavedLocalsList->count > 0) result += "\n" + SavedLocalsPops(std::string()) + "\n";
     }
-    result += subclass   ? "return 0"
-              : callback ? "return _V(0)"
-                         : "RestoreStack()\n\nreturn _V(0)";
+    result += subclass ? "return 0" : callback ? "return _V(0)" : "RestoreStack()\n\nreturn _V(0)";
     return MakeHeapString(result);
 }
 

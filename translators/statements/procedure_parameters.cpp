@@ -56,9 +56,7 @@ const ScalarType& ScalarTypeOf(char typeLetter) {
     return ScalarTypes[sizeof ScalarTypes / sizeof ScalarTypes[0] - 1];
 }
 
-bool InTranslatePass() {
-    return TheTranslationEngine && TheTranslationEngine->inTranslatePass;
-}
+bool InTranslatePass() { return TheTranslationEngine && TheTranslationEngine->inTranslatePass; }
 
 std::string Decorate(const std::string& item, bool declaring, bool noPointerWrap) {
     std::string result = TakeString(DecorateVariableName(item.c_str(), declaring, false, noPointerWrap));
@@ -91,8 +89,8 @@ void TranslateArrayParameter(const std::string& decorated, int32_t k, std::strin
     result += name + DeclarationAssignMarker + "ArrayParam(" + std::to_string(k) + ")\n";
 }
 
-void TranslateScalarParameter(const std::string& item, const std::string& decorated, bool known,
-                              int32_t k, std::string& result, std::vector<std::string>* groups) {
+void TranslateScalarParameter(const std::string& item, const std::string& decorated, bool known, int32_t k,
+                              std::string& result, std::vector<std::string>* groups) {
     const ScalarType& type = ScalarTypeOf(decorated.empty() ? 'n' : decorated[0]);
     const bool callback = FindProcAddrName(CurrentProcedureName.c_str()) != nullptr;
     if (type.typeLetter == 'p') ProcedureDeclaredVariables[OutermostProcedureName].insert(item);
@@ -106,8 +104,7 @@ void TranslateScalarParameter(const std::string& item, const std::string& decora
         result += type.prefix;
     }
     result += decorated + DeclarationAssignMarker +
-              (callback && type.readFromCallback ? "GetCallbackParam(n," : type.accessor) +
-              std::to_string(k) + ")\n";
+              (callback && type.readFromCallback ? "GetCallbackParam(n," : type.accessor) + std::to_string(k) + ")\n";
 }
 
 void WriteGlobalGroups(const std::vector<std::string>* groups) {

@@ -39,7 +39,8 @@ void RecordMethodsDefinedBefore(const char* typeName);
 // decorated variable name, or "A" and an array name. Exists (heap strings
 // owned by the list) only while MakeAllGlobal or SupportLocalArrays is on:
 // each head makes a new one, ENDPROC frees it; DECLARE and PARAMETERS add.
-template <typename T> struct PointerList;
+template <typename T>
+struct PointerList;
 extern PointerList<char>* SavedLocalsList;
 // Frees the list and its names; the engine's CleanUp may call it too.
 void FreeSavedLocalsList();
@@ -247,8 +248,7 @@ const char* FindKeywordAtWordStart(const char* line, const char* keyword);
 // A copy of line in which every occurrence of keyword that is a word of its
 // own, with the blanks around it, became replacement; *replaced (may be
 // null) tells how many.
-char* ReplaceKeywordWords(const char* line, const char* keyword, const char* replacement,
-                          int* replaced);
+char* ReplaceKeywordWords(const char* line, const char* keyword, const char* replacement, int* replaced);
 // Warns the user: lead, the statement in quotes as it can be recognised
 // (literals back as written, markers dropped, cut short), then tail.
 void ReportStatementWarning(const char* lead, const char* line, const char* tail);
@@ -290,8 +290,7 @@ char* TranslateCONTINUE(const char* line);
 // The literals of list put back (see RestoreStringLiterals), then the
 // bracketed GOTO labels, procedure addresses and embedded-SQL host variables
 // resolved and the nested string calls merged.
-char* ReSubstituteStrings(const char* text, const PointerList<char>* list,
-                          bool cppForm, bool escapes);  // keeps
+char* ReSubstituteStrings(const char* text, const PointerList<char>* list, bool cppForm, bool escapes);  // keeps
 // Ends a translated line with ";" (or " 1;" for a label) unless it opens or
 // closes a block; keeps GeneratedBlockStack. Keeps line.
 char* AddSemicolon(const char* line);

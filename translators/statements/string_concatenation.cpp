@@ -23,12 +23,14 @@ struct OperatorGuard {
 };
 
 // Two-character operators, hidden while blanks go around single characters.
+// clang-format off
 const OperatorGuard OperatorGuards[] = {
     {"||", "\xD4\xD8"}, {"&&", "\xD5\xD8"}, {"+=", "\xD6\xD8"}, {"-=", "\xD7\xD8"},
     {"==", "\xD8\xD8"}, {"<=", "\xD3\xD8"}, {">=", "\xD2\xD8"}, {"!=", "\xD9\xD8"},
     {"++", "\xDA\xD8"}, {"--", "\xDB\xD8"}, {"//", "\xDC\xD8"}, {"/*", "\xDD\xD8"},
     {"*/", "\xDE\xD8"}, {"->", "\xDF\xD8"},
 };
+// clang-format on
 
 // The operators that get one blank on each side, in this order.
 const char* const SpacedOperators[][2] = {
@@ -155,8 +157,8 @@ char* TranslateStringConcatenations(const char* line) {
         const unsigned char c = static_cast<unsigned char>(*p);
         if (IsIdentifierByte(c, NameKind::Function)) {
             if (!converting && callDepth == 0 &&
-                (StartsWithNoCase(p, "_SM(") || StartsWithNoCase(p, "_MM(") ||
-                 StartsWithNoCase(p, "_SMI(") || StartsWithNoCase(p, "_MMI("))) {
+                (StartsWithNoCase(p, "_SM(") || StartsWithNoCase(p, "_MM(") || StartsWithNoCase(p, "_SMI(") ||
+                 StartsWithNoCase(p, "_MMI("))) {
                 out += "_S(";
                 converting = true;
             }

@@ -26,17 +26,11 @@ namespace {
 // Marks a member that embeds another structure ("name\xA7(size)").
 constexpr char EmbeddedMark = '\xA7';
 
-bool InPass2() {
-    return TheTranslationEngine && TheTranslationEngine->inTranslatePass;
-}
+bool InPass2() { return TheTranslationEngine && TheTranslationEngine->inTranslatePass; }
 
-bool IsBuiltinType(const std::string& name) {
-    return FindBuiltinClassName(name.c_str()) != nullptr;
-}
+bool IsBuiltinType(const std::string& name) { return FindBuiltinClassName(name.c_str()) != nullptr; }
 
-bool IsKnownType(const std::string& name) {
-    return FindUserTypeName(name.c_str()) || IsBuiltinType(name);
-}
+bool IsKnownType(const std::string& name) { return FindUserTypeName(name.c_str()) || IsBuiltinType(name); }
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
@@ -138,8 +132,7 @@ void UpdateClassParent(const std::string& name, int32_t own, const std::string& 
     ClassParentMap[own] = parent->typeNumber;
 }
 
-void StoreCatalogueEntry(const std::string& typeName, const std::string& expanded, bool isClass,
-                         bool* replaced) {
+void StoreCatalogueEntry(const std::string& typeName, const std::string& expanded, bool isClass, bool* replaced) {
     const std::string catalogue = StructCatalogue ? StructCatalogue : "";
     std::string updated;
     const size_t entry = FindCatalogueEntry(typeName.c_str());
@@ -198,7 +191,8 @@ char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
 
     AddUserTypeName(name.c_str());
     const std::string firstMember = FirstMember(members);
-    if (!firstMember.empty() && IsBuiltinType(firstMember)) ImportClassDefinition(firstMember.c_str(), Pass2ClassesStream());
+    if (!firstMember.empty() && IsBuiltinType(firstMember))
+        ImportClassDefinition(firstMember.c_str(), Pass2ClassesStream());
 
     bool replaced = false;
     RegisterStructDefinition(name.c_str(), members.c_str(), &replaced, isClass);

@@ -19,8 +19,7 @@ namespace {
 
 // A typed DIM or LIST needs a name, a number or a suffix character right
 // after its keyword.
-const char SizeStartCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
+const char SizeStartCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
 
 struct TypedDim {
     const char* keyword;
@@ -46,8 +45,8 @@ char* TranslateTypedDim(const char* line, const TypedDim& dim) {
     std::string out(line, hit);
     out += std::string(dim.list) + " = new " + dim.elementType + "[_L(" + n + ")+1]";
     if (dim.elementSize > 0) {
-        out += std::string("\nmemset((void*)") + dim.list + ",0,(_L(" + n + ")+1)*" +
-               std::to_string(dim.elementSize) + ")";
+        out += std::string("\nmemset((void*)") + dim.list + ",0,(_L(" + n + ")+1)*" + std::to_string(dim.elementSize) +
+               ")";
         AddNeededHeader("<memory.h>");
     }
     out += size + n.size();
@@ -91,11 +90,11 @@ ClearGroup ScalarGroupOf(const std::string& decorated) {
         return ClearPointers;
     }
     switch (decorated.empty() ? '\0' : decorated[0]) {
-        case 'd': return ClearDoubles;
-        case 'l': return ClearLongs;
-        case 'p': return ClearPointers;
-        case 's': return ClearStrings;
-        default: return ClearInts;
+    case 'd': return ClearDoubles;
+    case 'l': return ClearLongs;
+    case 'p': return ClearPointers;
+    case 's': return ClearStrings;
+    default: return ClearInts;
     }
 }
 
@@ -124,7 +123,8 @@ char* RemoveBlanksBetweenNonWords(const char* text, int32_t* removed) {
         }
         const char* next = p;
         while (IsBlank(static_cast<unsigned char>(*next))) ++next;
-        const bool betweenWords = !out.empty() && IsIdentifierByte(static_cast<unsigned char>(out.back()), NameKind::Command) &&
+        const bool betweenWords = !out.empty() &&
+                                  IsIdentifierByte(static_cast<unsigned char>(out.back()), NameKind::Command) &&
                                   IsIdentifierByte(static_cast<unsigned char>(*next), NameKind::Command);
         count += static_cast<int32_t>(next - p) - (betweenWords ? 1 : 0);
         if (betweenWords) out += ' ';

@@ -17,8 +17,7 @@
 namespace {
 
 const char SuffixCharacters[] = "%&!$#";
-const char ArrayNameCharacters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
+const char ArrayNameCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?";
 const char ReservedNames[] =
     "g_ParamStack,g_MainParamStack,g_dList,g_sList,g_nList,g_lList,g_hParentMenu,"
     "int,long,double,p_string";
@@ -26,32 +25,32 @@ const char SelfObject[] = "g_This";
 
 char TypeLetter(char suffix) {
     switch (suffix) {
-        case '!': return 'd';
-        case '#': return 'p';
-        case '$': return 's';
-        case '&': return 'l';
-        default: return 'n';
+    case '!': return 'd';
+    case '#': return 'p';
+    case '$': return 's';
+    case '&': return 'l';
+    default: return 'n';
     }
 }
 
 // The C++ type an array element of this suffix is read as.
 const char* ElementType(char suffix) {
     switch (suffix) {
-        case '&': return "long";
-        case '!': return "double";
-        case '$': return "p_string";
-        case '#': return "p_ptr";
-        default: return "int";
+    case '&': return "long";
+    case '!': return "double";
+    case '$': return "p_string";
+    case '#': return "p_ptr";
+    default: return "int";
     }
 }
 
 const char* MemberMacro(const std::string& member) {
     switch (member.empty() ? '\0' : member.back()) {
-        case '!': return "_DM";
-        case '#': return "_MM";
-        case '$': return "_SM";
-        case '&': return "_LM";
-        default: return "_IM";
+    case '!': return "_DM";
+    case '#': return "_MM";
+    case '$': return "_SM";
+    case '&': return "_LM";
+    default: return "_IM";
     }
 }
 
@@ -104,8 +103,7 @@ void SpellOutSuffixes(std::string& text) {
         char from;
         const char* to;
     } Spellings[] = {
-        {'.', "_"},       {'?', "_Qst_"}, {'%', "_Int_"}, {'&', "_Lng_"},
-        {'!', "_Dbl_"},   {'$', "_Str_"}, {'#', "_Ptr_"},
+        {'.', "_"}, {'?', "_Qst_"}, {'%', "_Int_"}, {'&', "_Lng_"}, {'!', "_Dbl_"}, {'$', "_Str_"}, {'#', "_Ptr_"},
     };
     size_t cut = text.find('[');
     std::string head = text.substr(0, cut);
@@ -113,8 +111,10 @@ void SpellOutSuffixes(std::string& text) {
     for (const auto& spelling : Spellings) {
         std::string spelled;
         for (char c : head) {
-            if (c == spelling.from) spelled += spelling.to;
-            else spelled += c;
+            if (c == spelling.from)
+                spelled += spelling.to;
+            else
+                spelled += c;
         }
         head.swap(spelled);
     }
@@ -125,21 +125,21 @@ void SpellOutSuffixes(std::string& text) {
 
 const char* GetTypeCode(char typeLetter) {
     switch (typeLetter) {
-        case 'n':
-        case 'l': return "1";
-        case 'd': return "2";
-        case 's': return "3";
-        default: return "";
+    case 'n':
+    case 'l': return "1";
+    case 'd': return "2";
+    case 's': return "3";
+    default: return "";
     }
 }
 
 const char* GetTypeName(char typeLetter) {
     switch (typeLetter) {
-        case 'd': return "double";
-        case 'l':
-        case 'n': return "long";
-        case 's': return "p_string";
-        default: return "int";
+    case 'd': return "double";
+    case 'l':
+    case 'n': return "long";
+    case 's': return "p_string";
+    default: return "int";
     }
 }
 
@@ -152,9 +152,7 @@ bool IsArrayName(const char* text) {
     return true;
 }
 
-bool IsReservedName(const char* text) {
-    return std::strstr(ReservedNames, text) != nullptr;
-}
+bool IsReservedName(const char* text) { return std::strstr(ReservedNames, text) != nullptr; }
 
 char* DecorateVariableName(const char* name, bool declaring, bool indexed, bool noPointerWrap) {
     if (!std::strpbrk(name, SuffixCharacters)) return CopyString(name, 4);
@@ -188,8 +186,7 @@ char* DecorateVariableName(const char* name, bool declaring, bool indexed, bool 
 
     bool wrap = false;
     if (suffix == '#' && !memberAccess && !declaring && !noPointerWrap) {
-        wrap = original.find('[') != std::string::npos || FindObjectVariableName(name) != nullptr ||
-               inProcedure;
+        wrap = original.find('[') != std::string::npos || FindObjectVariableName(name) != nullptr || inProcedure;
     }
 
     if (declaring && inProcedure) ProcedureDeclaredVariables[OutermostProcedureName].insert(original);

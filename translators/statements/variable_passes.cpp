@@ -63,9 +63,9 @@ char* RemoveBracketBlanks(char* text) {
 struct TypePass {
     const char* traceName;
     char suffix;
-    bool normalise;      // blanks around brackets removed first
-    bool pointerRules;   // member chains and the no-wrap marker of "#"
-    bool stringRules;    // listboxitem$ and string members passed by value
+    bool normalise;     // blanks around brackets removed first
+    bool pointerRules;  // member chains and the no-wrap marker of "#"
+    bool stringRules;   // listboxitem$ and string members passed by value
 };
 
 // The suffix to look at first: for "#" a member chain "p#.q#" is taken at its
@@ -83,8 +83,8 @@ bool StandsAsSuffix(const std::string& text, size_t segmentStart, size_t positio
     return !IsIdentifierByte(static_cast<unsigned char>(text[position + 1]), NameKind::Function);
 }
 
-std::string DecorateReference(const std::string& text, size_t start, std::string reference,
-                              bool indexed, const TypePass& pass) {
+std::string DecorateReference(const std::string& text, size_t start, std::string reference, bool indexed,
+                              const TypePass& pass) {
     if (pass.stringRules && reference == "listboxitem$") return "listboxitem";
     bool noPointerWrap = false;
     if (pass.pointerRules && reference.find(NoPointerWrapMarker) != std::string::npos) {
@@ -134,8 +134,7 @@ char* RunTypePass(const char* line, const TypePass& pass) {
         const size_t start = position - static_cast<size_t>(back);
         size_t end = position + 1;
         if (indexed) end += static_cast<size_t>(MeasureBrackets(text.c_str() + end));
-        std::string replacement =
-            DecorateReference(text, start, text.substr(start, end - start), indexed, pass);
+        std::string replacement = DecorateReference(text, start, text.substr(start, end - start), indexed, pass);
         text.replace(start, end - start, replacement);
         changed = true;
 
@@ -229,8 +228,10 @@ int32_t MeasureNameBackwards(const char* position, const char* textStart, bool n
         const char* open = start - 1;
         int depth = 0;
         for (;;) {
-            if (*open == ']') ++depth;
-            else if (*open == '[' && --depth == 0) break;
+            if (*open == ']')
+                ++depth;
+            else if (*open == '[' && --depth == 0)
+                break;
             if (open == textStart) break;
             --open;
         }
@@ -305,7 +306,7 @@ char* TranslateBrackets(const char* line) {
     // One frame per open index group (the outermost frame is the line), so
     // that deep nesting costs heap, not stack.
     struct Frame {
-        size_t segment;   // names are measured back to here
+        size_t segment;  // names are measured back to here
         size_t read;
         size_t end;
         bool keepBrackets;
@@ -350,10 +351,12 @@ char* TranslateBrackets(const char* line) {
 }
 
 char* TranslateVariables(const char* line) {
+    // clang-format off
     static const DispatchEntry Steps[] = {
         {"#", TranslateFileVars}, {"%", TranslateIntegers}, {"&", TranslateLongInts},
         {"!", TranslateDoubles},  {"$", TranslateStrings},  {"#", TranslatePointers},
         {"[", TranslateBrackets},
     };
+    // clang-format on
     return RunDispatchTable(line, Steps);
 }

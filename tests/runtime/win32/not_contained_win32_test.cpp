@@ -24,9 +24,7 @@ struct NotContained {
     int exitCode;
 };
 
-void ThrowNotContained(const char* title, const char* text, int exitCode) {
-    throw NotContained{title, text, exitCode};
-}
+void ThrowNotContained(const char* title, const char* text, int exitCode) { throw NotContained{title, text, exitCode}; }
 
 struct Case {
     const char* family;

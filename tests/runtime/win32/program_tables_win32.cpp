@@ -12,7 +12,7 @@ p_ptr g_Constructors[1];
 
 DWORD WINAPI ProfanThreadProc(LPVOID) { return 0; }
 
-#define QVX_EMPTY_PROCS(kind) \
+#define QVX_EMPTY_PROCS(kind)                                      \
     p_subproc_data g_##kind##Procs[] = {p_subproc_data("", NULL)}; \
     int g_n##kind##Procs = 0;
 QVX_EMPTY_PROCS(Create)

@@ -48,8 +48,7 @@ TEST(ArrayCommands, IncompleteStatementStaysWithAWarning) {
         LineTranslatedFlag = 0;
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(TranslatedText(DispatchDeclarationCommands, line), line);
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find("bleibt unübersetzt"), std::string::npos)
-            << line;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("bleibt unübersetzt"), std::string::npos) << line;
         EXPECT_EQ(LineTranslatedFlag, 0) << line;
     }
 }

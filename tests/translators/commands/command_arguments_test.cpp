@@ -23,6 +23,7 @@ TEST(CommandCall, CutsArgumentsAndKeepsWhatSurrounds) {
         int flag;
         bool warns;
     };
+    // clang-format off
     const Case cases[] = {
         {&Pair, "box 10,10-100,50", "Box_prf(10,10,100,50)", 1, false},
         {&Pair, "box 10,10 - 100,50", "Box_prf(10,10,100,50)", 1, false},
@@ -43,6 +44,7 @@ TEST(CommandCall, CutsArgumentsAndKeepsWhatSurrounds) {
         {&Optional, "load f", "load f", 0, true},
         {&Windows, "check h,1", "SendMessage((HWND)h,BM_SETCHECK,1,0)", 1, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         LineTranslatedFlag = 0;
         ::testing::internal::CaptureStderr();
@@ -109,6 +111,7 @@ TEST(CommandKeywordList, TestsTheIncomingStatementAndTheFlag) {
         int flagBefore;
         const char* out;
     };
+    // clang-format off
     const Case cases[] = {
         {"ab", true, 0, "ab+a+b"},   // a later entry runs on the rewritten text
         {"ab", false, 1, "ab+a+b"},  // the declaration list ignores the flag
@@ -116,6 +119,7 @@ TEST(CommandKeywordList, TestsTheIncomingStatementAndTheFlag) {
         {"xb", true, 0, "xb+b"},
         {"zz", true, 0, "zz"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         LineTranslatedFlag = static_cast<uint8_t>(c.flagBefore);
         char* result = RunCommandKeywordList(c.in, list, c.readsFlag);

@@ -13,14 +13,12 @@ constexpr const char* Db = "\"pdb.h\"";
 // "{L}" stands for a string literal's placeholder, "[[" "]]" for the marks
 // around an SQL text.
 std::string Readable(const std::string& text) {
-    return ReplacedAll(text, {{StringPlaceholderOpen, "{"},
-                              {StringPlaceholderClose, "}"},
-                              {SqlTextOpen, "[["},
-                              {SqlTextClose, "]]"}});
+    return ReplacedAll(
+        text, {{StringPlaceholderOpen, "{"}, {StringPlaceholderClose, "}"}, {SqlTextOpen, "[["}, {SqlTextClose, "]]"}});
 }
 std::string Raw(const std::string& text) {
-    return ReplacedAll(text, {{"[[", SqlTextOpen}, {"]]", SqlTextClose},
-                              {"{", StringPlaceholderOpen}, {"}", StringPlaceholderClose}});
+    return ReplacedAll(
+        text, {{"[[", SqlTextOpen}, {"]]", SqlTextClose}, {"{", StringPlaceholderOpen}, {"}", StringPlaceholderClose}});
 }
 
 TEST(DatabaseCommands, SqlAndDbaseCalls) {

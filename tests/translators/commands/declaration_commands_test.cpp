@@ -19,9 +19,7 @@ protected:
         CurrentWithPrefix[0] = '\0';
         LineTranslatedFlag = 0;
     }
-    static std::string Dispatch(const std::string& line) {
-        return TranslatedText(DispatchDeclarationCommands, line);
-    }
+    static std::string Dispatch(const std::string& line) { return TranslatedText(DispatchDeclarationCommands, line); }
 };
 
 TEST_F(DeclarationListTest, RunsEvenWhenTheStatementIsAlreadyTranslated) {

@@ -23,6 +23,7 @@ TEST_F(DirectiveLineTest, CompilerDirectivesBecomeComments) {
         const char* in;
         const char* out;
     };
+    // clang-format off
     const Case cases[] = {
         {"$b 1", "' $b 1"},       {"$B 1", "' $B 1"},     {"$d x", "' $d x"},
         {"$o+", "' $o+"},         {"$O-", "' $O-"},       {"$p+", "' $p+"},
@@ -34,6 +35,7 @@ TEST_F(DirectiveLineTest, CompilerDirectivesBecomeComments) {
         {"$i file.inc", "$i file.inc"},                   {"$dl", "$dl"},
         {"x $dll", "x $dll"},     {" $b 1", " $b 1"},     {"", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Preprocess(c.in), c.out) << c.in;
         EXPECT_EQ(engine.dllMode, 0) << c.in;

@@ -22,11 +22,13 @@
 namespace {
 
 // In the order TranslateLine runs them.
+// clang-format off
 const CommandKeywordList* const Lists[] = {
     &DeclarationKeywordList, &WindowKeywordList, &ControlKeywordList, &FileKeywordList,
     &MenuKeywordList,        &WaitKeywordList,   &GraphicsKeywordList, &DatabaseKeywordList,
     &TextKeywordList,        &MiscKeywordList,
 };
+// clang-format on
 
 std::vector<std::string> FixtureLines() {
     std::ifstream file(QVX_FIXTURES_DIR "/whole/command_keywords.prf", std::ios::binary);
@@ -72,9 +74,11 @@ bool Translates(const CommandKeyword& entry, const std::string& statement) {
 // still passing everything through is a family not written so far.
 bool TranslatesAnyShape(const CommandKeyword& entry) {
     const std::string keyword = TrimmedBlanks(entry.test);
+    // clang-format off
     const char* shapes[] = {"",          " 1",      " 1,2",          " 1,2,3",
                             " 1,2,3,4",  " 1,2,3,4,5", " 1,2,3,4,5,6,7,8,9", " 1,2 - 3,4",
                             " 1,2 - 3,4 > 5,6", " 1,2 - 3,4 > 5,6 - 7,8", " h = 1,2"};
+    // clang-format on
     for (const char* shape : shapes) {
         if (Translates(entry, keyword + shape)) return true;
     }

@@ -18,6 +18,7 @@ TEST(TraceSwitches, DropTheWholeStatement) {
         const char* out;
         int flag;
     };
+    // clang-format off
     const Case cases[] = {
         {TranslateTRACEON, "traceon", DeletedLineMarker, 1},
         {TranslateTRACEON, "x traceon", DeletedLineMarker, 1},
@@ -32,6 +33,7 @@ TEST(TraceSwitches, DropTheWholeStatement) {
         {TranslateTRACEOFF, "traceon", "traceon", 0},
         {TranslateTRACEOFF, "my_traceoff", "my_traceoff", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         LineTranslatedFlag = 0;
         EXPECT_EQ(TranslatedText(c.translate, c.in), c.out) << c.in;
@@ -46,6 +48,7 @@ TEST(MiscCommands, TranslateThroughTheirList) {
         const char* out;
         int flag;
     };
+    // clang-format off
     const Case cases[] = {
         {"beep", "MessageBeep(MB_OK)", 1},
         {"beep 1", "beep 1", 0},
@@ -91,6 +94,7 @@ TEST(MiscCommands, TranslateThroughTheirList) {
         {"error 5,t$", "RaiseError(5,t$)", 1},
         {"setenv a$,b$", "SetEnv(a$,b$)", 1},
     };
+    // clang-format on
     EngineScope scope;
     for (const Case& c : cases) {
         LineTranslatedFlag = 0;
@@ -109,8 +113,7 @@ TEST(MiscCommands, IncompleteStatementStaysWithAWarning) {
         LineTranslatedFlag = 0;
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(TranslatedText(DispatchMiscCommands, line), line);
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find("bleibt unübersetzt"), std::string::npos)
-            << line;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("bleibt unübersetzt"), std::string::npos) << line;
         EXPECT_EQ(LineTranslatedFlag, 0) << line;
     }
 }

@@ -12,9 +12,7 @@ namespace {
 
 // "#" stands for FileChannelMarker, which the variable pass writes for a
 // channel's "#" before this list runs.
-std::string WithChannelMarker(const char* text) {
-    return ReplacedAll(text, {{"#", FileChannelMarker}});
-}
+std::string WithChannelMarker(const char* text) { return ReplacedAll(text, {{"#", FileChannelMarker}}); }
 
 class TextCommandsTest : public EngineTest {
 protected:
@@ -37,6 +35,7 @@ TEST_F(TextCommandsTest, TranslateThroughTheirList) {
         int flag;
         const char* header;  // the one registered, or null for none
     };
+    // clang-format off
     const Case cases[] = {
         {"print a,b;c", "Print(a,0)\nPrint(b,1)\nPrint(c,2)", 1, "\"ptext.h\""},
         {"print a;", "Print(a,1);", 1, "\"ptext.h\""},            // the ";" ends the C++ statement
@@ -61,6 +60,7 @@ TEST_F(TextCommandsTest, TranslateThroughTheirList) {
         {"color 1,15", "Color(1,15)", 1, "\"ptext.h\""},
         {"strwidth 20", "StrWidth(20)", 1, "\"ptext.h\""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetUp();
         const std::string in = WithChannelMarker(c.in);
@@ -80,8 +80,7 @@ TEST_F(TextCommandsTest, IncompleteStatementStaysWithAWarning) {
         const std::string in = WithChannelMarker(line);
         ::testing::internal::CaptureStderr();
         EXPECT_EQ(TranslatedText(DispatchTextCommands, in), in) << line;
-        EXPECT_NE(::testing::internal::GetCapturedStderr().find("bleibt unübersetzt"), std::string::npos)
-            << line;
+        EXPECT_NE(::testing::internal::GetCapturedStderr().find("bleibt unübersetzt"), std::string::npos) << line;
         EXPECT_EQ(LineTranslatedFlag, 0) << line;
     }
 }

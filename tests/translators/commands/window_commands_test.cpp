@@ -52,7 +52,7 @@ TEST(WindowCommands, TranslateThroughTheirList) {
 // A call with an empty argument would not compile: the statement stays, and
 // the user is told which one.
 TEST(WindowCommands, IncompleteStatementStaysWithAWarning) {
-    const char* lines[] = {"enablewindow h", "window 1", "window 1,2 - 3", "setwindowpos h = 1",
+    const char* lines[] = {"enablewindow h",           "window 1",        "window 1,2 - 3", "setwindowpos h = 1",
                            "setwindowpos h = 1,2 - 3", "usermessages ,a", "windowtitle f(a"};
     for (const char* line : lines) {
         LineTranslatedFlag = 0;

@@ -33,6 +33,7 @@ TEST_F(WithBlockTest, ObjectTextOfTheWithStatement) {
         const char* line;
         const char* prefix;
     };
+    // clang-format off
     const Case cases[] = {
         {"with obj", "obj"},
         {"with obj#", "obj#"},
@@ -45,6 +46,7 @@ TEST_F(WithBlockTest, ObjectTextOfTheWithStatement) {
         {"with m[i%][2].x", "m[nI][2].x"},  // what follows the "]" is kept
         {"with ", ""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Reset();
         EXPECT_EQ(Run(c.line), DeletedLineMarker) << c.line;
@@ -54,8 +56,7 @@ TEST_F(WithBlockTest, ObjectTextOfTheWithStatement) {
 }
 
 TEST_F(WithBlockTest, OtherStatementsAreCopiedAndLeaveTheState) {
-    const char* lines[] = {"xwith obj", "a.with obj", "with", "withobj", "xendwith", "a.endwith",
-                           "endwithx"};
+    const char* lines[] = {"xwith obj", "a.with obj", "with", "withobj", "xendwith", "a.endwith", "endwithx"};
     for (const char* line : lines) {
         Reset();
         std::strcpy(CurrentWithPrefix, "outer");
@@ -80,6 +81,7 @@ TEST_F(WithBlockTest, BlocksNestAndRestoreTheOuterObject) {
         const char* line;
         const char* prefix;
     };
+    // clang-format off
     const Step steps[] = {
         {"with a", "a"},      {"with b", "b"}, {"endwith", "a"},
         {"endwith", ""},
@@ -89,6 +91,7 @@ TEST_F(WithBlockTest, BlocksNestAndRestoreTheOuterObject) {
         {"with c", "c"},      {"endwith", ""},
         {"with d", "d"},      {"with e", "e"}, {"endwith", "d"}, {"endwith", ""},
     };
+    // clang-format on
     for (const Step& step : steps) {
         EXPECT_EQ(Run(step.line), DeletedLineMarker) << step.line;
         EXPECT_STREQ(CurrentWithPrefix, step.prefix) << step.line;

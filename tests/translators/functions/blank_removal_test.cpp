@@ -25,6 +25,7 @@ protected:
 };
 
 TEST_F(BlankRemovalTest, BuiltinNamesAreJoinedWithTheirParenthesis) {
+    // clang-format off
     const Case cases[] = {
         {"a = len (b)", "a = len(b)"},
         {"a = len  (b) + abs (c)", "a = len(b) + abs(c)"},
@@ -53,6 +54,7 @@ TEST_F(BlankRemovalTest, BuiltinNamesAreJoinedWithTheirParenthesis) {
         {"x = a % (b)", "x = a % (b)"},
         {"x = a", "x = a"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Delete(c.in), c.out) << c.in;
     }

@@ -33,6 +33,7 @@ protected:
 };
 
 TEST_F(CallSites, MacroCallsBecomeTheirGeneratedMacros) {
+    // clang-format off
     const TranslatorCase cases[] = {
         {TranslateMacroCalls, "x = max%(a,b) + def_max%(c)", "x = P_MAX_Int_(a,b) + def_max%(c)"},
         {TranslateMacroCalls, "max%(max%(1,2),3)", "P_MAX_Int_(P_MAX_Int_(1,2),3)"},
@@ -43,6 +44,7 @@ TEST_F(CallSites, MacroCallsBecomeTheirGeneratedMacros) {
         {TranslateMacroCalls, "x = amax%(1)", "x = amax%(1)"},
         {TranslateMacroCalls, "x = max%", "x = max%"},
     };
+    // clang-format on
     ExpectTranslations(cases, {Spelt, Spelt});
 }
 

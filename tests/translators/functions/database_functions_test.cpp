@@ -14,6 +14,7 @@ struct Case {
 };
 
 TEST(DatabaseFunctions, RenamesAndRegistersTheirPart) {
+    // clang-format off
     const Case cases[] = {
         {"h = dbopen(f,0)", "h = dbOpen(f,0)", "\"pdb.h\"", "plibdb.lib"},
         // "dbput(" is no part of "dbputrec(": each renames its own call.
@@ -31,6 +32,7 @@ TEST(DatabaseFunctions, RenamesAndRegistersTheirPart) {
          "n = dbPutField(1,s) + dbPutMemo(2,s) + dbEdit(1) + dbBrowse(1,9)", "\"pdb.h\"", "plibdb.lib"},
         {"x = 1", "x = 1", nullptr, nullptr},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ClearNeededHeaders();
         ClearNeededLibs();

@@ -32,10 +32,10 @@ protected:
 
     std::string Translate(LineTranslator translate, const char* source) {
         return ReplacedAll(TranslatedWithLiterals(translate, source), {{LiteralPlaceholder(1), "{1}"},
-                                                                        {LiteralPlaceholder(2), "{2}"},
-                                                                        {LiteralPlaceholder(3), "{3}"},
-                                                                        {LiteralPlaceholder(4), "{4}"},
-                                                                        {LpStringMarker, "{lp}"}});
+                                                                       {LiteralPlaceholder(2), "{2}"},
+                                                                       {LiteralPlaceholder(3), "{3}"},
+                                                                       {LiteralPlaceholder(4), "{4}"},
+                                                                       {LpStringMarker, "{lp}"}});
     }
 };
 

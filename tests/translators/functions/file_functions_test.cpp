@@ -26,6 +26,7 @@ void ExpectFileCases(LineTranslator translate, const Case* cases, size_t count) 
 }
 
 TEST(FileFunctions, FileGroupRenamesAndRegistersTheFilePair) {
+    // clang-format off
     const Case cases[] = {
         {"h = opencom(p,1024,1024)", "h = OpenCom(p,1024,1024)", true},
         {"s = readcom$(h,10) + str$(writecom(h,s))", "s = ReadCom(h,10) + str$(WriteCom(h,s))", true},
@@ -53,6 +54,7 @@ TEST(FileFunctions, FileGroupRenamesAndRegistersTheFilePair) {
         {"n = filepos(1)", "n = FilePos(1)", true},
         {"x = 1", "x = 1", false},
     };
+    // clang-format on
     ExpectFileCases(DispatchFileFunctions, cases, sizeof cases / sizeof cases[0]);
 }
 

@@ -40,12 +40,14 @@ TEST(FunctionDispatch, MathGroupRunsEveryTranslatorWhoseCallTextCameIn) {
 }
 
 TEST(FunctionDispatch, LiteralsAndUnknownCallsPassEveryGroup) {
+    // clang-format off
     const LineTranslator groups[] = {
         DispatchMathFunctions,    DispatchStringFunctions,   DispatchSystemFunctions,
         DispatchMemoryFunctions,  DispatchParameterFunctions, DispatchWindowFunctions,
         DispatchControlFunctions, DispatchDialogFunctions,   DispatchFileFunctions,
         DispatchDatabaseFunctions, DispatchCreateFunctions,
     };
+    // clang-format on
     const std::string literal = std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose;
     const std::string lines[] = {
         "x = zzunknown(a,b)",
@@ -63,8 +65,8 @@ TEST(FunctionDispatch, EveryCallTextIsOneNameAndItsParenthesis) {
     ASSERT_GT(count, 0);
     for (int32_t i = 0; i < count; ++i) {
         const std::string text = GetFunctionCallText(i);
-        const bool shaped = text == "pi()" || (text.size() > 1 && text.back() == '(' &&
-                                               text.find('(') == text.size() - 1);
+        const bool shaped =
+            text == "pi()" || (text.size() > 1 && text.back() == '(' && text.find('(') == text.size() - 1);
         EXPECT_TRUE(shaped) << text;
         // Each function is translated by exactly one group.
         EXPECT_TRUE(seen.insert(text).second) << text << " is listed twice";

@@ -104,6 +104,7 @@ TEST(MathFunctions, MathHeaderIsRegisteredAsTheHeadsRequire) {
         const char* in;
         bool registers;
     };
+    // clang-format off
     const HeaderCase cases[] = {
         {TranslateSQR, "x = sqr(y)", true},
         {TranslateCOT, "x = cot(y)", true},
@@ -116,6 +117,7 @@ TEST(MathFunctions, MathHeaderIsRegisteredAsTheHeadsRequire) {
         {TranslatePI, "x = pi()", false},
         {TranslateABS, "x = abs(y)", false},
     };
+    // clang-format on
     for (const HeaderCase& c : cases) {
         ClearNeededHeaders();
         ClearNeededLibs();  // earlier tests of the program may have left some

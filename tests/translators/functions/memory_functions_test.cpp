@@ -12,11 +12,10 @@
 namespace {
 
 // "{&}" stands for the address-of marker in the tables.
-std::string Readable(const std::string& text) {
-    return ReplacedAll(text, {{AddressOfMarker, "{&}"}});
-}
+std::string Readable(const std::string& text) { return ReplacedAll(text, {{AddressOfMarker, "{&}"}}); }
 
 TEST(MemoryFunctions, TypedReadsBecomeRunTimeCalls) {
+    // clang-format off
     const TranslatorCase cases[] = {
         {TranslateLONG, "y& = long(p#,4) + long(p#,8)", "y& = ReadLong(p#,4) + ReadLong(p#,8)"},
         {TranslateLONG, "y& = long(long(p#,0),4)", "y& = ReadLong(ReadLong(p#,0),4)"},
@@ -30,6 +29,7 @@ TEST(MemoryFunctions, TypedReadsBecomeRunTimeCalls) {
         {TranslateTESTBIT, "if testbit(a%,3)", "if TestBit(a%,3)"},
         {TranslateTESTBIT, "x = testbit(testbit(a%,1),0)", "x = TestBit(TestBit(a%,1),0)"},
     };
+    // clang-format on
     ExpectTranslations(cases, {nullptr, nullptr, Readable});
 }
 

@@ -59,6 +59,7 @@ TEST_F(NumericConstantsTest, ZerosInTheClassSectionStayPlain) {
 }
 
 TEST_F(NumericConstantsTest, LeadingZerosGoAfterASeparator) {
+    // clang-format off
     const LineCase cases[] = {
         {"=007", "=7"},
         {"=00", "=0"},
@@ -76,10 +77,12 @@ TEST_F(NumericConstantsTest, LeadingZerosGoAfterASeparator) {
         {"x = &017", "x = &017"},  // an octal constant keeps its zero
         {"x = 0.5", "x = 0.5"},
     };
+    // clang-format on
     ExpectTranslations(RemoveLeadingZeros, cases);
 }
 
 TEST_F(NumericConstantsTest, StandAloneZerosBecomeLong) {
+    // clang-format off
     const LineCase cases[] = {
         {"0", "0L"},
         {"0 0", "0L 0L"},
@@ -95,6 +98,7 @@ TEST_F(NumericConstantsTest, StandAloneZerosBecomeLong) {
         {"0_", "0_"},
         {"$0", "$0"},
     };
+    // clang-format on
     ExpectTranslations(TranslateZeroConstants, cases);
 }
 
@@ -122,6 +126,7 @@ TEST_F(NumericConstantsTest, PrefixedDigitRuns) {
     };
     ExpectTranslations(TranslateBinConstants, binary);
 
+    // clang-format off
     const LineCase hexadecimal[] = {
         {"$ff", "0xFFL"},
         {"$1f(", "$1f("},
@@ -129,10 +134,12 @@ TEST_F(NumericConstantsTest, PrefixedDigitRuns) {
         {"$", "$"},
         {"a$", "a$"},
     };
+    // clang-format on
     ExpectTranslations(TranslateHexConstants, hexadecimal);
 }
 
 TEST_F(NumericConstantsTest, DefConstantNames) {
+    // clang-format off
     const LineCase cases[] = {
         {"&max", "L_MAX"},
         {"$title", "S_TITLE"},
@@ -142,6 +149,7 @@ TEST_F(NumericConstantsTest, DefConstantNames) {
         {"max", "max"},
         {"", ""},
     };
+    // clang-format on
     ExpectTranslations(MakeDEFConstantName, cases);
 }
 
@@ -188,9 +196,11 @@ TEST_F(NumericConstantsTest, DefConstantsAreReplacedOnlyAsWholeNames) {
 }
 
 TEST_F(NumericConstantsTest, StepsReturnNewStringsAndKeepTheLine) {
+    // clang-format off
     const Step steps[] = {TranslateConstants,    RemoveLeadingZeros,    TranslateDEFConstants,
                           TranslateOctConstants, TranslateBinConstants, TranslateHexConstants,
                           TranslateZeroConstants};
+    // clang-format on
     const char line[] = "x = 1";
     for (Step step : steps) {
         char* result = step(line);

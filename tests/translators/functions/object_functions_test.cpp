@@ -27,9 +27,9 @@ protected:
         ClearObjectVariableNames();
     }
     std::string Translate(LineTranslator translate, const char* source) {
-        return ReplacedAll(TranslatedWithLiterals(translate, source),
-                           {{LiteralPlaceholder(1), "{1}"}, {NoPointerWrapMarker, "{P}"},
-                            {ProcAddrOpen, "<"}, {ProcAddrClose, ">"}});
+        return ReplacedAll(
+            TranslatedWithLiterals(translate, source),
+            {{LiteralPlaceholder(1), "{1}"}, {NoPointerWrapMarker, "{P}"}, {ProcAddrOpen, "<"}, {ProcAddrClose, ">"}});
     }
 };
 
@@ -54,6 +54,7 @@ TEST_F(ObjectFunctionsTest, NewRecordsTheReceivingVariable) {
 }
 
 TEST_F(ObjectFunctionsTest, ProcAddrRecordsTheProcedure) {
+    // clang-format off
     const Case cases[] = {
         {"p=procaddr(myproc,2)", "p=ProcAddr((p_ptr)Proc_myproc,2)"},
         {"p=procaddr(\"MyProc\",2)", "p=ProcAddr((p_ptr)<{1}>,2)"},
@@ -61,6 +62,7 @@ TEST_F(ObjectFunctionsTest, ProcAddrRecordsTheProcedure) {
         // The call behind a longer name no longer keeps the later one back.
         {"p=xprocaddr(a,1)+procaddr(b,2)", "p=xprocaddr(a,1)+ProcAddr((p_ptr)Proc_b,2)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Translate(TranslatePROCADDR, c.in), c.out) << c.in;
     }
@@ -86,7 +88,8 @@ TEST_F(ObjectFunctionsTest, ExpressionsAndRenames) {
     for (const Case& c : system) {
         EXPECT_EQ(Translate(DispatchSystemFunctions, c.in), c.out) << c.in;
     }
-    EXPECT_EQ(Translate(DispatchFileFunctions, "s=readini$(f,a,b) + str$(assign(1,f) + downloadfile(u,f) + inp(1) + inpb(2))"),
+    EXPECT_EQ(Translate(DispatchFileFunctions,
+                        "s=readini$(f,a,b) + str$(assign(1,f) + downloadfile(u,f) + inp(1) + inpb(2))"),
               "s=ReadIni(f,a,b) + str$(Assign(1,f) + DownloadFile(u,f) + Inp_prf(1) + Inpb_prf(2))");
     EXPECT_EQ(Translate(DispatchStringFunctions, "s=pwd$(s) + match$(p,s) + str$(explode(s,t))"),
               "s=PwdString(s) + MatchString(p,s) + _S(Explode(s,t))");

@@ -60,8 +60,7 @@ TEST(StringFunctions, ConcatenationAndConversions) {
         {TranslateSTR, "s = str$(n>1)", "s = _S(_L(n>1))"},
         {TranslateSTR, "s = str$(f(a,b))", "s = _S(f(a,b))"},
         {TranslateFORMAT, "s = format$(f,x)", "s = FormatString(f,_V(x))"},
-        {TranslateFORMAT, "s = format$(f,x) + format$(g,y)",
-         "s = FormatString(f,_V(x)) + FormatString(g,_V(y))"},
+        {TranslateFORMAT, "s = format$(f,x) + format$(g,y)", "s = FormatString(f,_V(x)) + FormatString(g,_V(y))"},
     });
 }
 

@@ -105,6 +105,7 @@ TEST(SystemFunctions, FunctionFormOfIf) {
 }
 
 TEST(SystemFunctions, UnclosedOrShortCallsStayAndAreNamed) {
+    // clang-format off
     const Case cases[] = {
         {"r = call(", "r = call("},
         {"r = call(p,1", "r = call(p,1"},
@@ -112,6 +113,7 @@ TEST(SystemFunctions, UnclosedOrShortCallsStayAndAreNamed) {
         {"r = winexec(s)", "r = winexec(s)"},
         {"x = if(a,1", "x = if(a,1"},
     };
+    // clang-format on
     const LineTranslator translators[] = {TranslateCALL, TranslateCALL, TranslateMOUSE, TranslateWINEXEC,
                                           TranslateIF_func};
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {

@@ -143,10 +143,12 @@ TEST_F(ClassDataMembersTest, OffsetsFollowTheSizesOfTheItemsBefore) {
         const char* key;
         int32_t offset;
     };
+    // clang-format off
     const Case cases[] = {
         {"s$", 0}, {"b#", 21}, {"d!", 37}, {"e\xA7", 49}, {"e_HAS_x%", 49}, {"e_HAS_y%", 51},
         {"last&", 53},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(c.offset, Offset(c.key)) << c.key;
 }
 
@@ -187,6 +189,7 @@ TEST_F(ClassDataMembersTest, ClassDataCodesEveryItem) {
         const char* counted;  // member lists counted in this order
         const char* data;
     };
+    // clang-format off
     const Case cases[] = {
         {"point;x%,y%:", "x%,y%", "point;n1,n2:"},
         {"/circle;r!,a&:", "r!,a&", "/circle;d1,l2:"},
@@ -200,6 +203,7 @@ TEST_F(ClassDataMembersTest, ClassDataCodesEveryItem) {
         // Sized members of the number types keep their letter.
         {"k;n%(3):", "n%(3)", "k;n1+3:"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ResetTranslation();
         CountStructMemberUses(c.counted);

@@ -155,6 +155,7 @@ TEST_F(ControlFlowTest, SelectBlocksChainTheirBranches) {
         SelectStep steps[8];
         int count;
     };
+    // clang-format off
     const Sequence sequences[] = {
         {"branches",
          {{"select x", "PushSelect(PV(x))", 1, 1},
@@ -196,6 +197,7 @@ TEST_F(ControlFlowTest, SelectBlocksChainTheirBranches) {
           {"endselect", "}\nPopSelect()", 0, 0}},
          6},
     };
+    // clang-format on
     for (const Sequence& sequence : sequences) {
         SelectStack.Reset();
         SelectNoCaseYet = 0;

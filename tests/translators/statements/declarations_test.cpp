@@ -20,9 +20,8 @@ namespace {
 // The markers written as {=}, {long}, {DEL} and {bN}, so that expectations
 // stay readable.
 std::string Readable(std::string text) {
-    text = ReplacedAll(text, {{DeclarationAssignMarker, "{=}"},
-                              {ProtectedLong, "{long}"},
-                              {DeletedLineMarker, "{DEL}"}});
+    text =
+        ReplacedAll(text, {{DeclarationAssignMarker, "{=}"}, {ProtectedLong, "{long}"}, {DeletedLineMarker, "{DEL}"}});
     for (char digit = '2'; digit <= '6'; ++digit) {
         const std::string run = std::string(BlankRunOpen) + digit + BlankRunClose;
         text = ReplacedAll(text, {{run, std::string("{b") + digit + "}"}});
@@ -115,6 +114,7 @@ TEST_F(DeclarationsTest, MainCodeScalarsBecomeGlobals) {
         const char* in;
         const char* out;
     };
+    // clang-format off
     const Case cases[] = {
         {"declare a%,b%", "int{b6}nA,nB"},
         {"declare c&,d!,e$,f#,g%",
@@ -122,6 +122,7 @@ TEST_F(DeclarationsTest, MainCodeScalarsBecomeGlobals) {
         // Blocks keep the type order, items their source order.
         {"declare z$,y%,x$", "int{b6}nY\np_string sZ,sX"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Reset();
         Pass2();
@@ -184,8 +185,7 @@ TEST_F(DeclarationsTest, ProcedureLocalsDeclareOnceThenAssign) {
     InProcedure("Proc_p");
     EXPECT_EQ(Declare("declare x%"), "int nX{=}0");
     EXPECT_EQ(Declare("declare x%"), "nX{=}0");
-    EXPECT_EQ(Declare("declare x%,y&,s$,q#"),
-              "nX{=}0\n{long}lY{=}0L\np_string sS{=}_S(\"\")\np_ptr pQ{=}0L");
+    EXPECT_EQ(Declare("declare x%,y&,s$,q#"), "nX{=}0\n{long}lY{=}0L\np_string sS{=}_S(\"\")\np_ptr pQ{=}0L");
     EXPECT_EQ(Declare("declare y&,d!,x%"), "nX{=}0\nlY{=}0L\ndouble dD{=}0.0");
     // Inside a procedure the section stays and nothing lands among the globals.
     EXPECT_EQ(engine.GetSection(), 2u);
@@ -198,8 +198,7 @@ TEST_F(DeclarationsTest, MakeAllGlobalSavesProcedureVariablesAsGlobals) {
     InProcedure("Proc_p");
     EXPECT_EQ(Declare("declare s$"), "sS.empty()");
     EXPECT_EQ(TakeGlobals(), "p_string sS\n");
-    EXPECT_EQ(Declare("declare a%,b%,l&,d!,p#"),
-              "nA{=}0\nnB{=}0\nlL{=}0L\ndD{=}0.0\npP{=}0");
+    EXPECT_EQ(Declare("declare a%,b%,l&,d!,p#"), "nA{=}0\nnB{=}0\nlL{=}0L\ndD{=}0.0\npP{=}0");
     EXPECT_EQ(TakeGlobals(), "int      nA, nB\nlong     lL\ndouble   dD\np_ptr    pP\n");
     // Declared again: reset, but no second global.
     EXPECT_EQ(Declare("declare s$,a%"), "nA{=}0\nsS.empty()");
@@ -214,8 +213,7 @@ TEST_F(DeclarationsTest, MainCodeArraysAreConstructedInTheMainStream) {
 
     Reset();
     Pass2();
-    EXPECT_EQ(Declare("declare s$[2,3],p#[4],l&[]"),
-              "p_array{b2}sAS\np_array{b2}pAP\np_array{b2}lAL");
+    EXPECT_EQ(Declare("declare s$[2,3],p#[4],l&[]"), "p_array{b2}sAS\np_array{b2}pAP\np_array{b2}lAL");
     EXPECT_EQ(TakeMain(), Chain("sAS{=}StringArray(_S(\"\"),2,3)") + Chain("pAP{=}PointerArray(0,4)") +
                               Chain("lAL{=}DynamicLongArray(0)"));
 }

@@ -57,6 +57,7 @@ TEST_F(DefStatementsTest, EachKindBecomesItsDefinition) {
         const char* in;
         const char* out;
     };
+    // clang-format off
     const Case cases[] = {
         {"def L_MAX 100", "#define L_MAX 100"},
         {"def S_TITLE \"Hallo Welt\"", "#define S_TITLE \"Hallo Welt\""},
@@ -75,6 +76,7 @@ TEST_F(DefStatementsTest, EachKindBecomesItsDefinition) {
          "#define Ext_reg(a,b) External_stdcall(\"advapi32.dll\",\"RegCloseKey\",2,_L(a),_L(b))"},
         {"undef x", "undef x"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Classify(c.in), c.out) << c.in;
     }
@@ -130,10 +132,11 @@ TEST_F(DefStatementsTest, ParametersPastTheAlphabetKeepValidNames) {
     EXPECT_EQ(Classify("def m(28L) IntParam(1L)+IntParam(27L)+IntParam(28L)"),
               "#define P_M(" + letters + ",p27,p28) (_L(a)+_L(p27)+_L(p28))");
     EXPECT_EQ(Classify("def e(27L) ! \"mine.dll\",\"Run\""),
-              "#define Ext_e(" + letters + ",p27) External_stdcall(\"mine.dll\",\"Run\",27,"
-              "_L(a),_L(b),_L(c),_L(d),_L(e),_L(f),_L(g),_L(h),_L(i),_L(j),_L(k),_L(l),_L(m),"
-              "_L(n),_L(o),_L(p),_L(q),_L(r),_L(s),_L(t),_L(u),_L(v),_L(w),_L(x),_L(y),_L(z),"
-              "_L(p27))");
+              "#define Ext_e(" + letters +
+                  ",p27) External_stdcall(\"mine.dll\",\"Run\",27,"
+                  "_L(a),_L(b),_L(c),_L(d),_L(e),_L(f),_L(g),_L(h),_L(i),_L(j),_L(k),_L(l),_L(m),"
+                  "_L(n),_L(o),_L(p),_L(q),_L(r),_L(s),_L(t),_L(u),_L(v),_L(w),_L(x),_L(y),_L(z),"
+                  "_L(p27))");
     const std::string most = Classify("def most(256L) ! \"mine.dll\",\"Most\"");
     EXPECT_NE(most.find(",p255,p256) External_stdcall(\"mine.dll\",\"Most\",256,_L(a),"), std::string::npos);
     EXPECT_EQ(most.substr(most.size() - 10), ",_L(p256))");

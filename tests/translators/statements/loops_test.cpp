@@ -30,6 +30,7 @@ TEST_F(LoopsTest, LoopHeadsOpenABlockAndRecordTheirKind) {
         const char* out;
         int kind;  // pushed on LoopStack; 0: nothing pushed
     };
+    // clang-format off
     const Case cases[] = {
         {"while i < 10", false, "PushVar(g_lLoop)\nwhile (g_lLoop = i < 10)\n{", 1},
         {"while x", false, "PushVar(g_lLoop)\nwhile (g_lLoop = (x) != 0L)\n{", 1},
@@ -66,6 +67,7 @@ TEST_F(LoopsTest, LoopHeadsOpenABlockAndRecordTheirKind) {
         {"break", false, "break", 0},
         {"continue", false, "continue", 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         LoopStack.Reset();
         engine.closePending = c.pendingBefore;
@@ -89,6 +91,7 @@ TEST_F(LoopsTest, ClosingStatementsFollowTheInnermostLoop) {
         LoopStep steps[5];
         int count;
     };
+    // clang-format off
     const Sequence sequences[] = {
         {"whileloop closed by wend",
          {{"whileloop 5", "PushWhileLoop()\nfor (g_lLoop=1,g_lBound=5; g_lLoop <= g_lBound; g_lLoop++)\n{", 1},
@@ -124,6 +127,7 @@ TEST_F(LoopsTest, ClosingStatementsFollowTheInnermostLoop) {
           {"wend", "}\nPopVar(g_lLoop)", -1}},
          3},
     };
+    // clang-format on
     for (const Sequence& sequence : sequences) {
         LoopStack.Reset();
         for (int i = 0; i < sequence.count; ++i) {

@@ -188,6 +188,7 @@ TEST_F(OperatorTest, ComparisonsOfStringMembersCompareTheStrings) {
 }
 
 TEST_F(OperatorTest, EqualsAssignsOrCompares) {
+    // clang-format off
     const LineCase cases[] = {
         {"nA=nB+1", "nA{=}nB+1"},
         {"if nA = 1", "if nA{==}1"},
@@ -218,6 +219,7 @@ TEST_F(OperatorTest, EqualsAssignsOrCompares) {
         {"strcpy_prf(_SMI(pS,2,4),sA=sB,_SIZE(pS,2))",
          "strcpy_prf(_SMI(pS,2,4),sA{==}sB,_SIZE(pS,2))"},
     };
+    // clang-format on
     ExpectTranslations(TranslateEQU_op, cases, {Expand, Expand});
 }
 
@@ -227,10 +229,12 @@ TEST_F(OperatorTest, OnlyPlainAndPointerAssignmentsMarkTheLineTranslated) {
         int pointerOption;
         uint8_t flag;
     };
+    // clang-format off
     const FlagCase cases[] = {
         {"nA=1", 0, 1},      {"pA=pB", 1, 1},          {"if nA = 1", 0, 0},
         {"nAA[]=nAB[]", 0, 0}, {"nA += 1", 0, 0},      {"_SM(pS,1)=sA", 0, 1},
     };
+    // clang-format on
     for (const FlagCase& c : cases) {
         UseNewPtrAssignment = c.pointerOption;
         LineTranslatedFlag = 0;
@@ -297,6 +301,7 @@ TEST_F(OperatorTest, AssignmentsOfStringsBecomeJoins) {
 }
 
 TEST_F(OperatorTest, OperatorsAtTheEdgesOfTheTextGiveEmptyOperands) {
+    // clang-format off
     const LineCase cases[] = {
         {"/b", "_D()/_D(b)"},
         {"a/", "_D(a)/_D()"},
@@ -314,6 +319,7 @@ TEST_F(OperatorTest, OperatorsAtTheEdgesOfTheTextGiveEmptyOperands) {
         {"<", "<"},
         {"", ""},
     };
+    // clang-format on
     ExpectTranslations(TranslateOperators, cases);
 }
 
@@ -334,6 +340,7 @@ TEST_F(OperatorTest, StringsComparedBesideALogicalOperatorStayStrings) {
 }
 
 TEST_F(OperatorTest, ASignOpensTheRightOperand) {
+    // clang-format off
     const LineCase cases[] = {
         {"nA = nB mod -3", "nA = _L(nB)%_L(-3)"},
         {"dD = dD ^ -1", "dD = pow(dD,-1)"},
@@ -342,12 +349,14 @@ TEST_F(OperatorTest, ASignOpensTheRightOperand) {
         {"nF = nA and -1", "nF = _L(nA) && _L(-1)"},
         {"nF = nA or +nB", "nF = _L(nA) || _L(+nB)"},
     };
+    // clang-format on
     ExpectTranslations(OperatorPass, cases);
 }
 
 TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
     // The "=" translation removes the blanks around "+" and "-"; "--" and
     // "++" would be C++ decrements and increments.
+    // clang-format off
     const LineCase cases[] = {
         {"nC = nA - -nB", "nC = nA- -nB"},
         {"nC = nA + +nB", "nC = nA+ +nB"},
@@ -356,6 +365,7 @@ TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
         {"if nA - -1 = nB", "if nA- -1 == nB"},
         {"nC = - nA", "nC = -nA"},
     };
+    // clang-format on
     ExpectTranslations(OperatorPass, cases);
 }
 

@@ -51,13 +51,11 @@ TEST_F(ProcedureCallsTest, StatementCallsBecomeCallsOfTheGeneratedFunction) {
 
 TEST_F(ProcedureCallsTest, StatementCallInsideAProcedureRestoresTheCallersCount) {
     engine.SetSection(2);
-    EXPECT_EQ(Run(TranslateProcedureCalls, "draw 1"),
-              "Proc_draw" + guard + "(1,PV_O(1)); n" + assign + "g_nPCount");
+    EXPECT_EQ(Run(TranslateProcedureCalls, "draw 1"), "Proc_draw" + guard + "(1,PV_O(1)); n" + assign + "g_nPCount");
 }
 
 TEST_F(ProcedureCallsTest, ArrayArgumentsPassTheArrayAndItsTypeCode) {
-    EXPECT_EQ(Run(TranslateProcedureCalls, "draw a%[],s$[]"),
-              "Proc_draw" + guard + "(2,PVA_O(nAA,1),PVA(sAS,3))");
+    EXPECT_EQ(Run(TranslateProcedureCalls, "draw a%[],s$[]"), "Proc_draw" + guard + "(2,PVA_O(nAA,1),PVA(sAS,3))");
     EXPECT_EQ(Run(TranslateProcFnCalls, "x = area(d![])"), "x = Proc_area(1,PVA_N(dAD,2))");
 }
 
@@ -107,8 +105,7 @@ TEST_F(ProcedureCallsTest, CallsNestedOrEndedWithoutTheirBracketKeepTheirShape) 
 
 TEST_F(ProcedureCallsTest, GuardedStatementCallIsNotTakenAgainAsExpressionCall) {
     const std::string statement = Run(TranslateProcedureCalls, "draw area(1)");
-    EXPECT_EQ(Run(TranslateProcFnCalls, statement),
-              "Proc_draw" + guard + "(1,PV_O(Proc_area(1,PV_N(1))))");
+    EXPECT_EQ(Run(TranslateProcFnCalls, statement), "Proc_draw" + guard + "(1,PV_O(Proc_area(1,PV_N(1))))");
 }
 
 class MethodCallsTest : public ProcedureFixture {
@@ -155,8 +152,7 @@ TEST_F(MethodCallsTest, LeadingDotCallsGoToTheWithObject) {
     std::strcpy(CurrentWithPrefix, "w#");
     CurrentMethodProcedure = "Proc_derived_show";
     EXPECT_EQ(Run(TranslateMethodCalls, ".show(1)"), "CallMethod(_QRVTX_NO_P_w#,_M(3),1,PV(1))");
-    EXPECT_EQ(Run(TranslateMethodCalls, "x = .super.size(.a%)"),
-              "x = CallMethod(_QRVTX_NO_P_w#,_M(4),1,PV(w#.a%))");
+    EXPECT_EQ(Run(TranslateMethodCalls, "x = .super.size(.a%)"), "x = CallMethod(_QRVTX_NO_P_w#,_M(4),1,PV(w#.a%))");
 }
 
 TEST_F(MethodCallsTest, LeadingDotCallsInsideAMethodCallTheClassDirectly) {

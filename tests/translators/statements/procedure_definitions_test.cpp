@@ -21,6 +21,7 @@ TEST_F(ProcedureDefinitionsTest, HeadsBecomeFunctionsInTheProceduresSection) {
         const char* key;
     };
     const std::string body = "(int n, ...)\n{\nBuildStack()\n";
+    // clang-format off
     const Case cases[] = {
         {"proc area", "p_variant Proc_area" + guard + body, "Proc_area"},
         {"proc count%", "p_variant Proc_count_Int_" + guard + body, "Proc_count_Int_"},
@@ -42,6 +43,7 @@ TEST_F(ProcedureDefinitionsTest, HeadsBecomeFunctionsInTheProceduresSection) {
         {"proc " + SubTag + "_tick ,1",
          "p_variant SubProc_tick" + guard + "(void)\n{\nint n" + assign + "0\n,1", "SubProc_tick"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Reset();
         engine.SetSection(1);
@@ -168,8 +170,8 @@ TEST_F(ProcedureDefinitionsTest, MethodsOfClassesAreRecordedWithSharedNumbers) {
 
 TEST_F(ProcedureDefinitionsTest, NestedProcedureTakesTheContextOfTheEnclosingMethod) {
     AddClassMethod("draw", "Proc_rect_draw", 0, 4);
-    EnclosingProcedureMap = {{"rect.draw", ""}, {"helper", "rect.draw"}, {"deeper", "helper"},
-                             {"free", ""}, {"self", "self"}, {"ping", "pong"}, {"pong", "ping"}};
+    EnclosingProcedureMap = {{"rect.draw", ""}, {"helper", "rect.draw"}, {"deeper", "helper"}, {"free", ""},
+                             {"self", "self"},  {"ping", "pong"},        {"pong", "ping"}};
     struct Case {
         const char* in;
         const char* method;
@@ -297,6 +299,7 @@ TEST_F(ProcedureDefinitionsTest, EndprocReplacesTheWholeWordWithTheBlanksAroundI
         const char* in;
         const char* out;
     };
+    // clang-format off
     const Case cases[] = {
         {"x: endproc", "x:\nRestoreStack()\n\nreturn _V(0)\n}\n "},
         {"endproc  //", "\nRestoreStack()\n\nreturn _V(0)\n}\n //"},
@@ -305,14 +308,14 @@ TEST_F(ProcedureDefinitionsTest, EndprocReplacesTheWholeWordWithTheBlanksAroundI
         // Only the keyword goes; a name holding it stays as it is.
         {"endprocs endproc", "endprocs\nRestoreStack()\n\nreturn _V(0)\n}\n "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Run(TranslateENDPROC, c.in), c.out) << c.in;
     }
 }
 
 TEST_F(ProcedureDefinitionsTest, EndprocInsideANameChangesNothing) {
-    const char* lines[] = {"endprocx", "myendproc", "x% = endproc%", "a.endproc", "endproc_count% = 1",
-                           "x = endproc2"};
+    const char* lines[] = {"endprocx", "myendproc", "x% = endproc%", "a.endproc", "endproc_count% = 1", "x = endproc2"};
     for (const char* line : lines) {
         Reset();
         SupportLocalArrays = 1;
@@ -333,12 +336,14 @@ TEST_F(ProcedureDefinitionsTest, EndprocPopsTheSavedLocalsInReverseOrder) {
         const char* closed;
         std::string out;
     };
+    // clang-format off
     const Case cases[] = {
         {{"nA", "AnAArr", "sB"}, "p",
          "\nPopVar(sB)\nPopArray(" + address + "nAArr)\nPopVar(nA)\n\nRestoreStack()\n\nreturn _V(0)\n}\n "},
         {{}, "p", "\nRestoreStack()\n\nreturn _V(0)\n}\n "},
         {{"nA"}, SubclassProcNameTag, "\nPopVar(nA)\n\nreturn 0\n}\n "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Reset();
         SupportLocalArrays = 1;
@@ -407,12 +412,14 @@ TEST_F(ProcedureDefinitionsTest, ReplayedNestedProceduresReadTheirOwnNames) {
         const char* returned;
         const char* end;
     };
+    // clang-format off
     const Case cases[] = {
         {"proc " + SubclassTag, "\nreturn _L(7)", "\nreturn 0\n}\n "},
         {"proc " + ErrorTag, "\nPushParam(7)\nreturn *g_pResult", "\nreturn _V(0)\n}\n "},
         {"proc inner", "\nPushParam(7)\nRestoreStack()\n\nreturn *g_pResult",
          "\nRestoreStack()\n\nreturn _V(0)\n}\n "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.head);
         Reset();
@@ -438,9 +445,8 @@ TEST_F(ProcedureDefinitionsTest, ReturnPopsTheSavedLocalsAndKeepsThem) {
     SaveLocals({"AnAA", "nB"});
     CurrentProcedureName = "p";
     // The returned array is popped without being freed.
-    EXPECT_EQ(Run(TranslateRETURN, "return a%[]"),
-              "\nPushParam(" + address + "nAA,1)\nPopVar(nB)\nPopArray(" + address +
-                  "nAA,false)\n\nRestoreStack()\n\nreturn *g_pResult");
+    EXPECT_EQ(Run(TranslateRETURN, "return a%[]"), "\nPushParam(" + address + "nAA,1)\nPopVar(nB)\nPopArray(" +
+                                                       address + "nAA,false)\n\nRestoreStack()\n\nreturn *g_pResult");
     EXPECT_EQ(Run(TranslateRETURN, "return"),
               "\nPopVar(nB)\nPopArray(" + address + "nAA)\n\nRestoreStack()\n\nreturn _V(0)");
     EXPECT_EQ(SavedLocals(), "AnAA,nB");
@@ -478,8 +484,7 @@ TEST_F(ProcedureDefinitionsTest, DllProcedureIsRecordedAndTranslatedAsHead) {
         FreeString(line);
         DeleteStringList(list);
 
-        EXPECT_EQ(out, "p_variant Proc_" + std::string(c.name) + guard + "(int n, ...)\n{\nBuildStack()\n")
-            << c.in;
+        EXPECT_EQ(out, "p_variant Proc_" + std::string(c.name) + guard + "(int n, ...)\n{\nBuildStack()\n") << c.in;
         EXPECT_EQ(engine.currentSection, 2u) << c.in;
         const DllProcedureRecord* record = FindDllProcedure(c.name, c.count);
         ASSERT_NE(nullptr, record) << c.in;
@@ -554,10 +559,12 @@ TEST_F(ProcedureDefinitionsTest, CallbackProcedures) {
         std::string name;
         bool callback;
     };
+    // clang-format off
     const Case cases[] = {
         {"cb", true}, {SubclassTag, true}, {ErrorTag, true}, {"p", false}, {SubclassTag + "x", false},
         {"", false},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(IsCallbackProc(c.name.c_str()), c.callback) << c.name;
 }
 

@@ -36,6 +36,7 @@ TEST_F(ProcedureParametersTest, ArgumentsBecomeTypedLocals) {
         std::string out;
     };
     const std::string longType = ProtectedLong;
+    // clang-format off
     const Case cases[] = {
         {"parameters a%, b$",
          "int nA" + declare + "IntParam(1)\np_string sB" + declare + "StringParam(2)\n "},
@@ -47,6 +48,7 @@ TEST_F(ProcedureParametersTest, ArgumentsBecomeTypedLocals) {
         {"parameters a%,a%", "int nA" + declare + "IntParam(1)\nnA" + declare + "IntParam(2)\n "},
         {"case 1:parameters a%", "case 1:int nA" + declare + "IntParam(1)\n "},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Reset();
         EnterProcedure();
@@ -64,8 +66,7 @@ TEST_F(ProcedureParametersTest, PointerParametersAreRecordedForTheOutermostProce
 
 TEST_F(ProcedureParametersTest, ParameterDeclaredEarlierInTheProcedureIsOnlyAssigned) {
     ProcedureLocalNames["Proc_p"] = {"nA"};
-    EXPECT_EQ(Parameters("parameters a%,b%"),
-              "nA" + declare + "IntParam(1)\nint nB" + declare + "IntParam(2)\n ");
+    EXPECT_EQ(Parameters("parameters a%,b%"), "nA" + declare + "IntParam(1)\nint nB" + declare + "IntParam(2)\n ");
 }
 
 TEST_F(ProcedureParametersTest, CallbackProcedureReadsIntegersFromTheCallback) {
@@ -78,11 +79,10 @@ TEST_F(ProcedureParametersTest, CallbackProcedureReadsIntegersFromTheCallback) {
 TEST_F(ProcedureParametersTest, WithAllGlobalTheParametersAreDeclaredInTheGlobalsSection) {
     MakeAllGlobal = 1;
     EXPECT_EQ(Parameters("parameters a%,b%,p#,l&,d!,s$"),
-              "nA" + declare + "IntParam(1)\nnB" + declare + "IntParam(2)\npP" + declare +
-                  "PointerParam(3)\nlL" + declare + "LongParam(4)\ndD" + declare +
-                  "DoubleParam(5)\nsS" + declare + "StringParam(6)\n ");
-    const std::vector<std::string> expected = {
-        "int      nA, nB", "long     lL", "double   dD", "p_string sS", "p_ptr    pP"};
+              "nA" + declare + "IntParam(1)\nnB" + declare + "IntParam(2)\npP" + declare + "PointerParam(3)\nlL" +
+                  declare + "LongParam(4)\ndD" + declare + "DoubleParam(5)\nsS" + declare + "StringParam(6)\n ");
+    const std::vector<std::string> expected = {"int      nA, nB", "long     lL", "double   dD", "p_string sS",
+                                               "p_ptr    pP"};
     EXPECT_EQ(GlobalsLines(), expected);
     // Already declared globally: no second global line.
     Parameters("parameters a%");
@@ -92,17 +92,15 @@ TEST_F(ProcedureParametersTest, WithAllGlobalTheParametersAreDeclaredInTheGlobal
 TEST_F(ProcedureParametersTest, ArrayParameterIsSavedOnEntryOnce) {
     SupportLocalArrays = 1;
     SaveLocals({});
-    EXPECT_EQ(Parameters("parameters a%[],b%"), "PushArray(nAA,false); nAA" + declare +
-                                                    "ArrayParam(1)\nint nB" + declare +
-                                                    "IntParam(2)\n ");
+    EXPECT_EQ(Parameters("parameters a%[],b%"),
+              "PushArray(nAA,false); nAA" + declare + "ArrayParam(1)\nint nB" + declare + "IntParam(2)\n ");
     EXPECT_EQ(SavedLocals(), "AnAA");
     const ArrayDimensionsRecord* dimensions = FindArrayDimensions("nAA");
     ASSERT_NE(nullptr, dimensions);
     EXPECT_EQ(dimensions->dimensionCount, 0);
     EXPECT_EQ(GlobalsLines(), std::vector<std::string>{"p_array  nAA"});
 
-    EXPECT_EQ(Parameters("parameters a%[]"),
-              "FreeArray(nAA,false); nAA" + declare + "ArrayParam(1)\n ");
+    EXPECT_EQ(Parameters("parameters a%[]"), "FreeArray(nAA,false); nAA" + declare + "ArrayParam(1)\n ");
     EXPECT_EQ(SavedLocals(), "AnAA");
     EXPECT_EQ(GlobalsLines(), std::vector<std::string>{"p_array  nAA"});
 }

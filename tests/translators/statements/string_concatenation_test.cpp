@@ -12,8 +12,7 @@ namespace {
 // In the tables "{=}" stands for AssignMarker and "{1}" for the placeholder
 // of the first string literal.
 std::string Expand(const std::string& text) {
-    const std::string literal =
-        std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose;
+    const std::string literal = std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose;
     return ReplacedAll(text, {{"{=}", AssignMarker}, {"{1}", literal}});
 }
 

@@ -42,6 +42,7 @@ TEST_F(StructuresTest, DefinitionsBecomeNumberedClassLines) {
         std::vector<std::string> results;
         const char* catalogue;
     };
+    // clang-format off
     const Case cases[] = {
         {"first and second definition",
          {"struct point = x%,y%", "class my.obj = x%"},
@@ -76,6 +77,7 @@ TEST_F(StructuresTest, DefinitionsBecomeNumberedClassLines) {
          {"P_CLASS(0,_CLASS_C)", "P_CLASS(1,_CLASS_D)", Deleted},
          "/c;x%:d;z%:"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetTranslation();
@@ -138,6 +140,7 @@ TEST_F(StructuresTest, LaterMembersNamingATypeBringItsMembers) {
         const char* type;
         const char* members;
     };
+    // clang-format off
     const Case cases[] = {
         {"a later member is replaced by the type's members",
          {"struct a = x%,y%", "struct c = q%,a"}, "c", "q%,x%,y%"},
@@ -154,6 +157,7 @@ TEST_F(StructuresTest, LaterMembersNamingATypeBringItsMembers) {
         {"a type name after a \"!\" that is no type stays as written",
          {"struct s = p!nothing,d!"}, "s", "p!nothing,d!"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetTranslation();
@@ -242,6 +246,7 @@ TEST_F(StructuresTest, TypeDerivedFromItselfGetsAWarningAndNoParent) {
         std::vector<std::string> lines;
         const char* reported;
     };
+    // clang-format off
     const Case cases[] = {
         {"directly", {"class a = a,x%"}, "\"a\""},
         {"directly, redefined", {"class a = x%", "class a = a,y%"}, "\"a\""},
@@ -249,6 +254,7 @@ TEST_F(StructuresTest, TypeDerivedFromItselfGetsAWarningAndNoParent) {
         {"through two others",
          {"class a = x%", "class b = a,y%", "class c = b,z%", "class a = c,w%"}, "\"a\""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetTranslation();
@@ -280,6 +286,7 @@ TEST_F(StructuresTest, TypeContainingItselfGetsAWarningAndEnds) {
         const char* members;
         const char* reported;
     };
+    // clang-format off
     const Case cases[] = {
         {"a member names the type being defined", {"struct a = x%,a"}, "a", "x%", "\"a\""},
         {"an embedded member of the type being defined", {"struct a = x%", "struct a = y%,p!a"}, "a", "y%",
@@ -290,6 +297,7 @@ TEST_F(StructuresTest, TypeContainingItselfGetsAWarningAndEnds) {
          {"struct a = x%", "struct b = a,y%", "struct a = b,z%", "struct c = q%,a"}, "c", "q%,y%,z%",
          "\"a\""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ResetTranslation();
@@ -341,8 +349,7 @@ TEST_F(StructuresTest, BuiltinMembersAreImportedWhereTheyAreUsed) {
     UseRepositoryData();
     StartPass2();
     EXPECT_EQ("P_CLASS(3,_CLASS_W)", Define("struct w = q%,tcontrol,at!tpoint"));
-    EXPECT_EQ("q%,left&,top&,right&,bottom&,handle&,id&,text$(255),at\xA7(8),at_HAS_x&,at_HAS_y&",
-              Members("w"));
+    EXPECT_EQ("q%,left&,top&,right&,bottom&,handle&,id&,text$(255),at\xA7(8),at_HAS_x&,at_HAS_y&", Members("w"));
     const std::vector<std::string> imported = {"P_CLASS(0, _CLASS_TRECT)", "P_CLASS(1, _CLASS_TCONTROL)",
                                                "P_CLASS(2, _CLASS_TPOINT)"};
     EXPECT_EQ(imported, Lines(engine.classesStream));

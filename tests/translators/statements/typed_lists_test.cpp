@@ -42,6 +42,7 @@ struct Case {
 };
 
 TEST_F(TypedListsTest, TypedDimSizesTheRunTimeLists) {
+    // clang-format off
     const Case cases[] = {
         {TranslateDIM_dbl, "dim! 100",
          "g_dList = new double[_L(100)+1]\nmemset((void*)g_dList,0,(_L(100)+1)*8)", true},
@@ -61,6 +62,7 @@ TEST_F(TypedListsTest, TypedDimSizesTheRunTimeLists) {
         {TranslateDIM_int, "adim% 5", "adim% 5", false},
         {TranslateDIM_int, "dim! 5", "dim! 5", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         LineTranslatedFlag = 0;
         EXPECT_EQ(Run(c.translate, c.in), c.out) << c.in;
@@ -133,6 +135,7 @@ TEST_F(TypedListsTest, BlanksBetweenWordsSurvive) {
         const char* out;
         int32_t removed;
     };
+    // clang-format off
     const BlankCase cases[] = {
         {"a% mod 2", "a% mod 2", 0},
         {"n + 1", "n+1", 2},
@@ -141,6 +144,7 @@ TEST_F(TypedListsTest, BlanksBetweenWordsSurvive) {
         {" a ", "a", 2},
         {"", "", 0},
     };
+    // clang-format on
     for (const BlankCase& c : cases) {
         int32_t removed = -1;
         char* result = RemoveBlanksBetweenNonWords(c.in, &removed);

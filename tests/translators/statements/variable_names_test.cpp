@@ -49,6 +49,7 @@ TEST_F(VariableNamesTest, PlainNamesOutsideProcedures) {
         const char* name;
         const char* out;
     };
+    // clang-format off
     const Case cases[] = {
         {"count%", "nCount"},  {"count&", "lCount"}, {"r!", "dR"},         {"a$", "sA"},
         {"p#", "pP"},          {"a?%", "nA_Qst_"},   {"a.b%", "nA_b"},     {"_x%", "n_x"},
@@ -61,6 +62,7 @@ TEST_F(VariableNamesTest, PlainNamesOutsideProcedures) {
         // Degenerate names still give a name, never a crash.
         {"%", "n"},            {"#1", "n_Ptr_"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Decorate(c.name), c.out) << c.name;
     }
@@ -222,10 +224,12 @@ TEST(VariableTypeTables, TypeCodesAndTypeNames) {
         const char* code;
         const char* type;
     };
+    // clang-format off
     const Case cases[] = {
         {'n', "1", "long"}, {'l', "1", "long"}, {'d', "2", "double"},
         {'s', "3", "p_string"}, {'p', "", "int"}, {'x', "", "int"}, {'\0', "", "int"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_STREQ(GetTypeCode(c.letter), c.code) << c.letter;
         EXPECT_STREQ(GetTypeName(c.letter), c.type) << c.letter;
@@ -237,11 +241,13 @@ TEST(VariableTypeTables, ArrayNames) {
         const char* text;
         bool array;
     };
+    // clang-format off
     const Case cases[] = {
         {"a[]", true},    {"count%[]", true}, {"x?_1$[]", true}, {"[]", false},
         {"a[1]", false},  {"a", false},       {"", false},       {"a b[]", false},
         {"a.b[]", false}, {"a[][]", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(IsArrayName(c.text), c.array) << c.text;
     }
@@ -252,11 +258,13 @@ TEST(VariableTypeTables, ReservedNamesAreFoundAsSubstrings) {
         const char* text;
         bool reserved;
     };
+    // clang-format off
     const Case cases[] = {
         {"g_ParamStack", true}, {"g_hParentMenu", true}, {"p_string", true}, {"int", true},
         {"List", true},         {"", true},              {"k,g_d", true},    {"g_x", false},
         {"nACount", false},     {"g_paramstack", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(IsReservedName(c.text), c.reserved) << c.text;
     }

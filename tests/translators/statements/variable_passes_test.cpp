@@ -31,9 +31,7 @@ protected:
         ClearDeclaredVariableNames();
         ClearNeededHeaders();
     }
-    static void AddMember(const char* key, int32_t number) {
-        MemberNameMap[key] = new MemberUseRecord{number, 2, -1};
-    }
+    static void AddMember(const char* key, int32_t number) { MemberNameMap[key] = new MemberUseRecord{number, 2, -1}; }
 
     // Runs a pass and checks that it kept its input.
     static std::string Run(Pass pass, const std::string& line) {
@@ -115,6 +113,7 @@ TEST_F(VariablePassesTest, EachPassTakesOnlyItsOwnSuffix) {
 TEST_F(VariablePassesTest, PointerVariablesInsideProcedures) {
     engine.currentSection = 2;
     AddMember("q#", 7);
+    // clang-format off
     const Case cases[] = {
         {"x# = y#", "_P(pX) = _P(pY)"},
         {"Dim(buf_QRVTX_NO_P_#,100)", "Dim(pBuf,100)"},
@@ -124,6 +123,7 @@ TEST_F(VariablePassesTest, PointerVariablesInsideProcedures) {
         {"p#.q# = 1", "_MM(pP,7) = 1"},
         {"p#.r = s#", "_P(pP).r = _P(pS)"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Run(TranslatePointers, c.in), c.out) << c.in;
     }
@@ -215,11 +215,13 @@ TEST_F(VariablePassesTest, IndexGroupsBecomeElementCalls) {
 }
 
 TEST_F(VariablePassesTest, OddInputsComeBackWithoutHanging) {
+    // clang-format off
     const Case cases[] = {
         {"%", "%"},   {"&&&", "&&&"}, {"!", "!"},     {"$$$", "$$$"},   {"#", "#"},
         {"]", "]"},   {"a[", "a["},   {"[", "["},     {"[[[", "[[["},   {".%", "n_"},
         {"%%a%", "%%nA"},             {"?", "?"},     {"a?", "a?"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(Run(TranslateVariables, c.in), c.out) << c.in;
     }
@@ -241,7 +243,7 @@ TEST_F(VariablePassesTest, RandomLinesAlwaysTerminate) {
         engine.currentSection = (i % 3 == 0) ? 2 : 1;
         std::strcpy(CurrentWithPrefix, prefixes[i % 5]);
         const Pass passes[] = {TranslateVariables, TranslateFileVars, TranslateIntegers,
-                               TranslatePointers, TranslateStrings, TranslateBrackets};
+                               TranslatePointers,  TranslateStrings,  TranslateBrackets};
         for (Pass pass : passes) {
             char* result = pass(line.c_str());
             ASSERT_NE(result, nullptr) << line;
@@ -279,6 +281,7 @@ TEST(MeasureNameBackwards, CountsTheReferenceInFrontOfTheSuffix) {
         bool noChain;
         int32_t length;
     };
+    // clang-format off
     const MeasureCase cases[] = {
         {"x = a#[i].b%", 0, 11, false, 7},
         {"x = a#[i].b%", 0, 11, true, 2},
@@ -296,6 +299,7 @@ TEST(MeasureNameBackwards, CountsTheReferenceInFrontOfTheSuffix) {
         {"x = p\xFF" "a%", 0, 7, false, 1},
         {"a;b%", 0, 3, false, 1},
     };
+    // clang-format on
     for (const MeasureCase& c : cases) {
         EXPECT_EQ(MeasureNameBackwards(c.text + c.position, c.text + c.textStart, c.noChain), c.length)
             << c.text << " at " << c.position;
