@@ -1,7 +1,8 @@
 // Quorvantix.exe started as a process of its own under Wine, for tests
-// that drive it through its windows: the settings key, waiting on a
-// condition, finding the main window and its children, reading files and a
-// fresh folder below the build tree. Needs QVX_BINARY_DIR.
+// that drive it through its windows: reading and seeding its settings in the
+// registry of the test prefix, waiting on a condition, finding its windows,
+// dialogs and their controls, pictures of them on the screen, reading files
+// and a fresh folder below the build tree. Needs QVX_BINARY_DIR.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,6 +33,34 @@ inline void PutSetting(const char* name, DWORD type, const void* data, DWORD siz
               ERROR_SUCCESS);
     RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
     RegCloseKey(key);
+}
+
+inline void PutTextSetting(const char* name, const std::string& text) {
+    PutSetting(name, REG_SZ, text.c_str(), static_cast<DWORD>(text.size() + 1));
+}
+
+inline void PutDwordSetting(const char* name, DWORD value) { PutSetting(name, REG_DWORD, &value, sizeof value); }
+
+// A DWORD value below the settings key (or its subkey); -1 when it is
+// missing.
+inline long ReadDwordSetting(const char* name, const char* subkey = nullptr) {
+    const std::string path = subkey ? std::string(SettingsKey) + "\\" + subkey : std::string(SettingsKey);
+    DWORD value = 0, size = sizeof value, type = 0;
+    if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_REG_DWORD, &type, &value, &size) != ERROR_SUCCESS) {
+        return -1;
+    }
+    return static_cast<long>(value);
+}
+
+// A text value; "<missing>" when there is none.
+inline std::string ReadTextSetting(const char* name, const char* subkey = nullptr) {
+    const std::string path = subkey ? std::string(SettingsKey) + "\\" + subkey : std::string(SettingsKey);
+    char value[4096] = "";
+    DWORD size = sizeof value, type = 0;
+    if (RegGetValueA(HKEY_CURRENT_USER, path.c_str(), name, RRF_RT_REG_SZ, &type, value, &size) != ERROR_SUCCESS) {
+        return "<missing>";
+    }
+    return value;
 }
 
 // Fresh settings with the Dev-C++ 5 compiler folder of this build tree and
@@ -164,6 +195,82 @@ inline std::string WindowText(HWND window) {
     return text;
 }
 
+// The visible dialog of the process with that title, waiting for it up to
+// seconds; null when it did not come.
+inline HWND WaitForDialog(const Program& program, const char* title, int seconds = 20) {
+    WindowSearch search = {program.process.dwProcessId, "#32770", title, nullptr};
+    WaitFor(
+        [&] {
+            search.found = nullptr;
+            EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        seconds);
+    return search.found;
+}
+
+// Presses a button of a dialog in the other process, as a click would.
+inline void PressButton(HWND dialog, int id) {
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+inline bool IsChecked(HWND dialog, int id) { return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+inline bool WaitUntilGone(HWND window, int seconds = 20) {
+    return WaitFor([&] { return !IsWindow(window); }, seconds);
+}
+
+// The number of distinct colours of a window as it is on the screen (a
+// picture of at least a few colours shows the window was drawn); when path
+// is given the picture is also written there as a 24-bit BMP file.
+inline int CountScreenColours(HWND window, const wchar_t* path = nullptr) {
+    RECT frame;
+    if (!GetWindowRect(window, &frame)) return 0;
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    if (width <= 0 || height <= 0) return 0;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, picture);
+    BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+    GdiFlush();
+    const int stride = (width * 3 + 3) & ~3;
+    std::vector<uint32_t> colours;
+    const unsigned char* bytes = static_cast<const unsigned char*>(bits);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = bytes + y * stride + x * 3;
+            colours.push_back(p[0] | p[1] << 8 | p[2] << 16);
+        }
+    }
+    std::sort(colours.begin(), colours.end());
+    const int count = static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
+    if (path) {
+        BITMAPFILEHEADER header = {};
+        header.bfType = 0x4D42;
+        header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+        header.bfSize = header.bfOffBits + stride * height;
+        if (FILE* file = _wfopen(path, L"wb")) {
+            std::fwrite(&header, sizeof header, 1, file);
+            std::fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, file);
+            std::fwrite(bits, 1, static_cast<size_t>(stride) * height, file);
+            std::fclose(file);
+        }
+    }
+    SelectObject(memory, old);
+    DeleteObject(picture);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return count;
+}
+
 inline std::string ReadAll(const fs::path& path) {
     std::error_code ignored;
     if (!fs::exists(path, ignored)) return std::string();
@@ -215,3 +322,6 @@ struct WorkFolder {
 };
 
 }  // namespace quorvantix_test
+
+// The tests call these unqualified, with or without a using line of their own.
+using namespace quorvantix_test;

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/quorvantix_process.h"
+#include "support/quorvantix_program.h"
 #include "support/win32_windows.h"
 
 namespace fs = std::filesystem;

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "support/quorvantix_process.h"
+#include "support/quorvantix_program.h"
 #include "support/win32_windows.h"
 
 namespace fs = std::filesystem;
@@ -25,66 +25,11 @@ namespace {
 
 const char HelloSource[] = "print \"Hallo aus Quorvantix\"\r\nwaitinput\r\n";
 
-std::string ReadAll(const fs::path& path) {
-    std::error_code ignored;
-    if (!fs::exists(path, ignored)) return std::string();
-    FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file) return std::string();
-    std::string bytes;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    std::fclose(file);
-    return bytes;
-}
-
-std::string Listing(const fs::path& folder) {
-    std::string names;
-    std::error_code ignored;
-    for (const auto& entry : fs::directory_iterator(folder, ignored)) names += entry.path().filename().string() + " ";
-    return names;
-}
-
-// A make.bat run has ended once its last line is in make.txt and the
-// runner has let the file go.
-bool MakeFinished(const fs::path& folder) {
-    if (ReadAll(folder / "make.txt").find("Finished.") == std::string::npos) return false;
-    HANDLE file = CreateFileW((folder / "make.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    CloseHandle(file);
-    return true;
-}
-
-// A fresh folder below the build tree, removed at the end.
-struct WorkFolder {
-    WorkFolder() : path(fs::path(QVX_BINARY_DIR) / "quorvantix_test") {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-        fs::create_directories(path);
-    }
-    ~WorkFolder() {
-        std::error_code ignored;
-        fs::remove_all(path, ignored);
-    }
-    std::string File(const std::string& name) const { return fs::path(path / name).make_preferred().string(); }
-    void Write(const std::string& name, const std::string& bytes) const {
-        FILE* file = _wfopen((path / name).c_str(), L"wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    fs::path path;
-};
-
 class QuorvantixProgram : public ::testing::Test {
 protected:
     void SetUp() override {
         SKIP_WITHOUT_WINDOWS();
-        RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey);
-        const std::string compiler = std::string(QVX_BINARY_DIR) + "\\compilers\\devcpp5-x86_64";
-        PutSetting("CompilerPath", REG_SZ, compiler.c_str(), static_cast<DWORD>(compiler.size() + 1));
-        const DWORD devcpp5 = 3, one = 1;
-        PutSetting("Compiler", REG_DWORD, &devcpp5, sizeof devcpp5);
-        PutSetting("SubsequentRun", REG_DWORD, &one, sizeof one);
+        PutFreshSettings();
         folder.Write("hello.prf", HelloSource);
         fs::create_directories(folder.path / "out");
         source = folder.File("hello.prf");
@@ -142,20 +87,8 @@ TEST_F(QuorvantixProgram, BuildsAFileDroppedOnTheWindowAndClosesOnRequest) {
     ASSERT_NE(log, nullptr);
     EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("Quorvantix ") == 0; }, 10)) << WindowText(log);
 
-    // The drop: a DROPFILES block with one ANSI path, as the shell makes
-    // it, placed in the program's own memory (a drop handle is only valid in
-    // the process that receives it).
-    const std::string path = source;
-    std::string block(sizeof(DROPFILES) + path.size() + 2, '\0');
-    DROPFILES* files = reinterpret_cast<DROPFILES*>(&block[0]);
-    files->pFiles = sizeof(DROPFILES);
-    files->fWide = FALSE;
-    std::memcpy(&block[sizeof(DROPFILES)], path.c_str(), path.size());
-    void* drop =
-        VirtualAllocEx(program.process.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    ASSERT_NE(drop, nullptr);
-    ASSERT_TRUE(WriteProcessMemory(program.process.hProcess, drop, block.data(), block.size(), nullptr));
-    ASSERT_TRUE(PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0));
+    // The drop: a DROPFILES block with one ANSI path, as the shell makes it.
+    ASSERT_TRUE(program.DropFiles(window, {source}));
 
     // The dropped source opens "Neues Projekt"; "Anlegen" makes it the
     // current project, shown on the page.
