@@ -18,6 +18,7 @@
 #include "engine/scanners.h"
 #include "engine/symbol_tables.h"
 #include "engine/translation_state.h"
+#include "translators/call_rewrite_line.h"
 #include "translators/functions/function_translators.h"
 
 namespace {
@@ -128,13 +129,9 @@ char* TranslateStatementCall(const char* line, const char* name) {
     return MakeHeapString(result);
 }
 
-// Every call of name in an expression, in text; false when none was there.
-// Kept for the lines the one-pass build below leaves alone.
-bool TranslateExpressionCalls(std::string& text, const char* name) {
-    const std::string pattern = std::string(name) + "(";
-    const std::string call = "Proc_" + CppProcedureName(name) + "(";
+// Every call of name in an expression behind from, on the whole line.
+bool RewriteExpressionCallsFrom(std::string& text, size_t from, const std::string& pattern, const std::string& call) {
     bool changed = false;
-    size_t from = 0;
     for (size_t at; (at = text.find(pattern, from)) != npos;) {
         if (at > 0 && (IsIdentifierByte(static_cast<unsigned char>(text[at - 1]), NameKind::Command) ||
                        FollowsDefKeyword(text, at))) {
@@ -150,6 +147,83 @@ bool TranslateExpressionCalls(std::string& text, const char* name) {
         // Calls among the arguments are rewritten as the search goes on.
         from = at + call.size();
     }
+    return changed;
+}
+
+// The rewrite of the call whose pattern stands at the cursor of line, as
+// RewriteExpressionCallsFrom makes it; false, and line unchanged, where
+// only the whole line can say what it becomes.
+bool RewriteExpressionCall(CallRewriteLine& line, size_t patternLength, const std::string& call) {
+    const CallRewriteLine::CallList list = line.CutList(patternLength, true);
+    const size_t written = line.WrittenAhead();
+    const auto wrapped = [&](const std::string& taken, size_t count) {
+        std::string text = std::to_string(list.arguments.size());
+        for (size_t i = 0; i < count; ++i) {
+            const CallRewriteLine::Argument& argument = list.arguments[i];
+            text += WrapArgument(taken.substr(argument.start, argument.length), i == 0, CallKind::Expression,
+                                 std::string());
+        }
+        return text;
+    };
+    if (line.LastArgumentStays(list)) {
+        // An argument that ends with the line stays where it is; its macro
+        // needs to see neither its "[]" nor its "#".
+        const CallRewriteLine::Argument& last = list.arguments.back();
+        const size_t end = last.start + last.length;
+        if (end == written && (line.Ahead(end - 1) == '#' ||
+                               (last.length >= 3 && line.Ahead(end - 1) == ']' && line.Ahead(end - 2) == '['))) {
+            return false;
+        }
+        const bool closerTaken = list.rest > end;
+        const std::string taken = line.Take(last.start);
+        line.AppendBehind(call);
+        line.PutAhead(wrapped(taken, list.arguments.size() - 1) +
+                      Wrapper("PV", list.arguments.size() == 1, CallKind::Expression));
+        if (closerTaken) line.RemoveCloser();
+        line.AddClosers(2);
+        return true;
+    }
+    if (list.arguments.empty() && list.rest > written) {
+        // "name(" is all that is written; the ")" behind it is a counted one.
+        line.Take(patternLength);
+        line.RemoveCloser();
+        line.AppendBehind(call);
+        line.PutAhead("0)");
+        return true;
+    }
+    if (list.rest > written) return false;
+    const std::string taken = line.Take(list.rest);
+    line.AppendBehind(call);
+    line.PutAhead(wrapped(taken, list.arguments.size()) + ")");
+    return true;
+}
+
+// Every call of name in an expression, in text; false when none was there.
+// Kept for the lines the one-pass build below leaves alone: an argument
+// that a call leaves open reaches to the end of the line, and so does every
+// call inside it, which CallRewriteLine keeps from reading the line again.
+bool TranslateExpressionCalls(std::string& text, const char* name) {
+    const std::string pattern = std::string(name) + "(";
+    const std::string call = "Proc_" + CppProcedureName(name) + "(";
+    if (!CallRewriteLine::Takes(text)) return RewriteExpressionCallsFrom(text, 0, pattern, call);
+    CallRewriteLine line(text);
+    bool changed = false;
+    for (size_t at; (at = line.FindAhead(pattern, 0)) != npos;) {
+        line.Advance(at);
+        const std::string& behind = line.Behind();
+        if (!behind.empty() && (IsIdentifierByte(static_cast<unsigned char>(behind.back()), NameKind::Command) ||
+                                FollowsDefKeyword(behind, behind.size()))) {
+            line.Advance(1);
+            continue;
+        }
+        if (!RewriteExpressionCall(line, pattern.size(), call)) {
+            const size_t from = line.Behind().size();
+            text = line.Text();
+            return RewriteExpressionCallsFrom(text, from, pattern, call) || changed;
+        }
+        changed = true;
+    }
+    if (changed) text = line.Text();
     return changed;
 }
 
