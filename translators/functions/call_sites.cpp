@@ -11,6 +11,7 @@
 #include "engine/markers.h"
 #include "engine/scanners.h"
 #include "engine/symbol_tables.h"
+#include "translators/call_rewrite_line.h"
 
 namespace {
 
@@ -197,9 +198,10 @@ void AppendDllArguments(std::string& out, const CallArguments& arguments, size_t
     }
 }
 
-char* TranslateImportCalls(const char* line) {
-    std::string text = line;
-    size_t from = 0;
+namespace {
+
+// Every import call behind from, on the whole line.
+void RewriteImportCallsFrom(std::string& text, size_t from) {
     size_t at = 0;
     size_t length = 0;
     while (FindImportPattern(text, from, at, length)) {
@@ -231,5 +233,118 @@ char* TranslateImportCalls(const char* line) {
         text.replace(at, position - at, head + arguments + ")");
         from = at + head.size();
     }
-    return MakeHeapString(text);
+}
+
+// FindImportPattern on the bytes ahead of line's cursor.
+bool FindImportPatternAhead(const CallRewriteLine& line, size_t& start, size_t& length) {
+    const size_t size = line.AheadSize();
+    size_t s = 0;
+    while (s < size) {
+        unsigned char first = static_cast<unsigned char>(line.Ahead(s));
+        if (!((first >= 'a' && first <= 'z') || first == '_')) {
+            ++s;
+            continue;
+        }
+        size_t e = s;
+        while (e < size && IsImportNameChar(static_cast<unsigned char>(line.Ahead(e)))) ++e;
+        size_t r = e;
+        while (r < size && line.Ahead(r) == ' ') ++r;
+        if (r < size && line.Ahead(r) == '(') {
+            start = s;
+            length = r + 1 - s;
+            return true;
+        }
+        s = e;
+    }
+    return false;
+}
+
+bool IsExcludedImportAhead(const CallRewriteLine& line) {
+    for (const char* exclusion : ImportExclusions) {
+        size_t i = 0;
+        while (exclusion[i] && line.Ahead(i) == exclusion[i]) ++i;
+        if (!exclusion[i]) return true;
+    }
+    return false;
+}
+
+// The rewrite of the import call whose "name (" (length bytes) stands at
+// the cursor of line, as RewriteImportCallsFrom makes it; false, and line
+// unchanged, where only the whole line can say what it becomes.
+bool RewriteImportCall(CallRewriteLine& line, size_t length) {
+    std::string name;
+    for (size_t i = 0; i + 1 < length; ++i) {
+        if (line.Ahead(i) != ' ') name += line.Ahead(i);
+    }
+    const CallRewriteLine::CallList list = line.CutList(length, false);
+    const std::string head = "CallImport(_I(\"" + name + "\")," + std::to_string(list.arguments.size());
+    const size_t written = line.WrittenAhead();
+    const auto wrapped = [&](const std::string& taken, size_t count) {
+        std::string text;
+        for (size_t i = 0; i < count; ++i) {
+            text += ',';
+            AppendDllArgument(text, std::string_view(taken).substr(list.arguments[i].start, list.arguments[i].length));
+        }
+        return text;
+    };
+    if (line.LastArgumentStays(list) && list.arguments.back().length > LoneLiteralMaxLength) {
+        // An argument that ends with the line stays where it is.
+        const CallRewriteLine::Argument& last = list.arguments.back();
+        bool literal = true;
+        for (size_t i = 0; i < OpenLength && literal; ++i) {
+            literal = line.Ahead(last.start + i) == StringPlaceholderOpen[i];
+        }
+        const bool closerTaken = list.rest > last.start + last.length;
+        const std::string taken = line.Take(last.start);
+        line.AppendBehind(head);
+        line.PutAhead(wrapped(taken, list.arguments.size() - 1) + (literal ? ",_L(Addr(" : ",_L("));
+        if (closerTaken) line.RemoveCloser();
+        line.AddClosers(literal ? 3 : 2);
+        return true;
+    }
+    if (list.arguments.empty() && list.rest > written) {
+        // The ")" behind "name (" is a counted one.
+        line.Take(length);
+        line.RemoveCloser();
+        line.AppendBehind(head);
+        line.PutAhead(")");
+        return true;
+    }
+    if (list.rest > written) return false;
+    const std::string taken = line.Take(list.rest);
+    line.AppendBehind(head);
+    line.PutAhead(wrapped(taken, list.arguments.size()) + ")");
+    return true;
+}
+
+}  // namespace
+
+// An unclosed call's list reaches to the end of the line, and so does that
+// of every call inside it: CallRewriteLine keeps them from reading the line
+// again for each.
+char* TranslateImportCalls(const char* line) {
+    if (!CallRewriteLine::Takes(line)) {
+        std::string text = line;
+        RewriteImportCallsFrom(text, 0);
+        return MakeHeapString(text);
+    }
+    CallRewriteLine rewrite(line);
+    size_t at = 0;
+    size_t length = 0;
+    while (FindImportPatternAhead(rewrite, at, length)) {
+        rewrite.Advance(at);
+        const std::string& behind = rewrite.Behind();
+        if ((!behind.empty() && IsIdentifierByte(static_cast<unsigned char>(behind.back()), NameKind::Function)) ||
+            IsExcludedImportAhead(rewrite)) {
+            rewrite.Advance(length);
+            continue;
+        }
+        if (!RewriteImportCall(rewrite, length)) {
+            const size_t from = rewrite.Behind().size();
+            std::string text = rewrite.Text();
+            RewriteImportCallsFrom(text, from);
+            return MakeHeapString(text);
+        }
+    }
+    return MakeHeapString(rewrite.Text());
 }

@@ -85,6 +85,14 @@ TEST_F(CallSites, LowerCaseCallsLeftOverAreImported) {
         {TranslateImportCalls, "nX = nA xor (nB)", "nX = nA xor (nB)"},
         {TranslateImportCalls, "(%(1) * 2 + %(2))", "(%(1) * 2 + %(2))"},
         {TranslateImportCalls, "x = foo(1", "x = CallImport(_I(\"foo\"),1,_L(1))"},
+        // Left open: the ")" each call adds at the end close the ones inside.
+        {TranslateImportCalls, "x = g(g(g(g(g(g(",
+         "x = CallImport(_I(\"g\"),1,_L(CallImport(_I(\"g\"),1,_L(CallImport(_I(\"g\"),1,_L(CallImport(_I(\"g\"),1,"
+         "_L(CallImport(_I(\"g\"),1,_L(CallImport(_I(\"g\"),0)))))))"},
+        {TranslateImportCalls, "x = g(h(1),{1}+g(0,g(",
+         "x = CallImport(_I(\"g\"),2,_L(CallImport(_I(\"h\"),1,_L(1))),_L(Addr({1}+CallImport(_I(\"g\"),2,_L(0),"
+         "_L(CallImport(_I(\"g\"),0))))"},
+        {TranslateImportCalls, "x = g(g({1}", "x = CallImport(_I(\"g\"),1,_L(CallImport(_I(\"g\"),1,{lp}{1}))"},
     };
     ExpectTranslations(cases, {Spelt, Spelt});
 }

@@ -97,6 +97,12 @@ TEST_F(ProcedureCallsTest, CallsNestedOrEndedWithoutTheirBracketKeepTheirShape) 
         {"x = area(1] + 2", "x = Proc_area(1,PV_N(1))] + 2"},
         {"x = area(area(1", "x = Proc_area(1,PV_N(Proc_area(1,PV_N(1)))"},
         {"x = f%(area(;])", "x = Proc_f_Int_(1,PV_N(Proc_area(0)))])"},
+        // Left open: the ")" each call adds at the end close the ones inside.
+        {"x = area(area(area(area(area(area(area(",
+         "x = Proc_area(1,PV_N(Proc_area(1,PV_N(Proc_area(1,PV_N(Proc_area(1,PV_N(Proc_area(1,PV_N(Proc_area(1,PV_N("
+         "Proc_area(0)))))))))"},
+        {"x = area(1,area(2;area(", "x = Proc_area(2,PV_N(1),PV(Proc_area(2,PV_N(2),PV(Proc_area(0)))"},
+        {"x = area(area(1 ", "x = Proc_area(1,PV_N(Proc_area(1,PV_N(1))) "},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(TranslateProcFnCalls, c.in), c.out) << c.in;
