@@ -10,7 +10,7 @@
 # a program folder of its own in a temporary folder (the data folder with its
 # resource files made by windres, the run-time headers, empty stand-ins for
 # the run-time libraries, which the build only copies). The build must stay
-# linear: the time per line at the largest size, less the time of an empty
+# linear: the CPU time per line at the largest size, less that of an empty
 # source, may be at most 1.2 times that at the smallest.
 set -euo pipefail
 
@@ -50,30 +50,40 @@ for kind in devcpp4 devcpp5 msvc bcc trbcc; do
     done
 done
 
-# Seconds of the best of runs builds of source into a fresh output folder.
+# CPU seconds (user and system) of the best of runs builds of source into a
+# fresh output folder: the wall clock counts whatever else the machine runs,
+# and the best of few runs at one size against that of many at another
+# would tilt the ratio.
 measure() {
-    local runs="$1" source="$2" best="" seconds
-    for _ in $(seq "$runs"); do
-        rm -rf "$work/out" && mkdir "$work/out"
-        local start end
-        start=$(date +%s.%N)
-        "$builder" --program-dir "$program" "$source" "$work/out" >"$work/run.log" 2>&1 ||
-            { tail -n 20 "$work/run.log" >&2; echo "Fehler: der Build von $source ist gescheitert" >&2; exit 1; }
-        end=$(date +%s.%N)
-        seconds=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.4f", b - a }')
-        if [ -z "$best" ] || awk -v a="$seconds" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$seconds"; fi
-    done
-    echo "$best"
+    python3 - "$builder" "$program" "$2" "$work/out" "$1" "$work/run.log" <<'PY' || exit 1
+import os, shutil, subprocess, sys
+builder, program, source, out, runs, log = sys.argv[1:7]
+best = None
+for _ in range(int(runs)):
+    shutil.rmtree(out, ignore_errors=True)
+    os.mkdir(out)
+    with open(log, "wb") as output:
+        child = subprocess.Popen([builder, "--program-dir", program, source, out], stdout=output,
+                                 stderr=subprocess.STDOUT)
+        _, status, usage = os.wait4(child.pid, 0)
+    if status != 0:
+        sys.stderr.write(open(log, errors="replace").read()[-2000:])
+        sys.stderr.write("Fehler: der Build von %s ist gescheitert\n" % source)
+        sys.exit(1)
+    took = usage.ru_utime + usage.ru_stime
+    best = took if best is None else min(best, took)
+print("%.4f" % best)
+PY
 }
 
 runsFor() {
-    if [ "$1" -le 1000 ]; then echo 9; elif [ "$1" -le 10000 ]; then echo 3; else echo 1; fi
+    if [ "$1" -le 1000 ]; then echo 9; elif [ "$1" -le 10000 ]; then echo 5; else echo 3; fi
 }
 
 : >"$work/empty.prf"
 startup=$(measure 9 "$work/empty.prf")
 format='%-8s %9s %9s %10s\n'
-printf "$format" "Zeilen" "Sekunden" "netto s" "µs/Zeile"
+printf "$format" "Zeilen" "CPU s" "netto s" "µs/Zeile"
 printf "$format" "leer" "$startup" "-" "-"
 
 results=()

@@ -2,8 +2,9 @@
 # The worst shapes of one statement, run by hand (not part of the tests):
 # many string literals, many procedure calls, many imported calls, a long
 # procedure name among many parentheses, calls nested without their closing
-# brackets and calls of many procedures, each as one statement of about
-# 4, 8, 16 and 32 KB, twenty times in a source. Each must stay linear: the time per byte of the largest
+# brackets (of a procedure and of an imported function) and calls of many
+# procedures, each as one statement of about 4, 8, 16 and 32 KB, twenty times
+# in a source. Each must stay linear: the time per byte of the largest
 # statement at most LIMIT (default 2) times that of the smallest.
 #
 #   bench/statement_bench.sh [--no-build]
@@ -59,6 +60,8 @@ elif shape == "imports":
 elif shape == "nested":
     print("proc f\nparameters a%\nreturn a%\nendproc")
     print((repeat("f(", "x% = ") + "\n") * times, end="")
+elif shape == "openimports":
+    print((repeat("g(", "x% = ") + "\n") * times, end="")
 elif shape == "procnames":
     count = (size - 5) // 10
     for i in range(count):
@@ -75,7 +78,7 @@ PY
 startup=$(seconds "$work/empty.prf")
 printf '%-10s %8s %10s %12s\n' "Form" "Bytes" "netto s" "µs/KB"
 status=0
-for shape in literals calls imports names nested procnames; do
+for shape in literals calls imports names nested openimports procnames; do
     first=""
     last=""
     for bytes in 4000 8000 16000 32000; do
