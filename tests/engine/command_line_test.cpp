@@ -200,6 +200,12 @@ TEST(MakeAbsolutePath, ResolvesAgainstTheBase) {
         {"C:\\a\\b", "\\x.prf", "C:\\x.prf"},
         {"\\\\srv\\share\\dir", "..\\..\\x", "\\\\srv\\share\\x"},
         {"\\\\srv\\share\\dir", "\\x", "\\\\srv\\share\\x"},
+        // ".." never climbs above a share, a bare server or a drive.
+        {"\\\\srv\\share", "..\\..", "\\\\srv\\share\\"},
+        {"\\\\srv", "..\\x", "\\\\srv\\x"},
+        {"\\\\", "..", "\\\\"},
+        {"C:", "..\\x", "C:\\x"},
+        {"\\", "..\\x", "\\x"},
         // Already absolute, or relative to another drive: kept.
         {"C:\\a", "D:\\x", "D:\\x"},
         {"C:\\a", "D:x", "D:x"},
