@@ -130,3 +130,20 @@
 #define IDC_ACTIVE_PLUGINS 1046
 #define IDC_AVAILABLE_PLUGINS 1047
 #define IDC_OUTPUT_LINK 1086
+// The source editor: dialog 140, its icon, its context menu, controls and
+// commands (copy shares its number with the console's copy).
+#define IDD_SOURCE_EDITOR 140
+#define IDI_SOURCE_EDITOR 141
+#define IDM_SOURCE_EDITOR 142
+#define IDC_EDITOR_TEXT 1075
+#define IDC_EDITOR_SAVE 1078
+#define IDC_EDITOR_DISCARD 1080
+#define IDC_EDITOR_HELP 9
+#define CMD_EDITOR_UNDO 10021
+#define CMD_EDITOR_CUT 10022
+#define CMD_EDITOR_PASTE 10023
+#define CMD_EDITOR_CLEAR 10024
+#define CMD_EDITOR_SELECT_ALL 10025
+#define CMD_EDITOR_REPLACE 10027
+#define CMD_EDITOR_FIND 10028
+#define CMD_EDITOR_COPY 40006

@@ -13,6 +13,7 @@
 
 #include "app/app.h"
 #include "app/resource.h"
+#include "app/syntax_colouring_win32.h"
 #include "project/gui_services.h"
 #include "project/project.h"
 #include "syntaxcheck/message_order.h"
@@ -361,6 +362,17 @@ std::string SyntaxListText(int row, int column) {
     return RowText(listSink.rows[row], column);
 }
 
+std::string FileNameOf(const std::string& path) {
+    char full[MAX_PATH * 4] = "";
+    char* name = nullptr;
+    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, &name);
+    if (length == 0 || length >= sizeof full || !name) {
+        const size_t slash = path.find_last_of("\\/");
+        return slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+    return name;
+}
+
 // The details dialog.
 namespace {
 
@@ -377,17 +389,6 @@ std::string DoubledAmpersands(const std::string& text) {
         if (c == '&') out += '&';
     }
     return out;
-}
-
-std::string FileNameOf(const std::string& path) {
-    char full[MAX_PATH * 4] = "";
-    char* name = nullptr;
-    const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, &name);
-    if (length == 0 || length >= sizeof full || !name) {
-        const size_t slash = path.find_last_of("\\/");
-        return slash == std::string::npos ? path : path.substr(slash + 1);
-    }
-    return name;
 }
 
 void FillDetails(HWND dialog, const SyntaxMessage& message) {
@@ -436,6 +437,7 @@ void InitDetails(HWND dialog, DetailsState* state) {
     }
     SendDlgItemMessageA(dialog, IDC_MESSAGE_SOURCE, WM_SETFONT, reinterpret_cast<WPARAM>(state->fixed), FALSE);
     SendDlgItemMessageA(dialog, IDC_MESSAGE_SOURCE, EM_SETBKGNDCOLOR, 0, ListBackground);
+    AttachSyntaxColouring(GetDlgItem(dialog, IDC_MESSAGE_SOURCE), state->fixed, -1, -1, nullptr, 0);
     EnableWindow(GetDlgItem(dialog, IDC_MESSAGE_EDIT), TRUE);
     SendMessageA(dialog, FillMessage, 0, 0);
 }

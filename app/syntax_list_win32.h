@@ -43,6 +43,9 @@ bool ShowSyntaxListDetails(int row);
 // Writes the checker's report to path; a German message when it cannot.
 bool SaveSyntaxReport(const char* path);
 
+// The file name part of a message's file (of its full path when it has one).
+std::string FileNameOf(const std::string& path);
+
 // The texts of a row as shown (column 0 to 4).
 std::string SyntaxListText(int row, int column);
 

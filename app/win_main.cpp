@@ -13,6 +13,8 @@
 #include "app/custom_controls.h"
 #include "app/project_page.h"
 #include "app/resource.h"
+#include "app/source_editor.h"
+#include "app/syntax_colouring.h"
 #include "app/syntax_list_win32.h"
 #include "engine/command_line.h"
 #include "engine/diagnostic_hooks.h"
@@ -151,6 +153,7 @@ void FreeProgramObjects() {
     CurrentProject = nullptr;
     FreeStringRegexps();
     UnregisterCustomControls();
+    FreeKeywordTable();
     if (richEditModule) FreeLibrary(richEditModule);
     FreeSettings();
     // Writes each plug-in's Active value and frees the DLLs.
@@ -179,6 +182,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     std::setlocale(LC_ALL, "English");
     RegisterWindowClasses();
     RegisterCustomControls();
+    BuildKeywordTable();
 
     std::string arguments = commandLine;
     ParseCommandLine(&arguments[0], commandLineSource, CommandLineOutputFolder, commandLineProject);
@@ -194,6 +198,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
     PluginOwnerWindow = MainWindow;
     SyntaxHelpViewer = ShowHelpPage;
+    SyntaxSourceEditor = ShowSourceEditor;
     LoadPluginMenus(MainWindow);
     TheLogStream = new LogStream(LogWindow);
     SendMessageA(LogWindow, EM_HIDESELECTION, TRUE, 0);

@@ -22,6 +22,12 @@ DWORD CALLBACK ReadFromFile(DWORD_PTR cookie, LPBYTE buffer, LONG size, LONG* do
         *done = 0;
         return 1;
     }
+    // A line break split between two reads would come in as two: the
+    // carriage return waits for the next read.
+    if (read > 1 && buffer[read - 1] == '\r' &&
+        SetFilePointer(reinterpret_cast<HANDLE>(cookie), -1, nullptr, FILE_CURRENT) != INVALID_SET_FILE_POINTER) {
+        --read;
+    }
     *done = static_cast<LONG>(read);
     return 0;
 }

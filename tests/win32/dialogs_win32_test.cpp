@@ -3,6 +3,7 @@
 // confirmed or cancelled; what it stored is read back from the registry of
 // the test prefix, or from the project it made.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "support/quorvantix_program.h"
+#include "support/temp_folder.h"
 #include "support/win32_windows.h"
 
 namespace fs = std::filesystem;
@@ -463,6 +465,33 @@ TEST_F(Dialogs, TheWizardRunsOnTheFirstStartAndCancelChangesNothing) {
     EXPECT_EQ(ReadTextSetting("CompilerPath"), compilerPath);
     EXPECT_EQ(ReadTextSetting("IncludePathList"), "<missing>");
     EXPECT_EQ(ReadDwordSetting("Compiler"), -1);
+}
+
+// --- Quellcode bearbeiten ---------------------------------------------------
+
+TEST_F(Dialogs, TheSourceEditorOpensOnASyntaxMessageOfTheList) {
+    TempFolder folder;
+    const std::string source =
+        "' Beispiel\r\nproc test\r\n  declare a%, text$\r\n  text$ = \"Hallo\"\r\n  print (1\r\nendproc\r\n";
+    folder.Write("broken.prf", source);
+    Start("-f \"" + folder.File("broken.prf") + "\" -o \"" + folder.path.string() + "\"");
+    // The check finds the error; "Ja" stops the build, the message stays listed.
+    HWND box = WaitForDialog(*program, "Syntax-Check - Meldung", 60);
+    ASSERT_NE(box, nullptr);
+    PostMessageA(box, WM_COMMAND, IDYES, 0);
+    ASSERT_TRUE(WaitUntilGone(box));
+    HWND list = FindChild(window, "SysListView32");
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) > 0; }, 20));
+    PostMessageA(list, WM_KEYDOWN, VK_HOME, 0);
+    ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0) == 0; }, 10));
+
+    HWND editor = Open(10020, "Quellcode bearbeiten: broken.prf");
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(WindowText(GetDlgItem(editor, 1075)), source);
+    ExpectDrawn(editor, "source-editor");
+    Close(editor, 1080);
+    EXPECT_EQ(folder.Read("broken.prf"), source);
 }
 
 }  // namespace

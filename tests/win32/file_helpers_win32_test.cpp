@@ -211,6 +211,28 @@ TEST_F(RichEditFiles, LoadPutsTheFileIntoTheControlAsPlainText) {
     EXPECT_TRUE(Modified());
 }
 
+TEST_F(RichEditFiles, LoadKeepsLineBreaksThatFallBetweenTwoReads) {
+    // Every carriage return at an odd offset: each read of an even size
+    // ends with one.
+    std::string content = "x\r\n";
+    for (int line = 0; line < 20000; ++line) content += "\r\n";
+    WriteFileText(dir + "\\long.txt", content);
+    // The second rich edit keeps a line break as one character: there a
+    // split one came in as two.
+    ASSERT_NE(LoadLibraryA("RICHED20.DLL"), nullptr);
+    HWND newer = CreateWindowExA(0, "RichEdit20A", "", WS_POPUP | ES_MULTILINE, 0, 0, 300, 200, nullptr, nullptr,
+                                 GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(newer, nullptr);
+    for (HWND window : {control, newer}) {
+        SendMessageA(window, EM_EXLIMITTEXT, 0, 0xFFFFF);
+        EXPECT_TRUE(LoadRichEditFromFile(window, (dir + "\\long.txt").c_str()));
+        std::string text(content.size() + 16, '\0');
+        text.resize(static_cast<size_t>(GetWindowTextA(window, &text[0], static_cast<int>(text.size()))));
+        EXPECT_TRUE(text == content) << text.size() << " of " << content.size() << " bytes";
+    }
+    DestroyWindow(newer);
+}
+
 TEST_F(RichEditFiles, SaveWritesThePlainTextAndClearsTheModifiedFlag) {
     const std::string content = "Hallo\r\nWelt \xC4\xD6\xDC";
     SetWindowTextA(control, content.c_str());
