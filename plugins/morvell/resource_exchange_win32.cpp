@@ -8,12 +8,17 @@
 #include <memory>
 
 #include "plugins/morvell/icon_file.h"
+#include "engine/little_endian.h"
 #include "plugins/morvell/resource_exchange.h"
+#include "plugins/morvell/symbol_table.h"
 
 namespace {
 
 constexpr WORD kGermanLanguage = 1031;
 constexpr WORD kEnglishLanguage = 9;
+// Bounds reading the whole program around the update; a larger one keeps a
+// stale symbol table pointer.
+constexpr unsigned long long kMaxProgramSize = 512ull * 1024 * 1024;
 
 // A resource type or name: an integer id or a text, kept after the module
 // it came from is freed.
@@ -101,12 +106,12 @@ bool CollectProgramResources(const std::string& path, std::vector<ResourceCopy>*
     return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string* bytes) {
+bool ReadWholeFile(const std::string& path, unsigned long long limit, std::string* bytes) {
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     file.seekg(0, std::ios::end);
     const std::streamoff size = file.tellg();
-    if (size < 0 || static_cast<unsigned long long>(size) > kMaxIconFileSize) return false;
+    if (size < 0 || static_cast<unsigned long long>(size) > limit) return false;
     file.seekg(0);
     bytes->assign(static_cast<size_t>(size), '\0');
     return static_cast<bool>(file.read(&(*bytes)[0], size)) || size == 0;
@@ -115,7 +120,7 @@ bool ReadWholeFile(const std::string& path, std::string* bytes) {
 // An icon file as RT_ICON and RT_GROUP_ICON resources, checked before use.
 bool CollectIconResources(const std::string& path, WORD language, std::vector<ResourceCopy>* out, std::string* error) {
     std::string file;
-    if (!ReadWholeFile(path, &file)) {
+    if (!ReadWholeFile(path, kMaxIconFileSize, &file)) {
         *error = "Die Icon-Datei \"" + path + "\" kann nicht gelesen werden.";
         return false;
     }
@@ -141,6 +146,28 @@ bool CollectIconResources(const std::string& path, WORD language, std::vector<Re
     directory.bytes.assign(reinterpret_cast<const char*>(group.directory.data()), group.directory.size());
     out->push_back(std::move(directory));
     return true;
+}
+
+// Points the file header of the updated program at its symbol table again,
+// when the update moved the table (see symbol_table.h). The resources are
+// in place either way; without this only tools that read the file suffer.
+void MendSymbolTablePointer(const std::string& target, const std::string& before) {
+    std::string after;
+    SymbolTableMove move;
+    if (before.empty() || !ReadWholeFile(target, kMaxProgramSize, &after) ||
+        !FindMovedSymbolTable(reinterpret_cast<const unsigned char*>(before.data()), before.size(),
+                              reinterpret_cast<const unsigned char*>(after.data()), after.size(), &move)) {
+        return;
+    }
+    HANDLE file = CreateFileA(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    unsigned char field[4];
+    StoreU32(field, move.offset);
+    DWORD written = 0;
+    if (SetFilePointer(file, static_cast<LONG>(move.pointerField), nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER) {
+        WriteFile(file, field, sizeof field, &written, nullptr);
+    }
+    CloseHandle(file);
 }
 
 BOOL CALLBACK NoteLanguageProc(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR param) {
@@ -214,6 +241,8 @@ ExchangeResult ExchangeResources(const ResourceExchange& request, std::string* e
 
     const std::vector<WORD> otherVersions =
         version.empty() || deleteExisting ? std::vector<WORD>() : VersionLanguagesOf(request.target);
+    std::string before;
+    if (!ReadWholeFile(request.target, kMaxProgramSize, &before)) before.clear();
     HANDLE update = BeginUpdateResourceA(request.target.c_str(), deleteExisting);
     if (!update) {
         *error = "Die Datei \"" + request.target + "\" kann nicht zum Ändern der Resourcen geöffnet werden.";
@@ -245,5 +274,6 @@ ExchangeResult ExchangeResources(const ResourceExchange& request, std::string* e
         *error = "Die geänderten Resourcen können nicht in \"" + request.target + "\" geschrieben werden.";
         return ExchangeResult::Failed;
     }
+    MendSymbolTablePointer(request.target, before);
     return ExchangeResult::Changed;
 }

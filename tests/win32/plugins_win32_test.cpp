@@ -298,14 +298,63 @@ int CountResources(const std::string& program, LPCSTR type) {
     return count;
 }
 
-TEST_F(PluginBuild, MorvellGivesTheProducedProgramItsVersionResource) {
+// windres of the compiler folder reads the program back as resource-script
+// text: a reader that does not go through the system's version API. It is
+// started from a batch file, as make.bat starts it.
+std::string WindresScript(const std::string& program, const std::string& compilerBin, std::string* log) {
+    TempFolder folder;
+    const std::string script = folder.File("resources.rc");
+    folder.Write("make.bat", "@windres.exe -O rc -i \"" + program + "\" -o \"" + script + "\"\r\n");
+    *log = RunMakeBat(folder.path.string() + "\\", compilerBin);
+    return fs::exists(script) ? TempFolder::ReadFile(script) : "";
+}
+
+// A resource script's resources: the line that begins each one, the
+// LANGUAGE statement in effect there and its text up to the next one.
+struct ScriptResource {
+    std::string language;
+    std::string head;
+    std::string text;
+};
+
+std::vector<ScriptResource> ScriptResources(const std::string& script) {
+    std::vector<ScriptResource> resources;
+    std::string language;
+    size_t at = 0;
+    while (at < script.size()) {
+        size_t end = script.find('\n', at);
+        if (end == std::string::npos) end = script.size();
+        const std::string line = script.substr(at, end - at);
+        at = end + 1;
+        const bool statement = !line.empty() && line[0] != ' ' && line[0] != '\t' && line[0] != '\r';
+        if (statement && line.rfind("LANGUAGE", 0) == 0) {
+            language = line;
+        } else if (statement && line.rfind("/*", 0) != 0 && line.rfind("BEGIN", 0) != 0 && line.rfind("END", 0) != 0) {
+            resources.push_back({language, line, ""});
+        } else if (!resources.empty()) {
+            resources.back().text += line + "\n";
+        }
+    }
+    return resources;
+}
+
+const ScriptResource* FindScriptResource(const std::vector<ScriptResource>& resources, const std::string& language,
+                                         const std::string& head) {
+    for (const ScriptResource& r : resources) {
+        if (r.language == language && r.head.rfind(head, 0) == 0) return &r;
+    }
+    return nullptr;
+}
+
+TEST_F(PluginBuild, MorvellGivesTheProducedProgramItsIconAndVersionResource) {
     if (!scope.realLibraries)
         GTEST_SKIP() << "the run-time libraries of this build tree are missing, make links no program";
     Install("morvell.qvp", MorvellGuid);
     StartProject();
     MorvellSettings settings;
+    settings.chooseManual = 0;
+    settings.fileName = (fs::path(QVX_BINARY_DIR) / "app" / "images" / "quorvantix.ico").string();
     settings.storeVersionInfo = 1;
-    settings.dontChangeRes = 1;
     settings.fileVersion = "2,5,0,7";
     settings.productVersion = "2.5";
     settings.comments = "Übersetzt mit Quorvantix";
@@ -323,7 +372,8 @@ TEST_F(PluginBuild, MorvellGivesTheProducedProgramItsVersionResource) {
     const std::string program = folder + "main.exe";
     const std::string made = RunMakeBat(folder, CompilerBin());
     ASSERT_TRUE(fs::exists(program)) << made;
-    const int icons = CountResources(program, RT_GROUP_ICON);
+    ASSERT_EQ(CountResources(program, RT_GROUP_ICON), 0);
+    const int stringTables = CountResources(program, RT_STRING);
     // The program's own resource script may bring a version resource of its
     // own language; Morvell's must be the one the system reads.
     FinishMake();
@@ -342,7 +392,34 @@ TEST_F(PluginBuild, MorvellGivesTheProducedProgramItsVersionResource) {
     EXPECT_EQ(version.Text("ProductName"), "Beispiel");
     EXPECT_EQ(version.Text("CompanyName"), "Velmorin");
     EXPECT_EQ(version.Text("FileDescription"), "(fehlt)") << "empty texts are left out";
-    EXPECT_EQ(CountResources(program, RT_GROUP_ICON), icons) << "the program's own resources stay";
+    EXPECT_EQ(CountResources(program, RT_GROUP_ICON), 1);
+    EXPECT_EQ(CountResources(program, RT_STRING), stringTables) << "the program's own resources stay";
+
+    // windres refuses a program whose header no longer points at its symbol
+    // table, so this also shows the update left the file whole.
+    std::string log;
+    const std::string script = WindresScript(program, CompilerBin(), &log);
+    ASSERT_NE(script, "") << log;
+    const std::vector<ScriptResource> resources = ScriptResources(script);
+    const ScriptResource* german = FindScriptResource(resources, "LANGUAGE 7, 1", "1 VERSIONINFO");
+    ASSERT_NE(german, nullptr) << script;
+    // clang-format off
+    const char* lines[] = {
+        "FILEVERSION 2, 5, 0, 7", "PRODUCTVERSION 2, 5, 0, 0", "BLOCK \"040704B0\"",
+        "VALUE \"FileVersion\", \"2,5,0,7\"", "VALUE \"ProductVersion\", \"2.5\"",
+        "VALUE \"Comments\", L\"\\334bersetzt mit Quorvantix\"", "VALUE \"ProductName\", \"Beispiel\"",
+        "VALUE \"CompanyName\", \"Velmorin\"", "VALUE \"Translation\", 0x407, 1200",
+    };
+    // clang-format on
+    for (const char* line : lines)
+        EXPECT_NE(german->text.find(line), std::string::npos) << line << "\n" << german->text;
+    EXPECT_EQ(german->text.find("FileDescription"), std::string::npos) << german->text;
+    const ScriptResource* group = FindScriptResource(resources, "LANGUAGE 7, 1", "\"A\" 14 ");
+    ASSERT_NE(group, nullptr) << script;
+    EXPECT_NE(group->text.find("Has 2 elements"), std::string::npos) << group->text;
+    const ScriptResource* table = FindScriptResource(resources, "LANGUAGE 9, 1", "STRINGTABLE");
+    ASSERT_NE(table, nullptr) << "the program's string table stays\n" << script;
+    EXPECT_NE(table->text.find("\"Abbrechen\""), std::string::npos) << table->text;
 
     if (CanCreateWindows()) {
         EXPECT_EQ(RunProgram(program), "fertig\r\n") << "the changed program still runs";
