@@ -16,6 +16,7 @@
 #include "engine/heap_strings.h"
 #include "engine/settings.h"
 #include "plugins/calvaster/calvaster_options.h"
+#include "plugins/morvell/morvell_settings.h"
 #include "project/host_api.h"
 #include "project/plugin_host.h"
 #include "project/project.h"
@@ -182,6 +183,149 @@ TEST_F(PluginDialog, ZindrelRefusesAHostOlderThanItNeeds) {
     });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(text, "Dieses Plug-In funktioniert erst ab Version 1.1b von Quorvantix");
+}
+
+constexpr char MorvellGuid[] = "{5056A336-19C4-4867-9D40-950E5C6E4734}";
+
+// One registry value of a plug-in as stored: its type and bytes.
+struct StoredValue {
+    DWORD type = REG_NONE;
+    std::string bytes;
+};
+
+StoredValue ReadStoredValue(const char* guid, const char* name) {
+    StoredValue value;
+    char data[1024];
+    DWORD size = sizeof data;
+    if (RegGetValueA(HKEY_CURRENT_USER, PluginKey(guid).c_str(), name, RRF_RT_ANY | RRF_NOEXPAND, &value.type, data,
+                     &size) == ERROR_SUCCESS) {
+        value.bytes.assign(data, size);
+    }
+    return value;
+}
+
+void StoreValue(const char* guid, const char* name, DWORD type, const void* data, size_t size) {
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, PluginKey(guid).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                              nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), static_cast<DWORD>(size));
+    RegCloseKey(key);
+}
+
+class MorvellDialog : public PluginDialog {
+protected:
+    void SetUp() override {
+        PluginDialog::SetUp();
+        if (IsSkipped()) return;
+        RegDeleteTreeA(HKEY_CURRENT_USER, PluginKey(MorvellGuid).c_str());
+        Load("morvell.qvp");
+    }
+    void TearDown() override {
+        RegDeleteTreeA(HKEY_CURRENT_USER, PluginKey(MorvellGuid).c_str());
+        PluginDialog::TearDown();
+    }
+};
+
+// The six global values go into both dialogs and come back as they were,
+// with only what the user changed; the version dialog opens from the
+// settings dialog as the user opens it.
+TEST_F(MorvellDialog, GlobalSettingsRoundTripThroughTheRegistry) {
+    MorvellSettings settings;
+    settings.fileVersion = "3,1";
+    settings.productVersion = "3.1";
+    settings.comments = "Grüße";
+    unsigned char block[PluginDataSize] = {};
+    WriteMorvellSettings(settings, block);
+    MorvellVersionStrings strings;
+    strings.productName = "Beispiel";
+    strings.companyName = "Velmorin";
+    unsigned char stringBlock[PluginDataSize] = {};
+    WriteMorvellVersionStrings(strings, stringBlock);
+    const DWORD no = 0, yes = 1;
+    const char fileName[] = "C:\\Icons\\Haupt.ico";
+    StoreValue(MorvellGuid, "ChooseManual", REG_DWORD, &no, 4);
+    StoreValue(MorvellGuid, "StoreVersionInfo", REG_DWORD, &yes, 4);
+    StoreValue(MorvellGuid, "DontChangeRes", REG_DWORD, &no, 4);
+    StoreValue(MorvellGuid, "FileName", REG_SZ, fileName, sizeof fileName);
+    StoreValue(MorvellGuid, "VersionData1", REG_BINARY, block + kMorvellVersionDataOffset, kMorvellVersionDataSize);
+    StoreValue(MorvellGuid, "VersionData2", REG_BINARY, stringBlock, sizeof stringBlock);
+
+    std::string shownFile, shownVersion, shownProduct, shownComments;
+    bool useFile = false, storeVersion = false, editEnabled = false, versionOpened = false;
+    const int result = ChangeSettingsWith(nullptr, "Einstellungen - Morvell", [&](HWND dialog) {
+        shownFile = ItemText(dialog, 1002);
+        useFile = IsDlgButtonChecked(dialog, 1001) == BST_CHECKED;
+        storeVersion = IsDlgButtonChecked(dialog, 1004) == BST_CHECKED;
+        editEnabled = IsWindowEnabled(GetDlgItem(dialog, 1005)) != 0;
+        // Posted: the version dialog is modal, a sent click would not return.
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(1005, BN_CLICKED), 0);
+        if (HWND version = WaitForWindow("Morvell - VersionInfo")) {
+            versionOpened = true;
+            shownVersion = ItemText(version, 1006);
+            shownProduct = ItemText(version, 1008);
+            shownComments = ItemText(version, 1012);
+            SetDlgItemTextA(version, 1009, "Neu");
+            Press(version, IDOK);
+        }
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(shownFile, fileName);
+    EXPECT_TRUE(useFile);
+    EXPECT_TRUE(storeVersion);
+    EXPECT_TRUE(editEnabled);
+    ASSERT_TRUE(versionOpened);
+    EXPECT_EQ(shownVersion, "3,1");
+    EXPECT_EQ(shownProduct, "Beispiel");
+    EXPECT_EQ(shownComments, "Grüße");
+
+    auto dword = [](DWORD v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    strings.fileDescription = "Neu";
+    WriteMorvellVersionStrings(strings, stringBlock);
+    // clang-format off
+    struct Case { const char* name; DWORD type; std::string bytes; };
+    const Case cases[] = {
+        {"ChooseManual",     REG_DWORD,  dword(0)},
+        {"StoreVersionInfo", REG_DWORD,  dword(1)},
+        {"DontChangeRes",    REG_DWORD,  dword(0)},
+        {"FileName",         REG_SZ,     std::string(fileName, sizeof fileName)},
+        {"VersionData1",     REG_BINARY, std::string(reinterpret_cast<const char*>(block) + kMorvellVersionDataOffset,
+                                                     kMorvellVersionDataSize)},
+        {"VersionData2",     REG_BINARY, std::string(reinterpret_cast<const char*>(stringBlock), sizeof stringBlock)},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const StoredValue stored = ReadStoredValue(MorvellGuid, c.name);
+        EXPECT_EQ(stored.type, c.type) << c.name;
+        EXPECT_EQ(stored.bytes, c.bytes) << c.name;
+    }
+}
+
+// A project's block without a fixed file asks at every run; "only the
+// version" checks the version box; Cancel stores nothing.
+TEST_F(MorvellDialog, ProjectBlockChangesOnlyWithOk) {
+    unsigned char block[PluginDataSize] = {};
+    unsigned char original[PluginDataSize] = {};
+    bool manual = false;
+    const int cancelled = ChangeSettingsWith(block, "Einstellungen - Morvell", [&](HWND dialog) {
+        manual = IsDlgButtonChecked(dialog, 1000) == BST_CHECKED;
+        SendDlgItemMessageA(dialog, 1006, BM_CLICK, 0, 0);
+        Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_TRUE(manual);
+    EXPECT_EQ(std::memcmp(block, original, sizeof block), 0);
+
+    const int stored = ChangeSettingsWith(block, "Einstellungen - Morvell", [&](HWND dialog) {
+        SendDlgItemMessageA(dialog, 1006, BM_CLICK, 0, 0);
+        Press(dialog, IDOK);
+    });
+    EXPECT_EQ(stored, 0);
+    const MorvellSettings settings = ReadMorvellSettings(block);
+    EXPECT_EQ(settings.dontChangeRes, 1);
+    EXPECT_EQ(settings.storeVersionInfo, 1);
+    EXPECT_EQ(settings.chooseManual, 0);
 }
 
 constexpr char CalvasterGuid[] = "{AC9F92C9-BA10-40D0-9F9A-837400C186F2}";
