@@ -11,10 +11,10 @@ bool IsSeparator(char c) { return c == ',' || c == ';' || c == '\n'; }
 }  // namespace
 
 CallRewriteLine::CallRewriteLine(std::string_view line) {
-    bytes_.reserve(line.size() * 2);
-    stop_.reserve(line.size() * 2);
-    drop_.reserve(line.size() * 2);
-    open_.reserve(line.size() * 2);
+    bytes_.reserve(line.size());
+    stop_.reserve(line.size());
+    drop_.reserve(line.size());
+    open_.reserve(line.size());
     PutAhead(line);
 }
 
@@ -102,12 +102,12 @@ std::string CallRewriteLine::Text() const {
 }
 
 void CallRewriteLine::Push(char c) {
-    const int64_t at = static_cast<int64_t>(bytes_.size());
-    int64_t stop = -1;
-    int64_t drop = -1;
-    int64_t open = 0;
+    const int32_t at = static_cast<int32_t>(bytes_.size());
+    int32_t stop = -1;
+    int32_t drop = -1;
+    int32_t open = 0;
     // A scan that goes on behind this byte continues with the next one's.
-    const auto continueAt = [&](int64_t next) {
+    const auto continueAt = [&](int32_t next) {
         if (next < 0) return;
         stop = stop_[next];
         drop = drop_[next];
@@ -117,7 +117,7 @@ void CallRewriteLine::Push(char c) {
         stop = at;
         drop = at;
     } else if (IsOpener(c)) {
-        const int64_t match = at > 0 ? drop_[at - 1] : -1;
+        const int32_t match = at > 0 ? drop_[at - 1] : -1;
         if (match < 0) {
             // Never closed: the scan runs to the last written byte.
             open = (at > 0 ? open_[at - 1] : 0) + 1;

@@ -76,8 +76,8 @@ private:
     // or a ")" at its own level (-1: it reaches the last written byte), the
     // first ")" that leaves its level (-1: none), and, when neither is
     // found, how many brackets are still open after the last written byte.
-    std::vector<int64_t> stop_;
-    std::vector<int64_t> drop_;
-    std::vector<int64_t> open_;
+    std::vector<int32_t> stop_;
+    std::vector<int32_t> drop_;
+    std::vector<int32_t> open_;
     size_t closers_ = 0;
 };

@@ -323,6 +323,7 @@ bool RewriteImportCall(CallRewriteLine& line, size_t length) {
 // of every call inside it: CallRewriteLine keeps them from reading the line
 // again for each.
 char* TranslateImportCalls(const char* line) {
+    if (!std::strchr(line, '(')) return CopyString(line, 4);
     if (!CallRewriteLine::Takes(line)) {
         std::string text = line;
         RewriteImportCallsFrom(text, 0);
