@@ -19,6 +19,8 @@ char* Addr(const p_string& text);
 class p_subproc_data {
 public:
     p_subproc_data(const char* name, p_subproc procedure);
+    const char* Name() const;
+    p_subproc Procedure() const;
 
 private:
     const char* m_pName;

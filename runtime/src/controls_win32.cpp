@@ -34,6 +34,8 @@ long Number(HWND window) { return (long)(LONG_PTR)window; }
 // Dialogs and windows of the program: their controls' commands reach the
 // program as those of the main window's do; closing one destroys it
 LRESULT CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    LRESULT handled = 0;
+    if (p_ElementMessage(hWnd, uMsg, wParam, lParam, &handled)) return handled;
     switch (uMsg) {
     case WM_COMMAND:
         if (lParam) p_NoteCommand((HWND)lParam, HIWORD(wParam));

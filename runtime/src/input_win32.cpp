@@ -43,6 +43,11 @@ static void Record(const p_event& event) {
         g_nButton = event.x;
         g_nMessage = WM_COMMAND;
         break;
+    case QRVTX_EVENT_NOTIFY:
+        g_nNotifyCode = event.code;
+        g_hNotifyWnd = event.x;
+        g_nMessage = WM_NOTIFY;
+        break;
     }
     // A command without a control is a menu item's
     g_nMenuItem = event.kind == QRVTX_EVENT_COMMAND && event.x == 0 ? event.code : 0;
@@ -70,7 +75,8 @@ void WaitScan() { Record(p_WaitEvent(QRVTX_EVENT_KEYDOWN)); }
 void WaitMouse() { Record(p_WaitEvent(QRVTX_EVENT_MOUSE)); }
 
 void WaitInput() {
-    Record(p_WaitEvent(QRVTX_EVENT_CHAR | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER | QRVTX_EVENT_COMMAND));
+    Record(p_WaitEvent(QRVTX_EVENT_CHAR | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER | QRVTX_EVENT_COMMAND |
+                       QRVTX_EVENT_NOTIFY));
 }
 
 int WmTimer() { return s_bTimerTicked; }
@@ -118,8 +124,8 @@ void p_TypeTestKeys() {
 
 // GETMESSAGE waits for the next event of any kind; PEEKMESSAGE takes one
 // if one is there (1) or gives 0; GETINPUTSTATE tells whether one waits
-const int kAnyEvent =
-    QRVTX_EVENT_CHAR | QRVTX_EVENT_KEYDOWN | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER | QRVTX_EVENT_COMMAND;
+const int kAnyEvent = QRVTX_EVENT_CHAR | QRVTX_EVENT_KEYDOWN | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER |
+                      QRVTX_EVENT_COMMAND | QRVTX_EVENT_NOTIFY;
 
 void GetMessage_prf() { Record(p_WaitEvent(kAnyEvent)); }
 

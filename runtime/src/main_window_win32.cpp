@@ -80,6 +80,8 @@ void CreateBackBitmap(HWND window) {
 }  // namespace
 
 LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    LRESULT handled = 0;
+    if (p_ElementMessage(hWnd, uMsg, wParam, lParam, &handled)) return handled;
     switch (uMsg) {
     case WM_PAINT: OnPaint(hWnd); return 0;
     case WM_ERASEBKGND: return 1;

@@ -22,7 +22,8 @@ enum p_event_kind {
     QRVTX_EVENT_KEYDOWN = 2,
     QRVTX_EVENT_MOUSE = 4,
     QRVTX_EVENT_TIMER = 8,
-    QRVTX_EVENT_COMMAND = 16
+    QRVTX_EVENT_COMMAND = 16,
+    QRVTX_EVENT_NOTIFY = 32  // a control's notification (code, control)
 };
 struct p_event {
     int kind;
@@ -40,6 +41,10 @@ void p_OnWindowThread(void (*work)(void* data), void* data);
 bool p_RegisterDialogClass(const char* name, WNDPROC procedure);
 // controls_win32.cpp: a control's notification, remembered for Clicked()
 void p_NoteCommand(HWND control, int code);
+// window_elements_win32.cpp: the messages of the program's elements that
+// reach the main window and the program's dialogs (notifications, tray
+// icons); true when handled, with the window procedure's result
+bool p_ElementMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // Waits for the next event of one of the kinds in mask; events of other
 // kinds that arrive before it are dropped, as XProfan's wait commands do

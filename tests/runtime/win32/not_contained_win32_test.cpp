@@ -44,7 +44,7 @@ TEST(NotContained, OneFunctionOfEachFamilyNamesItselfAndEndsCleanly) {
         {"serielle Schnittstellen", "OpenCom", [] { OpenCom(_S("COM1"), 1024, 1024); }},
         {"Ports", "Inp_prf", [] { Inp_prf(0x378); }},
         {"Bildkopien", "CopyBmp", [] { CopyBmp(0, 0, 10, 10, 20, 20, 0); }},
-        {"Fensterelemente", "TreeView", [] { TreeView(_V(_S("add")), 0); }},
+        {"Fensterelemente", "HtmlWin", [] { HtmlWin(_V(_S("create")), 0); }},
         {"Nachrichten", "SubClass", [] { SubClass(0, 1); }},
         {"Klang", "Play", [] { Play(100, 50, 0); }},
         {"DLLs", "UseDll", [] { UseDll(_S("user32.dll")); }},
