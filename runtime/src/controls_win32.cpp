@@ -35,7 +35,7 @@ long Number(HWND window) { return (long)(LONG_PTR)window; }
 // program as those of the main window's do; closing one destroys it
 LRESULT CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT handled = 0;
-    if (p_ElementMessage(hWnd, uMsg, wParam, lParam, &handled)) return handled;
+    if (p_ProgramWindowMessage(hWnd, uMsg, wParam, lParam, &handled)) return handled;
     switch (uMsg) {
     case WM_COMMAND:
         if (lParam) p_NoteCommand((HWND)lParam, HIWORD(wParam));

@@ -48,6 +48,11 @@ static void Record(const p_event& event) {
         g_hNotifyWnd = event.x;
         g_nMessage = WM_NOTIFY;
         break;
+    case QRVTX_EVENT_USER:
+        g_nUMessage = g_nMessage = event.code;
+        g_lUWParam = event.x;
+        g_lULParam = event.y;
+        break;
     }
     // A command without a control is a menu item's
     g_nMenuItem = event.kind == QRVTX_EVENT_COMMAND && event.x == 0 ? event.code : 0;
@@ -76,7 +81,7 @@ void WaitMouse() { Record(p_WaitEvent(QRVTX_EVENT_MOUSE)); }
 
 void WaitInput() {
     Record(p_WaitEvent(QRVTX_EVENT_CHAR | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER | QRVTX_EVENT_COMMAND |
-                       QRVTX_EVENT_NOTIFY));
+                       QRVTX_EVENT_NOTIFY | QRVTX_EVENT_USER));
 }
 
 int WmTimer() { return s_bTimerTicked; }
@@ -125,7 +130,7 @@ void p_TypeTestKeys() {
 // GETMESSAGE waits for the next event of any kind; PEEKMESSAGE takes one
 // if one is there (1) or gives 0; GETINPUTSTATE tells whether one waits
 const int kAnyEvent = QRVTX_EVENT_CHAR | QRVTX_EVENT_KEYDOWN | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER |
-                      QRVTX_EVENT_COMMAND | QRVTX_EVENT_NOTIFY;
+                      QRVTX_EVENT_COMMAND | QRVTX_EVENT_NOTIFY | QRVTX_EVENT_USER;
 
 void GetMessage_prf() { Record(p_WaitEvent(kAnyEvent)); }
 

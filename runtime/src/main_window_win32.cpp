@@ -81,7 +81,7 @@ void CreateBackBitmap(HWND window) {
 
 LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT handled = 0;
-    if (p_ElementMessage(hWnd, uMsg, wParam, lParam, &handled)) return handled;
+    if (p_ProgramWindowMessage(hWnd, uMsg, wParam, lParam, &handled)) return handled;
     switch (uMsg) {
     case WM_PAINT: OnPaint(hWnd); return 0;
     case WM_ERASEBKGND: return 1;
@@ -150,7 +150,11 @@ bool p_TakeEvent(int mask, p_event* event) {
 
 p_event p_WaitEvent(int mask) {
     p_event event;
-    while (!p_TakeEvent(mask, &event)) WaitForSingleObject(s_EventArrived, 100);
+    while (!p_TakeEvent(mask, &event)) {
+        p_ProgramWaits(true);
+        WaitForSingleObject(s_EventArrived, 100);
+        p_ProgramWaits(false);
+    }
     return event;
 }
 

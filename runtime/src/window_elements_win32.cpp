@@ -20,9 +20,6 @@
 #include <string>
 #include <vector>
 
-long g_hNotifyWnd = 0;
-int g_nNotifyCode = 0;
-
 namespace {
 typedef std::vector<p_variant> Values;
 
@@ -98,13 +95,6 @@ long GiveText(const p_string& text) {
     g_sGetText = text;
     return text.Length();
 }
-
-// Changes noted on the window's thread and asked on the program's
-struct Lock {
-    CRITICAL_SECTION section;
-    Lock() { InitializeCriticalSection(&section); }
-} s_Lock;
-std::set<HWND> s_TabsChanged;
 
 // ---- tabs
 
@@ -267,7 +257,6 @@ long NextTreeItem(long tree, UINT relation, long item) {
 
 // ---- tray icons
 
-const UINT kTrayMessage = WM_APP + 2;
 volatile LONG s_nNextTrayId = 0;
 
 bool Tray(DWORD action, UINT id, long icon, const p_string& tip) {
@@ -276,7 +265,7 @@ bool Tray(DWORD action, UINT id, long icon, const p_string& tip) {
     data.hWnd = Main();
     data.uID = id;
     data.uFlags = action == NIM_DELETE ? 0 : NIF_MESSAGE | NIF_ICON | NIF_TIP;
-    data.uCallbackMessage = kTrayMessage;
+    data.uCallbackMessage = QRVTX_TRAY_MESSAGE;
     data.hIcon = (HICON)(LONG_PTR)icon;
     lstrcpynA(data.szTip, tip.Text(), sizeof data.szTip);
     return Shell_NotifyIconA(action, &data) != 0;
@@ -317,24 +306,6 @@ void Track(void* data) {
     t.chosen = (long)TrackPopupMenu(t.menu, t.flags | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, owner, NULL);
 }
 
-// Notifications that end a wait; the rest (drawing, tool tips) are many
-// and say nothing to the program
-bool Posted(UINT code) {
-    switch (code) {
-    case NM_CLICK:
-    case NM_DBLCLK:
-    case NM_RCLICK:
-    case NM_RDBLCLK:
-    case NM_RETURN:
-    case TCN_SELCHANGE:
-    case TVN_SELCHANGEDA:
-    case TVN_SELCHANGEDW:
-    case TVN_ITEMEXPANDEDA:
-    case TVN_ITEMEXPANDEDW:
-    case TBN_DROPDOWN: return true;
-    }
-    return false;
-}
 long CreateOperation(const p_string& kind, const Values& v) {
     // Most kinds: parent, text, x, y, width, height
     long parent = Long(v, 0);
@@ -538,50 +509,6 @@ long RTFOperation(const p_string& op, const Values& v) {
 
 const char* p_subproc_data::Name() const { return m_pName; }
 p_subproc p_subproc_data::Procedure() const { return m_pProcedure; }
-
-bool p_ElementMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    (void)window;
-    if (message == WM_NOTIFY && lParam) {
-        const NMHDR& header = *(const NMHDR*)lParam;
-        if (header.code == (UINT)TCN_SELCHANGE) {
-            EnterCriticalSection(&s_Lock.section);
-            s_TabsChanged.insert(header.hwndFrom);
-            LeaveCriticalSection(&s_Lock.section);
-        }
-        if (Posted(header.code)) p_PostEvent(QRVTX_EVENT_NOTIFY, (int)header.code, Number(header.hwndFrom), 0);
-        *result = 0;
-        return true;
-    }
-    if (message == kTrayMessage) {
-        // Which icon, and the mouse message that came over it
-        switch ((UINT)lParam) {
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDBLCLK: p_PostEvent(QRVTX_EVENT_NOTIFY, (int)lParam, (int)wParam, 0);
-        }
-        *result = 0;
-        return true;
-    }
-    return false;
-}
-
-int WmNotify() { return g_nMessage == WM_NOTIFY ? 1 : 0; }
-
-long TabChanged(long tabs) {
-    EnterCriticalSection(&s_Lock.section);
-    long changed = (long)s_TabsChanged.erase(Handle(tabs));
-    LeaveCriticalSection(&s_Lock.section);
-    return changed;
-}
-
-// The new tab's position, -1 when the control refused it
-long InsertTab(long tabs, long index, const p_string& text) {
-    TCITEMA item = {};
-    item.mask = TCIF_TEXT;
-    item.pszText = (char*)text.Text();
-    return Send(tabs, TCM_INSERTITEMA, (WPARAM)(index < 0 ? 0 : index), (LPARAM)&item);
-}
 
 // The body of each function with an operation: the program's sub-procedures
 // of its kind first

@@ -23,7 +23,8 @@ enum p_event_kind {
     QRVTX_EVENT_MOUSE = 4,
     QRVTX_EVENT_TIMER = 8,
     QRVTX_EVENT_COMMAND = 16,
-    QRVTX_EVENT_NOTIFY = 32  // a control's notification (code, control)
+    QRVTX_EVENT_NOTIFY = 32,  // a control's notification (code, control)
+    QRVTX_EVENT_USER = 64     // a user message (message, wParam, lParam)
 };
 struct p_event {
     int kind;
@@ -41,9 +42,16 @@ void p_OnWindowThread(void (*work)(void* data), void* data);
 bool p_RegisterDialogClass(const char* name, WNDPROC procedure);
 // controls_win32.cpp: a control's notification, remembered for Clicked()
 void p_NoteCommand(HWND control, int code);
-// window_elements_win32.cpp: the messages of the program's elements that
-// reach the main window and the program's dialogs (notifications, tray
-// icons); true when handled, with the window procedure's result
+// messages_win32.cpp: what the main window and the program's dialogs do
+// first with a message (user messages, hot keys, the question before
+// closing, then p_ElementMessage); true when handled, with the answer
+bool p_ProgramWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+// The program's thread waits (true) or goes on (false): its subclass
+// procedure may run in between
+void p_ProgramWaits(bool waits);
+// notifications_win32.cpp: notifications, and the mouse over tray icons,
+// which arrive as QRVTX_TRAY_MESSAGE
+const UINT QRVTX_TRAY_MESSAGE = WM_APP + 2;
 bool p_ElementMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // Waits for the next event of one of the kinds in mask; events of other

@@ -45,7 +45,6 @@ TEST(NotContained, OneFunctionOfEachFamilyNamesItselfAndEndsCleanly) {
         {"Ports", "Inp_prf", [] { Inp_prf(0x378); }},
         {"Bildkopien", "CopyBmp", [] { CopyBmp(0, 0, 10, 10, 20, 20, 0); }},
         {"Fensterelemente", "HtmlWin", [] { HtmlWin(_V(_S("create")), 0); }},
-        {"Nachrichten", "SubClass", [] { SubClass(0, 1); }},
         {"Klang", "Play", [] { Play(100, 50, 0); }},
         {"DLLs", "UseDll", [] { UseDll(_S("user32.dll")); }},
         {"Listen", "MoveListToArray", [] { MoveListToArray(nullptr, 0); }},

@@ -117,7 +117,9 @@ TEST_F(WindowElements, OperationsInAnyCaseAndTrayIconsAddedAndDeleted) {
     EXPECT_EQ(TreeView(_V(_S("Count")), 1, PV(tree)), 0);
 
     long id = TrayIcon(_V(_S("Add")), 2, PV((long)(LONG_PTR)LoadIcon(NULL, IDI_APPLICATION)), PV(_S("Tipp")));
-    if (id) EXPECT_EQ(TrayIcon(_V(_S("Delete")), 1, PV(id)), 1);
+    if (id) {
+        EXPECT_EQ(TrayIcon(_V(_S("Delete")), 1, PV(id)), 1);
+    }
 }
 
 }  // namespace
