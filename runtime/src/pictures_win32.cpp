@@ -19,19 +19,6 @@ int g_nBmpY = 0;
 int g_nBmpBits = 0;
 
 namespace {
-// The copy modes 0 to 14, in the order of the raster operations the
-// program names by number
-// clang-format off
-const DWORD kRasterOperations[] = {SRCCOPY,   SRCPAINT,  SRCAND,    SRCINVERT, SRCERASE,
-                                   NOTSRCCOPY, NOTSRCERASE, MERGECOPY, MERGEPAINT, PATCOPY,
-                                   PATPAINT,  PATINVERT, DSTINVERT, BLACKNESS, WHITENESS};
-// clang-format on
-
-DWORD RasterOperation(long mode) {
-    return mode >= 0 && mode < (long)(sizeof kRasterOperations / sizeof kRasterOperations[0]) ? kRasterOperations[mode]
-                                                                                              : SRCCOPY;
-}
-
 // A picture argument: a file name loads a BMP file (owned, deleted after
 // drawing), a number is a bitmap handle of the program. A file that cannot
 // be loaded is a run-time error naming it.
@@ -69,10 +56,10 @@ public:
             HDC source = CreateCompatibleDC(g_hBackDC);
             HGDIOBJ old = SelectObject(source, m_bitmap);
             if (width == m_width && height == m_height)
-                BitBlt(g_hBackDC, (int)x, (int)y, m_width, m_height, source, 0, 0, RasterOperation(mode));
+                BitBlt(g_hBackDC, (int)x, (int)y, m_width, m_height, source, 0, 0, p_RasterOperation(mode));
             else
                 StretchBlt(g_hBackDC, (int)x, (int)y, (int)width, (int)height, source, 0, 0, m_width, m_height,
-                           RasterOperation(mode));
+                           p_RasterOperation(mode));
             SelectObject(source, old);
             DeleteDC(source);
         }

@@ -62,6 +62,10 @@ bool p_TakeEvent(int mask, p_event* event);
 // input_win32.cpp: the keys a test has the program type (QVX_KEY_INPUT)
 void p_TypeTestKeys();
 
+// clipboard_bitmap_win32.cpp: the raster operation of a copy mode 0 to 14
+// (SRCCOPY for any other)
+DWORD p_RasterOperation(long mode);
+
 // The text grid: characters of the fixed font
 extern int g_nCharWidth;
 extern int g_nCharHeight;

@@ -43,7 +43,7 @@ TEST(NotContained, OneFunctionOfEachFamilyNamesItselfAndEndsCleanly) {
         {"Drucken", "StartPrint", [] { StartPrint(); }},
         {"serielle Schnittstellen", "OpenCom", [] { OpenCom(_S("COM1"), 1024, 1024); }},
         {"Ports", "Inp_prf", [] { Inp_prf(0x378); }},
-        {"Bildkopien", "CopyBmp", [] { CopyBmp(0, 0, 10, 10, 20, 20, 0); }},
+        {"Metadateien", "NewMetaFile", [] { NewMetaFile(_S("bild.emf"), 100, 100); }},
         {"Fensterelemente", "HtmlWin", [] { HtmlWin(_V(_S("create")), 0); }},
         {"Klang", "Play", [] { Play(100, 50, 0); }},
         {"DLLs", "UseDll", [] { UseDll(_S("user32.dll")); }},
