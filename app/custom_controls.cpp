@@ -29,42 +29,6 @@ struct ControlText {
     }
 };
 
-struct ColorButtonRecord {
-    int state = Released, hover = Outside, enabled = 1, style = 2;
-    ControlText text;
-    COLORREF textColour = 0, background = RGB(192, 192, 192), disabledText = RGB(96, 96, 96);
-    HPEN light = nullptr, shadow = nullptr, darkShadow = nullptr;
-    HFONT font = nullptr;
-};
-
-struct ColorCheckBoxRecord {
-    int state = Released, hover = Outside, enabled = 1, checked = 0, boxSide = 1;
-    ControlText text;
-    COLORREF textColour = 0, boxColour = RGB(255, 255, 255), background = RGB(192, 192, 192),
-             disabledText = RGB(96, 96, 96);
-    HBRUSH backgroundBrush = nullptr;
-    HPEN light = nullptr, shadow = nullptr, darkShadow = nullptr, checkMark = nullptr;
-    HFONT font = nullptr;
-};
-
-struct BorderStaticRecord {
-    HPEN lower = nullptr, upper = nullptr;
-};
-
-struct LinkButtonRecord {
-    int state = Released, hover = Outside, enabled = 1, alignment = 1;
-    ControlText text;
-    COLORREF textColour = RGB(0, 0, 255), background = RGB(255, 255, 255), hoverText = RGB(255, 0, 0);
-    HFONT font = nullptr, underlined = nullptr;
-    RECT textRect = {};
-    HCURSOR cursor = nullptr;
-};
-
-template <typename Record>
-Record* RecordOf(HWND window) {
-    return reinterpret_cast<Record*>(GetWindowLongPtrA(window, 0));
-}
-
 void Repaint(HWND window) { InvalidateRect(window, nullptr, TRUE); }
 
 void Replace(HPEN& pen, COLORREF colour) {
@@ -76,6 +40,82 @@ void DeletePen(HPEN& pen) {
     if (pen) DeleteObject(pen);
     pen = nullptr;
 }
+
+// What sets a control apart; ControlProc answers creation, the text
+// messages, WM_PAINT, WM_CLOSE and WM_DESTROY alike for all of them and
+// hands every other message to the record.
+struct ControlRecord {
+    virtual ~ControlRecord() = default;
+    // Null for the separator, which keeps no text.
+    virtual ControlText* Text() { return nullptr; }
+    // After the record was copied from the creation parameters: the GDI
+    // objects of a copy belong to its creator, each control makes its own.
+    virtual void Created(HWND window) = 0;
+    virtual void Paint(HWND window) = 0;
+    virtual void TextChanged(HWND window) { Repaint(window); }
+    // The control's other messages; false sends one to DefWindowProc.
+    virtual bool Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) = 0;
+};
+
+struct ColorButtonRecord : ControlRecord {
+    int state = Released, hover = Outside, enabled = 1, style = 2;
+    ControlText text;
+    COLORREF textColour = 0, background = RGB(192, 192, 192), disabledText = RGB(96, 96, 96);
+    HPEN light = nullptr, shadow = nullptr, darkShadow = nullptr;
+    HFONT font = nullptr;
+
+    ~ColorButtonRecord() override { DeletePen(light), DeletePen(shadow), DeletePen(darkShadow); }
+    ControlText* Text() override { return &text; }
+    void Created(HWND window) override;
+    void Paint(HWND window) override;
+    bool Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
+
+struct ColorCheckBoxRecord : ControlRecord {
+    int state = Released, hover = Outside, enabled = 1, checked = 0, boxSide = 1;
+    ControlText text;
+    COLORREF textColour = 0, boxColour = RGB(255, 255, 255), background = RGB(192, 192, 192),
+             disabledText = RGB(96, 96, 96);
+    HBRUSH backgroundBrush = nullptr;
+    HPEN light = nullptr, shadow = nullptr, darkShadow = nullptr, checkMark = nullptr;
+    HFONT font = nullptr;
+
+    ~ColorCheckBoxRecord() override {
+        DeletePen(light), DeletePen(shadow), DeletePen(darkShadow), DeletePen(checkMark);
+        if (backgroundBrush) DeleteObject(backgroundBrush);
+    }
+    ControlText* Text() override { return &text; }
+    void Created(HWND window) override;
+    void Paint(HWND window) override;
+    bool Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
+
+struct BorderStaticRecord : ControlRecord {
+    HPEN lower = nullptr, upper = nullptr;
+
+    ~BorderStaticRecord() override { DeletePen(lower), DeletePen(upper); }
+    void Created(HWND window) override;
+    void Paint(HWND window) override;
+    bool Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
+
+struct LinkButtonRecord : ControlRecord {
+    int state = Released, hover = Outside, enabled = 1, alignment = 1;
+    ControlText text;
+    COLORREF textColour = RGB(0, 0, 255), background = RGB(255, 255, 255), hoverText = RGB(255, 0, 0);
+    HFONT font = nullptr, underlined = nullptr;
+    RECT textRect = {};
+    HCURSOR cursor = nullptr;
+
+    ~LinkButtonRecord() override {
+        if (underlined) DeleteObject(underlined);
+    }
+    ControlText* Text() override { return &text; }
+    void Created(HWND window) override;
+    void Paint(HWND window) override;
+    void TextChanged(HWND window) override;
+    bool Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+};
 
 // The light, shadow and dark-shadow pens of a background colour; the
 // disabled text takes the shadow colour.
@@ -132,39 +172,6 @@ bool HandleText(HWND window, ControlText& text, UINT message, WPARAM wParam, LPA
     }
 }
 
-// Creation: the record, copied from the creation parameters when given, and
-// the window name as text.
-// The GDI objects of a copied record belong to its creator: each control
-// makes its own from the record's colours.
-void MakeOwnObjects(ColorButtonRecord& r) {
-    r.light = r.shadow = r.darkShadow = nullptr;
-    DeriveFrom(r, r.background);
-}
-
-void MakeOwnObjects(ColorCheckBoxRecord& r) {
-    r.light = r.shadow = r.darkShadow = nullptr;
-    DeriveFrom(r, r.background);
-    r.backgroundBrush = CreateSolidBrush(r.background);
-    r.checkMark = CreatePen(PS_SOLID, 1, 0);
-}
-
-void MakeOwnObjects(BorderStaticRecord& r) {
-    r.upper = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    r.lower = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-}
-
-void MakeOwnObjects(LinkButtonRecord& r) { r.underlined = nullptr; }
-
-template <typename Record>
-Record* Create(HWND window, LPARAM lParam) {
-    const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    Record* record = new Record();
-    if (create->lpCreateParams) *record = *static_cast<const Record*>(create->lpCreateParams);
-    MakeOwnObjects(*record);
-    SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(record));
-    return record;
-}
-
 // A control needs its parent: without one it ends itself.
 bool Orphaned(HWND window, UINT message) {
     if (message == WM_GETMINMAXINFO || message == WM_NCCREATE || message == WM_NCCALCSIZE || message == WM_NCDESTROY ||
@@ -175,7 +182,31 @@ bool Orphaned(HWND window, UINT message) {
     return true;
 }
 
-void PaintButton(HWND window, ColorButtonRecord& r) {
+void ColorButtonRecord::Created(HWND) {
+    light = shadow = darkShadow = nullptr;
+    DeriveFrom(*this, background);
+}
+
+void ColorCheckBoxRecord::Created(HWND) {
+    light = shadow = darkShadow = nullptr;
+    DeriveFrom(*this, background);
+    backgroundBrush = CreateSolidBrush(background);
+    checkMark = CreatePen(PS_SOLID, 1, 0);
+}
+
+void BorderStaticRecord::Created(HWND) {
+    upper = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    lower = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
+void LinkButtonRecord::Created(HWND window) {
+    underlined = nullptr;
+    cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
+    TrackMouseLeave(window, 0);
+}
+
+void ColorButtonRecord::Paint(HWND window) {
+    ColorButtonRecord& r = *this;
     if (!GetUpdateRect(window, nullptr, FALSE)) return;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
@@ -226,7 +257,8 @@ void PaintButton(HWND window, ColorButtonRecord& r) {
     EndPaint(window, &paint);
 }
 
-void PaintCheckBox(HWND window, ColorCheckBoxRecord& r) {
+void ColorCheckBoxRecord::Paint(HWND window) {
+    ColorCheckBoxRecord& r = *this;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     RECT c;
@@ -272,7 +304,8 @@ void PaintCheckBox(HWND window, ColorCheckBoxRecord& r) {
     EndPaint(window, &paint);
 }
 
-void PaintBorder(HWND window, BorderStaticRecord& r) {
+void BorderStaticRecord::Paint(HWND window) {
+    BorderStaticRecord& r = *this;
     RECT client, update;
     GetClientRect(window, &client);
     GetUpdateRect(window, &update, FALSE);
@@ -305,7 +338,8 @@ void MeasureLink(HWND window, LinkButtonRecord& r) {
     ReleaseDC(window, dc);
 }
 
-void PaintLink(HWND window, LinkButtonRecord& r) {
+void LinkButtonRecord::Paint(HWND window) {
+    LinkButtonRecord& r = *this;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     RECT c;
@@ -333,174 +367,6 @@ void HoverByClient(HWND window, int& hover, LPARAM lParam) {
     }
 }
 
-LRESULT CALLBACK ColorButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (Orphaned(window, message)) return 0;
-    if (message == WM_CREATE) {
-        Create<ColorButtonRecord>(window, lParam)->text.Set(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszName);
-        return 0;
-    }
-    ColorButtonRecord* r = RecordOf<ColorButtonRecord>(window);
-    if (!r) return DefWindowProcA(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (HandleText(window, r->text, message, wParam, lParam, result)) {
-        if (message == WM_SETTEXT) Repaint(window);
-        return result;
-    }
-    switch (message) {
-    case WM_DESTROY:
-        DeletePen(r->light), DeletePen(r->shadow), DeletePen(r->darkShadow);
-        delete r;
-        SetWindowLongPtrA(window, 0, 0);
-        return 0;
-    case WM_ENABLE:
-        r->enabled = static_cast<int>(wParam);
-        r->state = Released;
-        Repaint(window);
-        return 0;
-    case WM_SETFONT:
-        r->font = reinterpret_cast<HFONT>(wParam);
-        Repaint(window);
-        return 0;
-    case WM_WINDOWPOSCHANGED: Repaint(window); return 0;
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_PAINT: PaintButton(window, *r); return 0;
-    case WM_MOUSEMOVE: HoverByClient(window, r->hover, lParam); return 0;
-    case WM_LBUTTONDOWN:
-        if (r->enabled == 1) {
-            r->state = Pressed;
-            SetCapture(window);
-            Repaint(window);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (r->hover == Inside && r->state == Pressed) {
-            SetFocus(window);
-            NotifyClick(window);
-        }
-        r->state = Released;
-        ReleaseCapture();
-        Repaint(window);
-        return 0;
-    case SetColorMessage:
-        if (wParam == TextColorSlot) r->textColour = static_cast<COLORREF>(lParam);
-        if (wParam == BackgroundColorSlot) {
-            r->background = static_cast<COLORREF>(lParam);
-            DeriveFrom(*r, r->background);
-        }
-        Repaint(window);
-        return 0;
-    case SetStyleMessage:
-        r->style = static_cast<int>(wParam);
-        Repaint(window);
-        return 0;
-    default: return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-LRESULT CALLBACK ColorCheckBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (Orphaned(window, message)) return 0;
-    if (message == WM_CREATE) {
-        Create<ColorCheckBoxRecord>(window, lParam)->text.Set(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszName);
-        return 0;
-    }
-    ColorCheckBoxRecord* r = RecordOf<ColorCheckBoxRecord>(window);
-    if (!r) return DefWindowProcA(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (HandleText(window, r->text, message, wParam, lParam, result)) {
-        if (message == WM_SETTEXT) Repaint(window);
-        return result;
-    }
-    switch (message) {
-    case WM_DESTROY:
-        DeletePen(r->light), DeletePen(r->shadow), DeletePen(r->darkShadow), DeletePen(r->checkMark);
-        if (r->backgroundBrush) DeleteObject(r->backgroundBrush);
-        delete r;
-        SetWindowLongPtrA(window, 0, 0);
-        return 0;
-    case WM_ENABLE:
-        r->enabled = static_cast<int>(wParam);
-        Repaint(window);
-        return 0;
-    case WM_SETFONT:
-        r->font = reinterpret_cast<HFONT>(wParam);
-        Repaint(window);
-        return 0;
-    case WM_WINDOWPOSCHANGED: Repaint(window); return 0;
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_PAINT: PaintCheckBox(window, *r); return 0;
-    case WM_MOUSEMOVE: HoverByClient(window, r->hover, lParam); return 0;
-    case WM_LBUTTONDOWN:
-        if (r->enabled == 1 && PointIn(window, lParam)) {
-            r->state = Pressed;
-            SetCapture(window);
-            Repaint(window);
-        }
-        SetFocus(window);
-        return 0;
-    case WM_LBUTTONUP:
-        // The parent handles the click while the old value still shows.
-        if (r->hover == Inside && r->state == Pressed) {
-            NotifyClick(window);
-            r->checked = r->checked ? 0 : 1;
-        }
-        r->state = Released;
-        ReleaseCapture();
-        Repaint(window);
-        return 0;
-    case BM_GETCHECK: return r->checked ? 1 : 0;
-    case BM_SETCHECK:
-        if ((wParam == 0 || wParam == 1) && static_cast<int>(wParam) != r->checked) {
-            r->checked = static_cast<int>(wParam);
-            Repaint(window);
-        }
-        return 0;
-    case SetColorMessage:
-        switch (wParam) {
-        case TextColorSlot: r->textColour = static_cast<COLORREF>(lParam); break;
-        case BackgroundColorSlot: r->boxColour = static_cast<COLORREF>(lParam); break;
-        case CheckBackgroundColorSlot:
-            r->background = static_cast<COLORREF>(lParam);
-            DeriveFrom(*r, r->background);
-            if (r->backgroundBrush) DeleteObject(r->backgroundBrush);
-            r->backgroundBrush = CreateSolidBrush(r->background);
-            break;
-        case CheckMarkColorSlot: Replace(r->checkMark, static_cast<COLORREF>(lParam)); break;
-        default: break;
-        }
-        Repaint(window);
-        return 0;
-    case SetStateMessage:
-        r->boxSide = static_cast<int>(wParam);
-        Repaint(window);
-        return 0;
-    default: return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-LRESULT CALLBACK BorderStaticProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (Orphaned(window, message)) return 0;
-    if (message == WM_CREATE) {
-        Create<BorderStaticRecord>(window, lParam);
-        return 0;
-    }
-    BorderStaticRecord* r = RecordOf<BorderStaticRecord>(window);
-    if (!r) return DefWindowProcA(window, message, wParam, lParam);
-    switch (message) {
-    case WM_DESTROY:
-        DeletePen(r->lower), DeletePen(r->upper);
-        delete r;
-        SetWindowLongPtrA(window, 0, 0);
-        return 0;
-    case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_PAINT: PaintBorder(window, *r); return 0;
-    case SetColorMessage:
-        if (wParam == UpperLineColorSlot) Replace(r->upper, static_cast<COLORREF>(lParam));
-        if (wParam == LowerLineColorSlot) Replace(r->lower, static_cast<COLORREF>(lParam));
-        return 0;
-    default: return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
 void SetLinkFont(LinkButtonRecord& r, HFONT font) {
     r.font = font;
     LOGFONTA description = {};
@@ -514,108 +380,239 @@ void SetLinkFont(LinkButtonRecord& r, HFONT font) {
     r.underlined = CreateFontIndirectA(&description);
 }
 
-LRESULT CALLBACK LinkButtonProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (Orphaned(window, message)) return 0;
-    if (message == WM_CREATE) {
-        LinkButtonRecord* r = Create<LinkButtonRecord>(window, lParam);
-        r->text.Set(reinterpret_cast<const CREATESTRUCTA*>(lParam)->lpszName);
-        r->cursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_HAND));
-        TrackMouseLeave(window, 0);
-        return 0;
+// A press of the left button ends in a click when it is let go inside:
+// the button and the link.
+void ReleaseClick(HWND window, int& state, int hover) {
+    if (hover == Inside && state == Pressed) {
+        SetFocus(window);
+        NotifyClick(window);
     }
-    LinkButtonRecord* r = RecordOf<LinkButtonRecord>(window);
-    if (!r) return DefWindowProcA(window, message, wParam, lParam);
-    LRESULT result = 0;
-    if (HandleText(window, r->text, message, wParam, lParam, result)) {
-        if (message == WM_SETTEXT) {
-            MeasureLink(window, *r);
+    state = Released;
+    ReleaseCapture();
+    Repaint(window);
+}
+
+bool ColorButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+    switch (message) {
+    case WM_ENABLE:
+        enabled = static_cast<int>(wParam);
+        state = Released;
+        break;
+    case WM_SETFONT: font = reinterpret_cast<HFONT>(wParam); break;
+    case WM_WINDOWPOSCHANGED: break;
+    case WM_MOUSEMOVE: HoverByClient(window, hover, lParam); return true;
+    case WM_LBUTTONDOWN:
+        if (enabled == 1) {
+            state = Pressed;
+            SetCapture(window);
             Repaint(window);
         }
+        return true;
+    case WM_LBUTTONUP: ReleaseClick(window, state, hover); return true;
+    case SetColorMessage:
+        if (wParam == TextColorSlot) textColour = static_cast<COLORREF>(lParam);
+        if (wParam == BackgroundColorSlot) {
+            background = static_cast<COLORREF>(lParam);
+            DeriveFrom(*this, background);
+        }
+        break;
+    case SetStyleMessage: style = static_cast<int>(wParam); break;
+    default: return false;
+    }
+    Repaint(window);
+    return true;
+}
+
+bool ColorCheckBoxRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    switch (message) {
+    case WM_ENABLE: enabled = static_cast<int>(wParam); break;
+    case WM_SETFONT: font = reinterpret_cast<HFONT>(wParam); break;
+    case WM_WINDOWPOSCHANGED: break;
+    case WM_MOUSEMOVE: HoverByClient(window, hover, lParam); return true;
+    case WM_LBUTTONDOWN:
+        if (enabled == 1 && PointIn(window, lParam)) {
+            state = Pressed;
+            SetCapture(window);
+            Repaint(window);
+        }
+        SetFocus(window);
+        return true;
+    case WM_LBUTTONUP:
+        // The parent handles the click while the old value still shows.
+        if (hover == Inside && state == Pressed) {
+            NotifyClick(window);
+            checked = checked ? 0 : 1;
+        }
+        state = Released;
+        ReleaseCapture();
+        break;
+    case BM_GETCHECK: result = checked ? 1 : 0; return true;
+    case BM_SETCHECK:
+        if ((wParam == 0 || wParam == 1) && static_cast<int>(wParam) != checked) {
+            checked = static_cast<int>(wParam);
+            Repaint(window);
+        }
+        return true;
+    case SetColorMessage:
+        switch (wParam) {
+        case TextColorSlot: textColour = static_cast<COLORREF>(lParam); break;
+        case BackgroundColorSlot: boxColour = static_cast<COLORREF>(lParam); break;
+        case CheckBackgroundColorSlot:
+            background = static_cast<COLORREF>(lParam);
+            DeriveFrom(*this, background);
+            if (backgroundBrush) DeleteObject(backgroundBrush);
+            backgroundBrush = CreateSolidBrush(background);
+            break;
+        case CheckMarkColorSlot: Replace(checkMark, static_cast<COLORREF>(lParam)); break;
+        default: break;
+        }
+        break;
+    case SetStateMessage: boxSide = static_cast<int>(wParam); break;
+    default: return false;
+    }
+    Repaint(window);
+    return true;
+}
+
+bool BorderStaticRecord::Handle(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+    if (message != SetColorMessage) return false;
+    if (wParam == UpperLineColorSlot) Replace(upper, static_cast<COLORREF>(lParam));
+    if (wParam == LowerLineColorSlot) Replace(lower, static_cast<COLORREF>(lParam));
+    return true;
+}
+
+void LinkButtonRecord::TextChanged(HWND window) {
+    MeasureLink(window, *this);
+    Repaint(window);
+}
+
+bool LinkButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+    switch (message) {
+    case WM_ENABLE:
+        enabled = static_cast<int>(wParam);
+        state = Released;
+        break;
+    case WM_SETFONT:
+        SetLinkFont(*this, reinterpret_cast<HFONT>(wParam));
+        MeasureLink(window, *this);
+        break;
+    case WM_WINDOWPOSCHANGED: break;
+    case WM_MOUSEMOVE: {
+        if (GetCapture() != window) SetCapture(window);
+        const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        const int before = hover;
+        if (PtInRect(&textRect, p)) {
+            hover = Inside;
+            if (cursor) SetCursor(cursor);
+        } else {
+            hover = Outside;
+            if (state != Pressed) ReleaseCapture();
+        }
+        if (hover != before) {
+            TrackMouseLeave(window, HOVER_DEFAULT);
+            Repaint(window);
+        }
+        return true;
+    }
+    case WM_MOUSELEAVE:
+    case WM_KILLFOCUS: hover = Outside; break;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) != window) {
+            hover = Outside;
+            Repaint(window);
+        }
+        return true;
+    case WM_LBUTTONDOWN:
+        if (enabled == 1 && hover == Inside) {
+            state = Pressed;
+            SetCapture(window);
+            Repaint(window);
+        }
+        return true;
+    case WM_LBUTTONUP: ReleaseClick(window, state, hover); return true;
+    case SetColorMessage:
+        if (wParam == TextColorSlot) textColour = static_cast<COLORREF>(lParam);
+        if (wParam == BackgroundColorSlot) background = static_cast<COLORREF>(lParam);
+        if (wParam == HoverTextColorSlot) hoverText = static_cast<COLORREF>(lParam);
+        break;
+    case SetStateMessage:
+        alignment = static_cast<int>(wParam);
+        MeasureLink(window, *this);
+        break;
+    case MeasureLinkMessage: MeasureLink(window, *this); return true;
+    default: return false;
+    }
+    Repaint(window);
+    return true;
+}
+
+// The record of a new control, copied from the creation parameters when
+// given.
+template <typename Record>
+ControlRecord* MakeRecord(const CREATESTRUCTA& create) {
+    Record* record = new Record();
+    if (create.lpCreateParams) *record = *static_cast<const Record*>(create.lpCreateParams);
+    return record;
+}
+
+struct ControlKind {
+    const char* className;
+    ControlRecord* (*make)(const CREATESTRUCTA& create);
+};
+
+const ControlKind ControlKinds[] = {
+    {ColorButtonClass, MakeRecord<ColorButtonRecord>},
+    {ColorCheckBoxClass, MakeRecord<ColorCheckBoxRecord>},
+    {BorderStaticClass, MakeRecord<BorderStaticRecord>},
+    {LinkButtonClass, MakeRecord<LinkButtonRecord>},
+};
+
+ControlRecord* MakeRecordOfClass(HWND window, const CREATESTRUCTA& create) {
+    char name[64] = "";
+    GetClassNameA(window, name, sizeof name);
+    for (const ControlKind& kind : ControlKinds) {
+        if (lstrcmpiA(name, kind.className) == 0) return kind.make(create);
+    }
+    return nullptr;
+}
+
+LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (Orphaned(window, message)) return 0;
+    if (message == WM_CREATE) {
+        const CREATESTRUCTA* create = reinterpret_cast<const CREATESTRUCTA*>(lParam);
+        ControlRecord* record = MakeRecordOfClass(window, *create);
+        if (!record) return -1;
+        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(record));
+        if (ControlText* text = record->Text()) text->Set(create->lpszName);
+        record->Created(window);
+        return 0;
+    }
+    ControlRecord* record = reinterpret_cast<ControlRecord*>(GetWindowLongPtrA(window, 0));
+    if (!record) return DefWindowProcA(window, message, wParam, lParam);
+    LRESULT result = 0;
+    ControlText* text = record->Text();
+    if (text && HandleText(window, *text, message, wParam, lParam, result)) {
+        if (message == WM_SETTEXT) record->TextChanged(window);
         return result;
     }
     switch (message) {
     case WM_DESTROY:
-        if (r->underlined) DeleteObject(r->underlined);
-        delete r;
+        delete record;
         SetWindowLongPtrA(window, 0, 0);
         return 0;
-    case WM_ENABLE:
-        r->enabled = static_cast<int>(wParam);
-        r->state = Released;
-        Repaint(window);
-        return 0;
-    case WM_SETFONT:
-        SetLinkFont(*r, reinterpret_cast<HFONT>(wParam));
-        MeasureLink(window, *r);
-        Repaint(window);
-        return 0;
-    case WM_WINDOWPOSCHANGED: Repaint(window); return 0;
     case WM_CLOSE: DestroyWindow(window); return 0;
-    case WM_PAINT: PaintLink(window, *r); return 0;
-    case WM_MOUSEMOVE: {
-        if (GetCapture() != window) SetCapture(window);
-        const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        const int before = r->hover;
-        if (PtInRect(&r->textRect, p)) {
-            r->hover = Inside;
-            if (r->cursor) SetCursor(r->cursor);
-        } else {
-            r->hover = Outside;
-            if (r->state != Pressed) ReleaseCapture();
-        }
-        if (r->hover != before) {
-            TrackMouseLeave(window, HOVER_DEFAULT);
-            Repaint(window);
-        }
-        return 0;
-    }
-    case WM_MOUSELEAVE:
-    case WM_KILLFOCUS:
-        r->hover = Outside;
-        Repaint(window);
-        return 0;
-    case WM_CAPTURECHANGED:
-        if (reinterpret_cast<HWND>(lParam) != window) {
-            r->hover = Outside;
-            Repaint(window);
-        }
-        return 0;
-    case WM_LBUTTONDOWN:
-        if (r->enabled == 1 && r->hover == Inside) {
-            r->state = Pressed;
-            SetCapture(window);
-            Repaint(window);
-        }
-        return 0;
-    case WM_LBUTTONUP:
-        if (r->hover == Inside && r->state == Pressed) {
-            SetFocus(window);
-            NotifyClick(window);
-        }
-        r->state = Released;
-        ReleaseCapture();
-        Repaint(window);
-        return 0;
-    case SetColorMessage:
-        if (wParam == TextColorSlot) r->textColour = static_cast<COLORREF>(lParam);
-        if (wParam == BackgroundColorSlot) r->background = static_cast<COLORREF>(lParam);
-        if (wParam == HoverTextColorSlot) r->hoverText = static_cast<COLORREF>(lParam);
-        Repaint(window);
-        return 0;
-    case SetStateMessage:
-        r->alignment = static_cast<int>(wParam);
-        MeasureLink(window, *r);
-        Repaint(window);
-        return 0;
-    case MeasureLinkMessage: MeasureLink(window, *r); return 0;
-    default: return DefWindowProcA(window, message, wParam, lParam);
+    case WM_PAINT: record->Paint(window); return 0;
+    default:
+        return record->Handle(window, message, wParam, lParam, result)
+                   ? result
+                   : DefWindowProcA(window, message, wParam, lParam);
     }
 }
 
-void RegisterControlClass(const char* name, WNDPROC procedure) {
+void RegisterControlClass(const char* name) {
     WNDCLASSA windowClass = {};
     windowClass.style = CS_GLOBALCLASS | CS_OWNDC;
-    windowClass.lpfnWndProc = procedure;
+    windowClass.lpfnWndProc = ControlProc;
     windowClass.cbWndExtra = sizeof(void*);
     windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
@@ -626,14 +623,14 @@ void RegisterControlClass(const char* name, WNDPROC procedure) {
 }  // namespace
 
 void RegisterCustomControls() {
-    RegisterControlClass(ColorButtonClass, ColorButtonProc);
-    RegisterControlClass(ColorCheckBoxClass, ColorCheckBoxProc);
-    RegisterControlClass(BorderStaticClass, BorderStaticProc);
+    RegisterControlClass(ColorButtonClass);
+    RegisterControlClass(ColorCheckBoxClass);
+    RegisterControlClass(BorderStaticClass);
     if (HMODULE user = GetModuleHandleA("USER32")) {
         TrackMouse =
             reinterpret_cast<TrackMouseEventFunction>(reinterpret_cast<void*>(GetProcAddress(user, "TrackMouseEvent")));
     }
-    RegisterControlClass(LinkButtonClass, LinkButtonProc);
+    RegisterControlClass(LinkButtonClass);
 }
 
 void UnregisterCustomControls() {
