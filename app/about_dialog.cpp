@@ -111,7 +111,7 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) EndDialog(dialog, 0);
         return TRUE;
-    case WM_HELP: ShowDialogHelp("index.html"); return TRUE;
+    case WM_HELP: ShowHelpPage("index.html"); return TRUE;
     case WM_DESTROY:
         if (boldFont) DeleteObject(boldFont);
         boldFont = nullptr;

@@ -183,7 +183,7 @@ INT_PTR CALLBACK CompilerSettingsDialogProc(HWND dialog, UINT message, WPARAM wP
             break;
         }
         return TRUE;
-    case WM_HELP: ShowDialogHelp("compset.html"); return TRUE;
+    case WM_HELP: ShowHelpPage("compset.html"); return TRUE;
     }
     return FALSE;
 }
@@ -200,7 +200,7 @@ INT_PTR CALLBACK AdvancedCompilerSettingsDialogProc(HWND dialog, UINT message, W
         case IDCANCEL: EndDialog(dialog, 0); break;
         }
         return TRUE;
-    case WM_HELP: ShowDialogHelp("compset.html#extended"); return TRUE;
+    case WM_HELP: ShowHelpPage("compset.html#extended"); return TRUE;
     }
     return FALSE;
 }
@@ -210,7 +210,7 @@ INT_PTR CALLBACK IncludePathsDialogProc(HWND dialog, UINT message, WPARAM wParam
     case WM_INITDIALOG: OnIncludePathsInit(dialog); return TRUE;
     case UpdatePathButtonsMessage: UpdatePathButtons(dialog, wParam == 1); return TRUE;
     case WM_COMMAND: OnIncludePathsCommand(dialog, LOWORD(wParam), HIWORD(wParam)); return TRUE;
-    case WM_HELP: ShowDialogHelp("incpaths.html"); return TRUE;
+    case WM_HELP: ShowHelpPage("incpaths.html"); return TRUE;
     }
     return FALSE;
 }

@@ -1,5 +1,5 @@
 // The main window's commands that open the dialogs, and what the dialogs
-// share: their help pages and the folder browser.
+// share: the folder browser and small control helpers.
 #include <windows.h>
 #include <shlobj.h>
 
@@ -37,19 +37,6 @@ bool RunDialogCommand(HWND window, int command) {
     }
     DialogBoxParamA(ProgramInstance, MAKEINTRESOURCEA(dialog), window, procedure, 0);
     return true;
-}
-
-void ShowDialogHelp(const char* page) {
-    const std::string file = std::string(ProgramDirectory) + "\\help\\Quorvantix.chm";
-    if (GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        MessageBoxA(
-            GetActiveWindow(),
-            ("Die Hilfe-Datei\n\n" + file + "\n\nist nicht vorhanden; die Hilfe steht nicht zur Verfügung.").c_str(),
-            "Hinweis", MB_OK | MB_ICONINFORMATION);
-        return;
-    }
-    const std::string topic = "\"" + file + "::/files/" + page + "\"";
-    ShellExecuteA(GetActiveWindow(), "open", "hh.exe", topic.c_str(), nullptr, SW_SHOWNORMAL);
 }
 
 bool ChooseFolder(HWND dialog, const char* title, char* folder) {

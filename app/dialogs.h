@@ -1,6 +1,6 @@
 // The program's modal dialogs, by file:
 //   dialog_commands.cpp            the main window's commands that open them,
-//                                  the help of a dialog, small control helpers
+//                                  small control helpers (help pages: app.h)
 //   translation_options_dialog.cpp dialogs 118 and 138, presets menu 154
 //   compiler_dialogs.cpp           dialogs 108, 119, 117 and 155
 //   new_project_dialog.cpp         dialog 107
@@ -20,9 +20,6 @@ class Project;
 // Opens the dialog of a menu or tool-bar command of the main window; false
 // for a command that opens none of these dialogs.
 bool RunDialogCommand(HWND window, int command);
-
-// A page of the help file; without the help file the user is told so.
-void ShowDialogHelp(const char* page);
 
 // Check boxes as 0 and 1.
 inline void TickBox(HWND dialog, int id, int on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }

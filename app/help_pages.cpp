@@ -30,7 +30,9 @@ void ShowHelpPage(const char* page) {
     const std::string file = std::string(ProgramDirectory) + "\\help\\Quorvantix.chm";
     HtmlHelpFunction htmlHelp = FindHtmlHelp();
     if (!PathExists(file.c_str(), false) || !htmlHelp) {
-        MessageBoxA(MainWindow,
+        // Owned by the dialog that asked, if any, so that it stays modal.
+        HWND owner = GetActiveWindow();
+        MessageBoxA(owner ? owner : MainWindow,
                     ("Die Quorvantix-Hilfe ist nicht installiert:\n\n" + file +
                      "\n\nwurde nicht gefunden. Alle anderen Funktionen stehen weiter zur Verfügung.")
                         .c_str(),

@@ -136,7 +136,7 @@ INT_PTR CALLBACK NewProjectDialogProc(HWND dialog, UINT message, WPARAM wParam, 
         case IDCANCEL: OnCancel(dialog); break;
         }
         return TRUE;
-    case WM_HELP: ShowDialogHelp("step0.html"); return TRUE;
+    case WM_HELP: ShowHelpPage("step0.html"); return TRUE;
     case WM_DESTROY: EnableNewMenuItem(true); return FALSE;
     }
     return FALSE;

@@ -99,7 +99,7 @@ INT_PTR CALLBACK TranslationOptionsDialogProc(HWND dialog, UINT message, WPARAM 
     case WM_CONTEXTMENU:
         ShowPresetsMenu(dialog, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
         return TRUE;
-    case WM_HELP: ShowDialogHelp("transops.html"); return TRUE;
+    case WM_HELP: ShowHelpPage("transops.html"); return TRUE;
     }
     return FALSE;
 }
@@ -118,7 +118,7 @@ INT_PTR CALLBACK XProfanChangesDialogProc(HWND dialog, UINT message, WPARAM wPar
             EndDialog(dialog, 0);
         }
         return TRUE;
-    case WM_HELP: ShowDialogHelp("transops.html#xprfops"); return TRUE;
+    case WM_HELP: ShowHelpPage("transops.html#xprfops"); return TRUE;
     }
     return FALSE;
 }
