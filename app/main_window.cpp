@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "app/dialogs.h"
+#include "app/menu_pictures.h"
 #include "app/project_page.h"
 #include "app/resource.h"
 #include "app/syntax_list_win32.h"
@@ -226,6 +227,7 @@ LRESULT OnCreate(HWND window) {
     SetStatusText(nullptr);
     EnableCommands();
     KeyboardHook = SetWindowsHookExA(WH_KEYBOARD, KeyboardHookProc, nullptr, GetCurrentThreadId());
+    if (IsCompositionEnabled()) SetMenuBitmaps(window, toolBarImages);
     return 0;
 }
 
@@ -243,6 +245,7 @@ void OnDestroy(HWND window) {
     }
     if (KeyboardHook) UnhookWindowsHookEx(KeyboardHook);
     KeyboardHook = nullptr;
+    FreeMenuBitmaps();
     PostQuitMessage(ProgramExitCode);
 }
 
