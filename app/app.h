@@ -140,6 +140,8 @@ std::string RecentProjectHint(int command);
 // Asks whether a changed current project is saved first: true when the
 // caller must stop (Cancel, or the save did not happen), false to go on.
 bool AskSaveProject();
+// Save and Save as (menu, and the Save button) usable only with a project.
+void UpdateSaveCommands();
 
 // help_pages.cpp
 // Shows a page of the help file (null: its start); without the help file

@@ -163,11 +163,7 @@ void EnableCommands() {
         if (id != 40005) SendMessageA(ToolBar, TB_SETSTATE, id, MAKELONG(TBSTATE_ENABLED, 0));
     }
     DrawMenuBar(MainWindow);
-    // Save and Save as only with a project.
-    const bool project = CurrentProject != nullptr;
-    EnableMenuItem(menu, 40005, MF_BYCOMMAND | (project ? MF_ENABLED : MF_GRAYED));
-    EnableMenuItem(menu, 40016, MF_BYCOMMAND | (project ? MF_ENABLED : MF_GRAYED));
-    SendMessageA(ToolBar, TB_SETSTATE, 40005, MAKELONG(project ? TBSTATE_ENABLED : 0, 0));
+    UpdateSaveCommands();
     UpdateWindow(MainWindow);
 }
 

@@ -3,6 +3,7 @@
 // of recent projects with its submenu, and the question whether to save a
 // changed project before it is replaced or the program ends.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <cstring>
 #include <string>
@@ -184,6 +185,14 @@ bool AskSaveProject() {
     char path[DialogPathSize] = "";
     if (!ChooseProjectFileToSave(path, nullptr)) return true;
     return SaveCurrentProjectAs(path) != 0;
+}
+
+void UpdateSaveCommands() {
+    const bool project = CurrentProject != nullptr;
+    HMENU menu = GetMenu(MainWindow);
+    EnableMenuItem(menu, CMD_SAVE, MF_BYCOMMAND | (project ? MF_ENABLED : MF_GRAYED));
+    EnableMenuItem(menu, CMD_SAVE_AS, MF_BYCOMMAND | (project ? MF_ENABLED : MF_GRAYED));
+    SendMessageA(ToolBar, TB_SETSTATE, CMD_SAVE, MAKELONG(project ? TBSTATE_ENABLED : TBSTATE_INDETERMINATE, 0));
 }
 
 std::string RecentProjectHint(int command) {

@@ -825,5 +825,6 @@ void RefreshProjectPage() {
         SwapVariant(false);
     if (!ProjectPage) return;
     SetStatusText(nullptr);
+    UpdateSaveCommands();
     FillPage(ProjectPage);
 }

@@ -161,6 +161,18 @@ public:
     PROCESS_INFORMATION process = {};
 };
 
+// A copy of the built program in home, with its data, include and lib
+// folders and the named test plug-ins in its plugins folder; its path.
+inline std::string CopyProgramWithPlugins(const fs::path& home, const std::vector<const char*>& plugins) {
+    const fs::path built = fs::path(QVX_BINARY_DIR) / "bin";
+    fs::create_directories(home / "plugins");
+    for (const char* part : {"data", "include", "lib"})
+        fs::copy(built / part, home / part, fs::copy_options::recursive);
+    fs::copy(built / "Quorvantix.exe", home / "Quorvantix.exe");
+    for (const char* plugin : plugins) fs::copy(built / "testplugins" / plugin, home / "plugins" / plugin);
+    return (home / "Quorvantix.exe").make_preferred().string();
+}
+
 // Runs a program in folder and waits at most seconds for its exit code (-2:
 // still running, then ended; -1: not started).
 inline int RunAndWait(const std::string& program, const std::string& folder, int seconds) {

@@ -61,18 +61,7 @@ protected:
     void SetUp() override {
         SKIP_WITHOUT_WINDOWS();
         PutFreshSettings();
-        const fs::path built = fs::path(QVX_BINARY_DIR) / "bin";
-        const fs::path home = folder.path / "program";
-        fs::create_directories(home);
-        for (const char* part : {"data", "include", "lib"}) {
-            fs::copy(built / part, home / part, fs::copy_options::recursive);
-        }
-        fs::copy(built / "Quorvantix.exe", home / "Quorvantix.exe");
-        fs::create_directories(home / "plugins");
-        for (const char* plugin : {"testplug3.qvp", "testplug4.qvp"}) {
-            fs::copy(built / "testplugins" / plugin, home / "plugins" / plugin);
-        }
-        program = (home / "Quorvantix.exe").make_preferred().string();
+        program = CopyProgramWithPlugins(folder.path / "program", {"testplug3.qvp", "testplug4.qvp"});
         fs::create_directories(folder.path / "out");
         out = fs::path(folder.path / "out").make_preferred();
         pluginLog = folder.File("plugins.log");

@@ -3,6 +3,7 @@
 // give them. What the page stored shows in its fields, in the log and in
 // the build that Starten runs with it.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "project/project.h"
 #include "support/quorvantix_program.h"
 #include "support/win32_windows.h"
 
@@ -78,11 +80,19 @@ protected:
             20);
     }
     HWND Field(int id) const { return GetDlgItem(page, id); }
+    std::string BoxText(const char* title) const {
+        HWND box = FindProgramBox(*program, title);
+        return box ? WindowText(GetDlgItem(box, 0xFFFF)) : std::string();
+    }
     int Count(int list) const { return static_cast<int>(SendMessageA(Field(list), LB_GETCOUNT, 0, 0)); }
+    // Through the wide message: from another process the ANSI one hands
+    // over the list's UTF-16 text under Wine.
     std::string Entry(int list, int index) const {
-        char text[128] = "";
-        SendMessageA(Field(list), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
-        return text;
+        wchar_t text[128] = L"";
+        SendMessageW(Field(list), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+        char narrow[128] = "";
+        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+        return narrow;
     }
     void Press(int button) {
         SendMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(Field(button)));
@@ -191,6 +201,63 @@ TEST_F(ProjectPage, ACopyToFolderShowsTheSecondPageWhichStaysWhenTheFolderIsClea
     EXPECT_NE(Field(CopyToField), nullptr);
     const std::string text = WindowText(log);
     EXPECT_NE(text.find("Projekt geändert --->"), std::string::npos) << text;
+}
+
+TEST_F(ProjectPage, PluginsSwitchedOnAndOffForTheProjectReachItsFileButNotTheGlobalSetting) {
+    const std::string home = CopyProgramWithPlugins(folder.path / "program", {"testplug0.qvp", "testplug3.qvp"});
+    const std::string projectFile = folder.File("hello.qvx");
+    {
+        Project project;
+        project.Init(source.c_str(), out.string().c_str());
+        project.MakeName(true);
+        ASSERT_EQ(project.SaveAs(projectFile.c_str()), 0);
+    }
+    program.reset(new Program("-p \"" + projectFile + "\"", home));
+    ASSERT_TRUE(program->started);
+    ASSERT_TRUE(WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            page = FindChild(window, "Quorvantix-Projektseite");
+            return page && IsWindowVisible(page) && WindowText(Field(SourceField)) == source;
+        },
+        20));
+    // Loading the project makes it savable at once, not only after a build.
+    const LRESULT saveState = SendMessageA(FindChild(window, TOOLBARCLASSNAMEA), TB_GETSTATE, 40005, 0);
+    EXPECT_TRUE(saveState & TBSTATE_ENABLED) << saveState;
+
+    ASSERT_EQ(Count(AvailablePlugins), 2);
+    EXPECT_EQ(Entry(AvailablePlugins, 0) + "|" + Entry(AvailablePlugins, 1), "Testplug 0|Testplug 3");
+    EXPECT_EQ(Count(ActivePlugins), 0);
+    const std::string guid3 = "{7E57A000-0000-4000-8000-000000000003}";
+
+    // On for this project: the block is saved with it.
+    SendMessageA(Field(AvailablePlugins), LB_SETCURSEL, 1, 0);
+    Press(ActivateButton);
+    ASSERT_EQ(Count(ActivePlugins), 1);
+    EXPECT_EQ(Entry(ActivePlugins, 0), "Testplug 3");
+    ASSERT_EQ(Count(AvailablePlugins), 1);
+    EXPECT_EQ(Entry(AvailablePlugins, 0), "Testplug 0");
+    // Watched by its size, without opening it while the program replaces it.
+    const auto withoutBlock = fs::file_size(projectFile);
+    PostMessageA(window, WM_COMMAND, 40005, 0);
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(projectFile) > withoutBlock; }, 20)) << BoxText("Fehler");
+    EXPECT_NE(ReadAll(projectFile).find(guid3), std::string::npos);
+
+    // Off again: the block is gone from the saved project, the plug-in is
+    // offered again.
+    SendMessageA(Field(ActivePlugins), LB_SETCURSEL, 0, 0);
+    Press(DeactivateButton);
+    EXPECT_EQ(Count(ActivePlugins), 0);
+    EXPECT_EQ(Count(AvailablePlugins), 2);
+    PostMessageA(window, WM_COMMAND, 40005, 0);
+    ASSERT_TRUE(WaitFor([&] { return fs::file_size(projectFile) == withoutBlock; }, 20)) << BoxText("Fehler");
+    EXPECT_EQ(ReadAll(projectFile).find(guid3), std::string::npos);
+
+    // Nothing left to save: "Beenden" ends at once; the global switch of the
+    // plug-in stays off.
+    PostMessageA(window, WM_COMMAND, 40003, 0);
+    EXPECT_EQ(program->WaitForExit(30), 0);
+    EXPECT_EQ(ReadDwordSetting("Active", "Plug-Ins\\{7E57A000-0000-4000-8000-000000000003}"), 0);
 }
 
 }  // namespace
