@@ -77,8 +77,9 @@ long MoveListToArray(p_array array, int typeCode);
 long MoveArrayToList(p_array array, int typeCode);
 
 // sizeof(), typeof() and classof() of the language: the bytes of a memory
-// block, of a whole array or of a value (member 1: an integer member of a
-// structure), the type name and the class number of an object
+// block, the elements of a whole array, the bytes of a value (member 1: an
+// integer member of a structure), the type name and the class number of an
+// object
 long SizeOf(const p_ptr& memory);
 long SizeOf(p_array array);
 long SizeOf(long value, int member);
@@ -133,6 +134,10 @@ void SetWideString(const p_ptr& address, long offset, const p_string& text);
 inline const p_string* operator&(const p_string&& text) {
     return &text;  // a named reference: the built-in address-of
 }
+
+// MEMPOS: where a text first stands in a memory block from offset on, -1
+// when it is not there
+long MemPos(const p_ptr& memory, long offset, const p_string& what);
 
 // SETSIZE: the array gets size elements
 void ResizeArray(p_array array, long size);

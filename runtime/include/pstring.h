@@ -55,6 +55,10 @@ class p_variant;
 // that runs past the end takes what is there.
 long Len(const p_string& text);
 p_string TrimString(const p_string& text);
+// MATCH$: the first part of text a regular expression matches; PWD$: a
+// password's one-way code
+p_string MatchString(const p_string& pattern, const p_string& text);
+p_string PwdString(const p_string& text);
 // Every from in text replaced by to
 p_string TranslateString(const p_string& text, const p_string& from, const p_string& to);
 p_string UpperString(const p_string& text);

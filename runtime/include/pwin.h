@@ -127,7 +127,6 @@ long FindWindow_prf(const p_string& title);
 long ShowWindow_prf(long window, long mode);
 long DestroyWindow_prf(long window);
 long WinExecWait(const p_string& command, long show = SW_SHOWNORMAL);
-long MemPos(const p_ptr& memory, long offset, const p_string& what);
 long GetUsage(long kind);
 p_string GetDir(const p_string& drive);
 p_string GetEnv(const p_string& name);
@@ -205,15 +204,13 @@ long TrayIcon(const p_variant& what, int count, ...);
 long Create(const p_variant& what, int count, ...);
 
 // Ports, strings of resources, bits, the colour dialog, the joystick,
-// password and pattern strings, splitting into the list and number tests
+// splitting into the list and number tests
 int Inp_prf(long port);
 int Inpb_prf(long port);
 p_string ExtString(long number, const p_string& file = "");
 long SetBit(long value, long bit, long state);
 long ChooseColor_prf(long color = 0);
 long Joystick(long kind);
-p_string PwdString(const p_string& text);
-p_string MatchString(const p_string& pattern, const p_string& text);
 long Explode(const p_string& text, const p_string& separator);
 int Nearly(double first, double second, double difference = 0.0);
 double Range(double value, double low, double high);

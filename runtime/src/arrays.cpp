@@ -1,6 +1,6 @@
 // Arrays of generated programs. A declared array of size n holds the
-// elements 0 to n-1 in each dimension, and an index outside them is a
-// run-time error naming the array access; a dynamic array (DECLARE a%[])
+// elements 0 to n in each dimension (DECLARE a%[10] has eleven), and an
+// index outside them is a run-time error naming the array access; a dynamic array (DECLARE a%[])
 // grows when an element past its end is written and reads as 0 or "" there.
 // Elements live in a deque, so growing never moves an element whose address
 // an expression still holds.
@@ -123,11 +123,11 @@ p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3
     a->dynamic = d1 < 0;
     long dims[4] = {d1, d2, d3, d4};
     a->dimensions = 0;
-    long total = 1;
+    long long total = 1;
     for (int d = 0; d < 4 && dims[d] >= 0; ++d) {
-        a->extent[d] = dims[d];
-        total *= dims[d] > 0 ? dims[d] : 1;
-        if (total > 0x10000000L) {
+        a->extent[d] = dims[d] < 0x10000000L ? dims[d] + 1 : 0x10000000L;
+        total *= a->extent[d];
+        if (total > 0x10000000L || dims[d] >= 0x10000000L) {
             delete a;
             p_RuntimeError("Declare", "Das Feld ist zu groß");
         }
@@ -137,11 +137,8 @@ p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3
         a->dimensions = 1;
         a->extent[0] = 0;
         total = 0;
-    } else {
-        for (int d = 0; d < a->dimensions; ++d)
-            if (a->extent[d] == 0) total = 0;
     }
-    Resize(a, total);
+    Resize(a, (long)total);
     return a;
 }
 }  // namespace
@@ -175,12 +172,11 @@ void* p_array_data::elem_set(long i, long j, long k, long l) {
 
 long p_array_data::Size() const { return Count(static_cast<const ArrayStorage*>(this)); }
 
-// SIZEOF of a whole array: the bytes of its elements, 8 for a float and 4
-// for any other (a string or memory element is a pointer)
+// SIZEOF of a whole array: the number of its elements, so that a program
+// runs through it with "whileloop 0, sizeof(a[]) - 1"
 long SizeOf(p_array array) {
     CheckArray(array);
-    ArrayStorage* a = Storage(array);
-    return Count(a) * (a->kind == KIND_FLOAT ? 8 : 4);
+    return Count(Storage(array));
 }
 
 // SETSIZE: a one-dimensional or dynamic array gets size elements; new ones
@@ -270,6 +266,20 @@ static p_variant GetElement(ArrayStorage* a, long i) {
     }
 }
 
+p_variant p_ArrayElement(p_array array, long index) {
+    CheckArray(array);
+    ArrayStorage* a = Storage(array);
+    if (index < 0 || index >= Count(a)) OutOfRange(index, Count(a));
+    return GetElement(a, index);
+}
+
+void p_SetArrayElement(p_array array, long index, const p_variant& value) {
+    CheckArray(array);
+    ArrayStorage* a = Storage(array);
+    if (index < 0 || index >= Count(a)) OutOfRange(index, Count(a));
+    SetElement(a, index, value);
+}
+
 // "a[] = b[]": element by element as far as both reach; a dynamic target
 // takes the source's length
 void AssignArray(p_array target, int targetType, p_array source, int sourceType) {
@@ -304,3 +314,50 @@ double* g_dList = NULL;
 p_string* g_sList = NULL;
 int* g_nList = NULL;
 long* g_lList = NULL;
+
+// MAT a[] op b[] and MAT a[] op value: element by element, as far as both
+// arrays reach; a string array only adds (appends). Integer elements keep
+// their type: 7 / 2 gives 3 there, 3.5 in a float array.
+static p_variant Operate(ArrayStorage* target, long i, p_matrix_operation operation, const p_variant& operand) {
+    p_variant element = GetElement(target, i);
+    if (target->kind == KIND_STRING) {
+        if (operation != Add) p_RuntimeError("Mat", "Ein String-Feld kann nur addiert werden");
+        return p_variant((p_string)element + (p_string)operand);
+    }
+    double a = element.Double(), b = operand.Double();
+    if (target->kind == KIND_FLOAT) {
+        if (operation == Divide && b == 0) p_RuntimeError("Mat", "Division durch 0");
+        return p_variant(operation == Add        ? a + b
+                         : operation == Subtract ? a - b
+                         : operation == Multiply ? a * b
+                                                 : a / b);
+    }
+    // Whole numbers wrap around as the machine's do, without overflow
+    unsigned long x = (unsigned long)(long)element, y = (unsigned long)(long)operand;
+    switch (operation) {
+    case Add: return p_variant((long)(x + y));
+    case Subtract: return p_variant((long)(x - y));
+    case Multiply: return p_variant((long)(x * y));
+    default:
+        if (y == 0) p_RuntimeError("Mat", "Division durch 0");
+        if ((long)y == -1) return p_variant((long)(0UL - x));
+        return p_variant((long)element / (long)operand);
+    }
+}
+
+void MatrixOperation(p_array target, int targetType, p_matrix_operation operation, p_array source) {
+    (void)targetType;
+    CheckArray(target);
+    CheckArray(source);
+    ArrayStorage* t = Storage(target);
+    ArrayStorage* s = Storage(source);
+    long count = Count(t) < Count(s) ? Count(t) : Count(s);
+    for (long i = 0; i < count; ++i) SetElement(t, i, Operate(t, i, operation, GetElement(s, i)));
+}
+
+void MatrixOperation(p_array target, int targetType, p_matrix_operation operation, const p_variant& value) {
+    (void)targetType;
+    CheckArray(target);
+    ArrayStorage* t = Storage(target);
+    for (long i = 0, count = Count(t); i < count; ++i) SetElement(t, i, Operate(t, i, operation, value));
+}

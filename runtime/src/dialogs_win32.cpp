@@ -122,7 +122,18 @@ p_string InputBox(const p_string& title, const p_string& prompt, const p_string&
     InputRequest request = {title.Text(), prompt.Text(), text.Text(), NULL, NULL, CreateEventA(NULL, TRUE, FALSE, NULL),
                             false,        p_string()};
     p_OnWindowThread(OpenInput, &request);
-    if (request.window) WaitForSingleObject(request.done, INFINITE);
+    if (request.window && GetWindowThreadProcessId(request.window, NULL) == GetCurrentThreadId()) {
+        // Opened on this very thread (no main window): it must serve the
+        // dialog's messages itself, or nobody would
+        MSG message;
+        while (WaitForSingleObject(request.done, 0) != WAIT_OBJECT_0 && GetMessageA(&message, NULL, 0, 0) > 0) {
+            if (IsDialogMessageA(request.window, &message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    } else if (request.window) {
+        WaitForSingleObject(request.done, INFINITE);
+    }
     CloseHandle(request.done);
     return request.accepted ? request.answer : p_string();
 }

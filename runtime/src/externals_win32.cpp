@@ -6,6 +6,7 @@
 #include "pbase.h"
 #include "pwin.h"
 #include "runtime_internal.h"
+#include "window_internal.h"
 
 #include <ctype.h>
 #include <map>
@@ -92,9 +93,11 @@ FARPROC Resolve(const p_string& dll, const p_string& function) {
     return address;
 }
 
+}  // namespace
+
 // The export of module whose name equals name regardless of case: the
 // program writes imported functions in lower case
-FARPROC FindExportNoCase(HMODULE module, const char* name) {
+FARPROC p_FindExportNoCase(HMODULE module, const char* name) {
     unsigned char* base = (unsigned char*)module;
     IMAGE_DOS_HEADER* dos = (IMAGE_DOS_HEADER*)base;
     if (dos->e_magic != IMAGE_DOS_SIGNATURE) return NULL;
@@ -109,7 +112,6 @@ FARPROC FindExportNoCase(HMODULE module, const char* name) {
     }
     return NULL;
 }
-}  // namespace
 
 long p_FunctionAddress(long* slots, long slot, const p_string& dll, const p_string& function) {
     if (slot < 0) p_RuntimeError("Def", "Ungültige Nummer der externen Funktion");
@@ -159,19 +161,23 @@ long External_ST(const p_string& dll, const p_string& function, int count, ...) 
 
 const char* p_ImportName(const char* name) { return name; }
 
-// Imported functions are looked for in the system DLLs that programs call
-// without naming them, by name regardless of case.
+// Imported functions are looked for in the DLLs of IMPORTDLL and IMPORTFUNC,
+// then in the system DLLs that programs call without naming them, by name
+// regardless of case.
 long CallImport(const char* name, int count, ...) {
     QRVTX_TAKE_ARGUMENTS(count, count, a, name);
     static std::map<std::string, FARPROC> found;
     std::string key(name);
     for (char& c : key) c = (char)tolower((unsigned char)c);
-    FARPROC address = found.count(key) ? found[key] : NULL;
+    // The program's own imports are asked each time: FREEDLL may drop them
+    FARPROC address = (FARPROC)p_FindImportedFunction(name);
+    if (address) return Invoke(address, count, a, name);
+    address = found.count(key) ? found[key] : NULL;
     static const char* const kDlls[] = {"kernel32.dll", "user32.dll",   "gdi32.dll", "shell32.dll",
                                         "advapi32.dll", "comdlg32.dll", "winmm.dll", "comctl32.dll"};
     for (size_t i = 0; !address && i < sizeof kDlls / sizeof kDlls[0]; ++i) {
         HMODULE module = LoadLibraryA(kDlls[i]);
-        if (module) address = FindExportNoCase(module, name);
+        if (module) address = p_FindExportNoCase(module, name);
     }
     if (!address) NotFound("den System-DLLs", name);
     found[key] = address;

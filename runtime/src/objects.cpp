@@ -31,6 +31,7 @@ struct ClassType {
     int base;  // the base class, -1 for none
     long size;
     std::vector<Member> members;
+    std::string name;  // as the class data writes it
 };
 std::vector<ClassType> s_Classes;
 
@@ -107,13 +108,14 @@ void p_ParseClassData(const char* classData, int classCount) {
     std::string data(classData);
     size_t at = 0;
     while (at < data.size() && (int)s_Classes.size() < classCount) {
-        ClassType type{false, -1, 0, {}};
+        ClassType type{false, -1, 0, {}, std::string()};
         if (data[at] == '/') {
             type.isClass = true;
             ++at;
         }
         size_t nameEnd = data.find(';', at);
         if (nameEnd == std::string::npos) break;
+        type.name = data.substr(at, nameEnd - at);
         size_t listEnd = data.find(';', nameEnd + 1);
         if (listEnd == std::string::npos) listEnd = data.size();
         std::string list = data.substr(nameEnd + 1, listEnd - nameEnd - 1);
@@ -273,3 +275,16 @@ p_ptr New(int classNumber, p_ptr* constructors, int count, ...) {
 long ClassOf(const p_ptr& object) { return object.Address() ? ClassOf(object, "ClassOf") : -1; }
 
 long ClassOf(const p_variant& value) { return value.Type() == QRVTX_VARIANT_POINTER ? ClassOf((p_ptr)value) : -1; }
+
+// TYPEOF: the name of the structure or class an object was made of, ""
+// for plain memory and for a value that is no object
+p_string TypeOf(const p_ptr& object) {
+    int classNumber = object.Address() ? ClassOf(object, "TypeOf") : -1;
+    if (classNumber < 0 || classNumber >= (int)s_Classes.size()) return p_string();
+    const std::string& name = s_Classes[(size_t)classNumber].name;
+    return p_string(name.c_str(), (int)name.size());
+}
+
+p_string TypeOf(const p_variant& value) {
+    return value.Type() == QRVTX_VARIANT_POINTER ? TypeOf((p_ptr)value) : p_string();
+}

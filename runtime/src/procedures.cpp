@@ -125,9 +125,24 @@ p_array ArrayParam(int position) {
     return (p_array)((p_ptr)value).Address();
 }
 
+// The arguments of the callbacks running now on this thread, innermost last
+static thread_local std::vector<std::vector<long>> t_CallbackFrames;
+
+void p_PushCallbackFrame(const long* arguments, int count) {
+    t_CallbackFrames.push_back(std::vector<long>(arguments, arguments + count));
+}
+
+void p_PopCallbackFrame() {
+    if (!t_CallbackFrames.empty()) t_CallbackFrames.pop_back();
+}
+
+// PARAMETERS in a procedure given out by PROCADDR: the arguments Windows
+// passed, by position from 1; called directly, the program's own ones
 long GetCallbackParam(int n, int position) {
     (void)n;
-    return (long)ParamAt(position);
+    if (t_CallbackFrames.empty()) return (long)ParamAt(position);
+    const std::vector<long>& frame = t_CallbackFrames.back();
+    return position >= 1 && position <= (int)frame.size() ? frame[(size_t)position - 1] : 0;
 }
 
 void PushVar(int& variable) { s_IntVars.push_back(variable); }

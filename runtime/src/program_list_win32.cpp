@@ -36,6 +36,8 @@ int CALLBACK AddFont(const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM) {
 }
 }  // namespace
 
+HWND p_ProgramList() { return List(); }
+
 void ClearList() {
     SendMessageA(List(), LB_RESETCONTENT, 0, 0);
     Counted();

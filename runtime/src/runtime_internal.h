@@ -52,6 +52,17 @@ void p_CloseAllFiles();
 // math.cpp: a new start of the random numbers (RANDOMIZE)
 void p_SeedRandom(unsigned int seed);
 
+// arrays.cpp: the elements of a one-dimensional or dynamic array as
+// values, for the moves between the program's list and arrays
+p_variant p_ArrayElement(p_array array, long index);
+void p_SetArrayElement(p_array array, long index, const p_variant& value);
+// procedures.cpp: the arguments of a callback that PROCADDR's thunks pass
+// in, read by GetCallbackParam while the procedure runs
+void p_PushCallbackFrame(const long* arguments, int count);
+void p_PopCallbackFrame();
+// dlls_win32.cpp: a function made callable by IMPORTDLL or IMPORTFUNC, by
+// its name as the program calls it; NULL when there is none
+void* p_FindImportedFunction(const char* name);
 // objects.cpp: the class table parsed from the class data
 int p_ClassSize(int classNumber);
 int p_ClassCount();

@@ -73,19 +73,20 @@ void Write(const char* bytes, int length) {
     if (length <= 0) return;
     p_TextLogWrite(bytes, length);
     s_bLogLineOpen = true;
+    // The cursor moves also without a window: TAB and the commas count on it
+    int x = g_nColumn * g_nCharWidth, y = g_nRow * g_nCharHeight;
+    g_nColumn += length;
     if (!g_hBackDC) return;
     p_LockWindow();
     HFONT old = (HFONT)SelectObject(g_hBackDC, s_hFont);
     SetTextColor(g_hBackDC, g_crTextColor);
     SetBkColor(g_hBackDC, g_crBackColor);
     SetBkMode(g_hBackDC, OPAQUE);
-    int x = g_nColumn * g_nCharWidth, y = g_nRow * g_nCharHeight;
     TextOutA(g_hBackDC, x, y, bytes, length);
     SelectObject(g_hBackDC, old);
     p_UnlockWindow();
     RECT area = {x, y, x + length * g_nCharWidth, y + g_nCharHeight};
     p_InvalidateWindow(&area);
-    g_nColumn += length;
 }
 
 const int kTabWidth = 8;

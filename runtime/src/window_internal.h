@@ -7,6 +7,13 @@
 
 #include <windows.h>
 
+// externals_win32.cpp: the export of module named name regardless of case
+// (programs write their calls in lower case); NULL when it has none
+FARPROC p_FindExportNoCase(HMODULE module, const char* name);
+
+// program_list_win32.cpp: the hidden list box that is the program's list
+HWND p_ProgramList();
+
 extern HWND g_hMainWindow;
 // The backing bitmap's device context; touch it only between
 // p_LockWindow and p_UnlockWindow

@@ -97,6 +97,9 @@ TEST_F(LineTranslationTest, TranslatedLineIsNormalisedAndSpaced) {
         // An unknown name before "(" is a call of an imported function.
         {"zz ( a , b )", "CallImport(_I(\"zz\"), 2, _L(a), _L(b))"},
         {"zz(  a  )", "CallImport(_I(\"zz\"), 1, _L(a))"},
+        // A system variable starting with "%b" is no binary constant
+        {"print %bmpx, %bmpy", "Print(g_nBmpX, 0)\nPrint(g_nBmpY, 2)"},
+        {"Print %BmpX;%BmpY", "Print(g_nBmpX, 1)\nPrint(g_nBmpY, 2)"},
         {"rem", ""},
         {"REM", ""},
         {"Rem", ""},

@@ -167,6 +167,12 @@ TEST_F(Objects, NewRunsTheConstructorOfItsClass) {
     Dim(buf, 4);
     EXPECT_EQ(ClassOf(buf), -1);
     EXPECT_EQ(ClassOf(p_variant(5)), -1);
+    // TYPEOF names the class or structure; plain memory and numbers have none
+    EXPECT_EQ(Bytes(TypeOf(p)), "point");
+    EXPECT_EQ(Bytes(TypeOf(p_variant(s))), "shape");
+    EXPECT_EQ(Bytes(TypeOf(buf)), "");
+    EXPECT_EQ(Bytes(TypeOf(p_ptr())), "");
+    EXPECT_EQ(Bytes(TypeOf(p_variant(5))), "");
     Dispose(buf);
     DisposeObject(s);
     DisposeObject(p);

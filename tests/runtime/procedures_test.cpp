@@ -60,8 +60,8 @@ TEST_F(Procedures, ParametersAndResults) {
     EXPECT_EQ(total, 6);
     p_string s = Proc_describe(2, PV_N(_S("x")), PV(0.5));
     EXPECT_EQ(Bytes(s), "x0.50000002");
-    p_array a = IntArray(2L, 3);
-    EXPECT_EQ((long)Proc_sum(1, PVA_N(a, 1)), 6);
+    p_array a = IntArray(2L, 3);  // the elements 0 to 3
+    EXPECT_EQ((long)Proc_sum(1, PVA_N(a, 1)), 8);
     FreeArray(a);
     EXPECT_EQ(g_nPCount, 0);
 }

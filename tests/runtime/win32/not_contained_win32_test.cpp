@@ -46,9 +46,7 @@ TEST(NotContained, OneFunctionOfEachFamilyNamesItselfAndEndsCleanly) {
         {"Metadateien", "NewMetaFile", [] { NewMetaFile(_S("bild.emf"), 100, 100); }},
         {"Fensterelemente", "HtmlWin", [] { HtmlWin(_V(_S("create")), 0); }},
         {"Klang", "Play", [] { Play(100, 50, 0); }},
-        {"DLLs", "UseDll", [] { UseDll(_S("user32.dll")); }},
-        {"Listen", "MoveListToArray", [] { MoveListToArray(nullptr, 0); }},
-        {"der Rest", "TypeOf", [] { TypeOf(_V(1L)); }},
+        {"der Rest", "FileStatus", [] { FileStatus(_S("a.txt")); }},
     };
     p_SetFatalErrorHandler(ThrowNotContained);
     for (const Case& c : cases) {
