@@ -243,9 +243,9 @@ TEST_P(CalvasterBuild, AppliesTheProjectsOptionsForOneBuild) {
 INSTANTIATE_TEST_SUITE_P(Layouts, CalvasterBuild,
                          ::testing::Values(CalvasterCase{false, true}, CalvasterCase{false, false},
                                            CalvasterCase{true, true}),
-                         [](const ::testing::TestParamInfo<CalvasterCase>& info) {
-                             return std::string(info.param.olderLayout ? "OlderLayout" : "CurrentLayout") +
-                                    (info.param.autoMake ? "WithMake" : "WithoutMake");
+                         [](const ::testing::TestParamInfo<CalvasterCase>& tested) {
+                             return std::string(tested.param.olderLayout ? "OlderLayout" : "CurrentLayout") +
+                                    (tested.param.autoMake ? "WithMake" : "WithoutMake");
                          });
 
 // The version API's view of a program: the fixed numbers and the German
@@ -369,16 +369,16 @@ TEST_F(PluginBuild, MorvellGivesTheProducedProgramItsIconAndVersionResource) {
     Build();
 
     const std::string folder = project.outputFolder;
-    const std::string program = folder + "main.exe";
+    const std::string produced = folder + "main.exe";
     const std::string made = RunMakeBat(folder, CompilerBin());
-    ASSERT_TRUE(fs::exists(program)) << made;
-    ASSERT_EQ(CountResources(program, RT_GROUP_ICON), 0);
-    const int stringTables = CountResources(program, RT_STRING);
+    ASSERT_TRUE(fs::exists(produced)) << made;
+    ASSERT_EQ(CountResources(produced, RT_GROUP_ICON), 0);
+    const int stringTables = CountResources(produced, RT_STRING);
     // The program's own resource script may bring a version resource of its
     // own language; Morvell's must be the one the system reads.
     FinishMake();
 
-    const VersionView version = ReadVersion(program);
+    const VersionView version = ReadVersion(produced);
     ASSERT_TRUE(version.found);
     EXPECT_EQ(version.fixed.dwSignature, 0xFEEF04BDu);
     EXPECT_EQ(version.fixed.dwFileVersionMS, 0x00020005u);
@@ -392,13 +392,13 @@ TEST_F(PluginBuild, MorvellGivesTheProducedProgramItsIconAndVersionResource) {
     EXPECT_EQ(version.Text("ProductName"), "Beispiel");
     EXPECT_EQ(version.Text("CompanyName"), "Velmorin");
     EXPECT_EQ(version.Text("FileDescription"), "(fehlt)") << "empty texts are left out";
-    EXPECT_EQ(CountResources(program, RT_GROUP_ICON), 1);
-    EXPECT_EQ(CountResources(program, RT_STRING), stringTables) << "the program's own resources stay";
+    EXPECT_EQ(CountResources(produced, RT_GROUP_ICON), 1);
+    EXPECT_EQ(CountResources(produced, RT_STRING), stringTables) << "the program's own resources stay";
 
     // windres refuses a program whose header no longer points at its symbol
     // table, so this also shows the update left the file whole.
     std::string log;
-    const std::string script = WindresScript(program, CompilerBin(), &log);
+    const std::string script = WindresScript(produced, CompilerBin(), &log);
     ASSERT_NE(script, "") << log;
     const std::vector<ScriptResource> resources = ScriptResources(script);
     const ScriptResource* german = FindScriptResource(resources, "LANGUAGE 7, 1", "1 VERSIONINFO");
@@ -422,7 +422,7 @@ TEST_F(PluginBuild, MorvellGivesTheProducedProgramItsIconAndVersionResource) {
     EXPECT_NE(table->text.find("\"Abbrechen\""), std::string::npos) << table->text;
 
     if (CanCreateWindows()) {
-        EXPECT_EQ(RunProgram(program), "fertig\r\n") << "the changed program still runs";
+        EXPECT_EQ(RunProgram(produced), "fertig\r\n") << "the changed program still runs";
     }
 }
 
