@@ -118,7 +118,8 @@ bool BuildNEW(const CallArguments& a, std::string& out) {
             values += ')';
         }
     }
-    if (FindBuiltinClassName(typeName.c_str())) ImportClassDefinition(typeName.c_str(), Pass2ClassesStream());
+    if (FindBuiltinClassName(typeName.c_str()))
+        ImportClassDefinition(typeName.c_str(), Pass2ClassesStream(), TheTranslationEngine);
     out += "New(_N(_CLASS_";
     for (char c : typeName) out += static_cast<char>(ToUpperCp1252(static_cast<unsigned char>(c)));
     out += "),g_Constructors,";

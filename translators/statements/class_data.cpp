@@ -352,7 +352,7 @@ void ForgetStructSizes() {
     ReportedTypes.clear();
 }
 
-void ImportClassDefinition(const char* typeName, SectionStream* classes) {
+void ImportClassDefinition(const char* typeName, SectionStream* classes, TranslationEngineState* engine) {
     TraceFunction("ImportClassDefinition()");
     if (!typeName || !*typeName) return;
     if (FindCatalogueEntry(typeName) != std::string::npos) return;
@@ -368,7 +368,6 @@ void ImportClassDefinition(const char* typeName, SectionStream* classes) {
 
     // The definition's translator switches the section for the statement it
     // believes it translates; the import is no statement, so all goes back.
-    TranslationEngineState* engine = TheTranslationEngine;
     const uint32_t savedSection = engine ? engine->currentSection : 1;
     const uint8_t savedRestoreMain = RestoreMainSectionFlag;
     const uint8_t savedRestoreProcedures = RestoreProceduresSectionFlag;

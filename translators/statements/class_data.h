@@ -26,14 +26,15 @@ void ClearBuiltinClassNames();
 void ResetClassData(ResetPoint point);
 
 class SectionStream;
+class TranslationEngineState;
 
 // Makes sure the built-in class typeName (compared with class.dat without
 // regard to case) is defined in StructCatalogue: its class.dat definition is
 // translated once per pass, which registers it like a source definition; the
 // translated line also goes to classes unless that is null (pass 1 passes
-// null: Pass2ClassesStream). The current section, the restore flags and
-// LineTranslatedFlag are kept.
-void ImportClassDefinition(const char* typeName, SectionStream* classes);
+// null: Pass2ClassesStream). The current section of engine (when there is
+// one), the restore flags and LineTranslatedFlag are kept.
+void ImportClassDefinition(const char* typeName, SectionStream* classes, TranslationEngineState* engine);
 
 // End of pass 1: the byte offsets of members used in one definition only.
 void CalculateMemberOffsets();

@@ -86,7 +86,7 @@ char* TranslateDIM(const char* line) {
     // Pass 1 registered an imported class as a user type already; the import
     // must still run in pass 2, which writes its definition.
     const bool builtin = FindBuiltinClassName(sizeOrType.c_str()) != nullptr;
-    if (builtin) ImportClassDefinition(sizeOrType.c_str(), Pass2ClassesStream());
+    if (builtin) ImportClassDefinition(sizeOrType.c_str(), Pass2ClassesStream(), TheTranslationEngine);
     const bool isType = builtin || FindUserTypeName(sizeOrType.c_str()) != nullptr;
     const size_t bracket = variable.find('[');
     const bool isArray = bracket != std::string::npos;

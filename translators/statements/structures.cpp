@@ -91,7 +91,7 @@ bool ExpandTypeMembers(const std::string& type, std::string& expanded) {
         ReportSelfReferringType(type.c_str(), false, OpenFrom(ExpansionStack, type));
         return false;
     }
-    if (IsBuiltinType(type)) ImportClassDefinition(type.c_str(), Pass2ClassesStream());
+    if (IsBuiltinType(type)) ImportClassDefinition(type.c_str(), Pass2ClassesStream(), TheTranslationEngine);
     std::string members;
     if (!GetCatalogueMembers(type.c_str(), members)) return false;
     ExpansionScope scope(type);
@@ -192,7 +192,7 @@ char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
     AddUserTypeName(name.c_str());
     const std::string firstMember = FirstMember(members);
     if (!firstMember.empty() && IsBuiltinType(firstMember))
-        ImportClassDefinition(firstMember.c_str(), Pass2ClassesStream());
+        ImportClassDefinition(firstMember.c_str(), Pass2ClassesStream(), TheTranslationEngine);
 
     bool replaced = false;
     RegisterStructDefinition(name.c_str(), members.c_str(), &replaced, isClass);

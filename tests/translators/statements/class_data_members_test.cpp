@@ -262,7 +262,7 @@ TEST_F(ClassDataMembersTest, EveryBuiltinClassImportsUnderItsOwnName) {
     while (const char* name = it.Next()) names.push_back(name);
     ::testing::internal::CaptureStderr();
     for (const std::string& name : names) {
-        ImportClassDefinition(name.c_str(), Pass2ClassesStream());
+        ImportClassDefinition(name.c_str(), Pass2ClassesStream(), TheTranslationEngine);
         EXPECT_NE(std::string::npos, FindCatalogueEntry(name.c_str())) << name;
         EXPECT_NE(nullptr, FindClassRecord(name.c_str(), -1)) << name;
     }
@@ -285,7 +285,7 @@ TEST_F(ClassDataMembersTest, EveryBuiltinClassImportsUnderItsOwnName) {
 
 TEST_F(ClassDataMembersTest, BuiltinImportBringsItsOwnBuiltinTypes) {
     UseRepositoryData();
-    ImportClassDefinition("tcontrol", Pass2ClassesStream());
+    ImportClassDefinition("tcontrol", Pass2ClassesStream(), TheTranslationEngine);
     EXPECT_EQ("trect;left&,top&,right&,bottom&:/tcontrol;trect,handle&,id&,text$(255):", Catalogue());
     EXPECT_EQ(0, FindClassRecord("trect", -1)->typeNumber);
     EXPECT_EQ(1, FindClassRecord("tcontrol", -1)->typeNumber);
@@ -293,7 +293,7 @@ TEST_F(ClassDataMembersTest, BuiltinImportBringsItsOwnBuiltinTypes) {
     // Pass 1: registered, nothing written.
     EXPECT_TRUE(engine.classesStream->IsEmpty());
 
-    ImportClassDefinition("twindowplacement", Pass2ClassesStream());
+    ImportClassDefinition("twindowplacement", Pass2ClassesStream(), TheTranslationEngine);
     std::string members;
     ASSERT_TRUE(GetCatalogueMembers("twindowplacement", members));
     EXPECT_EQ(
@@ -309,7 +309,7 @@ TEST_F(ClassDataMembersTest, ImportKeepsTheStatementsSectionAndFlags) {
     UseRepositoryData();
     StartPass2();
     engine.SetSection(2);
-    ImportClassDefinition("tpoint", Pass2ClassesStream());
+    ImportClassDefinition("tpoint", Pass2ClassesStream(), TheTranslationEngine);
     EXPECT_EQ(2u, engine.currentSection);
     EXPECT_EQ(0, RestoreMainSectionFlag);
     EXPECT_EQ(0, RestoreProceduresSectionFlag);
@@ -318,7 +318,7 @@ TEST_F(ClassDataMembersTest, ImportKeepsTheStatementsSectionAndFlags) {
     EXPECT_TRUE(engine.proceduresStream->IsEmpty());
 
     // Without a stream the definition is registered but not written.
-    ImportClassDefinition("tsize", nullptr);
+    ImportClassDefinition("tsize", nullptr, TheTranslationEngine);
     EXPECT_NE(std::string::npos, FindCatalogueEntry("tsize"));
     EXPECT_EQ(1u, Lines(engine.classesStream).size());
 }
@@ -336,7 +336,7 @@ TEST_F(ClassDataMembersTest, ImportOfAKnownOrUnknownNameChangesNothing) {
     };
     for (const Case& c : cases) {
         SetCatalogue(c.catalogue);
-        ImportClassDefinition(c.name, Pass2ClassesStream());
+        ImportClassDefinition(c.name, Pass2ClassesStream(), TheTranslationEngine);
         EXPECT_EQ(c.catalogue, Catalogue()) << c.name;
     }
     EXPECT_EQ(0, ClassNumberCounter);
@@ -344,7 +344,7 @@ TEST_F(ClassDataMembersTest, ImportOfAKnownOrUnknownNameChangesNothing) {
 
 TEST_F(ClassDataMembersTest, ImportComparesTheNameWithoutRegardToCase) {
     UseRepositoryData();
-    ImportClassDefinition("TPoint", Pass2ClassesStream());
+    ImportClassDefinition("TPoint", Pass2ClassesStream(), TheTranslationEngine);
     EXPECT_EQ("tpoint;x&,y&:", Catalogue());
 }
 
@@ -352,7 +352,7 @@ TEST_F(ClassDataMembersTest, MissingClassFileMakesImportsNoOps) {
     std::strncpy(ProgramDirectory, "/qvx/no/such/folder", sizeof ProgramDirectory - 1);
     LoadBuiltinClassNames();
     EXPECT_EQ(0, BuiltinClassNamesCount);
-    ImportClassDefinition("tpoint", Pass2ClassesStream());
+    ImportClassDefinition("tpoint", Pass2ClassesStream(), TheTranslationEngine);
     EXPECT_EQ("", Catalogue());
 }
 
@@ -370,7 +370,7 @@ TEST_F(ClassDataMembersTest, BuiltinClassesReferringToThemselvesEndWithAWarning)
     for (const Case& c : cases) {
         ResetTranslation();
         ::testing::internal::CaptureStderr();
-        ImportClassDefinition(c.name, Pass2ClassesStream());
+        ImportClassDefinition(c.name, Pass2ClassesStream(), TheTranslationEngine);
         GetStructSize(c.name);
         const std::string warnings = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(std::string::npos, FindCatalogueEntry(c.name)) << c.name;
