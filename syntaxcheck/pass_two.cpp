@@ -139,16 +139,14 @@ void ClearCurrentStringList() {
     }
 }
 
-bool IsBlankByte(char c) { return c == ' ' || c == '\t' || static_cast<unsigned char>(c) == 0xA0; }
-
 }  // namespace
 
 char* NormalizeLine(const char* statement, StringSubstitutionList** listOut) {
     std::string line = statement;
     size_t begin = 0;
-    while (begin < line.size() && IsBlankByte(line[begin])) ++begin;
+    while (begin < line.size() && IsBlank(line[begin])) ++begin;
     size_t end = line.size();
-    while (end > begin && IsBlankByte(line[end - 1])) --end;
+    while (end > begin && IsBlank(line[end - 1])) --end;
     line = line.substr(begin, end - begin);
     if (listOut) *listOut = nullptr;
     if (line.find('"') != std::string::npos) {
@@ -171,7 +169,7 @@ char* NormalizeLine(const char* statement, StringSubstitutionList** listOut) {
     if (line == "rem" || StartsWith(line, "rem ")) line.clear();
     line = line.substr(0, line.find('\''));
     line = line.substr(0, line.find("//"));
-    while (!line.empty() && IsBlankByte(line.back())) line.pop_back();
+    while (!line.empty() && IsBlank(line.back())) line.pop_back();
     for (char& c : line) {
         if (c == '\t' || static_cast<unsigned char>(c) == 0xA0) c = ' ';
     }
