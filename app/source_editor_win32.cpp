@@ -72,7 +72,8 @@ void SelectRange(const EditorState& state, LONG start, LONG end) {
 // The control searches; the find logic decides where.
 class RichEditText : public EditableText {
 public:
-    RichEditText(const EditorState& state, const char* what, DWORD flags) : state(state), what(what), flags(flags) {}
+    RichEditText(const EditorState& editor, const char* sought, DWORD findFlags)
+        : state(editor), what(sought), flags(findFlags) {}
 
     TextRange Find(long from, long to) override {
         if (!what[0]) return {-1, -1};

@@ -8,8 +8,8 @@ namespace {
 
 class StringText : public EditableText {
 public:
-    StringText(std::string text, std::string what, TextRange selection)
-        : text(std::move(text)), what(std::move(what)), selection(selection) {}
+    StringText(std::string initial, std::string sought, TextRange selected)
+        : text(std::move(initial)), what(std::move(sought)), selection(selected) {}
 
     TextRange Find(long from, long to) override {
         ++searches;
