@@ -263,7 +263,7 @@ void ColorCheckBoxRecord::Paint(HWND window) {
     HDC dc = BeginPaint(window, &paint);
     RECT c;
     GetClientRect(window, &c);
-    COLORREF textColour = r.textColour;
+    COLORREF colour = r.textColour;
     SetBkColor(dc, r.background);
     if (r.font) SelectObject(dc, r.font);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
@@ -277,8 +277,8 @@ void ColorCheckBoxRecord::Paint(HWND window) {
     const int t = (c.bottom - c.top) / 2 - 4;
     const int l = r.boxSide == 1 ? c.left + 2 : c.right - 11;
     const int right = l + 9, b = t + 9;
-    HBRUSH background = r.backgroundBrush ? r.backgroundBrush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    FillRect(dc, &c, background);
+    HBRUSH backFill = r.backgroundBrush ? r.backgroundBrush : static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    FillRect(dc, &c, backFill);
     HBRUSH box = CreateSolidBrush(r.boxColour);
     Line(dc, r.shadow, l - 2, t - 2, right + 2, t - 2);
     Line(dc, r.shadow, l - 2, t - 2, l - 2, b + 2);
@@ -288,9 +288,9 @@ void ColorCheckBoxRecord::Paint(HWND window) {
     Line(dc, r.light, right + 1, b + 1, l - 3, b + 1);
     RECT boxRect = {l, t, right, b};
     const bool pressedInside = r.state == Pressed && r.hover == Inside;
-    FillRect(dc, &boxRect, pressedInside || !r.enabled ? background : box);
-    if (!r.enabled) textColour = r.disabledText;
-    SetTextColor(dc, textColour);
+    FillRect(dc, &boxRect, pressedInside || !r.enabled ? backFill : box);
+    if (!r.enabled) colour = r.disabledText;
+    SetTextColor(dc, colour);
     TextOutA(dc, x, y, r.text.text, length);
     if (r.checked) {
         for (int k = 0; k < 3; ++k) {
@@ -347,8 +347,8 @@ void LinkButtonRecord::Paint(HWND window) {
     const bool hovering = r.hover == Inside;
     SetTextColor(dc, hovering ? r.hoverText : r.textColour);
     SetBkColor(dc, r.background);
-    HFONT font = hovering ? r.underlined : r.font;
-    if (font) SelectObject(dc, font);
+    HFONT shown = hovering ? r.underlined : r.font;
+    if (shown) SelectObject(dc, shown);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
     HBRUSH fill = CreateSolidBrush(r.background);
     FillRect(dc, &c, fill);
