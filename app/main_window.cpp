@@ -12,6 +12,7 @@
 
 #include "app/app.h"
 #include "app/dialogs.h"
+#include "app/image_lists.h"
 #include "app/menu_pictures.h"
 #include "app/project_page.h"
 #include "app/resource.h"
@@ -121,21 +122,9 @@ RECT TabDisplayArea() {
     return area;
 }
 
-HIMAGELIST ImageListFromBitmap(int id, int size) {
-    HBITMAP bitmap = static_cast<HBITMAP>(
-        LoadImageA(ProgramInstance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (!bitmap) return nullptr;
-    BITMAP info = {};
-    GetObjectA(bitmap, sizeof info, &info);
-    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, info.bmWidth / size, 0);
-    if (list) ImageList_AddMasked(list, bitmap, RGB(255, 0, 255));
-    DeleteObject(bitmap);
-    return list;
-}
-
 void AddToolButtons() {
-    toolBarImages = ImageListFromBitmap(IDB_TOOLBAR, 16);
-    toolBarGreyImages = ImageListFromBitmap(IDB_TOOLBAR_GREY, 16);
+    toolBarImages = CreateImageListFromBitmap(ProgramInstance, IDB_TOOLBAR, 16, 16);
+    toolBarGreyImages = LoadSysColorBitmap(ProgramInstance, IDB_TOOLBAR_GREY, 16, 16);
     SendMessageA(ToolBar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(toolBarImages));
     SendMessageA(ToolBar, TB_SETDISABLEDIMAGELIST, 0, reinterpret_cast<LPARAM>(toolBarGreyImages));
     SendMessageA(ToolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
@@ -211,7 +200,7 @@ LRESULT OnCreate(HWND window) {
     // the syntax list's own code.
     SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", 0x50210005, area.left, area.top, width, height,
                                      window, nullptr, ProgramInstance, nullptr);
-    syntaxListImages = ImageListFromBitmap(IDB_SYNTAX_LIST, 14);
+    syntaxListImages = CreateImageListFromBitmap(ProgramInstance, IDB_SYNTAX_LIST, 14, 14);
     if (SyntaxListView) {
         ListView_SetImageList(SyntaxListView, syntaxListImages, LVSIL_SMALL);
         SetUpSyntaxList(SyntaxListView);

@@ -14,6 +14,7 @@
 
 #include "app/app.h"
 #include "app/custom_controls.h"
+#include "app/image_lists.h"
 #include "app/resource.h"
 #include "engine/file_helpers.h"
 #include "engine/log_stream.h"
@@ -230,15 +231,6 @@ namespace {
 
 // ---- Initialisation.
 
-void WidenByOnePixel(HWND window) {
-    RECT client;
-    GetClientRect(window, &client);
-    POINT corner = {0, 0};
-    MapWindowPoints(window, GetParent(window), &corner, 1);
-    SetWindowPos(window, nullptr, corner.x, corner.y, client.right + 1, client.bottom,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
-}
-
 void SetUpButton(HWND button) {
     SetControlColor(button, TextColorSlot, 0);
     SetControlColor(button, BackgroundColorSlot, ButtonFace);
@@ -300,8 +292,8 @@ void OnInitDialog(HWND page) {
     for (int id : {IDC_START, IDC_SOURCE_BROWSE, IDC_OUTPUT_BROWSE, IDC_ACTIVATE_PLUGIN, IDC_DEACTIVATE_PLUGIN}) {
         SetUpButton(Item(page, id));
     }
-    WidenByOnePixel(Item(page, IDC_SOURCE_BROWSE));
-    WidenByOnePixel(Item(page, IDC_OUTPUT_BROWSE));
+    GrowWindow(Item(page, IDC_SOURCE_BROWSE), 1, 0);
+    GrowWindow(Item(page, IDC_OUTPUT_BROWSE), 1, 0);
     SetUpCheckBox(Item(page, IDC_AUTO_MAKE), 1);
     SetUpCheckBox(Item(page, IDC_SCREEN_SAVER), 2);
     SetUpLink(Item(page, IDC_OUTPUT_LINK));
@@ -344,7 +336,7 @@ void OnInitDialog(HWND page) {
     if (copyToVariant) {
         HWND browse = Item(page, IDC_COPY_TO_BROWSE);
         SetUpButton(browse);
-        WidenByOnePixel(browse);
+        GrowWindow(browse, 1, 0);
         SetUpLink(Item(page, IDC_COPY_TO_LINK));
         SetFont(page, IDC_COPY_TO_LINK, labelFont);
         SetFont(page, IDC_COPY_TO, fieldFont);
