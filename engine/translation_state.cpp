@@ -68,10 +68,9 @@ SectionStream* TranslationEngineState::GetMainStream() { return mainStream; }
 SectionStream* TranslationEngineState::GetGlobalsStream() { return globalsStream; }
 uint32_t TranslationEngineState::GetSection() { return currentSection; }
 
-SectionStream* Pass2ClassesStream() {
-    const TranslationEngineState* engine = TheTranslationEngine;
-    return engine && engine->inTranslatePass ? engine->classesStream : nullptr;
-}
+SectionStream* Pass2ClassesStream() { return InTranslatePass() ? TheTranslationEngine->classesStream : nullptr; }
+
+bool InTranslatePass() { return TheTranslationEngine && TheTranslationEngine->inTranslatePass; }
 
 void ClearMemberNameMap() {
     for (auto& entry : MemberNameMap) delete entry.second;

@@ -86,6 +86,9 @@ extern TranslationEngineState* TheTranslationEngine;
 // writes a definition only when pass 2 meets it.
 SectionStream* Pass2ClassesStream();
 
+// True only inside the engine's translating pass (false without an engine).
+bool InTranslatePass();
+
 // Set by a translator that switched away from section 1 (or, inside a
 // procedure, from section 2) for one statement only; the engine switches
 // back after the statement and clears the flag.

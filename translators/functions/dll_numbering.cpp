@@ -27,7 +27,7 @@ bool ReadLiteral(const char* argument, std::string& text) {
 }  // namespace
 
 int GetDllFunctionIndex(const char* dll, const char* function) {
-    if (!TheTranslationEngine || !TheTranslationEngine->inTranslatePass) return -1;
+    if (!InTranslatePass()) return -1;
     std::string name;
     if (!ReadLiteral(function, name)) return -1;
     std::string key;

@@ -325,7 +325,7 @@ bool GetCatalogueMembers(const char* name, std::string& members) {
 
 void ReportSelfReferringType(const char* typeName, bool derived, const std::vector<std::string>& circle) {
     // Pass 2 meets the definitions pass 1 has reported already.
-    if (TheTranslationEngine && TheTranslationEngine->inTranslatePass) return;
+    if (InTranslatePass()) return;
     // Every type of a circle counts as told of.
     bool known = ReportedTypes.count(typeName) > 0;
     for (const std::string& type : circle) known = known || ReportedTypes.count(type) > 0;

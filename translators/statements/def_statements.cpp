@@ -73,8 +73,6 @@ std::string Letters(int count) {
     return list;
 }
 
-bool InTranslatePass() { return TheTranslationEngine && TheTranslationEngine->inTranslatePass; }
-
 // The statement goes to the definitions section; the engine returns to the
 // procedures or the main section after it.
 void SwitchToDefinitions() {

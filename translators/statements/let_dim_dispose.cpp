@@ -53,8 +53,7 @@ std::string DisposeItem(const std::string& item) {
 
 // Pass 1 sees the statement too: the user is told once, in pass 2.
 char* MissingSizeOrType(const char* line) {
-    if (TheTranslationEngine && TheTranslationEngine->inTranslatePass)
-        ReportStatementWarning("DIM ohne Größe oder Typ: ", line, " bleibt unübersetzt.");
+    if (InTranslatePass()) ReportStatementWarning("DIM ohne Größe oder Typ: ", line, " bleibt unübersetzt.");
     return CopyString(line, 4);
 }
 

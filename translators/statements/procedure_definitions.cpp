@@ -41,8 +41,6 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-bool InTranslatePass() { return TheTranslationEngine && TheTranslationEngine->inTranslatePass; }
-
 // Locals are saved and restored around a procedure only with these options.
 bool SavesLocals() { return MakeAllGlobal || SupportLocalArrays; }
 

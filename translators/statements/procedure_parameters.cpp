@@ -56,8 +56,6 @@ const ScalarType& ScalarTypeOf(char typeLetter) {
     return ScalarTypes[sizeof ScalarTypes / sizeof ScalarTypes[0] - 1];
 }
 
-bool InTranslatePass() { return TheTranslationEngine && TheTranslationEngine->inTranslatePass; }
-
 std::string Decorate(const std::string& item, bool declaring, bool noPointerWrap) {
     std::string result = TakeString(DecorateVariableName(item.c_str(), declaring, false, noPointerWrap));
     return result;

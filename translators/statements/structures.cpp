@@ -26,8 +26,6 @@ namespace {
 // Marks a member that embeds another structure ("name\xA7(size)").
 constexpr char EmbeddedMark = '\xA7';
 
-bool InPass2() { return TheTranslationEngine && TheTranslationEngine->inTranslatePass; }
-
 bool IsBuiltinType(const std::string& name) { return FindBuiltinClassName(name.c_str()) != nullptr; }
 
 bool IsKnownType(const std::string& name) { return FindUserTypeName(name.c_str()) || IsBuiltinType(name); }
@@ -182,7 +180,7 @@ char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
     LineTranslatedFlag = 1;
     AddNeededHeader("\"pobject.h\"");
     if (name.empty()) {
-        if (!InPass2()) {
+        if (!InTranslatePass()) {
             ReportTranslationWarning(isClass ? "Warnung: Eine CLASS-Definition ohne Namen wird übergangen."
                                              : "Warnung: Eine STRUCT-Definition ohne Namen wird übergangen.");
         }
@@ -206,7 +204,7 @@ char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
         AddClassRecord(name.c_str(), own);
     }
     UpdateClassParent(name, own, firstMember);
-    if (!InPass2()) RecordMethodsDefinedBefore(name.c_str());
+    if (!InTranslatePass()) RecordMethodsDefinedBefore(name.c_str());
     if (replaced) return CopyString(DeletedLineMarker, 4);
 
     const std::string tag = TakeString(MakeClassTag(name.c_str()));
@@ -314,7 +312,7 @@ void RegisterStructDefinition(const char* typeName, const char* members, bool* r
         bool first = true;
         expanded = TakeString(ExpandStructMembers(members, &first));
     }
-    if (!InPass2()) {
+    if (!InTranslatePass()) {
         std::string counted = expanded;
         const std::string base = FirstMember(expanded);
         if (!base.empty() && FindUserTypeName(base.c_str())) {
