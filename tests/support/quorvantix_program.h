@@ -21,6 +21,8 @@
 #include <thread>
 #include <vector>
 
+#include "win32_windows.h"
+
 namespace quorvantix_test {
 
 namespace fs = std::filesystem;
@@ -331,6 +333,27 @@ struct WorkFolder {
         std::fclose(file);
     }
     fs::path path;
+};
+
+// A test around hello.prf in its own work folder with an empty output folder
+// and fresh settings; the settings key goes again afterwards.
+class HelloProgramTest : public ::testing::Test {
+protected:
+    explicit HelloProgramTest(const char* folderName = "quorvantix_test") : folder(folderName) {}
+    void SetUp() override {
+        SKIP_WITHOUT_WINDOWS();
+        PutFreshSettings();
+        folder.Write("hello.prf", "print \"Hallo aus Quorvantix\"\r\nwaitinput\r\n");
+        fs::create_directories(folder.path / "out");
+        source = folder.File("hello.prf");
+        out = fs::path(folder.path / "out").make_preferred();
+        built = out / "hello_cpp";
+    }
+    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey); }
+
+    WorkFolder folder;
+    std::string source;
+    fs::path out, built;
 };
 
 }  // namespace quorvantix_test

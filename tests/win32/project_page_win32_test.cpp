@@ -20,8 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quorvantix_test;
 
-const char HelloSource[] = "print \"Hallo aus Quorvantix\"\r\nwaitinput\r\n";
-
 // The fields and buttons of the page (dialogs 121 and 157).
 constexpr int StartButton = 1000;
 constexpr int AutoMakeBox = 1012;
@@ -50,18 +48,9 @@ void Commit(HWND edit) { SendMessageA(edit, WM_KEYDOWN, VK_RETURN, 0); }
 
 void Select(HWND edit, int start, int end) { SendMessageA(edit, EM_SETSEL, start, end); }
 
-class ProjectPage : public ::testing::Test {
+class ProjectPage : public HelloProgramTest {
 protected:
-    void SetUp() override {
-        SKIP_WITHOUT_WINDOWS();
-        PutFreshSettings();
-        folder.Write("hello.prf", HelloSource);
-        fs::create_directories(folder.path / "out");
-        source = folder.File("hello.prf");
-        out = fs::path(folder.path / "out").make_preferred();
-        built = out / "hello_cpp";
-    }
-    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey); }
+    ProjectPage() : HelloProgramTest("project_page_test") {}
 
     // Starts the program on hello.prf without building and waits for the
     // page to show the project.
@@ -102,9 +91,6 @@ protected:
         SendMessageA(page, WM_COMMAND, MAKEWPARAM(list, LBN_DBLCLK), reinterpret_cast<LPARAM>(Field(list)));
     }
 
-    WorkFolder folder{"project_page_test"};
-    std::string source;
-    fs::path out, built;
     std::unique_ptr<Program> program;
     HWND window = nullptr, page = nullptr, log = nullptr;
 };

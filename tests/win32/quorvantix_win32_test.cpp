@@ -23,27 +23,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char HelloSource[] = "print \"Hallo aus Quorvantix\"\r\nwaitinput\r\n";
-
-class QuorvantixProgram : public ::testing::Test {
-protected:
-    void SetUp() override {
-        SKIP_WITHOUT_WINDOWS();
-        PutFreshSettings();
-        folder.Write("hello.prf", HelloSource);
-        fs::create_directories(folder.path / "out");
-        source = folder.File("hello.prf");
-        out = fs::path(folder.path / "out").make_preferred();
-        built = out / "hello_cpp";
-    }
-    void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey); }
-
-    // Inside the build tree: make.bat and the compiler folder see the same
-    // drive there.
-    WorkFolder folder;
-    std::string source;
-    fs::path out, built;
-};
+// The work folder inside the build tree: make.bat and the compiler folder
+// see the same drive there.
+using QuorvantixProgram = HelloProgramTest;
 
 TEST_F(QuorvantixProgram, CommandLineBuildsEndTheProgramWhenTheyAreOver) {
     struct Case {
