@@ -28,6 +28,8 @@ HANDLE s_EventArrived = NULL;
 std::deque<p_event> s_Events;
 HBITMAP s_hBackBitmap = NULL;
 HBITMAP s_hOldBitmap = NULL;
+void* s_pBackBits = NULL;
+BITMAPINFO s_BackInfo = {};
 int s_nBackWidth = 0, s_nBackHeight = 0;
 volatile LONG s_nMouseX = 0, s_nMouseY = 0, s_nMouseButtons = 0;
 const char kWindowClass[] = "QuorvantixProgramWindow";
@@ -43,12 +45,21 @@ void p_PostEvent(int kind, int code, int x, int y) {
 }
 
 namespace {
+// Painting reads the back bitmap's pixels, never g_hBackDC: the program
+// uses that DC without the lock (GETPIXEL, %hDC in API calls), and a DC
+// busy in another thread makes the call fail (GETPIXEL then gave -1).
 void OnPaint(HWND window) {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
+    RECT r = paint.rcPaint;
+    if (r.right > s_nBackWidth) r.right = s_nBackWidth;
+    if (r.bottom > s_nBackHeight) r.bottom = s_nBackHeight;
     p_LockWindow();
-    RECT& r = paint.rcPaint;
-    BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, g_hBackDC, r.left, r.top, SRCCOPY);
+    if (s_pBackBits && r.right > r.left && r.bottom > r.top) {
+        // The bitmap is bottom-up: its rows are counted from the bottom.
+        StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, r.left, s_nBackHeight - r.bottom,
+                      r.right - r.left, r.bottom - r.top, s_pBackBits, &s_BackInfo, DIB_RGB_COLORS, SRCCOPY);
+    }
     p_UnlockWindow();
     EndPaint(window, &paint);
 }
@@ -66,9 +77,15 @@ void OnMouse(LPARAM lParam, int button) {
 void CreateBackBitmap(HWND window) {
     s_nBackWidth = GetSystemMetrics(SM_CXSCREEN);
     s_nBackHeight = GetSystemMetrics(SM_CYSCREEN);
+    s_BackInfo.bmiHeader.biSize = sizeof(s_BackInfo.bmiHeader);
+    s_BackInfo.bmiHeader.biWidth = s_nBackWidth;
+    s_BackInfo.bmiHeader.biHeight = s_nBackHeight;
+    s_BackInfo.bmiHeader.biPlanes = 1;
+    s_BackInfo.bmiHeader.biBitCount = 32;
+    s_BackInfo.bmiHeader.biCompression = BI_RGB;
     HDC dc = GetDC(window);
     g_hBackDC = CreateCompatibleDC(dc);
-    s_hBackBitmap = CreateCompatibleBitmap(dc, s_nBackWidth, s_nBackHeight);
+    s_hBackBitmap = CreateDIBSection(dc, &s_BackInfo, DIB_RGB_COLORS, &s_pBackBits, NULL, 0);
     ReleaseDC(window, dc);
     s_hOldBitmap = (HBITMAP)SelectObject(g_hBackDC, s_hBackBitmap);
     g_hCurrentDC = (int)(INT_PTR)g_hBackDC;
@@ -130,6 +147,7 @@ void p_LockWindow() { EnterCriticalSection(&s_WindowLock); }
 void p_UnlockWindow() { LeaveCriticalSection(&s_WindowLock); }
 
 void p_InvalidateWindow(const RECT* area) {
+    GdiFlush();  // the pixels must be in the bitmap before the window thread copies them
     if (g_hMainWindow) InvalidateRect(g_hMainWindow, area, FALSE);
 }
 
@@ -172,6 +190,9 @@ void pwin_InitLib(bool dll) {
 void pwin_CleanUp(bool dll) {
     (void)dll;
     if (g_hBackDC) {
+        p_LockWindow();  // a late WM_PAINT must not read freed pixels
+        s_pBackBits = NULL;
+        p_UnlockWindow();
         SelectObject(g_hBackDC, s_hOldBitmap);
         DeleteObject(s_hBackBitmap);
         DeleteDC(g_hBackDC);
