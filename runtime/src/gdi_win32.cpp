@@ -18,11 +18,12 @@ HGDIOBJ s_hBrush = NULL;
 HGDIOBJ s_hFont = NULL;
 bool s_bTextTransparent = false;
 
-// The drawing of one command: the bitmap locked, pen, brush and font
-// selected, the window repainted afterwards
+// The drawing of one command into the current target: the bitmap locked,
+// pen, brush and font selected, the window repainted afterwards when it
+// was drawn on
 class Drawing {
 public:
-    Drawing() : m_dc(g_hBackDC) {
+    Drawing() : m_dc(p_DrawingDC()) {
         p_LockWindow();
         if (!m_dc) return;
         m_oldPen = SelectObject(m_dc, s_hPen ? s_hPen : GetStockObject(BLACK_PEN));
@@ -36,7 +37,7 @@ public:
             SelectObject(m_dc, m_oldFont);
         }
         p_UnlockWindow();
-        if (m_dc) p_InvalidateWindow(NULL);
+        if (m_dc && m_dc == g_hBackDC) p_InvalidateWindow(NULL);
     }
     HDC dc() const { return m_dc; }
 
@@ -166,6 +167,7 @@ void DrawText_prf(long x, long y, const p_string& text) {
 void pgdi_InitLib() {}
 
 void pgdi_CleanUp() {
+    p_EndDrawingTargets();
     Replace(s_hPen, NULL);
     Replace(s_hBrush, NULL);
     Replace(s_hFont, NULL);

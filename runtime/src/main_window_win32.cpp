@@ -31,6 +31,8 @@ HBITMAP s_hOldBitmap = NULL;
 void* s_pBackBits = NULL;
 BITMAPINFO s_BackInfo = {};
 int s_nBackWidth = 0, s_nBackHeight = 0;
+// Reasons that hold the window's updates back (p_hold_reason bits)
+LONG s_nHeldUpdates = 0;
 volatile LONG s_nMouseX = 0, s_nMouseY = 0, s_nMouseButtons = 0;
 const char kWindowClass[] = "QuorvantixProgramWindow";
 
@@ -148,7 +150,19 @@ void p_UnlockWindow() { LeaveCriticalSection(&s_WindowLock); }
 
 void p_InvalidateWindow(const RECT* area) {
     GdiFlush();  // the pixels must be in the bitmap before the window thread copies them
-    if (g_hMainWindow) InvalidateRect(g_hMainWindow, area, FALSE);
+    if (g_hMainWindow && !s_nHeldUpdates) InvalidateRect(g_hMainWindow, area, FALSE);
+}
+
+void p_HoldWindowUpdates(int reason, bool hold) {
+    LONG before = s_nHeldUpdates;
+    LONG after = hold ? before | reason : before & ~reason;
+    s_nHeldUpdates = after;
+    if (before && !after) p_RepaintWindow();
+}
+
+void p_RepaintWindow() {
+    GdiFlush();
+    if (g_hMainWindow) InvalidateRect(g_hMainWindow, NULL, FALSE);
 }
 
 bool p_TakeEvent(int mask, p_event* event) {

@@ -20,8 +20,19 @@ extern HWND g_hMainWindow;
 extern HDC g_hBackDC;
 void p_LockWindow();
 void p_UnlockWindow();
-// The area changed: the window repaints it
+// The area changed: the window repaints it, unless its updates are held
 void p_InvalidateWindow(const RECT* area);
+// Updates held back for a reason (SETAUTOPAINT 0, STARTPAINT -1); when the
+// last reason ends, the window shows its whole back bitmap
+enum p_hold_reason { QRVTX_HOLD_AUTOPAINT = 1, QRVTX_HOLD_PAINT = 2 };
+void p_HoldWindowUpdates(int reason, bool hold);
+// REPAINT: the whole window repaints, held or not
+void p_RepaintWindow();
+// drawing_targets_win32.cpp: the device context the drawing commands draw
+// into (the back bitmap, or what STARTPAINT or NEWMETAFILE chose), and the
+// end of those at the program's end (a recording is written)
+HDC p_DrawingDC();
+void p_EndDrawingTargets();
 
 // Input events, in the order the window received them
 enum p_event_kind {

@@ -47,7 +47,7 @@ void ShowNormal() {
     if (g_hMainWindow) ShowWindow(g_hMainWindow, SW_RESTORE);
 }
 
-void RePaint() { p_InvalidateWindow(NULL); }
+void RePaint() { p_RepaintWindow(); }
 void RePaint(long window) { InvalidateRect((HWND)(LONG_PTR)window, NULL, TRUE); }
 
 int WinLeft() {

@@ -8,17 +8,14 @@
 #include "../runtime_test.h"
 #include "pwin.h"
 #include "window_internal.h"
+#include "window_library.h"
 
 namespace {
 
 // The event queue the hot keys fill is made by the library's start
 class Messages : public RuntimeTest {
 protected:
-    static void SetUpTestSuite() {
-        static bool started = false;
-        if (!started) pwin_InitLib();
-        started = true;
-    }
+    static void SetUpTestSuite() { StartWindowLibrary(); }
 };
 
 // Clicks the answer in the question box titled like the window

@@ -43,7 +43,7 @@ TEST(NotContained, OneFunctionOfEachFamilyNamesItselfAndEndsCleanly) {
         {"Drucken", "StartPrint", [] { StartPrint(); }},
         {"serielle Schnittstellen", "OpenCom", [] { OpenCom(_S("COM1"), 1024, 1024); }},
         {"Ports", "Inp_prf", [] { Inp_prf(0x378); }},
-        {"Metadateien", "NewMetaFile", [] { NewMetaFile(_S("bild.emf"), 100, 100); }},
+        {"Bildschirmmodi", "Screen", [] { Screen(1, 0); }},
         {"Fensterelemente", "HtmlWin", [] { HtmlWin(_V(_S("create")), 0); }},
         {"Klang", "Play", [] { Play(100, 50, 0); }},
         {"der Rest", "FileStatus", [] { FileStatus(_S("a.txt")); }},
