@@ -10,14 +10,21 @@
 #include "../runtime_test.h"
 #include "pgdi.h"
 #include "pwin.h"
+#include "window_internal.h"
 #include "window_library.h"
 
 namespace {
 
-// The drawing commands take the window's lock
+// The drawing commands take the window's lock. One window for all: making
+// a window under Wine takes its time.
 class DrawingTargets : public RuntimeTest {
 protected:
-    static void SetUpTestSuite() { StartWindowLibrary(); }
+    static void SetUpTestSuite() {
+        StartWindowLibrary();
+        window = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, NULL, NULL,
+                                 GetModuleHandleA(NULL), NULL);
+    }
+    static void TearDownTestSuite() { DestroyWindow(window); }
     void SetUp() override {
         RuntimeTest::SetUp();
         memory = CreateCompatibleDC(NULL);
@@ -39,11 +46,13 @@ protected:
     static HDC Current() { return (HDC)(INT_PTR)g_hCurrentDC; }
     long Memory() const { return (long)(LONG_PTR)memory; }
 
+    static HWND window;
     HDC memory = NULL;
     HBITMAP bitmap = NULL;
     HGDIOBJ old = NULL;
     std::string file;
 };
+HWND DrawingTargets::window = NULL;
 
 TEST_F(DrawingTargets, BadTargetsAreRuntimeErrors) {
     struct Case {
@@ -95,14 +104,42 @@ TEST_F(DrawingTargets, TheTargetOpenedLastWinsUntilItEnds) {
 }
 
 TEST_F(DrawingTargets, AWindowIsDrawnThroughItsOwnDeviceContext) {
-    HWND window =
-        CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, NULL, NULL, GetModuleHandleA(NULL), NULL);
     ASSERT_TRUE(window);
     StartPaint_prf((long)(LONG_PTR)window);
     EXPECT_EQ(WindowFromDC(Current()), window);
     EndPaint_prf();
     EXPECT_NE(WindowFromDC(Current()), window);
-    DestroyWindow(window);
+}
+
+// The window is not painted while the test runs (nobody pumps its
+// messages), so its update region shows what was asked of it
+TEST_F(DrawingTargets, HeldUpdatesWaitForTheLastHoldOrRepaint) {
+    ASSERT_TRUE(window);
+    g_hMainWindow = window;
+    struct Step {
+        const char* what;
+        std::function<void()> call;
+        bool repaints;
+    };
+    const Step steps[] = {
+        {"drawn", [] { p_InvalidateWindow(NULL); }, true},
+        {"SETAUTOPAINT 0", [] { SetAutoPaint(0); }, false},
+        {"drawn while held", [] { p_InvalidateWindow(NULL); }, false},
+        {"STARTPAINT -1", [] { StartPaint_prf(-1); }, false},
+        {"SETAUTOPAINT 1 inside STARTPAINT -1", [] { SetAutoPaint(1); }, false},
+        {"ENDPAINT, the last hold", [] { EndPaint_prf(); }, true},
+        {"STARTPAINT -1 again", [] { StartPaint_prf(-1); }, false},
+        {"REPAINT while held", [] { RePaint(); }, true},
+        {"drawn while still held", [] { p_InvalidateWindow(NULL); }, false},
+        {"STARTPAINT into the main window ends STARTPAINT -1", [] { StartPaint_prf((long)(LONG_PTR)window); }, true},
+        {"ENDPAINT of that", [] { EndPaint_prf(); }, false},
+    };
+    for (const Step& step : steps) {
+        ValidateRect(window, NULL);
+        step.call();
+        EXPECT_EQ(GetUpdateRect(window, NULL, FALSE) != 0, step.repaints) << step.what;
+    }
+    g_hMainWindow = NULL;
 }
 
 }  // namespace
