@@ -289,9 +289,17 @@ void AddUserMessages(int count, ...);
 void SubClass(long window, long mode);
 
 // Sound: a melody in the language's note text, and PLAY's notes (the two
-// trailing arguments first, then the count of the leading ones and those)
+// trailing arguments first, then the count of the leading ones and those).
+// PLAY takes each note as a long here, not through "...", so that a float
+// or a procedure's value plays as its number.
 void Music(const p_string& notes);
-void Play(long duration, long volume, int count, ...);
+void p_PlayFrequencies(long duration, long volume, int count, const long* frequencies);
+template <class... Frequencies>
+void Play(long duration, long volume, int count, const Frequencies&... frequencies) {
+    const long list[] = {0L, (long)frequencies...};
+    const int given = (int)sizeof...(frequencies);
+    p_PlayFrequencies(duration, volume, count < given ? count : given, list + 1);
+}
 
 // The end of the program (with its exit code), pauses and the random
 // numbers' start value

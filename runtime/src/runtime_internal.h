@@ -10,6 +10,8 @@
 
 #include <stddef.h>
 
+#include <vector>
+
 // errors.cpp: a run-time error of the program. Shows XProfan's German error
 // box naming the function (through p_ShowFatalError) and ends the program;
 // it never returns to the caller.
@@ -66,5 +68,12 @@ void* p_FindImportedFunction(const char* name);
 // objects.cpp: the class table parsed from the class data
 int p_ClassSize(int classNumber);
 int p_ClassCount();
+// sound.cpp: the tones of a MUSIC melody text in their order; a pause has
+// the frequency 0
+struct p_tone {
+    int frequency;
+    int milliseconds;
+};
+std::vector<p_tone> p_MusicTones(const p_string& notes);
 
 #endif
