@@ -135,15 +135,6 @@ long ListMessage(long control, UINT listMessage, UINT comboMessage, WPARAM wPara
     return (long)SendMessageA(Handle(control), kind == kListBoxList ? listMessage : comboMessage, wParam, lParam);
 }
 
-p_string WindowText(HWND window) {
-    int length = GetWindowTextLengthA(window);
-    if (length <= 0) return p_string();
-    char* text = new char[length + 1];
-    int got = GetWindowTextA(window, text, length + 1);
-    p_string result(text, got > 0 ? got : 0);
-    delete[] text;
-    return result;
-}
 }  // namespace
 
 void p_NoteCommand(HWND control, int code) {
@@ -302,8 +293,17 @@ int Height(long window, long kind) {
     return r.bottom - r.top;
 }
 
+p_string p_WindowText(HWND window) {
+    int length = GetWindowTextLengthA(window);
+    if (length <= 0) return p_string();
+    char* text = new char[length + 1];
+    int got = GetWindowTextA(window, text, length + 1);
+    p_string result(text, got > 0 ? got : 0);
+    delete[] text;
+    return result;
+}
 p_string GetText(long control) {
-    g_sGetText = WindowText(Handle(control));
+    g_sGetText = p_WindowText(Handle(control));
     return g_sGetText;
 }
 

@@ -1,8 +1,9 @@
 // The standard dialogs of generated programs: INPUT$ asks for a line of
 // text, LOADFILE$ and SAVEFILE$ for a file, CHOOSEDIR$ for a folder,
 // CHOOSECOLOR for a colour. Each gives "" (or -1) when cancelled. INPUT$
-// is a window of our own on the window's thread; the program's thread
-// waits until it is closed.
+// and the other small dialogs of the program (p_RunDialog) are windows of
+// our own on the window's thread; the program's thread waits until the
+// dialog is closed.
 #include <windows.h>
 #include <commdlg.h>
 #include <shlobj.h>
@@ -15,73 +16,74 @@
 #include <string.h>
 
 namespace {
-const char kInputClass[] = "QuorvantixProgramInput";
+const char kDialogClass[] = "QuorvantixProgramDialog";
 const int kEditId = 100;
 
-struct InputRequest {
-    const char* title;
-    const char* prompt;
-    const char* text;
-    HWND window;
-    HWND edit;
-    HANDLE done;
-    bool accepted;
-    p_string answer;
-};
+// The dialog open now, for the main window's message loop; one at a time,
+// as the program's thread waits in it
+HWND s_hOpenDialog = NULL;
 
-LRESULT CALLBACK InputProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
-    InputRequest* request = (InputRequest*)GetWindowLongPtrA(hWnd, GWLP_USERDATA);
+LRESULT CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
+    p_dialog* dialog = (p_dialog*)GetWindowLongPtrA(hWnd, GWLP_USERDATA);
     switch (uMsg) {
-    case WM_COMMAND:
-        if (!request || (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)) break;
-        request->accepted = LOWORD(wParam) == IDOK;
-        if (request->accepted) {
-            int length = GetWindowTextLengthA(request->edit);
-            char* text = new char[length + 1];
-            int got = GetWindowTextA(request->edit, text, length + 1);
-            request->answer = p_string(text, got > 0 ? got : 0);
-            delete[] text;
-        }
+    case WM_COMMAND: {
+        // A double click on a list chooses its entry, as OK does
+        char kind[16] = "";
+        if (HIWORD(wParam) == LBN_DBLCLK && lParam) GetClassNameA((HWND)lParam, kind, sizeof kind);
+        WORD id = !lstrcmpiA(kind, "ListBox") ? (WORD)IDOK : LOWORD(wParam);
+        if (!dialog || (id != IDOK && id != IDCANCEL)) break;
+        dialog->accepted = id == IDOK;
+        if (dialog->accepted && dialog->accept) dialog->accept(*dialog);
         DestroyWindow(hWnd);
         return 0;
+    }
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_DESTROY:
         if (g_hMainWindow) EnableWindow(g_hMainWindow, TRUE);
-        if (request) SetEvent(request->done);
+        if (s_hOpenDialog == hWnd) s_hOpenDialog = NULL;
+        if (dialog) SetEvent(dialog->done);
         return 0;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }
 
-HWND Child(HWND parent, const char* windowClass, const char* text, DWORD style, int x, int y, int width, int height,
-           int id) {
-    HWND child = CreateWindowExA(!strcmp(windowClass, "EDIT") ? WS_EX_CLIENTEDGE : 0, windowClass, text,
-                                 style | WS_CHILD | WS_VISIBLE, x, y, width, height, parent, (HMENU)(INT_PTR)id,
-                                 GetModuleHandleA(NULL), NULL);
-    SendMessageA(child, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), TRUE);
-    return child;
-}
-
-void OpenInput(void* data) {
-    InputRequest& request = *(InputRequest*)data;
-    if (!p_RegisterDialogClass(kInputClass, InputProc)) return;
-    const int width = 360, height = 150;
-    request.window =
-        CreateWindowExA(WS_EX_DLGMODALFRAME, kInputClass, request.title, WS_POPUP | WS_CAPTION | WS_SYSMENU,
-                        (GetSystemMetrics(SM_CXSCREEN) - width) / 2, (GetSystemMetrics(SM_CYSCREEN) - height) / 2,
-                        width, height, g_hMainWindow, NULL, GetModuleHandleA(NULL), NULL);
-    if (!request.window) return;
-    SetWindowLongPtrA(request.window, GWLP_USERDATA, (LONG_PTR)&request);
-    Child(request.window, "STATIC", request.prompt, SS_LEFT, 10, 10, 330, 20, -1);
-    request.edit = Child(request.window, "EDIT", request.text, ES_AUTOHSCROLL | WS_TABSTOP, 10, 34, 330, 24, kEditId);
-    Child(request.window, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 170, 72, 80, 26, IDOK);
-    Child(request.window, "BUTTON", "Abbrechen", BS_PUSHBUTTON | WS_TABSTOP, 260, 72, 80, 26, IDCANCEL);
+void OpenDialog(void* data) {
+    p_dialog& dialog = *(p_dialog*)data;
+    if (!p_RegisterDialogClass(kDialogClass, DialogProc)) return;
+    dialog.window = CreateWindowExA(WS_EX_DLGMODALFRAME, kDialogClass, dialog.title, WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                    (GetSystemMetrics(SM_CXSCREEN) - dialog.width) / 2,
+                                    (GetSystemMetrics(SM_CYSCREEN) - dialog.height) / 2, dialog.width, dialog.height,
+                                    g_hMainWindow, NULL, GetModuleHandleA(NULL), NULL);
+    if (!dialog.window) return;
+    SetWindowLongPtrA(dialog.window, GWLP_USERDATA, (LONG_PTR)&dialog);
+    dialog.build(dialog);
     if (g_hMainWindow) EnableWindow(g_hMainWindow, FALSE);
-    ShowWindow(request.window, SW_SHOW);
-    SetFocus(request.edit);
-    SendMessageA(request.edit, EM_SETSEL, 0, -1);
+    s_hOpenDialog = dialog.window;
+    ShowWindow(dialog.window, SW_SHOW);
+    if (dialog.focus) SetFocus(dialog.focus);
 }
 
+struct InputText {
+    const char* prompt;
+    const char* text;
+    HWND edit;
+    p_string answer;
+};
+
+void BuildInput(p_dialog& dialog) {
+    InputText& input = *(InputText*)dialog.data;
+    p_DialogChild(dialog.window, "STATIC", input.prompt, SS_LEFT, 10, 10, 330, 20, -1);
+    input.edit =
+        p_DialogChild(dialog.window, "EDIT", input.text, ES_AUTOHSCROLL | WS_TABSTOP, 10, 34, 330, 24, kEditId);
+    p_DialogButtons(dialog.window, 72, 340);
+    SendMessageA(input.edit, EM_SETSEL, 0, -1);
+    dialog.focus = input.edit;
+}
+
+void AcceptInput(p_dialog& dialog) {
+    InputText& input = *(InputText*)dialog.data;
+    input.answer = p_WindowText(input.edit);
+}
 // "Texte|*.txt|Alle|*.*" or a plain "*.txt" as the filter the file
 // dialogs read: pairs of NUL-ended texts and one NUL more
 p_string Filter(const p_string& mask) {
@@ -119,23 +121,50 @@ int CALLBACK StartIn(HWND window, UINT message, LPARAM, LPARAM start) {
 }  // namespace
 
 p_string InputBox(const p_string& title, const p_string& prompt, const p_string& text) {
-    InputRequest request = {title.Text(), prompt.Text(), text.Text(), NULL, NULL, CreateEventA(NULL, TRUE, FALSE, NULL),
-                            false,        p_string()};
-    p_OnWindowThread(OpenInput, &request);
-    if (request.window && GetWindowThreadProcessId(request.window, NULL) == GetCurrentThreadId()) {
+    InputText input = {prompt.Text(), text.Text(), NULL, p_string()};
+    p_dialog dialog = {title.Text(), 360, 150, BuildInput, AcceptInput, &input};
+    return p_RunDialog(dialog) ? input.answer : p_string();
+}
+
+HWND p_DialogChild(HWND parent, const char* windowClass, const char* text, DWORD style, int x, int y, int width,
+                   int height, int id) {
+    HWND child = CreateWindowExA(!strcmp(windowClass, "EDIT") || !strcmp(windowClass, "LISTBOX") ? WS_EX_CLIENTEDGE : 0,
+                                 windowClass, text, style | WS_CHILD | WS_VISIBLE, x, y, width, height, parent,
+                                 (HMENU)(INT_PTR)id, GetModuleHandleA(NULL), NULL);
+    SendMessageA(child, WM_SETFONT, (WPARAM)GetStockObject(DEFAULT_GUI_FONT), TRUE);
+    return child;
+}
+
+void p_DialogButtons(HWND parent, int y, int right) {
+    p_DialogChild(parent, "BUTTON", "OK", BS_DEFPUSHBUTTON | WS_TABSTOP, right - 170, y, 80, 26, IDOK);
+    p_DialogChild(parent, "BUTTON", "Abbrechen", BS_PUSHBUTTON | WS_TABSTOP, right - 80, y, 80, 26, IDCANCEL);
+}
+
+bool p_RunDialog(p_dialog& dialog) {
+    dialog.window = dialog.focus = NULL;
+    dialog.accepted = false;
+    dialog.done = CreateEventA(NULL, TRUE, FALSE, NULL);
+    p_OnWindowThread(OpenDialog, &dialog);
+    if (dialog.window && GetWindowThreadProcessId(dialog.window, NULL) == GetCurrentThreadId()) {
         // Opened on this very thread (no main window): it must serve the
         // dialog's messages itself, or nobody would
         MSG message;
-        while (WaitForSingleObject(request.done, 0) != WAIT_OBJECT_0 && GetMessageA(&message, NULL, 0, 0) > 0) {
-            if (IsDialogMessageA(request.window, &message)) continue;
+        while (WaitForSingleObject(dialog.done, 0) != WAIT_OBJECT_0 && GetMessageA(&message, NULL, 0, 0) > 0) {
+            if (p_DialogMessage(&message)) continue;
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }
-    } else if (request.window) {
-        WaitForSingleObject(request.done, INFINITE);
+    } else if (dialog.window) {
+        WaitForSingleObject(dialog.done, INFINITE);
     }
-    CloseHandle(request.done);
-    return request.accepted ? request.answer : p_string();
+    CloseHandle(dialog.done);
+    return dialog.accepted;
+}
+
+// Return, Escape and Tab in the open dialog, wherever its messages are served
+bool p_DialogMessage(MSG* message) {
+    HWND dialog = s_hOpenDialog;
+    return dialog && IsDialogMessageA(dialog, message);
 }
 
 p_string LoadFile(const p_string& title, const p_string& mask) { return FileDialog(title, "", mask, false); }

@@ -246,6 +246,7 @@ int p_RunProgram() {
     if (!thread) return 1;
     MSG message;
     while (GetMessageA(&message, NULL, 0, 0) > 0) {
+        if (p_DialogMessage(&message)) continue;
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }

@@ -104,9 +104,13 @@ void PrintItem(const p_string& text, int lineCode) {
 }
 }  // namespace
 
-void p_InitTextOutput() {
-    s_hFont = (HFONT)GetStockObject(ANSI_FIXED_FONT);
+void p_InitTextOutput() { p_SetTextFont((HFONT)GetStockObject(ANSI_FIXED_FONT)); }
+
+// The grid's cells take the size of the font's characters
+void p_SetTextFont(HFONT font) {
+    s_hFont = font;
     if (!g_hBackDC) return;
+    p_LockWindow();
     HFONT old = (HFONT)SelectObject(g_hBackDC, s_hFont);
     TEXTMETRICA metrics;
     if (GetTextMetricsA(g_hBackDC, &metrics)) {
@@ -114,6 +118,7 @@ void p_InitTextOutput() {
         g_nCharHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 16;
     }
     SelectObject(g_hBackDC, old);
+    p_UnlockWindow();
 }
 
 // TAB(column) in PRINT: the blanks from the cursor to that column

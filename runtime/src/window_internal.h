@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "pbase.h"
+
 // externals_win32.cpp: the export of module named name regardless of case
 // (programs write their calls in lower case); NULL when it has none
 FARPROC p_FindExportNoCase(HMODULE module, const char* name);
@@ -58,7 +60,32 @@ void p_OnWindowThread(void (*work)(void* data), void* data);
 // A window class of the program's own, registered on first use with the
 // dialog colour as its background; false when Windows refused it
 bool p_RegisterDialogClass(const char* name, WNDPROC procedure);
-// controls_win32.cpp: a control's notification, remembered for Clicked()
+// dialogs_win32.cpp: a small dialog of the program's own (INPUT$ and its
+// kin), made and served on the window's thread while the calling thread
+// waits. build makes the controls (p_DialogChild, p_DialogButtons) and may
+// name the control to focus; accept reads the answer on OK.
+struct p_dialog {
+    const char* title;
+    int width, height;
+    void (*build)(struct p_dialog& dialog);
+    void (*accept)(struct p_dialog& dialog);
+    void* data;
+    HWND window = NULL;
+    HWND focus = NULL;
+    HANDLE done = NULL;
+    bool accepted = false;
+};
+// true when closed by OK (or a double click on a list)
+bool p_RunDialog(p_dialog& dialog);
+HWND p_DialogChild(HWND parent, const char* windowClass, const char* text, DWORD style, int x, int y, int width,
+                   int height, int id);
+// OK and Abbrechen side by side, ending at right
+void p_DialogButtons(HWND parent, int y, int right);
+// Return, Escape and Tab for the open dialog: true when it took the message
+bool p_DialogMessage(MSG* message);
+// controls_win32.cpp: a window's text; a control's notification,
+// remembered for Clicked()
+p_string p_WindowText(HWND window);
 void p_NoteCommand(HWND control, int code);
 // messages_win32.cpp: what the main window and the program's dialogs do
 // first with a message (user messages, hot keys, the question before
@@ -90,5 +117,7 @@ extern int g_nCharHeight;
 extern COLORREF g_crTextColor;
 extern COLORREF g_crBackColor;
 void p_InitTextOutput();
+// text_output_win32.cpp: the font of the text output (FONT)
+void p_SetTextFont(HFONT font);
 
 #endif
