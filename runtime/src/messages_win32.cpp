@@ -51,6 +51,9 @@ struct HotKey {
     int item;
 };
 std::vector<HotKey> s_HotKeys;
+// The answer a user message gets: the program sees it only later, at
+// WAITINPUT, so the window answers at once with the value the program set
+volatile LONG s_nUserAnswer = 0;
 
 // Held by the window's thread while the subclass procedure runs, so that a
 // program's thread whose wait ends goes on only after it
@@ -171,9 +174,13 @@ bool p_ProgramWindowMessage(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
     if (!user) return p_ElementMessage(window, message, wParam, lParam, result);
     p_PostEvent(QRVTX_EVENT_USER, (int)message, (int)wParam, (int)lParam);
-    *result = 0;
+    *result = (LRESULT)s_nUserAnswer;
     return true;
 }
+
+// SETUANSWER(value): what the windows answer a sender of the program's
+// user messages from now on (at the start 0); the answer before
+long SetUserAnswer(long value) { return (long)InterlockedExchange(&s_nUserAnswer, (LONG)value); }
 
 // USERMESSAGES: count message numbers that the program's windows hand to
 // WAITINPUT (%UMESSAGE, &UWPARAM, &ULPARAM)

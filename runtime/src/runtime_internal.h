@@ -50,6 +50,8 @@ extern int g_nDecimals;
 
 // files.cpp: closes every open file channel (at the program's end)
 void p_CloseAllFiles();
+// file_status.cpp: the letters of a file's attribute bits (FILESTATUS$)
+p_string p_AttributeLetters(unsigned long attributes);
 
 // math.cpp: a new start of the random numbers (RANDOMIZE)
 void p_SeedRandom(unsigned int seed);

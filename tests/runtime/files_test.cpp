@@ -261,3 +261,23 @@ TEST_F(Files, FilesAndFoldersByName) {
 }
 
 }  // namespace
+
+namespace {
+
+// FILESTATUS$ reads the attribute bits as letters in a fixed order; bits
+// it has no letter for are left out, and a file with none is "N"
+TEST(FileStatusLetters, AttributeBitsInTheirOrder) {
+    struct Case {
+        unsigned long attributes;
+        const char* letters;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {0x00, "N"}, {0x80, "N"}, {0x20, "A"}, {0x21, "RA"}, {0x10, "D"},
+        {0x37, "RHSDA"}, {0x2006, "HS"},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(Bytes(p_AttributeLetters(c.attributes)), c.letters) << c.attributes;
+}
+
+}  // namespace

@@ -67,4 +67,23 @@ TEST_F(Messages, SubclassingNeedsAWindowAndHotKeysTakeTheirLastItem) {
     EXPECT_EQ(ScanKey(VK_ESCAPE), 1);
 }
 
+// A user message is answered at once with what SETUANSWER set last, and
+// still reaches the program's WAITINPUT
+TEST_F(Messages, UserMessagesGetTheAnswerSetLast) {
+    const UINT message = WM_APP + 77;
+    AddUserMessages(1, (long)message);
+    struct Case {
+        long set, before;
+    };
+    for (const Case& c : {Case{42, 0}, Case{-1, 42}, Case{0, -1}}) {
+        EXPECT_EQ(SetUserAnswer(c.set), c.before);
+        LRESULT answer = 12345;
+        EXPECT_TRUE(p_ProgramWindowMessage(NULL, message, 7, 8, &answer));
+        EXPECT_EQ(answer, (LRESULT)c.set);
+        p_event event = {};
+        ASSERT_TRUE(p_TakeEvent(QRVTX_EVENT_USER, &event));
+        EXPECT_EQ(event.code, (int)message);
+    }
+}
+
 }  // namespace

@@ -45,7 +45,6 @@ TEST(NotContained, OneFunctionOfEachFamilyNamesItselfAndEndsCleanly) {
         {"Ports", "Inp_prf", [] { Inp_prf(0x378); }},
         {"Bildschirmmodi", "Screen", [] { Screen(1, 0); }},
         {"Fensterelemente", "HtmlWin", [] { HtmlWin(_V(_S("create")), 0); }},
-        {"der Rest", "FileStatus", [] { FileStatus(_S("a.txt")); }},
     };
     p_SetFatalErrorHandler(ThrowNotContained);
     for (const Case& c : cases) {
