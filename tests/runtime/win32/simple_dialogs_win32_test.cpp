@@ -5,7 +5,7 @@
 // costs Wine two seconds to take the window down without a window manager). INPUT$ gives the
 // line, EDITBOX edits the program's list, LISTBOX$ chooses from it,
 // PASSWORD lets the program go on or ends it. Without a main window the
-// calling thread serves the dialog.
+// calling thread serves the dialog; with one, the window's thread does.
 #include <functional>
 #include <string>
 #include <thread>
@@ -16,6 +16,7 @@
 #include "../runtime_test.h"
 #include "pwin.h"
 #include "window_internal.h"
+#include "window_library.h"
 
 namespace {
 
@@ -242,6 +243,37 @@ TEST_F(SimpleDialogs, PasswordLetsTheProgramGoOnOnlyWithTheRightOne) {
         EXPECT_EQ(ending, c.ending ? c.ending : "") << c.typed << " / " << c.answer;
         ExpectClosed();
     }
+}
+
+// With a main window its thread serves the dialog, and its message loop
+// must give the dialog its keys: Return there is OK, Escape Abbrechen
+TEST_F(SimpleDialogs, TheMainWindowsLoopGivesTheDialogItsKeys) {
+    StartWindowLibrary();
+    std::thread windowThread([] { p_RunProgram(); });
+    ASSERT_TRUE(WaitFor([] { return g_hMainWindow && IsWindowVisible(g_hMainWindow); }, 20));
+    struct Case {
+        WPARAM key;
+        UINT otherwise;  // pressed when the key did not close the dialog
+        const char* result;
+    };
+    for (const Case& c : {Case{VK_RETURN, IDCANCEL, "Vorgabe"}, Case{VK_ESCAPE, IDOK, ""}}) {
+        bool found = false;
+        std::thread user = User(
+            "Eingabe",
+            [&](HWND dialog) {
+                HWND edit = FindChild(dialog, "Edit");
+                PostMessageA(edit, WM_KEYDOWN, c.key, 1);
+                PostMessageA(edit, WM_KEYUP, c.key, 0xC0000001);
+                WaitFor([&] { return !IsWindow(dialog); }, 10);
+            },
+            c.otherwise, &found);
+        p_string result = InputBox(_S("Eingabe"), _S("Ihr Name:"), _S("Vorgabe"));
+        user.join();
+        EXPECT_TRUE(found);
+        EXPECT_EQ(Bytes(result), c.result) << c.key;
+    }
+    PostMessageA(g_hMainWindow, WM_CLOSE, 0, 0);
+    windowThread.join();
 }
 
 }  // namespace
