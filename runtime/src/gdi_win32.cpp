@@ -84,9 +84,9 @@ void TextColor(long foreground, long background) {
 }
 
 void UseFont(const p_string& name, long height, long width, long bold, long italic, long underline) {
-    HFONT font = CreateFontA((int)height, (int)width, 0, 0, bold ? FW_BOLD : FW_NORMAL, italic != 0, underline != 0,
-                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             DEFAULT_PITCH | FF_DONTCARE, name.Text());
+    HFONT font = CreateFontA((int)height, (int)width, p_FontAngle(), p_FontAngle(), bold ? FW_BOLD : FW_NORMAL,
+                             italic != 0, underline != 0, FALSE, p_FontCharSet(), OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name.Text());
     Replace(s_hFont, font);
     g_hFont = (int)(INT_PTR)font;
 }
@@ -168,6 +168,7 @@ void pgdi_InitLib() {}
 
 void pgdi_CleanUp() {
     p_EndDrawingTargets();
+    p_RestoreScreenMode();
     Replace(s_hPen, NULL);
     Replace(s_hBrush, NULL);
     Replace(s_hFont, NULL);

@@ -77,5 +77,19 @@ struct p_tone {
     int milliseconds;
 };
 std::vector<p_tone> p_MusicTones(const p_string& notes);
+// screen_modes.cpp: the display mode SCREEN asks for, width and height 0
+// for the mode the program found, bits 0 to keep the colour depth; false
+// for a mode or colour value SCREEN does not know
+struct p_screen_mode {
+    int width;
+    int height;
+    int bits;
+};
+bool p_ScreenModeFor(long mode, long colours, p_screen_mode* wanted);
+// screen_modes_win32.cpp: the mode the program found put back (at its end),
+// and the character set and text angle USEFONT gives its fonts
+void p_RestoreScreenMode();
+int p_FontCharSet();
+int p_FontAngle();
 
 #endif

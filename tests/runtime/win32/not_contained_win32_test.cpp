@@ -43,7 +43,6 @@ TEST(NotContained, OneFunctionOfEachFamilyNamesItselfAndEndsCleanly) {
         {"Drucken", "StartPrint", [] { StartPrint(); }},
         {"serielle Schnittstellen", "OpenCom", [] { OpenCom(_S("COM1"), 1024, 1024); }},
         {"Ports", "Inp_prf", [] { Inp_prf(0x378); }},
-        {"Bildschirmmodi", "Screen", [] { Screen(1, 0); }},
         {"Fensterelemente", "HtmlWin", [] { HtmlWin(_V(_S("create")), 0); }},
     };
     p_SetFatalErrorHandler(ThrowNotContained);
