@@ -79,12 +79,7 @@ void OnMouse(LPARAM lParam, int button) {
 void CreateBackBitmap(HWND window) {
     s_nBackWidth = GetSystemMetrics(SM_CXSCREEN);
     s_nBackHeight = GetSystemMetrics(SM_CYSCREEN);
-    s_BackInfo.bmiHeader.biSize = sizeof(s_BackInfo.bmiHeader);
-    s_BackInfo.bmiHeader.biWidth = s_nBackWidth;
-    s_BackInfo.bmiHeader.biHeight = s_nBackHeight;
-    s_BackInfo.bmiHeader.biPlanes = 1;
-    s_BackInfo.bmiHeader.biBitCount = 32;
-    s_BackInfo.bmiHeader.biCompression = BI_RGB;
+    s_BackInfo = p_Rgb32Info(s_nBackWidth, s_nBackHeight);
     HDC dc = GetDC(window);
     g_hBackDC = CreateCompatibleDC(dc);
     s_hBackBitmap = CreateDIBSection(dc, &s_BackInfo, DIB_RGB_COLORS, &s_pBackBits, NULL, 0);
@@ -148,9 +143,15 @@ bool p_RegisterDialogClass(const char* name, WNDPROC procedure) {
 void p_LockWindow() { EnterCriticalSection(&s_WindowLock); }
 void p_UnlockWindow() { LeaveCriticalSection(&s_WindowLock); }
 
-void p_InvalidateWindow(const RECT* area) {
+namespace {
+void Invalidate(const RECT* area) {
     GdiFlush();  // the pixels must be in the bitmap before the window thread copies them
-    if (g_hMainWindow && !s_nHeldUpdates) InvalidateRect(g_hMainWindow, area, FALSE);
+    if (g_hMainWindow) InvalidateRect(g_hMainWindow, area, FALSE);
+}
+}  // namespace
+
+void p_InvalidateWindow(const RECT* area) {
+    if (!s_nHeldUpdates) Invalidate(area);
 }
 
 void p_HoldWindowUpdates(int reason, bool hold) {
@@ -160,10 +161,7 @@ void p_HoldWindowUpdates(int reason, bool hold) {
     if (before && !after) p_RepaintWindow();
 }
 
-void p_RepaintWindow() {
-    GdiFlush();
-    if (g_hMainWindow) InvalidateRect(g_hMainWindow, NULL, FALSE);
-}
+void p_RepaintWindow() { Invalidate(NULL); }
 
 bool p_TakeEvent(int mask, p_event* event) {
     bool found = false;

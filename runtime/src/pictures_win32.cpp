@@ -78,13 +78,7 @@ private:
 // The pixels of a bitmap as rows from the top, 0x00RRGGBB each
 std::vector<uint32_t> PixelsOf(HDC dc, HBITMAP bitmap, int width, int height) {
     std::vector<uint32_t> pixels((size_t)width * (size_t)height);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = p_Rgb32Info(width, -height);  // from the top
     if (!GetDIBits(dc, bitmap, 0, (UINT)height, pixels.data(), &info, DIB_RGB_COLORS)) pixels.clear();
     for (uint32_t& pixel : pixels) pixel &= 0xFFFFFF;
     return pixels;

@@ -22,6 +22,18 @@ extern HWND g_hMainWindow;
 extern HDC g_hBackDC;
 void p_LockWindow();
 void p_UnlockWindow();
+// The description of a 32-bit RGB bitmap; a negative height counts its rows
+// from the top
+inline BITMAPINFO p_Rgb32Info(int width, int height) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
 // The area changed: the window repaints it, unless its updates are held
 void p_InvalidateWindow(const RECT* area);
 // Updates held back for a reason (SETAUTOPAINT 0, STARTPAINT -1); when the
