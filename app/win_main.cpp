@@ -21,7 +21,7 @@
 #include "engine/log_stream.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "project/gui_services.h"
 #include "project/project.h"
 #include "syntaxcheck/syntax_check_engine.h"

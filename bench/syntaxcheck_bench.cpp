@@ -13,7 +13,7 @@
 
 #include "engine/settings.h"
 #include "syntaxcheck/syntax_check_engine.h"
-#include "tools/translation_driver.h"
+#include "cli/translation_driver.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "engine/log_stream.h"
 #include "engine/settings.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "engine/translation_state.h"
 #include "project/build_services.h"
 #include "project/gui_services.h"

@@ -13,7 +13,7 @@
 #include "engine/settings.h"
 #include "engine/symbol_tables.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "project/gui_services.h"
 #include "project/include_expansion.h"
 #include "project/project.h"

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/settings.h"
-#include "tools/translation_driver.h"
+#include "cli/translation_driver.h"
 
 // /tmp/qvx-fuzz-<kind>-<process id>, made on the first call; one kind per
 // target program.

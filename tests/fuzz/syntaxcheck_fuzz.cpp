@@ -7,7 +7,7 @@
 
 #include "tests/fuzz/fuzz_harness.h"
 #include "syntaxcheck/syntax_check_engine.h"
-#include "tools/translation_driver.h"
+#include "cli/translation_driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string source = FuzzWorkFolder("check") + "/source.prf";

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "tests/fuzz/fuzz_harness.h"
-#include "tools/translation_driver.h"
+#include "cli/translation_driver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string source = FuzzWorkFolder("translate") + "/source.prf";

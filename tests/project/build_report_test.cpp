@@ -12,7 +12,7 @@
 #include "engine/log_stream.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/project.h"
 #include "support/temp_folder.h"

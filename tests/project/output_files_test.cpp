@@ -8,7 +8,7 @@
 #include "engine/needed_files.h"
 #include "engine/settings.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/main_file.h"
 #include "project/project.h"

@@ -35,7 +35,7 @@ inline bool FillProgramFolder(const TempFolder& program) {
 
 #include "engine/settings.h"
 #include "engine/string_protection.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/project.h"
 

@@ -10,12 +10,12 @@
 
 #include "translators/statements/class_data.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "engine/needed_files.h"
 #include "engine/settings.h"
 #include "engine/symbol_tables.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "engine/translation_state.h"
 #include "support/translator_test.h"
 

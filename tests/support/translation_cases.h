@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "support/translator_test.h"
 
 // A table's spelling of marker bytes, so that no row holds raw bytes: input

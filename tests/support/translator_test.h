@@ -10,7 +10,7 @@
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
 #include "engine/string_protection.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 
 using LineTranslator = char* (*)(const char*);
 

@@ -20,14 +20,16 @@ failed=0
 cases=(
   "engine/heap_strings.cpp|engine/regexp.h|0"
   "engine/string_protection.cpp|translators/statements/statement_translators.h|1"
-  "engine/symbol_tables.cpp|engine/line_translation.h|1"
+  "engine/symbol_tables.cpp|driver/line_translation.h|1"
   "translators/statements/loops.cpp|engine/translation_state.h|0"
   "translators/commands/misc.cpp|translators/functions/function_translators.h|0"
-  "translators/statements/loops.cpp|engine/translation_engine.h|1"
+  "translators/statements/loops.cpp|driver/translation_engine.h|1"
   "translators/commands/directive_lines.cpp|project/project.h|1"
-  "engine/line_translation.cpp|translators/commands/command_translators.h|0"
-  "engine/target_writer.h|engine/nested_procedures.h|0"
-  "syntaxcheck/check.cpp|engine/translation_engine.h|0"
+  "driver/line_translation.cpp|translators/commands/command_translators.h|0"
+  "driver/target_writer.h|driver/nested_procedures.h|0"
+  "driver/target_writer.cpp|engine/heap_strings.h|0"
+  "driver/target_writer.cpp|syntaxcheck/check.h|1"
+  "syntaxcheck/check.cpp|driver/translation_engine.h|0"
   "syntaxcheck/check.cpp|project/project.h|1"
   "project/build.cpp|syntaxcheck/check.h|0"
   "app/main_window.cpp|project/project.h|0"
@@ -37,7 +39,7 @@ cases=(
   "plugins/zindrel/zindrel.cpp|plugins/zindrel/zindrel.h|0"
   "plugins/zindrel/zindrel.cpp|plugins/morvell/morvell.h|1"
   "plugins/zindrel/zindrel.cpp|app/main_window.h|1"
-  "tools/qvx_translate.cpp|app/main_window.h|0"
+  "cli/qvx_translate.cpp|app/main_window.h|0"
 )
 
 n=0

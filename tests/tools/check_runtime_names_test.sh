@@ -45,10 +45,10 @@ for row in "${cases[@]}"; do
   missing="${row##*|}"
   n=$((n + 1))
   tree="$work/$n"
-  mkdir -p "$tree/runtime/include" "$tree/translators/commands" "$tree/engine"
+  mkdir -p "$tree/runtime/include" "$tree/translators/commands" "$tree/driver"
   printf '%s\n' "$header" >"$tree/runtime/include/pbase.h"
   printf '#include "x.h"\n\n%s\n' "$source" >"$tree/translators/commands/cases.cpp"
-  printf 'const char* t = "Known(1)";\n' >"$tree/engine/target_writer.cpp"
+  printf 'const char* t = "Known(1)";\n' >"$tree/driver/target_writer.cpp"
   output="$("$check" "${CXX:-g++}" "$tree" 2>&1)"
   rc=$?
   judgeCase "$([ -n "$missing" ] && echo 1 || echo 0)" $rc "$output" \

@@ -14,7 +14,7 @@
 #include "engine/needed_files.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/project.h"
 #include "support/program_folder.h"

@@ -16,7 +16,7 @@
 
 #include "engine/settings.h"
 #include "engine/string_protection.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/plugin_host.h"
 #include "project/project.h"

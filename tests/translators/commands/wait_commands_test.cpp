@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 

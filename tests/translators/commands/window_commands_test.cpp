@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "engine/markers.h"
 #include "engine/translation_state.h"
 #include "support/translator_test.h"

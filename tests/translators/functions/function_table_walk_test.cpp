@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "engine/needed_files.h"
 #include "engine/scanners.h"
 #include "support/structure_state.h"

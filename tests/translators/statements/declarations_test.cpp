@@ -3,10 +3,10 @@
 #include <set>
 #include <string>
 
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
-#include "engine/nested_procedures.h"
+#include "driver/nested_procedures.h"
 #include "engine/pointer_list.h"
 #include "engine/settings.h"
 #include "engine/symbol_tables.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "engine/needed_files.h"
 #include "engine/symbol_tables.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "engine/translation_state.h"
 #include "support/translation_cases.h"
 #include "support/translator_test.h"

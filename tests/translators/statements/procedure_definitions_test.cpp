@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "engine/string_protection.h"
 #include "tests/translators/statements/procedure_fixture.h"
 

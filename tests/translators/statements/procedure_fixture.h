@@ -9,7 +9,7 @@
 
 #include "engine/markers.h"
 #include "engine/needed_files.h"
-#include "engine/nested_procedures.h"
+#include "driver/nested_procedures.h"
 #include "engine/settings.h"
 #include "engine/symbol_tables.h"
 #include "engine/text_streams.h"

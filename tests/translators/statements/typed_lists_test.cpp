@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
 #include "engine/symbol_tables.h"

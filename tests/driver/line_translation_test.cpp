@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "engine/markers.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"

@@ -11,10 +11,10 @@
 
 #include "engine/settings.h"
 #include "engine/string_protection.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/project.h"
-#include "tools/translation_driver.h"
+#include "cli/translation_driver.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tools/translation_driver.h"
+#include "cli/translation_driver.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "engine/settings.h"
 #include "engine/string_protection.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "project/project.h"
 
 namespace {

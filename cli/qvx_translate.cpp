@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "engine/settings.h"
-#include "tools/translation_driver.h"
+#include "cli/translation_driver.h"
 
 namespace {
 

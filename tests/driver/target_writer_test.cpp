@@ -1,5 +1,5 @@
 // The writers of the target file, each on a small section or table.
-#include "engine/target_writer.h"
+#include "driver/target_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "engine/translation_state.h"
 #include "translators/statements/statement_translators.h"
 

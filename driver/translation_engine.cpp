@@ -1,5 +1,5 @@
 #include "engine/text_predicates.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 
 #include <chrono>
 #include <cstring>
@@ -11,15 +11,15 @@
 #include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
-#include "engine/nested_procedures.h"
+#include "driver/nested_procedures.h"
 #include "engine/settings.h"
 #include "engine/statement_reader.h"
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
-#include "engine/target_writer.h"
+#include "driver/target_writer.h"
 #include "engine/text_streams.h"
 #include "engine/translation_state.h"
 #include "engine/ui_services.h"

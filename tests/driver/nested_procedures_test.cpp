@@ -1,6 +1,6 @@
 // Buffering of nested procedures, the name tags of special heads and the
 // procedure-name state of pass 2.
-#include "engine/nested_procedures.h"
+#include "driver/nested_procedures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/nested_procedures.h"
+#include "driver/nested_procedures.h"
 
 #include <cstring>
 #include <string>

@@ -3,7 +3,7 @@
 // the statement, function-call and command translators; CollectLineInfo does
 // the same normalisation for pass 1 and runs only the collecting translators.
 
-#include "engine/line_translation.h"
+#include "driver/line_translation.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "engine/target_writer.h"
+#include "driver/target_writer.h"
 
 #include <cstdio>
 #include <cstring>
@@ -14,7 +14,7 @@
 #include "engine/symbol_tables.h"
 #include "engine/text_predicates.h"
 #include "engine/text_streams.h"
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 #include "engine/translation_state.h"
 #include "translators/statements/statement_translators.h"
 

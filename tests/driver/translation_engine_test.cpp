@@ -1,5 +1,5 @@
 // Whole passes of the translation engine over small prepared sources.
-#include "engine/translation_engine.h"
+#include "driver/translation_engine.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
 #include "engine/needed_files.h"
-#include "engine/nested_procedures.h"
+#include "driver/nested_procedures.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
