@@ -361,6 +361,26 @@ TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
     fs::remove_all(folder, ignored);
 }
 
+TEST_F(Dialogs, NewTakesTheOutputFolderOfTheCommandLineOnlyWithC) {
+    struct Case {
+        const char* arguments;
+        const char* output;
+    };
+    const Case cases[] = {{"-o C:\\aus", ""}, {"-c -o C:\\aus", "C:\\aus"}};
+    for (const Case& c : cases) {
+        Start(c.arguments);
+        HWND dialog = Open(40002, "Neues Projekt");
+        ASSERT_NE(dialog, nullptr) << c.arguments;
+        EXPECT_EQ(Text(dialog, 1005), c.output) << c.arguments;
+        Close(dialog, IDCANCEL);
+        PostMessageA(window, WM_COMMAND, 40003, 0);
+        EXPECT_NE(program->WaitForExit(20), -2) << c.arguments;
+        delete program;
+        program = nullptr;
+        window = nullptr;
+    }
+}
+
 // --- Über Quorvantix ------------------------------------------------------
 
 TEST_F(Dialogs, TheAboutBoxShowsTheNoticeAndTheVersion) {
