@@ -1,8 +1,9 @@
 // The owner-drawn controls. Each window keeps a record (its colours, pens,
 // text and mouse state) behind the pointer in its extra bytes; pens are made
 // when a colour is set, not per paint. Text messages behave as the standard
-// controls' do: WM_GETTEXT returns the number of characters copied, and the
-// window's own text follows WM_SETTEXT, so every reader sees the same text.
+// controls' do: WM_GETTEXT returns the number of characters copied, the
+// window's own text follows WM_SETTEXT, so every reader sees the same text,
+// and WM_GETFONT answers the font last set.
 #include "app/custom_controls.h"
 
 #include <algorithm>
@@ -392,8 +393,9 @@ void ReleaseClick(HWND window, int& state, int hover) {
     Repaint(window);
 }
 
-bool ColorButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+bool ColorButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(font); return true;
     case WM_ENABLE:
         enabled = static_cast<int>(wParam);
         state = Released;
@@ -425,6 +427,7 @@ bool ColorButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 bool ColorCheckBoxRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(font); return true;
     case WM_ENABLE: enabled = static_cast<int>(wParam); break;
     case WM_SETFONT: font = reinterpret_cast<HFONT>(wParam); break;
     case WM_WINDOWPOSCHANGED: break;
@@ -486,8 +489,9 @@ void LinkButtonRecord::TextChanged(HWND window) {
     Repaint(window);
 }
 
-bool LinkButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+bool LinkButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(font); return true;
     case WM_ENABLE:
         enabled = static_cast<int>(wParam);
         state = Released;
