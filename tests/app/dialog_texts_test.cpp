@@ -21,6 +21,7 @@
 #include "app/resource.h"
 #include "app/syntax_list_win32.h"
 #include "syntaxcheck/syntax_check_engine.h"
+#include "tests/support/program_classes.h"
 
 namespace fs = std::filesystem;
 
@@ -154,23 +155,7 @@ class DialogTexts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         ProgramInstance = GetModuleHandleA(nullptr);
-        LoadLibraryA("RICHED32.DLL");
-        LoadLibraryA("RICHED20.DLL");
-        INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&classes);
-        RegisterCustomControls();
-        // The classes that start-up and the page register in the program.
-        WNDCLASSA logo = {};
-        logo.lpfnWndProc = DefWindowProcA;
-        logo.hInstance = ProgramInstance;
-        logo.lpszClassName = "LogoStatic";
-        RegisterClassA(&logo);
-        WNDCLASSA page = {};
-        page.lpfnWndProc = DefDlgProcA;
-        page.cbWndExtra = DLGWINDOWEXTRA;
-        page.hInstance = ProgramInstance;
-        page.lpszClassName = "Quorvantix-Projektseite";
-        RegisterClassA(&page);
+        RegisterProgramClasses(ProgramInstance);
     }
     void SetUp() override {
         parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 800, 600, nullptr, nullptr, nullptr, nullptr);

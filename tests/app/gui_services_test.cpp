@@ -12,12 +12,12 @@
 #include <string>
 
 #include "app/app.h"
-#include "app/custom_controls.h"
 #include "app/project_page.h"
 #include "app/resource.h"
 #include "engine/log_stream.h"
 #include "project/gui_services.h"
 #include "project/project.h"
+#include "tests/support/program_classes.h"
 
 namespace {
 
@@ -51,16 +51,7 @@ class GuiServices : public ::testing::Test {
 protected:
     void SetUp() override {
         ProgramInstance = GetModuleHandleA(nullptr);
-        LoadLibraryA("RICHED32.DLL");
-        INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&classes);
-        RegisterCustomControls();
-        WNDCLASSA page = {};
-        page.lpfnWndProc = DefDlgProcA;
-        page.cbWndExtra = DLGWINDOWEXTRA;
-        page.hInstance = ProgramInstance;
-        page.lpszClassName = "Quorvantix-Projektseite";
-        RegisterClassA(&page);
+        RegisterProgramClasses(ProgramInstance);
 
         HMENU menu = CreateMenu();
         for (const char* name : {"Projekt", "Optionen", "Plug-Ins", "Extras", "Hilfe"}) {
