@@ -379,10 +379,10 @@ void ShowDropDown(HWND window, NMTOOLBARA* info) {
     DrawMenuBar(window);
 }
 
-// The tool bar erases through its parent (it is flat and asks for custom
-// erasing), and the main window's class brush paints nothing: without this
-// the strip stays black, hides the drop-down arrows and keeps old hover
-// frames.
+// The flat tool bar asks for custom erasing and otherwise leaves its
+// background to the main window, whose class brush paints nothing: without
+// this the strip stays black, hides the drop-down arrows and keeps the
+// hover frames of buttons the mouse has left.
 LRESULT PaintToolBarBackground(NMTBCUSTOMDRAW* draw) {
     if (draw->nmcd.dwDrawStage != CDDS_PREERASE) return CDRF_DODEFAULT;
     RECT client;
