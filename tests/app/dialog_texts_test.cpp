@@ -71,7 +71,7 @@ bool RoomForText(HWND control, TextRoom& room) {
         case BS_RADIOBUTTON:
         case BS_3STATE:
         case BS_AUTO3STATE:
-        case BS_AUTORADIOBUTTON: room.rect.left += 16; return true;
+        case BS_AUTORADIOBUTTON: room.rect.left += 18; return true;  // the box and its gap
         case BS_GROUPBOX: InflateRect(&room.rect, -8, 0); return true;
         default: return false;
         }

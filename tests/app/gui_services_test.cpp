@@ -202,6 +202,25 @@ TEST_F(GuiServices, TabsCommandsAndThePageLockDuringABuild) {
     EXPECT_EQ(Text(GetDlgItem(ProjectPage, IDC_START)), "Starten");
 }
 
+void PressEscape() {
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_ESCAPE;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+
+// Presses Esc on the box that waits; should the key not end it, OK does
+// after two seconds, so that the test cannot hang.
+int boxTicks = 0;
+void CALLBACK EscapeOnTheBox(HWND, UINT, UINT_PTR, DWORD) {
+    ++boxTicks;
+    if (boxTicks == 2) PressEscape();
+    if (boxTicks == 20) PostMessageA(GetActiveWindow(), WM_COMMAND, IDOK, 0);
+}
+
 TEST_F(GuiServices, EscapeCancelsOnlyARunningBuild) {
     KeyboardHook = SetWindowsHookExA(WH_KEYBOARD, KeyboardHookProc, nullptr, GetCurrentThreadId());
     ASSERT_NE(KeyboardHook, nullptr);
@@ -209,13 +228,7 @@ TEST_F(GuiServices, EscapeCancelsOnlyARunningBuild) {
     SetForegroundWindow(MainWindow);
     SetFocus(MainWindow);
     const auto pressEscape = [] {
-        INPUT keys[2] = {};
-        for (INPUT& key : keys) {
-            key.type = INPUT_KEYBOARD;
-            key.ki.wVk = VK_ESCAPE;
-        }
-        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        SendInput(2, keys, sizeof(INPUT));
+        PressEscape();
         PumpFor(300);
     };
     pressEscape();
@@ -223,6 +236,15 @@ TEST_F(GuiServices, EscapeCancelsOnlyARunningBuild) {
     CurrentProject->buildRunning = 1;
     pressEscape();
     EXPECT_EQ(CurrentProject->abortFlag, 1);
+
+    // Also while a modal box of the program waits for an answer.
+    CurrentProject->abortFlag = 0;
+    boxTicks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, EscapeOnTheBox);
+    MessageBoxA(MainWindow, "Weiter?", "Frage", MB_OK);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(CurrentProject->abortFlag, 1);
+    EXPECT_LT(boxTicks, 20);
 }
 
 }  // namespace
