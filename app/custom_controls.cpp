@@ -1,8 +1,9 @@
 // The owner-drawn controls. Each window keeps a record (its colours, pens,
 // text and mouse state) behind the pointer in its extra bytes; pens are made
 // when a colour is set, not per paint. Text messages behave as the standard
-// controls' do: WM_GETTEXT returns the number of characters copied, and the
-// window's own text follows WM_SETTEXT, so every reader sees the same text.
+// controls' do: WM_GETTEXT returns the number of characters copied, the
+// window's own text follows WM_SETTEXT, so every reader sees the same text,
+// and WM_GETFONT answers the font last set.
 #include "app/custom_controls.h"
 
 #include <algorithm>
@@ -392,8 +393,9 @@ void ReleaseClick(HWND window, int& state, int hover) {
     Repaint(window);
 }
 
-bool ColorButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+bool ColorButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(font); return true;
     case WM_ENABLE:
         enabled = static_cast<int>(wParam);
         state = Released;
@@ -425,6 +427,7 @@ bool ColorButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 bool ColorCheckBoxRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(font); return true;
     case WM_ENABLE: enabled = static_cast<int>(wParam); break;
     case WM_SETFONT: font = reinterpret_cast<HFONT>(wParam); break;
     case WM_WINDOWPOSCHANGED: break;
@@ -486,8 +489,9 @@ void LinkButtonRecord::TextChanged(HWND window) {
     Repaint(window);
 }
 
-bool LinkButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT&) {
+bool LinkButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(font); return true;
     case WM_ENABLE:
         enabled = static_cast<int>(wParam);
         state = Released;
@@ -659,4 +663,18 @@ LRESULT SetControlStyle(HWND control, int value) {
 
 LRESULT SetControlState(HWND control, int value) {
     return SendMessageA(control, SetStateMessage, static_cast<WPARAM>(value), 0);
+}
+
+LRESULT CALLBACK NoDefButtonDlgCodeProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(button, GWLP_USERDATA));
+    if (!previous) return DefWindowProcA(button, message, wParam, lParam);
+    const LRESULT result = CallWindowProcA(previous, button, message, wParam, lParam);
+    if (message == WM_GETDLGCODE) return result & ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+    return result;
+}
+
+void SubclassNoDefButton(HWND button) {
+    SetWindowLongPtrA(button, GWLP_USERDATA, GetWindowLongPtrA(button, GWLP_WNDPROC));
+    SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoDefButtonDlgCodeProc));
+    SendMessageA(button, WM_USER + 1, 0, 0);
 }

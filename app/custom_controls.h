@@ -46,3 +46,9 @@ LRESULT SetControlStyle(HWND control, int value);
 // Check boxes: 1 the box at the left, other values at the right. Links: 1
 // puts the text at the top-left corner.
 LRESULT SetControlState(HWND control, int value);
+
+// A push button the dialog manager never makes the default button (the
+// stepping buttons of a dialog whose Return belongs to OK). It keeps the
+// button's procedure in its user data.
+void SubclassNoDefButton(HWND button);
+LRESULT CALLBACK NoDefButtonDlgCodeProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);

@@ -290,7 +290,9 @@ void OfferNewProject(Project* project, bool multiFileDrop) {
 
 void OnNew() {
     if (AskSaveProject()) return;
-    OfferNewProject(ProjectForSource("", CommandLineOutputFolder), false);
+    // The output folder of -o is the new project's only with -c.
+    const char* output = TheCommandLineOptions.useOutputAsDefault ? CommandLineOutputFolder : "";
+    OfferNewProject(ProjectForSource("", output), false);
 }
 
 void OnDropFiles(HWND window, HDROP drop) {
@@ -377,6 +379,18 @@ void ShowDropDown(HWND window, NMTOOLBARA* info) {
     DrawMenuBar(window);
 }
 
+// The flat tool bar asks for custom erasing and otherwise leaves its
+// background to the main window, whose class brush paints nothing: without
+// this the strip stays black, hides the drop-down arrows and keeps the
+// hover frames of buttons the mouse has left.
+LRESULT PaintToolBarBackground(NMTBCUSTOMDRAW* draw) {
+    if (draw->nmcd.dwDrawStage != CDDS_PREERASE) return CDRF_DODEFAULT;
+    RECT client;
+    GetClientRect(ToolBar, &client);
+    FillRect(draw->nmcd.hdc, &client, GetSysColorBrush(COLOR_BTNFACE));
+    return CDRF_SKIPDEFAULT;
+}
+
 LRESULT OnNotify(HWND window, NMHDR* header) {
     if (header->hwndFrom == LogWindow && header->code == static_cast<UINT>(NM_RCLICK)) {
         ShowLogContextMenu();
@@ -386,6 +400,9 @@ LRESULT OnNotify(HWND window, NMHDR* header) {
     if (header->hwndFrom == ToolBar && header->code == TBN_DROPDOWN) {
         ShowDropDown(window, reinterpret_cast<NMTOOLBARA*>(header));
         return TBDDRET_DEFAULT;
+    }
+    if (header->hwndFrom == ToolBar && header->code == static_cast<UINT>(NM_CUSTOMDRAW)) {
+        return PaintToolBarBackground(reinterpret_cast<NMTBCUSTOMDRAW*>(header));
     }
     if (header->hwndFrom == ToolBar && header->code == TBN_HOTITEMCHANGE) {
         NMTBHOTITEM* hot = reinterpret_cast<NMTBHOTITEM*>(header);

@@ -213,20 +213,6 @@ void SubclassHotTrackEdit(HWND edit) {
     SendMessageA(edit, HotTrackResetMessage, 0, 0);
 }
 
-LRESULT CALLBACK NoDefButtonDlgCodeProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam) {
-    const WNDPROC previous = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(button, GWLP_USERDATA));
-    if (!previous) return DefWindowProcA(button, message, wParam, lParam);
-    const LRESULT result = CallWindowProcA(previous, button, message, wParam, lParam);
-    if (message == WM_GETDLGCODE) return result & ~static_cast<LRESULT>(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
-    return result;
-}
-
-void SubclassNoDefButton(HWND button) {
-    SetWindowLongPtrA(button, GWLP_USERDATA, GetWindowLongPtrA(button, GWLP_WNDPROC));
-    SetWindowLongPtrA(button, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NoDefButtonDlgCodeProc));
-    SendMessageA(button, WM_USER + 1, 0, 0);
-}
-
 namespace {
 
 // ---- Initialisation.

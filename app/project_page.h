@@ -23,7 +23,3 @@ INT_PTR CALLBACK ProjectPageDialogProc(HWND page, UINT message, WPARAM wParam, L
 // focus to the field's parent, which commits the field.
 void SubclassHotTrackEdit(HWND edit);
 LRESULT CALLBACK HotTrackEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
-
-// A button the dialog manager never makes the default button.
-void SubclassNoDefButton(HWND button);
-LRESULT CALLBACK NoDefButtonDlgCodeProc(HWND button, UINT message, WPARAM wParam, LPARAM lParam);

@@ -203,6 +203,9 @@ void OpenEditor(HWND dialog, EditorState& state) {
     ShowMessageLines(state);
 
     SendControl(state, EM_SETEVENTMASK, 0, ENM_SELCHANGE);
+    // The message's line mark is a format change the rich edit records:
+    // "Rückgängig" would take it away on an untouched file.
+    SendControl(state, EM_EMPTYUNDOBUFFER);
     SendControl(state, EM_SETMODIFY, FALSE);
     if (!state.loaded) {
         SendControl(state, EM_SETREADONLY, TRUE);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/custom_controls.h"
 #include "app/resource.h"
 #include "app/syntax_colouring_win32.h"
 #include "project/gui_services.h"
@@ -439,6 +440,8 @@ void InitDetails(HWND dialog, DetailsState* state) {
     SendDlgItemMessageA(dialog, IDC_MESSAGE_SOURCE, EM_SETBKGNDCOLOR, 0, ListBackground);
     AttachSyntaxColouring(GetDlgItem(dialog, IDC_MESSAGE_SOURCE), state->fixed, -1, -1, nullptr, 0);
     EnableWindow(GetDlgItem(dialog, IDC_MESSAGE_EDIT), TRUE);
+    SubclassNoDefButton(GetDlgItem(dialog, IDC_MESSAGE_PREVIOUS));
+    SubclassNoDefButton(GetDlgItem(dialog, IDC_MESSAGE_NEXT));
     SendMessageA(dialog, FillMessage, 0, 0);
 }
 
@@ -460,7 +463,10 @@ INT_PTR CALLBACK SyntaxMessageDialogProc(HWND dialog, UINT message, WPARAM wPara
             return TRUE;
         }
         InitDetails(dialog, state);
-        return TRUE;
+        // The source line is the first tab stop: the dialog manager would
+        // select it whole and hide its colouring.
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return FALSE;
     }
     case FillMessage:
         if (state) FillDetails(dialog, *state->message);

@@ -177,6 +177,8 @@ TEST_F(SourceEditor, LoadsALargeFileWholeMarksTheMessageAndColoursOnTheScreenOnl
                                   << std::mismatch(loaded.begin(), loaded.end(), source.begin(), source.end()).first -
                                          loaded.begin();
     EXPECT_EQ(SendMessageA(control, EM_GETMODIFY, 0, 0), 0);
+    // Nothing to undo on an untouched file: the line mark is no edit.
+    EXPECT_EQ(SendMessageA(control, EM_CANUNDO, 0, 0), 0);
 
     // The caret at the end of the message's last line; the message and the
     // caret's place in the status line.

@@ -4,6 +4,7 @@
 // dialog stepping through the rows, and saving the report.
 #include <windows.h>
 #include <commctrl.h>
+#include <richedit.h>
 
 #include <gtest/gtest.h>
 
@@ -301,6 +302,9 @@ TEST_F(SyntaxListTest, HelpOnTheSelectedEntry) {
 struct DetailsSeen {
     std::string title, text, lines, procedure, info, source;
     bool previous = false, next = false;
+    // The source line's selection and who may become the default button.
+    LONG selectedFrom = -1, selectedTo = -1;
+    bool focusOnOk = false, steppingButtonsMayBeDefault = true;
 };
 
 std::vector<DetailsSeen> seenDetails;
@@ -337,6 +341,16 @@ DetailsSeen ReadDetails(HWND dialog) {
     seen.source = ItemText(dialog, IDC_MESSAGE_SOURCE);
     seen.previous = IsWindowEnabled(GetDlgItem(dialog, IDC_MESSAGE_PREVIOUS)) != 0;
     seen.next = IsWindowEnabled(GetDlgItem(dialog, IDC_MESSAGE_NEXT)) != 0;
+    CHARRANGE selection = {-1, -1};
+    SendDlgItemMessageA(dialog, IDC_MESSAGE_SOURCE, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&selection));
+    seen.selectedFrom = selection.cpMin;
+    seen.selectedTo = selection.cpMax;
+    seen.focusOnOk = GetFocus() == GetDlgItem(dialog, IDOK);
+    seen.steppingButtonsMayBeDefault = false;
+    for (int id : {IDC_MESSAGE_PREVIOUS, IDC_MESSAGE_NEXT}) {
+        const LRESULT code = SendDlgItemMessageA(dialog, id, WM_GETDLGCODE, 0, 0);
+        if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) seen.steppingButtonsMayBeDefault = true;
+    }
     return seen;
 }
 
@@ -371,6 +385,11 @@ TEST_F(SyntaxListTest, DetailsDialogShowsAMessageAndStepsThroughTheRows) {
     EXPECT_EQ(seenDetails[0].source, "a% = b% & 1");
     EXPECT_FALSE(seenDetails[0].previous);
     EXPECT_TRUE(seenDetails[0].next);
+    // It opens on OK with the source line unselected, its colouring in view;
+    // "<" and ">" never take the default frame from OK.
+    EXPECT_EQ(seenDetails[0].selectedFrom, seenDetails[0].selectedTo);
+    EXPECT_TRUE(seenDetails[0].focusOnOk);
+    EXPECT_FALSE(seenDetails[0].steppingButtonsMayBeDefault);
     EXPECT_EQ(seenDetails[1].title, "Syntax-Warnung W0001");
     EXPECT_EQ(seenDetails[1].procedure, "N/A (global)");
     EXPECT_TRUE(seenDetails[1].previous);

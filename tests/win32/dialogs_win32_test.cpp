@@ -65,7 +65,15 @@ protected:
         const fs::path folder = fs::path(QVX_BINARY_DIR) / "dialog-pictures";
         std::error_code ignored;
         fs::create_directories(folder, ignored);
-        RedrawWindow(dialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // On top and painted whole first: a box that just closed over the
+        // dialog may have left the main window above it on the desktop.
+        SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+        SetForegroundWindow(dialog);
+        RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
+        Sleep(300);
+        SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
         EXPECT_GE(CountScreenColours(dialog, (folder / (std::string(name) + ".bmp")).c_str()), 4) << name;
     }
     LRESULT BoxState(HWND dialog, int id) { return SendDlgItemMessageA(dialog, id, BM_GETCHECK, 0, 0); }
@@ -318,7 +326,9 @@ TEST_F(Dialogs, RemovingEveryIncludePathDisablesTheActionsAndCancelKeepsTheList)
 // --- Neues Projekt ----------------------------------------------------------
 
 TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
-    const fs::path folder = fs::path(QVX_BINARY_DIR) / "dialogs_test";
+    // A folder of the prefix's drive: the README's picture of the dialog
+    // shows the same paths on every machine.
+    const fs::path folder = "C:\\dialogs_test";
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     fs::create_directories(folder);
@@ -359,6 +369,26 @@ TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
     EXPECT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(page, 1034)).find("demo.prf") != std::string::npos; }, 10))
         << WindowText(GetDlgItem(page, 1034));
     fs::remove_all(folder, ignored);
+}
+
+TEST_F(Dialogs, NewTakesTheOutputFolderOfTheCommandLineOnlyWithC) {
+    struct Case {
+        const char* arguments;
+        const char* output;
+    };
+    const Case cases[] = {{"-o C:\\aus", ""}, {"-c -o C:\\aus", "C:\\aus"}};
+    for (const Case& c : cases) {
+        Start(c.arguments);
+        HWND dialog = Open(40002, "Neues Projekt");
+        ASSERT_NE(dialog, nullptr) << c.arguments;
+        EXPECT_EQ(Text(dialog, 1005), c.output) << c.arguments;
+        Close(dialog, IDCANCEL);
+        PostMessageA(window, WM_COMMAND, 40003, 0);
+        EXPECT_NE(program->WaitForExit(20), -2) << c.arguments;
+        delete program;
+        program = nullptr;
+        window = nullptr;
+    }
 }
 
 // --- Über Quorvantix ------------------------------------------------------

@@ -1,6 +1,6 @@
-// The main window's menus and the help pages in the running program: an
-// open menu as it shows on the screen, and help asked for without the help
-// file, from the main window and from a dialog.
+// The main window's menus, its tool bar and the help pages in the running
+// program: an open menu and the tool bar as they show on the screen, and help
+// asked for without the help file, from the main window and from a dialog.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "support/quorvantix_program.h"
 #include "support/win32_windows.h"
@@ -66,6 +67,49 @@ TEST_F(Menus, TheExtrasMenuOpensAndIsDrawn) {
     EXPECT_GE(CountScreenColours(search.found, (folder / "extras-menu.bmp").c_str()), 4);
     PostMessageA(window, WM_CANCELMODE, 0, 0);
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(search.found); }, 10));
+}
+
+// The screen's pixels in a window's rectangle.
+std::vector<COLORREF> ScreenPixels(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) pixels.push_back(GetPixel(screen, x, y));
+    }
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+void MoveMouseTo(int x, int y) {
+    INPUT move = {};
+    move.type = INPUT_MOUSE;
+    move.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    move.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    move.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &move, sizeof move);
+}
+
+TEST_F(Menus, TheToolBarIsPaintedAndItsHoverFrameGoesWithTheMouse) {
+    HWND toolBar = FindChild(window, "ToolbarWindow32");
+    ASSERT_NE(toolBar, nullptr);
+    RECT rect;
+    GetWindowRect(toolBar, &rect);
+    MoveMouseTo(rect.right - 5, rect.bottom + 60);
+    RedrawWindow(toolBar, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    Sleep(500);
+    // Mostly the face colour of buttons, not the black of an unpainted strip.
+    const std::vector<COLORREF> before = ScreenPixels(toolBar);
+    size_t face = 0;
+    for (COLORREF pixel : before) face += pixel == GetSysColor(COLOR_BTNFACE);
+    EXPECT_GT(face, before.size() * 3 / 4) << face << " of " << before.size();
+
+    // Over the first button its frame shows; once the mouse has left it is gone.
+    MoveMouseTo(rect.left + 14, (rect.top + rect.bottom) / 2);
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixels(toolBar) != before; }, 5));
+    MoveMouseTo(rect.right - 5, rect.bottom + 60);
+    EXPECT_TRUE(WaitFor([&] { return ScreenPixels(toolBar) == before; }, 5));
 }
 
 TEST_F(Menus, HelpWithoutTheHelpFileSaysSoAndTheProgramGoesOn) {
