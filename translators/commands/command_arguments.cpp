@@ -101,6 +101,8 @@ void ReportIncompleteCommand(const char* keyword, const char* line) {
 
 bool RestHoldsEmptyArgument(const char* rest) {
     if (*rest != ',' && *rest != ';') return false;
+    // A ";" that ends the statement ends the C++ statement as well.
+    if (rest[0] == ';' && rest[1] == '\0') return false;
     CommandArgumentCutter cutter(rest + 1);
     for (;;) {
         if (cutter.Next().empty()) return true;

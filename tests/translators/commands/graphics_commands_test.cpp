@@ -14,6 +14,7 @@ TEST(DrawingCommands, BecomeGdiCalls) {
         // Surplus arguments stay behind the call.
         {TranslateDELETEOBJECT, "deleteobject h,x", "DeleteObject_prf(h),x", 1, Gdi},
         {TranslateORIENTATION, "orientation 1;2", "Orientation(1);2", 1, Gdi},
+        {TranslateORIENTATION, "orientation 1;", "Orientation(1);", 1, Gdi},
         {TranslateSETTRUECOLOR, "settruecolor 1", "SetTrueColor(1)", 1, nullptr},
         {TranslateDELETEOBJECT, "x1deleteobject h", "x1deleteobject h", 0, nullptr},
         {TranslateLINE, "lineto 1,2", "lineto 1,2", 0, nullptr},
