@@ -306,9 +306,8 @@ void TranslateEscapes(std::string& inner) {
     ReplaceEveryIn(inner, "//", ProtectedDoubleSlash);
 }
 
-// The number of characters a C++ literal's text stands for, reading its
-// escapes as the compiler does; ProtectedDoubleSlash and EmbeddedQuoteMarker
-// count as the "//" and the quote they become.
+}  // namespace
+
 size_t CppLiteralLength(const std::string& inner) {
     const size_t slashLength = std::strlen(ProtectedDoubleSlash);
     const size_t quoteLength = std::strlen(EmbeddedQuoteMarker);
@@ -340,8 +339,6 @@ size_t CppLiteralLength(const std::string& inner) {
     }
     return count;
 }
-
-}  // namespace
 
 namespace {
 

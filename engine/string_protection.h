@@ -5,6 +5,9 @@
 // Also AddBlanks, which spaces the operators of a translated line.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
 #include "engine/pointer_list.h"
 
 struct RegExpProgram;
@@ -30,6 +33,11 @@ char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool che
 // stood (cppForm false) or as _S("...") / _SZ("...",n) expressions, with the
 // escapes translated when asked. Nothing else of the text changes.
 char* RestoreStringLiterals(const char* text, const StringSubstitutionList* list, bool cppForm, bool escapes);  // keeps
+// The number of characters the text of a C++ literal (between its quotes)
+// stands for, reading its escapes as the compiler does; ProtectedDoubleSlash
+// and EmbeddedQuoteMarker count as the "//" and the quote they become. The
+// length an _SZ("...",n) form passes.
+size_t CppLiteralLength(const std::string& inner);
 // Nested string calls that putting literals back leaves ("_S(_S(", and the
 // pointer forms behind LpStringMarker) merged into one.
 char* MergeStringCalls(char* text);  // takes

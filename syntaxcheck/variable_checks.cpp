@@ -42,7 +42,7 @@ int32_t CountIndices(const char* p) {
 
 void CheckOneVariable(const char* line, const char* suffix, const char* walkStart) {
     const bool array = suffix[1] == '[';
-    const int32_t back = MeasureNameBackwards(suffix, walkStart, false);
+    const int32_t back = MeasureNameBackwards(suffix, walkStart, true);
     if (back <= 0) return;
     const char* start = suffix - back;
     if (*start != '.') {

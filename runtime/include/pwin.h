@@ -120,6 +120,7 @@ long UseDll(const p_string& file);
 int Width(long window, long kind = 0);
 int Height(long window, long kind = 0);
 long GetFocus_prf();
+long GetFocus_prf(long window);
 long SetFocus_prf(long window);
 p_string Date(long form = 0);
 p_string Time(long form = 0);

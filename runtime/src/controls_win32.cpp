@@ -267,6 +267,9 @@ long GetFocus_prf() {
     return Number(focus);
 }
 
+// The form with a handle asks whether that control has the focus.
+long GetFocus_prf(long window) { return GetFocus_prf() == window ? 1 : 0; }
+
 long SetFocus_prf(long window) {
     HWND focus[2] = {Handle(window), NULL};
     p_OnWindowThread(Focus, focus);

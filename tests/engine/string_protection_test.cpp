@@ -371,6 +371,17 @@ TEST_F(StringProtection, SqlHostVariablesBecomeStringPieces) {
     Reset();
     AddEntry(1, "\":a%\"");
     EXPECT_EQ(Resubstitute(open + P(1) + ",:b%", true, true), "_S(\":a%\"),:b%");
+
+    // The brackets are only where SQLEXEC wrote them: a literal that holds
+    // the same bytes keeps them, and nothing in it is bound.
+    Reset();
+    AddEntry(1, "\"x" + open + "y :id% " + close + "\"");
+    EXPECT_EQ(Resubstitute("Print(" + P(1) + ",2)", true, true), "Print(_S(\"x" + open + "y :id% " + close + "\"),2)");
+    Reset();
+    AddEntry(1, "\"x" + open + "y\"");
+    AddEntry(2, "\"n=:id%\"");
+    EXPECT_EQ(Resubstitute(P(1) + "," + open + P(2) + close, true, true),
+              "_S(\"x" + open + "y\"),_S(\"n=\")+_S(" + decorated("id%") + ")+_S(\"\")");
 }
 
 TEST_F(StringProtection, CharacterPointerArgumentsAndNestedStringCalls) {

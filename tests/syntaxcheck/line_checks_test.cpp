@@ -161,6 +161,10 @@ TEST(VariableChecks, DeclarationsAndUse) {
         {"declare x%, y%\nx% = abs%(y%)\n", "E0020 2 Funktion abs%() nicht gefunden.\n"},
         {"declare p#\nclass pt = x&, y&\np#.x& = 1\n", ""},
         {"declare p#\nclass pt = y&\np#.x& = 1\n", "E0009 3 Variable x& nicht deklariert.\n"},
+        // A member behind an array element is the member, not "#[0].px%".
+        {"declare o#[2]\nclass pt = px%\no#[0].px% = 1\n", ""},
+        {"declare m#[2]\nclass pt = px%\nm#[1].px% = 5\n", ""},
+        {"declare o#[2]\nclass pt = px%\no#[0].py% = 1\n", "E0009 3 Variable py% nicht deklariert.\n"},
         {"parameters a%, b$, a%\n", "W0010 1 Parameter a% mehrfach angegeben.\n"},
         {"declare x%\nx% = %hwnd\nx% = %foo\nx% = %1010\nx% = &17\nx% = &18\nx% = $ff\n",
          "E0033 3 Konstante/Systemvariable %foo unbekannt.\nE0033 6 Konstante/Systemvariable &18 unbekannt.\n"},

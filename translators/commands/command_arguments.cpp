@@ -29,6 +29,21 @@ bool IsOptional(const char* spec, size_t index) { return spec && index < std::st
 // The stop byte of one spec letter.
 char StopCharOf(char letter) { return letter == '-' || letter == '>' || letter == '=' ? letter : '\0'; }
 
+// An argument behind one that ">" or "=" ends begins with that byte again
+// ("k == v") or, behind a ",", holds it ("a, b > c"): a third operand the
+// call has no place for.
+bool SplitsAtStopChar(const char* spec, const std::vector<std::string_view>& cut) {
+    for (size_t i = 0; spec[i] && i + 1 < cut.size(); ++i) {
+        const char stop = spec[i];
+        if (stop != '>' && stop != '=') continue;
+        const std::string_view next = cut[i + 1];
+        if (next.empty()) continue;
+        if (next.front() == stop) return true;
+        if (static_cast<size_t>(GetArgumentLength(next.data(), stop)) < next.size()) return true;
+    }
+    return false;
+}
+
 void Register(const char* header, const char* library) {
     if (header) AddNeededHeader(header);
     if (library) AddNeededLib(library);
@@ -82,6 +97,17 @@ void ReportIncompleteCommand(const char* keyword, const char* line) {
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const std::string lead = "Warnung: " + name + " ist unvollständig (Argument fehlt oder Klammer offen): ";
     ReportStatementWarning(lead.c_str(), line, " bleibt unübersetzt.");
+}
+
+bool RestHoldsEmptyArgument(const char* rest) {
+    if (*rest != ',' && *rest != ';') return false;
+    // A ";" that ends the statement ends the C++ statement as well.
+    if (rest[0] == ';' && rest[1] == '\0') return false;
+    CommandArgumentCutter cutter(rest + 1);
+    for (;;) {
+        if (cutter.Next().empty()) return true;
+        if (cutter.LastSeparator() != ',' && cutter.LastSeparator() != ';') return false;
+    }
 }
 
 bool CutCommandArguments(CommandArgumentCutter& cutter, const char* spec, const char* line, const char* keyword,
@@ -138,9 +164,21 @@ char* TranslateCommandCall(const char* line, const CommandCall& call) {
     CommandArgumentCutter cutter(arguments.get());
     std::vector<std::string_view> cut;
     if (!CutCommandArguments(cutter, call.arguments, line, call.keyword, cut)) return CopyString(line, 4);
+    // An empty optional argument is left out of the call, not the text: what
+    // stands behind the argument before it follows the call.
+    std::string_view rest = cutter.Rest();
+    if (cut.size() >= 2 && cut.back().empty() && IsOptional(call.arguments, cut.size() - 1)) {
+        const std::string_view before = cut[cut.size() - 2];
+        rest = std::string_view(before.data() + before.size());
+    }
+    if (RestHoldsEmptyArgument(rest.data()) || rest.data()[0] == ')' || rest.data()[0] == ']' ||
+        SplitsAtStopChar(call.arguments, cut)) {
+        ReportIncompleteCommand(call.keyword, line);
+        return CopyString(line, 4);
+    }
     std::string out(line, static_cast<size_t>(found - line));
     out += ExpandCommandOutput(call.output, cut, call.arguments);
-    out += cutter.Rest();
+    out += rest;
 
     Register(call.header, call.library);
     LineTranslatedFlag = 1;

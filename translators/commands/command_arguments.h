@@ -137,6 +137,11 @@ std::string CommandArgument(const char* line, const char* keyword, size_t index)
 // missing or empty or a bracket stays open.
 bool CutCommandArguments(CommandArgumentCutter& cutter, const char* spec, const char* line, const char* keyword,
                          std::vector<std::string_view>& arguments);
+// rest, the text behind a command's last argument, holds a further argument
+// that is empty (",,2", a "," at the end): behind the call it would be C++
+// that does not compile. A ";" at the end does not count. rest must be
+// NUL-terminated.
+bool RestHoldsEmptyArgument(const char* rest);
 // The warning for an incomplete statement of keyword (written as the
 // source spells it, in capitals, trailing blank dropped).
 void ReportIncompleteCommand(const char* keyword, const char* line);

@@ -90,6 +90,12 @@ char* TranslatePrintList(const char* line, const char* found) {
         calls += LineCode(cutter.LastSeparator());
         calls += ')';
     }
+    // A lone separator at the end only keeps the output on the line; an
+    // empty item between two others would be left behind the calls.
+    if (rest.size() > 1 && RestHoldsEmptyArgument(rest.data())) {
+        ReportIncompleteCommand("print", line);
+        return CopyString(line, 4);
+    }
     // The string literal of an empty line is written as the line pass
     // writes literals, so that it is a run-time string like any other item.
     if (calls.empty() && toFile) calls = "PrintToFile(" + std::string(channel) + ",_S(\"\"),2)";

@@ -126,7 +126,7 @@ char* TranslateUSERMESSAGES(const char* line) {
         cutter = next;
         messages.push_back(message);
     }
-    if (messages.empty()) {
+    if (messages.empty() || RestHoldsEmptyArgument(cutter.Rest().data())) {
         ReportIncompleteCommand(keyword, line);
         return CopyString(line, 4);
     }
@@ -135,8 +135,8 @@ char* TranslateUSERMESSAGES(const char* line) {
     return JoinedCall(line, found, "AddUserMessages(", messages, cutter.Rest());
 }
 
-// "window x,y - w,h" places and sizes the main window, "window x,y" only
-// places it.
+// "window x,y - w,h" and "window x,y,w,h" place and size the main window,
+// "window x,y" only places it.
 char* TranslateWINDOW(const char* line) {
     TraceFunction("TranslateWINDOW()");
     const char* keyword = "window ";
@@ -150,6 +150,16 @@ char* TranslateWINDOW(const char* line) {
     if (complete && cutter.LastSeparator() == '-') {
         complete = CutCommandArguments(cutter, "aa", line, keyword, arguments);
         rest = cutter.Rest();
+    } else if (complete && !cutter.AtEnd()) {
+        CommandArgumentCutter size = cutter;
+        if (!size.Next().empty()) {
+            complete = CutCommandArguments(cutter, "aa", line, keyword, arguments);
+            rest = cutter.Rest();
+        }
+    }
+    if (complete && RestHoldsEmptyArgument(rest.data())) {
+        ReportIncompleteCommand(keyword, line);
+        complete = false;
     }
     return complete ? JoinedCall(line, found, "Window(", arguments, rest) : CopyString(line, 4);
 }

@@ -227,6 +227,12 @@ void RewriteImportCallsFrom(std::string& text, size_t from) {
             position += n;
             if (position < text.size() && text[position] == ',') ++position;
         }
+        // An argument left out before others: the call stays as written
+        // (its translator has named the statement).
+        if (position < text.size() && text[position] == ',') {
+            from = at + length;
+            continue;
+        }
         // An unclosed list ends with the line; the call is closed anyway.
         if (position < text.size() && text[position] == ')') ++position;
         std::string head = "CallImport(_I(\"" + name + "\")," + std::to_string(count);
@@ -277,6 +283,11 @@ bool RewriteImportCall(CallRewriteLine& line, size_t length) {
         if (line.Ahead(i) != ' ') name += line.Ahead(i);
     }
     const CallRewriteLine::CallList list = line.CutList(length, false);
+    // An argument left out before others: the call stays as written.
+    if (line.Ahead(list.rest) == ',') {
+        line.Advance(length);
+        return true;
+    }
     const std::string head = "CallImport(_I(\"" + name + "\")," + std::to_string(list.arguments.size());
     const size_t written = line.WrittenAhead();
     const auto wrapped = [&](const std::string& taken, size_t count) {

@@ -5,6 +5,7 @@
 
 #include "translators/functions/function_translators.h"
 
+#include <cstring>
 #include <string>
 
 #include "engine/diagnostic_hooks.h"
@@ -159,7 +160,15 @@ char* TranslateINSERTSTRING(const char* line) {
 // stayed and became an import call.
 char* TranslateADDSTRING(const char* line) {
     TraceFunction("TranslateADDSTRING()");
-    return ExpandFunctionCallLists(line, "addstring(", 2, 2, BuildADDSTRING);
+    // Standing alone with one argument, "addstring(s$)" is the command with
+    // its text in brackets: it fills the list box the dialog works on.
+    const std::string text = line;
+    const size_t open = std::strlen("addstring(");
+    CallArguments arguments;
+    const bool command = text.compare(0, open, "addstring(") == 0 &&
+                         CutCallArgumentList(text, open, arguments) == text.size() &&
+                         CountGivenArguments(arguments) == 1;
+    return ExpandFunctionCallLists(line, "addstring(", command ? 1 : 2, 2, BuildADDSTRING);
 }
 
 char* TranslateADDCHOICE(const char* line) {

@@ -30,12 +30,22 @@ void ReportUntranslatedCall(const char* line, const char* callText) {
 
 namespace {
 
+// "f(a,,b)": an argument left out before others would leave a cast or a
+// macro of nothing in the call. An empty last argument passes nothing.
+bool LeavesInnerArgumentEmpty(const CallArguments& arguments) {
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i].empty()) return true;
+    }
+    return false;
+}
+
 // The loop of both heads. Each expansion searches work from its start again,
 // so calls nested in arguments are found too; done is final: a call text
 // behind a name character, or a call that build declines, is passed over by
 // moving it there up to and including its first byte. A call not closed
-// before the statement ends, or with fewer than minimum or more than maximum
-// arguments, gives the statement back unchanged, with one warning.
+// before the statement ends, with fewer than minimum or more than maximum
+// arguments, or with an empty argument before others, gives the statement
+// back unchanged, with one warning.
 template <typename Build>
 char* ExpandCheckedCalls(const char* line, const char* callText, size_t minimum, size_t maximum, Build build) {
     if (!std::strstr(line, callText)) return CopyString(line, 4);
@@ -51,7 +61,7 @@ char* ExpandCheckedCalls(const char* line, const char* callText, size_t minimum,
         }
         const size_t rest = CutCallArgumentList(work, call + callLength, arguments);
         const size_t count = CountGivenArguments(arguments);
-        if (rest == std::string::npos || count < minimum || count > maximum) {
+        if (rest == std::string::npos || count < minimum || count > maximum || LeavesInnerArgumentEmpty(arguments)) {
             ReportUntranslatedCall(line, callText);
             return CopyString(line, 4);
         }
@@ -111,6 +121,18 @@ size_t CutCallArgumentList(const std::string& text, size_t open, CallArguments& 
         if (!IsArgumentSeparator(start[end])) return std::string::npos;
         position = end + 1;
     }
+}
+
+bool HasCallWithArgumentCount(const char* line, const char* callText, size_t count) {
+    const std::string text = line;
+    const size_t callLength = std::strlen(callText);
+    CallArguments arguments;
+    for (size_t call = text.find(callText); call != std::string::npos; call = text.find(callText, call + 1)) {
+        if (call > 0 && IsIdentifierByte(static_cast<unsigned char>(text[call - 1]), NameKind::Function)) continue;
+        if (CutCallArgumentList(text, call + callLength, arguments) == std::string::npos) continue;
+        if (CountGivenArguments(arguments) == count) return true;
+    }
+    return false;
 }
 
 size_t CountGivenArguments(const CallArguments& arguments) {

@@ -52,6 +52,9 @@ char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t mi
 size_t CutCallArgumentList(const std::string& text, size_t open, CallArguments& arguments);
 // The warning of a call left untranslated in line.
 void ReportUntranslatedCall(const char* line, const char* callText);
+// Some call of callText in line (not behind a name byte) gives count
+// arguments, for counts that are neither of a call's forms.
+bool HasCallWithArgumentCount(const char* line, const char* callText, size_t count);
 // "f()" counts as no argument.
 size_t CountGivenArguments(const CallArguments& arguments);
 // "," and each argument from number from on, as written.

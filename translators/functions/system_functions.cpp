@@ -250,6 +250,11 @@ char* TranslateTMOUSE(const char* line) {
 
 char* TranslateIF_func(const char* line) {
     TraceFunction("TranslateIF_func()");
+    // Two arguments are neither the statement nor the function.
+    if (HasCallWithArgumentCount(line, "if(", 2)) {
+        ReportUntranslatedCall(line, "if(");
+        return CopyString(line, 4);
+    }
     return ExpandFunctionCallLists(line, "if(", 0, -1, BuildIF_func);
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "engine/cp1252.h"
 #include "engine/fixed_stack.h"
@@ -66,60 +67,33 @@ char* ResolveProcedureAddresses(char* result) {
     return result;
 }
 
-bool IsTypeByte(char c) { return c == '%' || c == '&' || c == '!' || c == '$'; }
-
-bool IsNameStartByte(char c) {
-    return IsIdentifierByte(static_cast<unsigned char>(c), NameKind::Plain) && !(c >= '0' && c <= '9');
-}
-
-// Host variables (":name" with its type byte) in the first embedded SQL
-// text become pieces of the string expression. A string variable's value
-// goes through SQL_Quote, which doubles its single quotes and encloses it in
-// them, so a quote in the value cannot end the SQL literal early. Without
-// its closing mark the text is left as it is: nothing behind it is bound.
-char* ResolveEmbeddedSql(char* result) {
-    const char* start = std::strstr(result, SqlTextOpen);
-    if (!start) return result;
-    const char* segment = start + MarkerLength;
-    const char* close = std::strstr(segment, SqlTextClose);
-    if (!close) return RemoveAll(result, SqlTextOpen);
-
-    std::string out(static_cast<const char*>(result), start);
-    const char* p = segment;
-    while (p < close) {
-        if (*p != ':') {
-            out += *p++;
-            continue;
-        }
-        // The name runs over name characters to its type byte; a ":" not
-        // followed by such a name (a time as in '10:30') stays as it is.
-        const char* type = p + 1;
-        if (type < close && IsNameStartByte(*type)) {
-            while (type < close && IsIdentifierByte(static_cast<unsigned char>(*type), NameKind::Plain)) ++type;
-        }
-        if (type == p + 1 || type >= close || !IsTypeByte(*type)) {
-            out += *p++;
-            continue;
-        }
-        std::string name(p + 1, type + 1);
-        out += *type == '$' ? "\")+SQL_Quote(" : "\")+_S(";
-        out += TakeString(DecorateVariableName(name.c_str(), false, false, false));
-        out += ")+_S(\"";
-        p = type + 1;
-    }
-    out += close + MarkerLength;
-    FreeString(result);
-    return MakeHeapString(out, 32);
-}
-
 }  // namespace
 
 char* ReSubstituteStrings(const char* text, const StringSubstitutionList* list, bool cppForm, bool escapes) {
-    char* result = RestoreStringLiterals(text, list, cppForm, escapes);
-    if (!list) return result;
+    if (!list) return RestoreStringLiterals(text, list, cppForm, escapes);
+    // The SQL brackets are looked for before the literals come back: only
+    // there can they be the ones SQLEXEC wrote, never bytes of a literal.
+    // The first bracketed text is bound; without its closing bracket the
+    // opening one goes and nothing is bound.
+    const auto restore = [&](std::string_view piece) {
+        return TakeString(RestoreStringLiterals(std::string(piece).c_str(), list, cppForm, escapes));
+    };
+    const std::string_view source(text);
+    std::string out;
+    const size_t open = source.find(SqlTextOpen);
+    const size_t close = open == std::string_view::npos ? open : source.find(SqlTextClose, open + MarkerLength);
+    if (open == std::string_view::npos) {
+        out = restore(source);
+    } else if (close == std::string_view::npos) {
+        out = restore(source.substr(0, open)) + restore(source.substr(open + MarkerLength));
+    } else {
+        out = restore(source.substr(0, open));
+        out += BindSqlHostVariables(restore(source.substr(open + MarkerLength, close - open - MarkerLength)));
+        out += restore(source.substr(close + MarkerLength));
+    }
+    char* result = MakeHeapString(out, 32);
     result = ResolveGotoLabel(result);
     result = ResolveProcedureAddresses(result);
-    result = ResolveEmbeddedSql(result);
     return MergeStringCalls(result);
 }
 

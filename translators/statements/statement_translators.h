@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/fixed_stack.h"
 #include "engine/reset_point.h"
@@ -285,6 +286,12 @@ char* TranslateENDWHILE(const char* line);
 char* TranslateUNTIL(const char* line);
 char* TranslateBREAK(const char* line);
 char* TranslateCONTINUE(const char* line);
+
+// embedded_sql.cpp
+// sql, the restored C++ expression of an SQL text that SQLEXEC bracketed,
+// with its host variables bound to the program's variables (string values
+// quoted through SQL_Quote, also inside an SQL literal the author wrote).
+std::string BindSqlHostVariables(const std::string& sql);
 
 // line_finishing.cpp
 // The literals of list put back (see RestoreStringLiterals), then the

@@ -1,8 +1,8 @@
 // Window elements under Wine on a window of the test standing in for the
 // program's main window: what the pointer, icon and menu commands leave on
-// it, a pop-up menu chosen by keys, and the German errors for kinds and
-// operations the functions do not know. The fixture program
-// window_elements.prf runs the controls themselves.
+// it, a pop-up menu chosen by keys, which control has the focus, and the
+// German errors for kinds and operations the functions do not know. The
+// fixture program window_elements.prf runs the controls themselves.
 #include <windows.h>
 
 #include <functional>
@@ -120,6 +120,24 @@ TEST_F(WindowElements, OperationsInAnyCaseAndTrayIconsAddedAndDeleted) {
     if (id) {
         EXPECT_EQ(TrayIcon(_V(_S("Delete")), 1, PV(id)), 1);
     }
+}
+
+// With a handle, GetFocus says whether that control has the focus; without
+// one it gives the focused window's handle
+TEST_F(WindowElements, GetFocusWithAHandleTellsWhetherThatControlHasIt) {
+    HWND first = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20, window, NULL, NULL, NULL);
+    HWND second = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 30, 100, 20, window, NULL, NULL, NULL);
+    ASSERT_TRUE(first && second);
+    SetForegroundWindow(window);
+    SetFocus_prf((long)(LONG_PTR)first);
+    EXPECT_EQ(GetFocus_prf(), (long)(LONG_PTR)first);
+    EXPECT_EQ(GetFocus_prf((long)(LONG_PTR)first), 1);
+    EXPECT_EQ(GetFocus_prf((long)(LONG_PTR)second), 0);
+    SetFocus_prf((long)(LONG_PTR)second);
+    EXPECT_EQ(GetFocus_prf((long)(LONG_PTR)first), 0);
+    EXPECT_EQ(GetFocus_prf((long)(LONG_PTR)second), 1);
+    DestroyWindow(first);
+    DestroyWindow(second);
 }
 
 }  // namespace

@@ -13,8 +13,8 @@ TEST(FileCommands, BecomeFileModuleCalls) {
         {TranslateAPPEND, "append a,b", "Append(a),b", 1, File},
         {TranslateBLOCKWRITE, "blockwrite f,a,b,c,d", "BlockWrite(f,a,b,c),d", 1, File},
         {TranslateSETFATTR, "setfattr f,1", "SetFileAttributes_prf(f,1)", 1, File},
-        // A closing bracket at depth 0 ends the argument and stays behind.
-        {TranslateCLOSE, "close 1)", "Close(1))", 1, File},
+        // A closing bracket at depth 0 would be left behind the call.
+        {TranslateCLOSE, "close 1)", "close 1)", 0, nullptr, true},
         {TranslateCLOSE, "myclose 1", "myclose 1", 0, nullptr},
         {TranslateCLOSE, "closex 1", "closex 1", 0, nullptr},
         {TranslateCLOSE, "close", "close", 0, nullptr},
@@ -29,9 +29,12 @@ TEST(FileCommands, IniValueAndCopyTargetHaveTheirOwnSeparators) {
     const CommandCase cases[] = {
         {TranslateWRITEINI, "writeini f,s,k = v", "WriteIni(f,s,k,v)", 1, File},
         {TranslateWRITEINI, "writeini f,s,k,v", "WriteIni(f,s,k,v)", 1, File},
-        {TranslateWRITEINI, "writeini f,s,k == v", "WriteIni(f,s,k,=v)", 1, File},
         {TranslateCOPY, "copy a > b", "Copy(a,b)", 1, File},
-        {TranslateCOPY, "copy a,b>c", "Copy(a,b>c)", 1, File},
+        {TranslateCOPY, "copy a,b", "Copy(a,b)", 1, File},
+        // A doubled separator or a third operand has no place in the call.
+        {TranslateWRITEINI, "writeini f,s,k == v", "writeini f,s,k == v", 0, nullptr, true},
+        {TranslateCOPY, "copy a,b>c", "copy a,b>c", 0, nullptr, true},
+        {TranslateCOPY, "copy a>b>c", "copy a>b>c", 0, nullptr, true},
         {TranslateCOPY, "copy a", "copy a", 0, nullptr, true},
     };
     ExpectCommandCases(cases);

@@ -14,6 +14,7 @@ TEST(DrawingCommands, BecomeGdiCalls) {
         // Surplus arguments stay behind the call.
         {TranslateDELETEOBJECT, "deleteobject h,x", "DeleteObject_prf(h),x", 1, Gdi},
         {TranslateORIENTATION, "orientation 1;2", "Orientation(1);2", 1, Gdi},
+        {TranslateORIENTATION, "orientation 1;", "Orientation(1);", 1, Gdi},
         {TranslateSETTRUECOLOR, "settruecolor 1", "SetTrueColor(1)", 1, nullptr},
         {TranslateDELETEOBJECT, "x1deleteobject h", "x1deleteobject h", 0, nullptr},
         {TranslateLINE, "lineto 1,2", "lineto 1,2", 0, nullptr},
@@ -24,6 +25,8 @@ TEST(DrawingCommands, BecomeGdiCalls) {
         {TranslateUSEFONT, "usefont n", "usefont n", 0, nullptr, true},
         {TranslateSETPIXEL, "setpixel 1,,3", "setpixel 1,,3", 0, nullptr, true},
         {TranslateMOVETO, "moveto f(1,2", "moveto f(1,2", 0, nullptr, true},
+        {TranslateMCLS, "mcls 1,2,,x", "mcls 1,2,,x", 0, nullptr, true},
+        {TranslateDELETEOBJECT, "deleteobject h,,x", "deleteobject h,,x", 0, nullptr, true},
     };
     ExpectCommandCases(cases);
 }

@@ -16,8 +16,8 @@ TEST(PictureCommands, WrapTheirPictureArguments) {
         {TranslateDRAWPIC, "drawpic p,0,0;0", "DrawPic(_V(p),_V(0),0,0)", 1, Gdi},
         {TranslateDRAWPIC, "drawpic p,0,0;0,1", "DrawPic(_V(p),_V(0),0,0,_L(1))", 1, Gdi},
         {TranslateDRAWPIC, "drawpic p,0,0;0,1,2", "DrawPic(_V(p),_V(0),0,0,_L(1),_L(2))", 1, Gdi},
-        // No sixth argument is looked for behind an empty fifth.
-        {TranslateDRAWPIC, "drawpic p,0,0;0,,2", "DrawPic(_V(p),_V(0),0,0),,2", 1, Gdi},
+        // An empty fifth argument before a sixth is named to the user.
+        {TranslateDRAWPIC, "drawpic p,0,0;0,,2", "drawpic p,0,0;0,,2", 0, nullptr, true},
         {TranslateLOADBMP, "loadbmp f,x,y;1", "DrawPic(_V(f),_V(x),y,1)", 1, Gdi},
         {TranslateLOADBMP, "mloadbmp f", "mloadbmp f", 0, nullptr},
         {TranslateSAVEPIC, "savepic f,h", "SavePic(f,h)", 1, Gdi},

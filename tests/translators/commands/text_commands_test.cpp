@@ -40,7 +40,6 @@ TEST_F(TextCommandsTest, TranslateThroughTheirList) {
         {"print a,b;c", "Print(a,0)\nPrint(b,1)\nPrint(c,2)", 1, "\"ptext.h\""},
         {"print a;", "Print(a,1);", 1, "\"ptext.h\""},            // the ";" ends the C++ statement
         {"print a,", "Print(a,0)", 1, "\"ptext.h\""},
-        {"print a,,b", "Print(a,0),,b", 1, "\"ptext.h\""},        // an empty item ends the list
         {"print f(a,b)", "Print(f(a,b),2)", 1, "\"ptext.h\""},
         {"print", "Print(_S(\"\"),2)", 0, "\"ptext.h\""},          // bare: the flag stays clear
         {"print;", "Print(_S(\"\"),2)", 0, "\"ptext.h\""},
@@ -74,7 +73,7 @@ TEST_F(TextCommandsTest, TranslateThroughTheirList) {
 }
 
 TEST_F(TextCommandsTest, IncompleteStatementStaysWithAWarning) {
-    const char* lines[] = {"input #2", "locate 3", "tbox 1,2 - 3,4", "print f(a", "color ,2"};
+    const char* lines[] = {"input #2", "locate 3", "tbox 1,2 - 3,4", "print f(a", "color ,2", "print a,,b"};
     for (const char* line : lines) {
         SetUp();
         const std::string in = WithChannelMarker(line);

@@ -29,10 +29,11 @@ TEST(WindowCommands, TranslateThroughTheirList) {
         {"subclass h,1", "SubClass(h,1)", 1},
         {"usermessages a,b,c", "AddUserMessages(3,a,b,c)", 1},
         {"usermessages a;b", "AddUserMessages(2,a,b)", 1},
-        {"usermessages a,,b", "AddUserMessages(1,a),,b", 1},  // the empty one ends the list
         {"window 0,0 - 640,480", "Window(0,0,640,480)", 1},
         {"window 0,0-640,480", "Window(0,0,640,480)", 1},
         {"window x,y", "Window(x,y)", 1},
+        {"window 10,20,300,200", "Window(10,20,300,200)", 1},  // the size without a "-"
+        {"window 10,20-300,200", "Window(10,20,300,200)", 1},
         {"window 1,2 - 3,4,5", "Window(1,2,3,4),5", 1},
         {"window - 3,4", "Window(-3,4)", 1},
         {"setwindowpos h = 1,2 - 3,4;5", "SetWindowPos_prf(h,1,2,3,4,5)", 1},
@@ -52,8 +53,16 @@ TEST(WindowCommands, TranslateThroughTheirList) {
 // A call with an empty argument would not compile: the statement stays, and
 // the user is told which one.
 TEST(WindowCommands, IncompleteStatementStaysWithAWarning) {
-    const char* lines[] = {"enablewindow h",           "window 1",        "window 1,2 - 3", "setwindowpos h = 1",
-                           "setwindowpos h = 1,2 - 3", "usermessages ,a", "windowtitle f(a"};
+    const char* lines[] = {"enablewindow h",
+                           "window 1",
+                           "window 1,2 - 3",
+                           "setwindowpos h = 1",
+                           "setwindowpos h = 1,2 - 3",
+                           "usermessages ,a",
+                           "windowtitle f(a",
+                           "usermessages 1025,,1026",
+                           "window 1,2,,5",
+                           "window 1,2,3"};
     for (const char* line : lines) {
         LineTranslatedFlag = 0;
         ::testing::internal::CaptureStderr();

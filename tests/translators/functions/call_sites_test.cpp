@@ -85,6 +85,10 @@ TEST_F(CallSites, LowerCaseCallsLeftOverAreImported) {
         {TranslateImportCalls, "nX = nA xor (nB)", "nX = nA xor (nB)"},
         {TranslateImportCalls, "(%(1) * 2 + %(2))", "(%(1) * 2 + %(2))"},
         {TranslateImportCalls, "x = foo(1", "x = CallImport(_I(\"foo\"),1,_L(1))"},
+        // An argument left out before others: the call stays as written,
+        // calls inside it are imported.
+        {TranslateImportCalls, "x = foo(a,,h(1))", "x = foo(a,,CallImport(_I(\"h\"),1,_L(1)))"},
+        {TranslateImportCalls, "x = foo(,b) // c", "x = foo(,b) // c"},
         // Left open: the ")" each call adds at the end close the ones inside.
         {TranslateImportCalls, "x = g(g(g(g(g(g(",
          "x = CallImport(_I(\"g\"),1,_L(CallImport(_I(\"g\"),1,_L(CallImport(_I(\"g\"),1,_L(CallImport(_I(\"g\"),1,"

@@ -17,6 +17,9 @@ TEST(ControlFunctions, ControlGroup) {
     const Case cases[] = {
         {"i = addstring(h,s)", "i = AddString(h,s)"},
         {"i = addchoice(h,s)", "i = AddString(h,s)"},
+        // Alone with one argument: the ADDSTRING command in brackets.
+        {"addstring(s)", "AddString(s)"},
+        {"addstring(f(a,b))", "AddString(f(a,b))"},
         // Every call that stands alone, not only the first of the line.
         {"i = addstring(h,s) + addstring(h,t)", "i = AddString(h,s) + AddString(h,t)"},
         {"i = myaddstring(h,s) + addstring(h,t)", "i = myaddstring(h,s) + AddString(h,t)"},

@@ -120,6 +120,34 @@ TEST(ExpansionHead, CallWithOtherArgumentCountsOrUnclosedStaysAndIsNamed) {
     }
 }
 
+// An argument left out before others gave "PV()", "_L()" or a cast of
+// nothing; two arguments of if( are neither the statement nor the function.
+// Each such statement stays as written and is named once.
+TEST(ExpansionHead, EmptyArgumentBeforeOthersStaysAndIsNamed) {
+    struct Row {
+        LineTranslator translate;
+        const char* in;
+    };
+    const Row rows[] = {
+        {ExpandF3, "f3(a,,c)"},
+        {TranslateSET, "n = set(a,,b)"},
+        {TranslateNEW, "o=new(foo,,b)"},
+        {TranslateCALL, "n = call(p,,x)"},
+        {TranslateEXTERNAL, "n = external(d,f,,x)"},
+        {TranslateSENDMESSAGE, "n = sendmessage(h,12,,0)"},
+        {TranslateSELECTSTRING, "n = selectstring(lb,,s)"},
+        {TranslateIF_func, "n = if(a,,2)"},
+        {TranslateIF_func, "n = if(a,1)"},
+    };
+    for (const Row& r : rows) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(TranslatedText(r.translate, r.in), r.in);
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find(std::string("\"") + r.in + "\""), std::string::npos) << r.in << ": " << warning;
+        EXPECT_EQ(warning.find("bleibt unübersetzt"), warning.rfind("bleibt unübersetzt")) << r.in << ": " << warning;
+    }
+}
+
 // A three-argument member whose last argument may be left out.
 char* ExpandF3Optional(const char* line) { return ExpandFunctionCalls(line, "f3(", 2, 3, BuildAngles); }
 
