@@ -39,7 +39,10 @@ inline void ExpectCommandCases(const CommandCase* cases, size_t count) {
         }
         EXPECT_EQ(!warning.empty(), c.warns) << c.in << ": " << warning;
         if (c.warns) {
-            EXPECT_NE(warning.find("bleibt unübersetzt"), std::string::npos) << warning;
+            // A statement left as it stands says so; a translated one that is
+            // no C++ says that.
+            const char* told = c.flag ? "ergibt so kein gültiges C++" : "bleibt unübersetzt";
+            EXPECT_NE(warning.find(told), std::string::npos) << warning;
         }
     }
     LineTranslatedFlag = 0;

@@ -91,12 +91,23 @@ std::string_view CommandArgumentCutter::Next(char stopChar) {
     return argument;
 }
 
-void ReportIncompleteCommand(const char* keyword, const char* line) {
+// keyword as a warning names it: in capitals, its trailing blank dropped.
+static std::string KeywordInCapitals(const char* keyword) {
     std::string name = keyword;
     while (!name.empty() && name.back() == ' ') name.pop_back();
     for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const std::string lead = "Warnung: " + name + " ist unvollständig (Argument fehlt oder Klammer offen): ";
+    return name;
+}
+
+void ReportIncompleteCommand(const char* keyword, const char* line) {
+    const std::string lead =
+        "Warnung: " + KeywordInCapitals(keyword) + " ist unvollständig (Argument fehlt oder Klammer offen): ";
     ReportStatementWarning(lead.c_str(), line, " bleibt unübersetzt.");
+}
+
+void ReportEmptyArgumentCommand(const char* keyword, const char* line) {
+    const std::string lead = "Warnung: " + KeywordInCapitals(keyword) + " hat ein leeres Argument vor weiteren: ";
+    ReportStatementWarning(lead.c_str(), line, " ergibt so kein gültiges C++.");
 }
 
 bool RestHoldsEmptyArgument(const char* rest) {
@@ -167,15 +178,22 @@ char* TranslateCommandCall(const char* line, const CommandCall& call) {
     // An empty optional argument is left out of the call, not the text: what
     // stands behind the argument before it follows the call.
     std::string_view rest = cutter.Rest();
+    bool optionalLeftOut = false;
     if (cut.size() >= 2 && cut.back().empty() && IsOptional(call.arguments, cut.size() - 1)) {
         const std::string_view before = cut[cut.size() - 2];
         rest = std::string_view(before.data() + before.size());
+        optionalLeftOut = true;
     }
-    if (RestHoldsEmptyArgument(rest.data()) || rest.data()[0] == ')' || rest.data()[0] == ']' ||
+    const bool emptyInRest = RestHoldsEmptyArgument(rest.data());
+    if ((emptyInRest && !optionalLeftOut) || rest.data()[0] == ')' || rest.data()[0] == ']' ||
         SplitsAtStopChar(call.arguments, cut)) {
         ReportIncompleteCommand(call.keyword, line);
         return CopyString(line, 4);
     }
+    // The call keeps its form and the empty argument its place behind it
+    // (setstyle h,s,,2 gives SetStyle(h,s),,2); the user is told that this
+    // is no C++.
+    if (emptyInRest) ReportEmptyArgumentCommand(call.keyword, line);
     std::string out(line, static_cast<size_t>(found - line));
     out += ExpandCommandOutput(call.output, cut, call.arguments);
     out += rest;

@@ -145,5 +145,8 @@ bool RestHoldsEmptyArgument(const char* rest);
 // The warning for an incomplete statement of keyword (written as the
 // source spells it, in capitals, trailing blank dropped).
 void ReportIncompleteCommand(const char* keyword, const char* line);
+// The warning for a call translated with an empty argument left behind it
+// (setstyle h,s,,2 gives SetStyle(h,s),,2), which is no C++.
+void ReportEmptyArgumentCommand(const char* keyword, const char* line);
 // output with "%1" ... "%9" replaced by arguments (see CommandCall).
 std::string ExpandCommandOutput(const char* output, const std::vector<std::string_view>& arguments, const char* spec);

@@ -18,10 +18,10 @@ TEST(ControlCommands, ListBoxesAndControls) {
         {TranslateCLEARLIST, "myclearlist", "myclearlist", 0, nullptr},
         {TranslateSETSTYLE, "setstyle h,s", "SetStyle(h,s)", 1, nullptr},
         {TranslateSETSTYLE, "setstyle h,s,1,2", "SetStyle(h,s,1),2", 1, nullptr},
-        // An empty optional argument keeps its place; with more behind it the
-        // call would not compile.
-        {TranslateSETSTYLE, "setstyle h,s,,2", "setstyle h,s,,2", 0, nullptr, true},
-        {TranslateSETSTYLE, "setstyle h,s,", "setstyle h,s,", 0, nullptr, true},
+        // An empty optional third argument leaves the call with two and the
+        // text behind the second; what follows is no C++, and the user hears so.
+        {TranslateSETSTYLE, "setstyle h,s,,2", "SetStyle(h,s),,2", 1, nullptr, true},
+        {TranslateSETSTYLE, "setstyle h,s,", "SetStyle(h,s),", 1, nullptr, true},
         {TranslateSETTEXT, "settext h,a,b", "SetText(h,a,b)", 1, nullptr},
         {TranslateSETTEXT, "settext h;a", "SetText(h,a)", 1, nullptr},
         // A closing bracket at depth 0 would be left behind the call.

@@ -25,7 +25,7 @@ TEST(DrawingCommands, BecomeGdiCalls) {
         {TranslateUSEFONT, "usefont n", "usefont n", 0, nullptr, true},
         {TranslateSETPIXEL, "setpixel 1,,3", "setpixel 1,,3", 0, nullptr, true},
         {TranslateMOVETO, "moveto f(1,2", "moveto f(1,2", 0, nullptr, true},
-        {TranslateMCLS, "mcls 1,2,,x", "mcls 1,2,,x", 0, nullptr, true},
+        {TranslateMCLS, "mcls 1,2,,x", "MCls(1,2),,x", 1, Gdi, true},
         {TranslateDELETEOBJECT, "deleteobject h,,x", "deleteobject h,,x", 0, nullptr, true},
     };
     ExpectCommandCases(cases);

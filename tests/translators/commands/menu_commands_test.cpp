@@ -22,10 +22,11 @@ TEST(MenuCommands, BuildAndChangeMenus) {
         {TranslateENDSUB, "endsub", "EndSub()", 1, nullptr},
         {TranslateENDSUB, "endsub 1", "endsub 1", 0, nullptr},
         {TranslateCREATEMENU, "createmenu", "CreateMenu_prf()", 1, nullptr},
-        // An empty optional argument with more behind it would not compile.
-        {TranslateINSERTMENU, "insertmenu a,b,c,,e", "insertmenu a,b,c,,e", 0, nullptr, true},
-        {TranslateAPPENDMENU, "appendmenu 1,s,,x", "appendmenu 1,s,,x", 0, nullptr, true},
-        {TranslateSUBPOPUP, "subpopup s,,x", "subpopup s,,x", 0, nullptr, true},
+        // An empty optional argument keeps its place behind the call, which
+        // is then no C++: translated, with a warning.
+        {TranslateINSERTMENU, "insertmenu a,b,c,,e", "InsertMenu_prf(a,b,c),,e", 1, nullptr, true},
+        {TranslateAPPENDMENU, "appendmenu 1,s,,x", "AppendMenu_prf(1,s),,x", 1, nullptr, true},
+        {TranslateSUBPOPUP, "subpopup s,,x", "SubPopUp(s),,x", 1, nullptr, true},
         {TranslateSUBPOPUP, "subpopup s", "SubPopUp(s)", 1, nullptr},
         {TranslateADDHOTKEY, "addhotkey a,b", "addhotkey a,b", 0, nullptr, true},
     };
