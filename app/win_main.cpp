@@ -90,27 +90,52 @@ void RegisterWindowClasses() {
     if (!RegisterWindowClass(windowClass, "Quorvantix-Fenster", MainWindowProc, MAKEINTRESOURCEA(IDM_MAIN)) ||
         !RegisterWindowClass(windowClass, "Quorvantix-Konsole", ConsoleWindowProc, nullptr) ||
         !RegisterWindowClass(windowClass, "LogoStatic", LogoStaticProc, nullptr)) {
-        ExitProgram(-1);
+        ExitWithoutWindow("Fensterklasse");
     }
 }
 
-// A value of -f, -o, -p or -d that does not fit its buffer was dropped by
-// the parser; the user learns which one instead of seeing no project.
-void ReportRefusedValues() {
-    if (!CommandLineRefusedOption[0]) return;
-    MessageBoxA(
-        MainWindow,
-        (std::string("Der Pfad nach der Option ") + CommandLineRefusedOption + " ist zu lang und wird nicht benutzt.")
-            .c_str(),
-        "Fehler", MB_OK | MB_ICONERROR);
+// A fault of the command line ends the program before anything else: a
+// script must not get a program that waits for a user. The text goes to
+// standard error; a box only when there is no console to read it.
+void RefuseBadCommandLine() {
+    if (!CommandLineError[0]) return;
+    const std::string text = std::string(CommandLineError) +
+                             "\n\nAufruf: Quorvantix.exe [-f Datei] [-o Pfad] [-p Datei] [Optionen]; -h zeigt alle "
+                             "Optionen.";
+    if (!WriteToStandardError("Fehler", text.c_str())) {
+        MessageBoxA(nullptr, text.c_str(), "Fehler", MB_OK | MB_ICONERROR);
+    }
+    ExitProgram(ExitBadCommandLine);
 }
 
+void CloseAfterStartFailed(int code) {
+    if (!TheCommandLineOptions.closeAfterBuild) return;
+    FailRun(code);
+    PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
+}
+
+// A build the command line asked for. What keeps it from starting (the
+// source missing) is the input's fault.
+void BuildAtStart() {
+    if (!CurrentProject->Validate()) {
+        CloseAfterStartFailed(ExitInputUnreadable);
+        return;
+    }
+    BuildCurrentProject();
+}
+
+// With -close the project is built as well: the program ends only after a
+// build.
 void LoadProjectAtStart() {
     WriteLoadProjectHeading();
-    if (LoadProjectFile(commandLineProject)) return;
-    if (TheCommandLineOptions.closeAfterBuild) {
-        ProgramExitCode = 1;
-        PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
+    if (!LoadProjectFile(commandLineProject)) {
+        CloseAfterStartFailed(ExitInputUnreadable);
+        return;
+    }
+    if (TheCommandLineOptions.closeAfterBuild && !TheCommandLineOptions.wait) {
+        if (TheCommandLineOptions.noMake) CurrentProject->autoMake = 0;
+        SwitchTab(2);
+        BuildAtStart();
     }
 }
 
@@ -139,7 +164,7 @@ void NewProjectAtStart() {
         SwitchTab(1);
         return;
     }
-    BuildCurrentProject();
+    BuildAtStart();
 }
 
 void FreeProgramObjects() {
@@ -186,6 +211,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
     std::string arguments = commandLine;
     ParseCommandLine(&arguments[0], commandLineSource, CommandLineOutputFolder, commandLineProject);
+    RefuseBadCommandLine();
     RunPluginsMessage = RegisterWindowMessageA("QuorvantixRunPlugins");
     MainAccelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_MAIN));
 
@@ -193,7 +219,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     ReadWindowPosition(position, false);
     if (!CreateWindowExA(0, "Quorvantix-Fenster", "Quorvantix", 0x82CA0000, position[0], position[1], 615, 470, nullptr,
                          nullptr, instance, nullptr)) {
-        ExitProgram(-1);
+        ExitWithoutWindow("Hauptfenster");
     }
 
     PluginOwnerWindow = MainWindow;
@@ -214,17 +240,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     ShowWindow(MainWindow, SW_SHOW);
     UpdateWindow(MainWindow);
 
-    ReportRefusedValues();
     if (commandLineProject[0]) {
         LoadProjectAtStart();
     } else if (commandLineSource[0]) {
         NewProjectAtStart();
-    } else if (TheCommandLineOptions.closeAfterBuild && CommandLineRefusedOption[0]) {
-        ProgramExitCode = 1;
+    } else if (TheCommandLineOptions.closeAfterBuild) {
+        // Nothing to build: -close ends the program at once (after -h, say).
         PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
     }
 
-    if (IsFirstRun()) {
+    // The set-up wizard waits for a user; an unattended run leaves it to the
+    // next start with a user.
+    if (!RunsUnattended() && IsFirstRun()) {
         MessageBoxA(MainWindow,
                     "Quorvantix wurde zum ersten Mal nach der Installation gestartet.\n"
                     "Zum Vornehmen der wichtigsten Einstellungen wird deshalb nun der Einrichtungs-Assistent "

@@ -250,14 +250,14 @@ void Project::CheckSyntax() {
         }
     }
     if (!abortFlag && nestedProcedures) {
-        const bool yes = RunsUnattended() ||
-                         ShowMessage(
-                             "Der Profan²/XProfan-Code, der übersetzt werden soll, enthält verschachtelte "
-                             "Prozeduren.\n\nDa hierdurch beim Kompilieren des übersetzten Codes mit C++ unter "
-                             "Umständen Probleme\nauftreten können, wird empfohlen, in den Übersetzungsoptionen "
-                             "\"Alle Variablen global\ndeklarieren\" zu aktivieren.\n\nMöchten Sie diese Option "
-                             "für den aktuellen Übersetzungsvorgang aktivieren?",
-                             "Frage", MessageKind::Question);
+        const bool yes =
+            RunsUnattended() || ShowMessage(
+                                    "Der Profan²/XProfan-Code, der übersetzt werden soll, enthält verschachtelte "
+                                    "Prozeduren.\n\nDa hierdurch beim Kompilieren des übersetzten Codes mit C++ unter "
+                                    "Umständen Probleme\nauftreten können, wird empfohlen, in den Übersetzungsoptionen "
+                                    "\"Alle Variablen global\ndeklarieren\" zu aktivieren.\n\nMöchten Sie diese Option "
+                                    "für den aktuellen Übersetzungsvorgang aktivieren?",
+                                    "Frage", MessageKind::Question);
         if (yes) {
             MakeAllGlobal = 1;
             MakeAllGlobalThisRun = 1;
