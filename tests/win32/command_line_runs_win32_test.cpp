@@ -33,15 +33,20 @@ int CountTemporaryFiles() {
 }
 
 // A project file as the program saves it: "hello", auto-make on, the two
-// paths, no plug-in data.
-std::string ProjectFileBytes(const std::string& source, const std::string& output) {
+// paths, no plug-in data or one data block of a plug-in that is not there.
+std::string ProjectFileBytes(const std::string& source, const std::string& output, bool lostPlugin = false) {
     std::string bytes(670, '\0');
     bytes.replace(0, 6, std::string("QVX\0\1\3", 6));
     bytes.replace(6, 5, "hello");
     bytes[134] = 1;
     bytes.replace(146, source.size(), source);
     bytes.replace(406, output.size(), output);
-    return bytes;
+    if (!lostPlugin) return bytes;
+    bytes[666] = 1;
+    std::string block(112, '\0');
+    block.replace(0, 8, "Verloren");
+    block.replace(36, 38, "{11111111-1111-1111-1111-111111111111}");
+    return bytes + block;
 }
 
 struct CommandLineRun {
@@ -64,6 +69,8 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     folder.Write("gut.qvx", good);
     folder.Write("bei200.qvx", good.substr(0, 200));
     folder.Write("anzahl.qvx", good.substr(0, 666) + "\xFF\xFF\xFF\x7F");
+    folder.Write("verloren.qvx", ProjectFileBytes(source, o + "\\verloren\\hello_cpp\\", true));
+    folder.Write("selbst.prf", "$I selbst.prf\r\nprint 1\r\n");
     const std::string missingCompiler = folder.File("kein-compiler");
 
     const CommandLineRun runs[] = {
@@ -84,6 +91,11 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         {"absurd block count", "-p \"" + folder.File("anzahl.qvx") + "\"", nullptr, 3,
          "Die Anzahl der Plug-In-Daten (2147483647) passt nicht zur Länge der Datei.", ""},
         {"missing project", "-p \"" + folder.File("fehlt.qvx") + "\"", nullptr, 3, "konnte nicht gelesen werden.", ""},
+        // Nobody answers the question: the data stay, the build goes on.
+        {"project with a missing plug-in's data", "-nomake -p \"" + folder.File("verloren.qvx") + "\"", nullptr, 0,
+         "Das Plug-In \"Verloren\" wurde nicht gefunden.", o + "\\verloren\\hello_cpp\\hello.cpp"},
+        {"translation failed", "-f \"" + folder.File("selbst.prf") + "\" -o \"" + o + "\"", nullptr, 4,
+         "bindet sich selbst ein", ""},
         {"unknown option", "-F \"" + source + "\"", nullptr, 2, "Unbekannte Option: -F", ""},
         {"bare -f", "-f", nullptr, 2, "Nach der Option -f fehlt ihr Wert.", ""},
         {"-p alone builds the project", "-p \"" + folder.File("gut.qvx") + "\"", nullptr, 0, "",
