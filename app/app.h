@@ -78,9 +78,12 @@ extern int ProgramExitCode;
 [[noreturn]] void ExitProgram(int code);
 // ProgramExitCode := code unless an earlier failure has set it.
 void FailRun(int code);
-// Start-up cannot open a window: why goes to standard error (and to a box
-// when there is no console to read it), then the program ends with
-// ExitNoWindow.
+// A fault that ends the program before the build, told on standard error;
+// in a box only when there is no console to read it (a start from the
+// Explorer), so that a script is never left with a box that waits.
+void TellBeforeExit(const char* text, const char* title);
+// Start-up cannot open a window: TellBeforeExit why, then the program ends
+// with ExitNoWindow.
 [[noreturn]] void ExitWithoutWindow(const char* what);
 // The banner "Quorvantix" and the version in red, as at start and after
 // "Löschen".

@@ -21,13 +21,15 @@ void FailRun(int code) {
     if (ProgramExitCode == ExitBuilt) ProgramExitCode = code;
 }
 
+void TellBeforeExit(const char* text, const char* title) {
+    if (!WriteToStandardError(title, text)) MessageBoxA(GetForegroundWindow(), text, title, MB_OK | MB_ICONERROR);
+}
+
 void ExitWithoutWindow(const char* what) {
     const std::string text = std::string("Das Fenster von Quorvantix konnte nicht geöffnet werden (") + what +
                              ", Fehler " + std::to_string(GetLastError()) +
                              "). Unter Wine: Läuft noch eine Sitzung ohne Anzeige (DISPLAY)?";
-    if (!WriteToStandardError("Kritischer Fehler", text.c_str())) {
-        MessageBoxA(nullptr, text.c_str(), "Kritischer Fehler", MB_OK | MB_ICONERROR);
-    }
+    TellBeforeExit(text.c_str(), "Kritischer Fehler");
     ExitProgram(ExitNoWindow);
 }
 

@@ -34,10 +34,6 @@ HMODULE richEditModule = nullptr;
 
 constexpr COLORREF HeadingColour = 0xC80000;
 
-void FatalMessage(const char* text) {
-    MessageBoxA(GetForegroundWindow(), text, "Kritischer Fehler", MB_OK | MB_ICONERROR);
-}
-
 // The program's folder becomes the current directory; its data folder must
 // be there. The folder must fit the settings' path buffers: a longer one is
 // refused rather than cut into another folder.
@@ -45,26 +41,29 @@ void CheckRuntimeData() {
     std::string program(32768, '\0');
     const DWORD length = GetModuleFileNameA(nullptr, &program[0], static_cast<DWORD>(program.size()));
     if (length == 0 || length >= program.size()) {
-        FatalMessage("Der Pfad des Programms konnte nicht ermittelt werden.\n\nDas Programm wird beendet.");
+        TellBeforeExit("Der Pfad des Programms konnte nicht ermittelt werden.\n\nDas Programm wird beendet.",
+                       "Kritischer Fehler");
         ExitProgram(-1);
     }
     program.resize(length);
     const size_t separator = program.find_last_of("\\/");
     const std::string folder = separator == std::string::npos ? std::string() : program.substr(0, separator + 1);
     if (folder.size() + std::strlen("data\\") >= sizeof ProgramDirectory) {
-        FatalMessage(("Der Programmordner\n\n" + folder +
-                      "\n\nhat einen zu langen Pfad. Bitte installieren Sie Quorvantix in einem Ordner mit "
-                      "kürzerem Pfad.\n\nDas Programm wird beendet.")
-                         .c_str());
+        TellBeforeExit(("Der Programmordner\n\n" + folder +
+                        "\n\nhat einen zu langen Pfad. Bitte installieren Sie Quorvantix in einem Ordner mit "
+                        "kürzerem Pfad.\n\nDas Programm wird beendet.")
+                           .c_str(),
+                       "Kritischer Fehler");
         ExitProgram(-1);
     }
     SetCurrentDirectoryA(folder.c_str());
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA("data", &found);
     if (search == INVALID_HANDLE_VALUE) {
-        FatalMessage(
+        TellBeforeExit(
             "Quorvantix-Laufzeitdaten nicht gefunden!\nMögliche Ursache: Start aus falschem "
-            "Verzeichnis.\n\nDas Programm wird beendet.");
+            "Verzeichnis.\n\nDas Programm wird beendet.",
+            "Kritischer Fehler");
         ExitProgram(-1);
     }
     FindClose(search);
@@ -95,16 +94,13 @@ void RegisterWindowClasses() {
 }
 
 // A fault of the command line ends the program before anything else: a
-// script must not get a program that waits for a user. The text goes to
-// standard error; a box only when there is no console to read it.
+// script must not get a program that waits for a user.
 void RefuseBadCommandLine() {
     if (!CommandLineError[0]) return;
     const std::string text = std::string(CommandLineError) +
                              "\n\nAufruf: Quorvantix.exe [-f Datei] [-o Pfad] [-p Datei] [Optionen]; -h zeigt alle "
                              "Optionen.";
-    if (!WriteToStandardError("Fehler", text.c_str())) {
-        MessageBoxA(nullptr, text.c_str(), "Fehler", MB_OK | MB_ICONERROR);
-    }
+    TellBeforeExit(text.c_str(), "Fehler");
     ExitProgram(ExitBadCommandLine);
 }
 

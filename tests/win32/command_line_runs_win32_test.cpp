@@ -56,6 +56,7 @@ struct CommandLineRun {
     int exitCode;
     std::string error;  // in the one line on standard error; "": nothing there
     std::string made;   // a file the run must have made ("" none)
+    std::string program = BuiltProgram();
 };
 
 using CommandLineRuns = HelloProgramTest;
@@ -72,6 +73,8 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     folder.Write("verloren.qvx", ProjectFileBytes(source, o + "\\verloren\\hello_cpp\\", true));
     folder.Write("selbst.prf", "$I selbst.prf\r\nprint 1\r\n");
     const std::string missingCompiler = folder.File("kein-compiler");
+    fs::create_directories(folder.path / "ohne-daten");
+    fs::copy(fs::path(BuiltProgram()), folder.path / "ohne-daten" / "Quorvantix.exe");
 
     const CommandLineRun runs[] = {
         {"missing source", "-f \"" + folder.File("fehlt.prf") + "\" -o \"" + o + "\"", nullptr, 3,
@@ -102,6 +105,8 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
          o + "\\projekt\\hello_cpp\\hello.exe"},
         {"missing compiler", build + "\"" + o + "\"", missingCompiler.c_str(), 6,
          "make.bat hat das Programm nicht erzeugt:", ""},
+        {"no data folder beside the program", build + "\"" + o + "\"", nullptr, -1,
+         "Quorvantix-Laufzeitdaten nicht gefunden!", "", folder.File("ohne-daten\\Quorvantix.exe")},
         // cmd must not expand the folder's %OS%: make.bat runs in it.
         {"%OS% in the output folder", build + "\"" + o + "\\p%OS%q\"", nullptr, 0, "",
          o + "\\p%OS%q\\hello_cpp\\hello.exe"},
@@ -112,7 +117,7 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         if (c.compilerPath) PutTextSetting("CompilerPath", c.compilerPath);
         const int temporaryFiles = CountTemporaryFiles();
         std::string errors;
-        EXPECT_EQ(RunCapturingErrors("-silent -close " + c.arguments, 180, errors), c.exitCode) << errors;
+        EXPECT_EQ(RunCapturingErrors("-silent -close " + c.arguments, 180, errors, c.program), c.exitCode) << errors;
         if (!c.error.empty()) {
             EXPECT_EQ(errors.find("Quorvantix: "), 0u) << errors;
             EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
