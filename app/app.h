@@ -57,12 +57,34 @@ extern HWND SyntaxListView;
 // folder of projects made from dropped files.
 extern char CommandLineOutputFolder[];
 
-// The exit code WinMain returns: 0, or 1 when a build started from the
-// command line with -close did not reach its success report.
+// The exit codes of a run, so that a script can tell what went wrong (the
+// README lists them). 0 only when the build finished and, when make.bat ran,
+// the program file it was to make exists.
+enum ExitCode : int {
+    ExitBuilt = 0,
+    ExitBadCommandLine = 2,      // an unknown option, a value missing or too long
+    ExitInputUnreadable = 3,     // the source or the project file could not be read
+    ExitTranslationFailed = 4,   // the build ended without its success report
+    ExitOutputFolderFailed = 5,  // the output folder could not be made
+    ExitMakeFailed = 6,          // make.bat did not run or did not make the program file
+    ExitNoWindow = 7,            // the main window could not be opened
+};
+
+// The exit code WinMain returns (ExitCode); the first failure of a run
+// sets it (FailRun).
 extern int ProgramExitCode;
 
 // program_state.cpp
-void ExitProgram(int code);
+[[noreturn]] void ExitProgram(int code);
+// ProgramExitCode := code unless an earlier failure has set it.
+void FailRun(int code);
+// A fault that ends the program before the build, told on standard error;
+// in a box only when there is no console to read it (a start from the
+// Explorer), so that a script is never left with a box that waits.
+void TellBeforeExit(const char* text, const char* title);
+// Start-up cannot open a window: TellBeforeExit why, then the program ends
+// with ExitNoWindow.
+[[noreturn]] void ExitWithoutWindow(const char* what);
 // The banner "Quorvantix" and the version in red, as at start and after
 // "Löschen".
 void WriteBanner();
@@ -72,8 +94,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // Deletes the current project and makes project current (null allowed).
 void ReplaceCurrentProject(Project* project);
 // Builds the current project; with -close the program ends afterwards when
-// no make.bat run was started (that run ends it itself).
+// no make.bat run was started (that run ends it itself), with the exit code
+// of the build's failure.
 void BuildCurrentProject();
+// With -close, after the build or its make.bat run: a missing program file
+// is told and fails the run with ExitMakeFailed.
+void CheckMadeProgram();
 
 // log_window.cpp
 LRESULT CALLBACK LogEditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -91,6 +117,12 @@ int ChooseFileName(bool save, HWND owner, char* path, const char* filters, const
                    const char* startFolder = nullptr);
 void SaveLogAs();
 void ClearLog();
+
+// gui_services_win32.cpp
+// One line "Quorvantix: title: text" (line breaks become blanks) on the
+// standard error the starter gave, else on the console of the process that
+// started this one. False when there is neither.
+bool WriteToStandardError(const char* title, const char* text);
 
 // make_runner.cpp
 extern HWND ConsoleWindow;

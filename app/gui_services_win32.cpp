@@ -200,7 +200,55 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM data) {
     return CallNextHookEx(KeyboardHook, code, key, data);
 }
 
+bool WriteToStandardError(const char* title, const char* text) {
+    static HANDLE target = INVALID_HANDLE_VALUE;
+    static bool console = false;
+    static bool looked = false;
+    if (!looked) {
+        looked = true;
+        // A handle the starter gave (a pipe, a file, Wine's terminal) comes
+        // first; else the console of the process that started this one.
+        HANDLE given = GetStdHandle(STD_ERROR_HANDLE);
+        if (given && given != INVALID_HANDLE_VALUE && GetFileType(given) != FILE_TYPE_UNKNOWN) {
+            target = given;
+        } else if (AttachConsole(ATTACH_PARENT_PROCESS)) {
+            target = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, 0, nullptr);
+        }
+        DWORD mode = 0;
+        console = target != INVALID_HANDLE_VALUE && GetConsoleMode(target, &mode);
+    }
+    if (target == INVALID_HANDLE_VALUE) return false;
+    // One line per message, so that a script can pick it out.
+    std::string line = std::string("Quorvantix: ") + title + ": ";
+    bool blank = false;
+    for (const char* p = text; *p; ++p) {
+        if (*p == '\n' || *p == '\r') {
+            blank = true;
+            continue;
+        }
+        if (blank) line += ' ';
+        blank = false;
+        line += *p;
+    }
+    line += "\r\n";
+    DWORD written = 0;
+    if (console) {
+        CharToOemBuffA(line.c_str(), &line[0], static_cast<DWORD>(line.size()));
+        return WriteConsoleA(target, line.c_str(), static_cast<DWORD>(line.size()), &written, nullptr) != 0;
+    }
+    return WriteFile(target, line.c_str(), static_cast<DWORD>(line.size()), &written, nullptr) != 0;
+}
+
+// Unattended, a box would wait for nobody: the text goes to the log and to
+// standard error, and a question is answered No, which keeps what is there.
 bool ShowMessage(const char* text, const char* title, MessageKind kind) {
+    if (RunsUnattended()) {
+        EndBusy(true, false);
+        WriteLog(text, kind == MessageKind::Warning ? 0x0060C0 : 210);
+        WriteToStandardError(title, text);
+        return kind == MessageKind::Error || kind == MessageKind::Warning;
+    }
     UINT style = MB_OK | MB_ICONERROR;
     switch (kind) {
     case MessageKind::Error: style = MB_OK | MB_ICONERROR; break;
@@ -212,22 +260,6 @@ bool ShowMessage(const char* text, const char* title, MessageKind kind) {
     return answer == IDYES || answer == IDOK;
 }
 
-// With -silent nothing may wait for the user: the text goes to the log,
-// after the busy mark, which would otherwise replace it.
-void ReportTranslationWarning(const char* text) {
-    if (!TheCommandLineOptions.silent) {
-        ShowMessage(text, "Warnung", MessageKind::Warning);
-        return;
-    }
-    EndBusy(true, false);
-    WriteLog(text, 0x0060C0);
-}
+void ReportTranslationWarning(const char* text) { ShowMessage(text, "Warnung", MessageKind::Warning); }
 
-void ReportTranslationError(const char* text) {
-    if (!TheCommandLineOptions.silent) {
-        ShowMessage(text, "Fehler", MessageKind::Error);
-        return;
-    }
-    EndBusy(true, false);
-    WriteLog(text, 210);
-}
+void ReportTranslationError(const char* text) { ShowMessage(text, "Fehler", MessageKind::Error); }

@@ -18,6 +18,7 @@
 #include "app/resource.h"
 #include "app/syntax_list_win32.h"
 #include "engine/command_line.h"
+#include "engine/file_helpers.h"
 #include "engine/log_stream.h"
 #include "engine/settings.h"
 #include "project/build_services.h"
@@ -206,7 +207,9 @@ LRESULT OnCreate(HWND window) {
         SetUpSyntaxList(SyntaxListView);
     }
 
-    if (!LogWindow || !ProjectPage || !TabControl || !StatusBar || !SyntaxListView) ExitProgram(-1);
+    if (!LogWindow || !ProjectPage || !TabControl || !StatusBar || !SyntaxListView) {
+        ExitWithoutWindow("ein Teil des Hauptfensters");
+    }
     SwitchTab(2);
     SetWindowPos(TabControl, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 
@@ -515,15 +518,25 @@ void ReplaceCurrentProject(Project* project) {
 void BuildCurrentProject() {
     if (!CurrentProject || CurrentProject->buildRunning) return;
     CurrentProject->Build();
-    if (!CurrentProject) return;
-    const bool succeeded = CurrentProject->buildSucceeded != 0;
-    if (TheCommandLineOptions.closeAfterBuild) {
-        if (!succeeded) ProgramExitCode = 1;
-        // Without a make.bat run nothing else will end the program.
-        if (LatestMakeRunGeneration() != CurrentMakeGeneration()) {
-            PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
-        }
+    if (!CurrentProject || !TheCommandLineOptions.closeAfterBuild) return;
+    if (!CurrentProject->buildSucceeded) {
+        FailRun(CurrentProject->outputFolderFailed ? ExitOutputFolderFailed : ExitTranslationFailed);
     }
+    // Without a make.bat run nothing else will end the program.
+    if (LatestMakeRunGeneration() != CurrentMakeGeneration()) {
+        if (CurrentProject->buildSucceeded && CurrentProject->autoMake) CheckMadeProgram();
+        PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
+    }
+}
+
+void CheckMadeProgram() {
+    if (!CurrentProject || !CurrentProject->programFile[0]) return;
+    const char* program = CurrentProject->programFile;
+    if (PathExists(program, false)) return;
+    std::string text = std::string("make.bat hat das Programm nicht erzeugt:\n\n") + program;
+    if (!TheCommandLineOptions.noTxt) text += "\n\nDie Ausgabe von make.bat steht in make.txt.";
+    ShowMessage(text.c_str(), "Fehler", MessageKind::Error);
+    FailRun(ExitMakeFailed);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

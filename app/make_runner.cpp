@@ -28,12 +28,11 @@ namespace {
 
 struct MakeJob {
     HWND consoleEdit;
-    HWND owner;               // receives MakeFinishedMessage and, with -close, the close message
-    std::string commandLine;  // the command interpreter running the quoted make.bat
+    HWND owner;               // receives MakeFinishedMessage
+    std::string commandLine;  // the command interpreter running make.bat of the working folder
     std::string workingFolder;
     std::string logPath;  // empty with -notxt
     uint32_t generation;
-    bool closeAfterBuild;
 };
 
 // GUI thread only.
@@ -156,10 +155,6 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
     if (!stopRequested) {
         Sleep(500);
         PostMessageA(job->owner, MakeFinishedMessage, 0, static_cast<LPARAM>(job->generation));
-        if (job->closeAfterBuild) {
-            Sleep(1000);
-            PostMessageA(job->owner, CloseAfterBuildMessage, 0, 0);
-        }
     }
     delete job;
     return 0;
@@ -252,11 +247,12 @@ void Project::RunMakeBat() {
     MakeJob* job = new MakeJob;
     job->consoleEdit = reinterpret_cast<HWND>(SendMessageA(ConsoleWindow, ConsoleEditMessage, 0, 0));
     job->owner = MainWindow;
+    // The folder is the working folder, never part of cmd's command line,
+    // where cmd would expand a %NAME% in it.
     job->workingFolder = outputFolder;
-    job->commandLine = CommandInterpreter() + " /c \"\"" + outputFolder + "make.bat\"\"";
+    job->commandLine = CommandInterpreter() + " /c make.bat";
     if (!TheCommandLineOptions.noTxt) job->logPath = std::string(outputFolder) + "make.txt";
     job->generation = makeGeneration;
-    job->closeAfterBuild = TheCommandLineOptions.closeAfterBuild != 0;
 
     PutCompilerOnPath();
     if (!processTree) {
@@ -303,4 +299,8 @@ void OnMakeRunEnded(uint32_t generation) {
     // A run of a build or project that has been replaced since: its
     // completion is not this build's.
     if (generation == makeGeneration) OnMakeFinished();
+    if (TheCommandLineOptions.closeAfterBuild) {
+        if (generation == makeGeneration) CheckMadeProgram();
+        PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
+    }
 }

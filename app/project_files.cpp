@@ -11,6 +11,7 @@
 #include "app/app.h"
 #include "app/project_page.h"
 #include "app/resource.h"
+#include "engine/command_line.h"
 #include "engine/file_helpers.h"
 #include "engine/log_stream.h"
 #include "engine/settings.h"
@@ -70,8 +71,15 @@ void WriteLoadProjectHeading() { LogInHeadingColour("\nProjekt laden --->"); }
 bool LoadProjectFile(const char* path) {
     Project* project = new Project;
     project->Init("", "");
-    if (project->ReadFromFile(path) != 0) {
+    const int result = project->ReadFromFile(path);
+    if (result != 0) {
         delete project;
+        // The reader names what is wrong with a damaged file; a file that
+        // cannot be read is named here when nobody watches the log.
+        if (result == 2 && RunsUnattended()) {
+            ShowMessage((std::string("Die Projektdatei\n\n") + path + "\n\nkonnte nicht gelesen werden.").c_str(),
+                        "Fehler", MessageKind::Error);
+        }
         LogInHeadingColour("...fehlgeschlagen.");
         return false;
     }

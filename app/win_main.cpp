@@ -34,10 +34,6 @@ HMODULE richEditModule = nullptr;
 
 constexpr COLORREF HeadingColour = 0xC80000;
 
-void FatalMessage(const char* text) {
-    MessageBoxA(GetForegroundWindow(), text, "Kritischer Fehler", MB_OK | MB_ICONERROR);
-}
-
 // The program's folder becomes the current directory; its data folder must
 // be there. The folder must fit the settings' path buffers: a longer one is
 // refused rather than cut into another folder.
@@ -45,26 +41,29 @@ void CheckRuntimeData() {
     std::string program(32768, '\0');
     const DWORD length = GetModuleFileNameA(nullptr, &program[0], static_cast<DWORD>(program.size()));
     if (length == 0 || length >= program.size()) {
-        FatalMessage("Der Pfad des Programms konnte nicht ermittelt werden.\n\nDas Programm wird beendet.");
+        TellBeforeExit("Der Pfad des Programms konnte nicht ermittelt werden.\n\nDas Programm wird beendet.",
+                       "Kritischer Fehler");
         ExitProgram(-1);
     }
     program.resize(length);
     const size_t separator = program.find_last_of("\\/");
     const std::string folder = separator == std::string::npos ? std::string() : program.substr(0, separator + 1);
     if (folder.size() + std::strlen("data\\") >= sizeof ProgramDirectory) {
-        FatalMessage(("Der Programmordner\n\n" + folder +
-                      "\n\nhat einen zu langen Pfad. Bitte installieren Sie Quorvantix in einem Ordner mit "
-                      "kürzerem Pfad.\n\nDas Programm wird beendet.")
-                         .c_str());
+        TellBeforeExit(("Der Programmordner\n\n" + folder +
+                        "\n\nhat einen zu langen Pfad. Bitte installieren Sie Quorvantix in einem Ordner mit "
+                        "kürzerem Pfad.\n\nDas Programm wird beendet.")
+                           .c_str(),
+                       "Kritischer Fehler");
         ExitProgram(-1);
     }
     SetCurrentDirectoryA(folder.c_str());
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA("data", &found);
     if (search == INVALID_HANDLE_VALUE) {
-        FatalMessage(
+        TellBeforeExit(
             "Quorvantix-Laufzeitdaten nicht gefunden!\nMögliche Ursache: Start aus falschem "
-            "Verzeichnis.\n\nDas Programm wird beendet.");
+            "Verzeichnis.\n\nDas Programm wird beendet.",
+            "Kritischer Fehler");
         ExitProgram(-1);
     }
     FindClose(search);
@@ -90,27 +89,49 @@ void RegisterWindowClasses() {
     if (!RegisterWindowClass(windowClass, "Quorvantix-Fenster", MainWindowProc, MAKEINTRESOURCEA(IDM_MAIN)) ||
         !RegisterWindowClass(windowClass, "Quorvantix-Konsole", ConsoleWindowProc, nullptr) ||
         !RegisterWindowClass(windowClass, "LogoStatic", LogoStaticProc, nullptr)) {
-        ExitProgram(-1);
+        ExitWithoutWindow("Fensterklasse");
     }
 }
 
-// A value of -f, -o, -p or -d that does not fit its buffer was dropped by
-// the parser; the user learns which one instead of seeing no project.
-void ReportRefusedValues() {
-    if (!CommandLineRefusedOption[0]) return;
-    MessageBoxA(
-        MainWindow,
-        (std::string("Der Pfad nach der Option ") + CommandLineRefusedOption + " ist zu lang und wird nicht benutzt.")
-            .c_str(),
-        "Fehler", MB_OK | MB_ICONERROR);
+// A fault of the command line ends the program before anything else: a
+// script must not get a program that waits for a user.
+void RefuseBadCommandLine() {
+    if (!CommandLineError[0]) return;
+    const std::string text = std::string(CommandLineError) +
+                             "\n\nAufruf: Quorvantix.exe [-f Datei] [-o Pfad] [-p Datei] [Optionen]; -h zeigt alle "
+                             "Optionen.";
+    TellBeforeExit(text.c_str(), "Fehler");
+    ExitProgram(ExitBadCommandLine);
 }
 
+void CloseAfterStartFailed(int code) {
+    if (!TheCommandLineOptions.closeAfterBuild) return;
+    FailRun(code);
+    PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
+}
+
+// A build the command line asked for. What keeps it from starting (the
+// source missing) is the input's fault.
+void BuildAtStart() {
+    if (!CurrentProject->Validate()) {
+        CloseAfterStartFailed(ExitInputUnreadable);
+        return;
+    }
+    BuildCurrentProject();
+}
+
+// With -close the project is built as well: the program ends only after a
+// build.
 void LoadProjectAtStart() {
     WriteLoadProjectHeading();
-    if (LoadProjectFile(commandLineProject)) return;
-    if (TheCommandLineOptions.closeAfterBuild) {
-        ProgramExitCode = 1;
-        PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
+    if (!LoadProjectFile(commandLineProject)) {
+        CloseAfterStartFailed(ExitInputUnreadable);
+        return;
+    }
+    if (TheCommandLineOptions.closeAfterBuild && !TheCommandLineOptions.wait) {
+        if (TheCommandLineOptions.noMake) CurrentProject->autoMake = 0;
+        SwitchTab(2);
+        BuildAtStart();
     }
 }
 
@@ -139,7 +160,7 @@ void NewProjectAtStart() {
         SwitchTab(1);
         return;
     }
-    BuildCurrentProject();
+    BuildAtStart();
 }
 
 void FreeProgramObjects() {
@@ -186,6 +207,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
 
     std::string arguments = commandLine;
     ParseCommandLine(&arguments[0], commandLineSource, CommandLineOutputFolder, commandLineProject);
+    RefuseBadCommandLine();
     RunPluginsMessage = RegisterWindowMessageA("QuorvantixRunPlugins");
     MainAccelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_MAIN));
 
@@ -193,7 +215,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     ReadWindowPosition(position, false);
     if (!CreateWindowExA(0, "Quorvantix-Fenster", "Quorvantix", 0x82CA0000, position[0], position[1], 615, 470, nullptr,
                          nullptr, instance, nullptr)) {
-        ExitProgram(-1);
+        ExitWithoutWindow("Hauptfenster");
     }
 
     PluginOwnerWindow = MainWindow;
@@ -214,17 +236,18 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     ShowWindow(MainWindow, SW_SHOW);
     UpdateWindow(MainWindow);
 
-    ReportRefusedValues();
     if (commandLineProject[0]) {
         LoadProjectAtStart();
     } else if (commandLineSource[0]) {
         NewProjectAtStart();
-    } else if (TheCommandLineOptions.closeAfterBuild && CommandLineRefusedOption[0]) {
-        ProgramExitCode = 1;
+    } else if (TheCommandLineOptions.closeAfterBuild) {
+        // Nothing to build: -close ends the program at once (after -h, say).
         PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
     }
 
-    if (IsFirstRun()) {
+    // The set-up wizard waits for a user; an unattended run leaves it to the
+    // next start with a user.
+    if (!RunsUnattended() && IsFirstRun()) {
         MessageBoxA(MainWindow,
                     "Quorvantix wurde zum ersten Mal nach der Installation gestartet.\n"
                     "Zum Vornehmen der wichtigsten Einstellungen wird deshalb nun der Einrichtungs-Assistent "

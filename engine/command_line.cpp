@@ -1,5 +1,6 @@
 #include "engine/command_line.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -9,6 +10,7 @@
 CommandLineOptions TheCommandLineOptions;
 char StartDirectory[296];
 char CommandLineRefusedOption[4];
+char CommandLineError[160];
 
 namespace {
 
@@ -125,7 +127,15 @@ const char* ValueOptionName(ValueKind kind) {
     return "";
 }
 
+// The first fault is the one the user is told about.
+void NoteError(const std::string& text) {
+    if (CommandLineError[0]) return;
+    std::snprintf(CommandLineError, sizeof CommandLineError, "%s", text.c_str());
+}
+
 }  // namespace
+
+bool RunsUnattended() { return TheCommandLineOptions.silent || TheCommandLineOptions.closeAfterBuild; }
 
 bool MakeAbsolutePath(const char* base, const char* path, char* out, size_t outSize) {
     if (outSize == 0) return false;
@@ -180,6 +190,7 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
     options.copyToFolder = nullptr;
     sourceFile[0] = outputFolder[0] = projectFile[0] = '\0';
     CommandLineRefusedOption[0] = '\0';
+    CommandLineError[0] = '\0';
     if (!commandLine) return;
 
     ValueKind pending = NoValue;
@@ -208,19 +219,25 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
             RemoveQuotes(token);
             if (!StoreValue(pending, token, sourceFile, outputFolder, projectFile)) {
                 std::strcpy(CommandLineRefusedOption, ValueOptionName(pending));
+                NoteError(std::string("Der Pfad nach der Option ") + CommandLineRefusedOption + " ist zu lang.");
             }
             pending = NoValue;
             continue;
         }
 
         if (*p) *p++ = '\0';
+        bool known = false;
         for (const OptionEntry& entry : Options) {
             if (std::strcmp(token, entry.name) != 0) continue;
             if (entry.flag) options.*entry.flag = 1;
             pending = entry.value;
+            known = true;
             break;
         }
+        // Options are compared case-sensitively: "-F" is unknown too.
+        if (!known) NoteError(std::string("Unbekannte Option: ") + std::string(token).substr(0, 100));
     }
+    if (pending != NoValue) NoteError(std::string("Nach der Option ") + ValueOptionName(pending) + " fehlt ihr Wert.");
 }
 
 void PrintCommandLineHelp(std::ostream& stream) {

@@ -39,12 +39,23 @@ extern char StartDirectory[296];
 // -f and -o are stored in their long form, -p as given, -d as a heap copy;
 // relative values are first made absolute against StartDirectory. A value
 // that does not fit its buffer is dropped (the option keeps its earlier
-// value) rather than cut into a different path.
+// value) rather than cut into a different path. Sets CommandLineError.
 void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, char* projectFile);
 
 // The last of -f, -o, -p, -d whose value was dropped because it did not fit
 // ("" when none), so that start-up can tell the user.
 extern char CommandLineRefusedOption[4];
+
+// What is wrong with the command line, in German, "" when nothing is: the
+// first token that is no option, a value option at the end without its
+// value, or a value that was dropped (CommandLineRefusedOption). A script
+// with a misspelt option must learn it instead of getting a program that
+// waits for a user.
+extern char CommandLineError[160];
+
+// -silent or -close: a run that nobody may be watching, so no message may
+// wait for an answer.
+bool RunsUnattended();
 
 // Writes the list of options, each line flushed on its own.
 void PrintCommandLineHelp(std::ostream& stream);

@@ -59,6 +59,35 @@ std::string SyntaxQuestion(int32_t errors, int32_t warnings) {
     return text;
 }
 
+// Length of the part of a folder path that is not created: "C:\", "\\server\share\".
+size_t FolderRootLength(const std::string& folder) {
+    if (folder.size() >= 2 && folder[1] == ':') return folder.size() > 2 ? 3 : 2;
+    if (folder.compare(0, 2, "\\\\") == 0) {
+        size_t separators = 0;
+        for (size_t i = 2; i < folder.size(); ++i) {
+            if ((folder[i] == '\\' || folder[i] == '/') && ++separators == 2) return i + 1;
+        }
+        return folder.size();
+    }
+    return folder.empty() || (folder[0] != '\\' && folder[0] != '/') ? 0 : 1;
+}
+
+// Creates folder and every folder above it that is missing, as users expect
+// of an output folder. False at the first one that cannot be made, which
+// failed names.
+bool CreateFolderWithParents(const std::string& folder, std::string& failed) {
+    for (size_t end = FolderRootLength(folder); end <= folder.size(); ++end) {
+        if (end < folder.size() && folder[end] != '\\' && folder[end] != '/') continue;
+        const std::string level = folder.substr(0, end);
+        if (level.empty() || level.size() <= FolderRootLength(folder) || PathExists(level.c_str(), true)) continue;
+        if (!CreateFolder(level.c_str())) {
+            failed = level;
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 void Project::BeginStep(const char* heading, bool spinner, bool percent) {
@@ -91,6 +120,8 @@ void Project::Build() {
     ResolveRelativePaths();
     abortFlag = nestedProcedures = syntaxChecked = 0;
     writeFailed = 0;
+    outputFolderFailed = 0;
+    programFile[0] = '\0';
     buildRunning = 1;
     buildStep = 0;
     lineCount = 0;
@@ -173,7 +204,11 @@ void Project::Build() {
     if (!writeFailed) CopyHeaders();
     if (!writeFailed) CopyLibraries();
     if (!writeFailed) CopyResourceFile();
-    if (!writeFailed) GenerateMakefile();
+    if (!writeFailed) {
+        const char* extension = TheTranslationEngine->dllMode ? "dll" : screenSaver ? "scr" : "exe";
+        SetText(programFile, sizeof programFile, std::string(outputFolder) + name + "." + extension);
+        GenerateMakefile();
+    }
     if (!writeFailed && TheTranslationEngine->dllMode) CreateDllFiles();
     if (writeFailed) {
         if (buildStep > 6) buildStep = 6;
@@ -208,21 +243,21 @@ void Project::CheckSyntax() {
     int32_t errors = 0;
     int32_t warnings = 0;
     GetSyntaxCheckCounts(&errors, &warnings);
-    if (!abortFlag && (errors || warnings) && !TheCommandLineOptions.silent) {
+    if (!abortFlag && (errors || warnings) && !RunsUnattended()) {
         if (ShowMessage(SyntaxQuestion(errors, warnings).c_str(), "Syntax-Check - Meldung",
                         MessageKind::WarningQuestion)) {
             abortFlag = 1;
         }
     }
     if (!abortFlag && nestedProcedures) {
-        const bool yes = TheCommandLineOptions.silent ||
-                         ShowMessage(
-                             "Der Profan²/XProfan-Code, der übersetzt werden soll, enthält verschachtelte "
-                             "Prozeduren.\n\nDa hierdurch beim Kompilieren des übersetzten Codes mit C++ unter "
-                             "Umständen Probleme\nauftreten können, wird empfohlen, in den Übersetzungsoptionen "
-                             "\"Alle Variablen global\ndeklarieren\" zu aktivieren.\n\nMöchten Sie diese Option "
-                             "für den aktuellen Übersetzungsvorgang aktivieren?",
-                             "Frage", MessageKind::Question);
+        const bool yes =
+            RunsUnattended() || ShowMessage(
+                                    "Der Profan²/XProfan-Code, der übersetzt werden soll, enthält verschachtelte "
+                                    "Prozeduren.\n\nDa hierdurch beim Kompilieren des übersetzten Codes mit C++ unter "
+                                    "Umständen Probleme\nauftreten können, wird empfohlen, in den Übersetzungsoptionen "
+                                    "\"Alle Variablen global\ndeklarieren\" zu aktivieren.\n\nMöchten Sie diese Option "
+                                    "für den aktuellen Übersetzungsvorgang aktivieren?",
+                                    "Frage", MessageKind::Question);
         if (yes) {
             MakeAllGlobal = 1;
             MakeAllGlobalThisRun = 1;
@@ -238,13 +273,14 @@ void Project::CreateOutputDirectories() {
     std::string own = folder;
     if (own.size() > 3 && (own.back() == '\\' || own.back() == '/')) own.pop_back();
     for (const std::string& path : {own, folder + "lib", folder + "res", folder + "obj"}) {
-        if (PathExists(path.c_str(), true)) continue;
-        if (!CreateFolder(path.c_str())) {
+        std::string failed;
+        if (!CreateFolderWithParents(path, failed)) {
             EndBusy(true, false);
             PumpMessages();
-            ShowMessage(("Das Ausgabe-Verzeichnis konnte nicht erstellt werden!\n\n" + path).c_str(), "Fehler",
+            ShowMessage(("Das Ausgabe-Verzeichnis konnte nicht erstellt werden!\n\n" + failed).c_str(), "Fehler",
                         MessageKind::Error);
             abortFlag = 1;
+            outputFolderFailed = 1;
             return;
         }
     }

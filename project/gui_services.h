@@ -28,7 +28,10 @@ void EnableCommands();
 void LockProjectPage(bool cancel);
 void UnlockProjectPage();
 
-// A message box owned by the main window (German text and title). Returns
-// true for Yes (question) and OK (the other kinds).
+// The one way a build or start-up tells the user something: a message box
+// owned by the main window (German text and title), or, when the run is
+// unattended (RunsUnattended), a line in the log and on standard error and
+// no wait (a question is answered No). Returns true for Yes (question) and
+// OK (the other kinds).
 enum class MessageKind { Error, Warning, Question, WarningQuestion };
 bool ShowMessage(const char* text, const char* title, MessageKind kind);

@@ -96,7 +96,9 @@ Project::Project()
       preprocessorCount(0),
       extraText(nullptr),
       writeFailed(0),
-      buildSucceeded(0) {}
+      buildSucceeded(0),
+      outputFolderFailed(0),
+      programFile() {}
 
 Project::~Project() {
     ReleaseData();
@@ -249,15 +251,17 @@ void Project::CountSourceLines(const char* path) {
 bool Project::Validate() {
     ResolveRelativePaths();
     const char* problem = nullptr;
+    const char* missing = nullptr;
     if (!sourcePath[0]) {
         problem = "Keine Quelldatei angegeben!";
     } else if (!PathExists(sourcePath, false)) {
         problem = "Quelldatei nicht gefunden!";
+        missing = sourcePath;
     } else if (!targetPath[0]) {
         problem = "Keine Ausgabe-Datei angegeben!";
     }
     if (!problem) return true;
-    ShowMessage(problem, "Fehler", MessageKind::Error);
+    ShowMessage(missing ? (std::string(problem) + "\n\n" + missing).c_str() : problem, "Fehler", MessageKind::Error);
     return false;
 }
 

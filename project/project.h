@@ -82,6 +82,12 @@ public:
     uint8_t writeFailed;
     // The last build ended with the success report (set by FinishBuild).
     uint8_t buildSucceeded;
+    // The last build could not make its output folders (set by
+    // CreateOutputDirectories, cleared by Build).
+    uint8_t outputFolderFailed;
+    // The program file make.bat is to make (the output folder, the name and
+    // the extension), set once the Makefile is written; "" before.
+    char programFile[292];
 
     // Sets up a fresh project for a source and an output folder (either may
     // be empty; double quotes are removed).
@@ -107,10 +113,12 @@ public:
     // (the user has been told; changed stays set and an existing file is
     // left as it was).
     int WriteToFile();
-    // Reads path into this freshly constructed project: 0 loaded, 1 failed
-    // (the caller deletes the project). An unreadable file gives no message.
+    // Reads path into this freshly constructed project: 0 loaded, 1 a
+    // damaged file (the user has been told what is wrong), 2 a file that
+    // cannot be read (no message: the caller names the file). On failure
+    // nothing of the file is kept and the caller deletes the project.
     int ReadFromFile(const char* path);
-    // The same on the file's bytes.
+    // The same on the file's bytes (0 or 1).
     int ReadFromBytes(const unsigned char* bytes, size_t size);
     // projectFilePath := path, then WriteToFile.
     int SaveAs(const char* path);

@@ -1,8 +1,9 @@
 // The project file (*.qvx): the header, the source and output paths (and the
 // copy-to folder when it is enabled) as fixed fields, then the plug-in data
-// blocks. The reader works on the file's bytes and takes every text only up
-// to the end of its field, so any file gives a loaded project or a message,
-// never a read past a field. The writer writes a temporary file beside the
+// blocks. The reader works on the file's bytes: it first checks that every
+// field and block is whole, then takes every text only up to the end of its
+// field, so any file gives a whole project or one message, never a read past
+// a field nor a half-loaded project. The writer writes a temporary file beside the
 // target and renames it over the target, so a failed save leaves the old
 // file whole.
 #include <algorithm>
@@ -148,16 +149,59 @@ int Project::ReadFromFile(const char* path) {
     std::strncpy(projectFilePath, path, sizeof projectFilePath - 1);
     projectFilePath[sizeof projectFilePath - 1] = '\0';
     FILE* file = OpenFile(path, "rb");
-    if (!file) return 1;
+    if (!file) return 2;
     std::vector<unsigned char> bytes;
     unsigned char chunk[65536];
     size_t got;
     while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
     const bool failed = std::ferror(file) != 0;
     std::fclose(file);
-    if (failed) return 1;
+    if (failed) return 2;
     return ReadFromBytes(bytes.data(), bytes.size());
 }
+
+namespace {
+
+// Why bytes are no project file this reader can take whole, "" when they are
+// one: the header, both path fields, the copy-to field when the header says
+// there is one, the block count and every block it counts must be there.
+// The count is checked against the bytes left before any block is read, so
+// that a damaged count cannot make the reader run over the rest of the file.
+std::string ProjectFileDamage(const unsigned char* bytes, size_t size) {
+    if (size < sizeof(ProjectFileHeader)) {
+        return "Die Datei ist kürzer als der Kopf einer Projektdatei (" + std::to_string(size) + " von " +
+               std::to_string(sizeof(ProjectFileHeader)) + " Bytes).";
+    }
+    ProjectFileHeader header;
+    std::memcpy(&header, bytes, sizeof header);
+    if (std::memcmp(header.magic, ProjectFileMagic, sizeof header.magic) != 0) {
+        return "Die Datei beginnt nicht mit der Kennung einer Projektdatei.";
+    }
+    ByteReader reader{bytes, size, sizeof header};
+    if (!reader.Take(ProjectFilePathField)) return "Der Pfad der Quelldatei ist abgeschnitten.";
+    if (!reader.Take(ProjectFilePathField)) return "Der Pfad des Ausgabe-Ordners ist abgeschnitten.";
+    if (header.copyToEnabled && (!reader.Take(4) || !reader.Take(ProjectFilePathField))) {
+        return "Der Pfad des Ordners für \"Kopieren nach\" ist abgeschnitten.";
+    }
+    const unsigned char* countBytes = reader.Take(4);
+    if (!countBytes) return "Die Anzahl der Plug-In-Daten fehlt.";
+    const int32_t count = TakeInt32(countBytes);
+    if (count < 0 || static_cast<uint64_t>(count) * sizeof(PluginDataRecord) > size - reader.at) {
+        return "Die Anzahl der Plug-In-Daten (" + std::to_string(count) + ") passt nicht zur Länge der Datei.";
+    }
+    for (int32_t read = 0; read < count; ++read) {
+        const unsigned char* recordBytes = reader.Take(sizeof(PluginDataRecord));
+        PluginDataRecord record;
+        if (recordBytes) std::memcpy(&record, recordBytes, sizeof record);
+        if (!recordBytes || (record.hasData && !reader.Take(PluginDataSize))) {
+            return "Die Plug-In-Daten Nr. " + std::to_string(read + 1) + " von " + std::to_string(count) +
+                   " sind abgeschnitten.";
+        }
+    }
+    return std::string();
+}
+
+}  // namespace
 
 int Project::ReadFromBytes(const unsigned char* bytes, size_t size) {
     char keptFilePath[sizeof projectFilePath];
@@ -166,16 +210,18 @@ int Project::ReadFromBytes(const unsigned char* bytes, size_t size) {
     Init("", "");
     std::memcpy(projectFilePath, keptFilePath, sizeof projectFilePath);
 
-    ByteReader reader{bytes, size, 0};
-    ProjectFileHeader header = {};
-    const unsigned char* headerBytes = reader.Take(sizeof header);
-    // A short file is read as far as it goes into the zeroed header.
-    if (size > 0) std::memcpy(&header, bytes, headerBytes ? sizeof header : size);
-    if (!headerBytes) reader.at = size;
-    if (std::memcmp(header.magic, ProjectFileMagic, sizeof header.magic) != 0) {
-        ShowMessage("Ungültige Projektdatei!", "Fehler", MessageKind::Error);
+    // A damaged file loads nothing: one message says what is wrong.
+    const std::string damage = ProjectFileDamage(bytes, size);
+    if (!damage.empty()) {
+        std::string text = "Ungültige Projektdatei!\n\n";
+        if (projectFilePath[0]) text += std::string(projectFilePath) + "\n\n";
+        ShowMessage((text + damage).c_str(), "Fehler", MessageKind::Error);
         return 1;
     }
+
+    ByteReader reader{bytes, size, 0};
+    ProjectFileHeader header;
+    std::memcpy(&header, reader.Take(sizeof header), sizeof header);
     if (header.majorVersion > ProjectFileMajorVersion || header.minorVersion > ProjectFileMinorVersion) {
         ShowMessage(
             "Die Projektdatei wurde mit einer neueren Version von Quorvantix erstellt.\nBeim erneuten "
@@ -194,32 +240,18 @@ int Project::ReadFromBytes(const unsigned char* bytes, size_t size) {
     // must not lead the build out of its output folder.
     MakeName(false);
 
-    // Missing path fields and a missing block count read as empty.
-    if (const unsigned char* field = reader.Take(ProjectFilePathField)) {
-        TakeField(sourcePath, field, ProjectFilePathField);
+    // ProjectFileDamage has seen every field and block below.
+    TakeField(sourcePath, reader.Take(ProjectFilePathField), ProjectFilePathField);
+    TakeField(outputFolder, reader.Take(ProjectFilePathField), ProjectFilePathField);
+    if (copyToEnabled) {
+        reader.Take(4);
+        TakeField(copyToFolder, reader.Take(ProjectFilePathField), ProjectFilePathField);
     }
-    if (const unsigned char* field = reader.Take(ProjectFilePathField)) {
-        TakeField(outputFolder, field, ProjectFilePathField);
-    }
-    if (copyToEnabled && reader.Take(4)) {
-        if (const unsigned char* field = reader.Take(ProjectFilePathField)) {
-            TakeField(copyToFolder, field, ProjectFilePathField);
-        }
-    }
-    const unsigned char* countBytes = reader.Take(4);
-    const int32_t count = countBytes ? TakeInt32(countBytes) : 0;
+    const int32_t count = TakeInt32(reader.Take(4));
     for (int32_t read = 0; read < count; ++read) {
-        const unsigned char* recordBytes = reader.Take(sizeof(PluginDataRecord));
-        const unsigned char* data = nullptr;
         PluginDataRecord record;
-        if (recordBytes) {
-            std::memcpy(&record, recordBytes, sizeof record);
-            if (record.hasData) data = reader.Take(PluginDataSize);
-        }
-        if (!recordBytes || (record.hasData && !data)) {
-            ShowMessage("Plug-In-Daten konnten nicht vollständig gelesen werden!", "Fehler", MessageKind::Error);
-            break;
-        }
+        std::memcpy(&record, reader.Take(sizeof record), sizeof record);
+        const unsigned char* data = record.hasData ? reader.Take(PluginDataSize) : nullptr;
         PluginDataBlock* block = new PluginDataBlock();
         TakeField(block->pluginName, reinterpret_cast<const unsigned char*>(record.pluginName),
                   sizeof record.pluginName);

@@ -35,6 +35,7 @@ struct Parsed {
     std::string source, output, project, copyTo, flags;
     bool hasCopyTo;
     std::string refused;  // the option whose value was dropped
+    std::string error;    // CommandLineError
 };
 
 Parsed Parse(const std::string& commandLine, const char* startDirectory) {
@@ -52,7 +53,8 @@ Parsed Parse(const std::string& commandLine, const char* startDirectory) {
                   "",
                   SetFlags(),
                   TheCommandLineOptions.copyToFolder != nullptr,
-                  CommandLineRefusedOption};
+                  CommandLineRefusedOption,
+                  CommandLineError};
     if (parsed.hasCopyTo) parsed.copyTo = TheCommandLineOptions.copyToFolder;
     FreeSettings();
     StartDirectory[0] = '\0';
@@ -101,12 +103,14 @@ TEST(ParseCommandLine, TokensValuesAndQuotes) {
         // A value is taken as it comes, even when it looks like an option.
         {"-f -nocheck", "", "-nocheck", "", "", nullptr, ""},
         {"-d -wait -close", "", "", "", "", "-wait", "-close"},
-        // The last value wins; a value option at the end changes nothing.
+        // The last value wins; a value option at the end changes nothing
+        // (and is a fault of the command line).
         {"-f a.prf -f b.prf", "", "b.prf", "", "", nullptr, ""},
         {"-d C:\\one -d C:\\two", "", "", "", "", "C:\\two", ""},
         {"-o C:\\x -o", "", "", "C:\\x", "", nullptr, ""},
         {"-h -f", "", "", "", "", nullptr, "-h"},
-        // Whole tokens, case-sensitive; unknown ones are skipped.
+        // Whole tokens, case-sensitive; unknown ones set nothing (and are a
+        // fault of the command line).
         {"-F x.prf", "", "", "", "", nullptr, ""},
         {"-nochecks -NOCHECK -no check", "", "", "", "", nullptr, ""},
         {"foo -silent bar.prf", "", "", "", "", nullptr, "-silent"},
@@ -119,6 +123,36 @@ TEST(ParseCommandLine, TokensValuesAndQuotes) {
     };
     // clang-format on
     CheckCases(cases, sizeof cases / sizeof cases[0]);
+}
+
+TEST(ParseCommandLine, NamesTheFirstFaultOfTheCommandLine) {
+    struct Fault {
+        std::string in;
+        const char* error;  // "" none
+    };
+    const Fault cases[] = {
+        {"-f a.prf -o C:\\out -silent -close", ""},
+        {"", ""},
+        {"-F x.prf", "Unbekannte Option: -F"},
+        {"-f a.prf -Silent", "Unbekannte Option: -Silent"},
+        {"foo -silent bar.prf", "Unbekannte Option: foo"},
+        {"-nocheck\t-silent", "Unbekannte Option: -nocheck\t-silent"},
+        {"-f", "Nach der Option -f fehlt ihr Wert."},
+        {"-silent -close -p", "Nach der Option -p fehlt ihr Wert."},
+        // A value is taken as it comes: "-f -nocheck" names a source file.
+        {"-f -nocheck", ""},
+        {"-f C:\\" + std::string(CommandLinePathSize, 'a') + " -X", "Der Pfad nach der Option -f ist zu lang."},
+        {"-f a.prf " + std::string(300, 'z'), nullptr},
+    };
+    for (const Fault& c : cases) {
+        Parsed parsed = Parse(c.in, "");
+        if (c.error) {
+            EXPECT_EQ(parsed.error, c.error) << c.in;
+        } else {
+            // A long unknown token is named, cut to fit the message.
+            EXPECT_EQ(parsed.error, "Unbekannte Option: " + std::string(100, 'z')) << c.in;
+        }
+    }
 }
 
 TEST(ParseCommandLine, RelativeValuesHangOffTheStartFolder) {

@@ -65,18 +65,20 @@ protected:
         SetDefaultSettings();
     }
 
-    // The log of one build of main.prf.
-    std::string LogOfBuild() {
+    // The log of one build of main.prf into folder (default: output).
+    std::string LogOfBuild(const std::string& folder = std::string()) {
         // A build ends by reading the settings again (under Wine from the
         // registry): the compiler kind is set for each build.
         Compiler = DEVCPP5;
         Project project;
         CurrentProject = &project;
-        project.Init(source.File("main.prf").c_str(), output.path.string().c_str());
+        project.Init(source.File("main.prf").c_str(), folder.empty() ? output.path.string().c_str() : folder.c_str());
         project.NormalizePaths();
         EXPECT_TRUE(project.Validate()) << ConsoleMessageBoxes;
         logText.str("");
         project.Build();
+        outputFolderFailed = project.outputFolderFailed != 0;
+        programFile = project.programFile;
         CurrentProject = nullptr;
         return logText.str();
     }
@@ -85,6 +87,8 @@ protected:
     TempFolder source;
     TempFolder output;
     std::stringbuf logText;
+    bool outputFolderFailed = false;
+    std::string programFile;
     CommandLineOptions savedOptions;
     char savedProgramDirectory[sizeof ProgramDirectory];
 };
@@ -115,6 +119,36 @@ TEST_F(BuildReport, CountsTheTranslatedLines) {
             << log;
         EXPECT_NE(log.find(c.report), std::string::npos) << c.source << "\n" << log;
     }
+}
+
+// An output folder whose parents are missing is made with them; one that
+// cannot be made (a file stands where a folder must go) ends the build with
+// the message naming it.
+TEST_F(BuildReport, MakesTheMissingParentsOfTheOutputFolder) {
+    source.Write("main.prf", "print 1\r\n");
+    const std::string deep = (output.path / "a" / "b" / "c").string();
+    std::string log = LogOfBuild(deep);
+    EXPECT_TRUE(fs::is_directory(output.path / "a" / "b" / "c" / "main_cpp" / "obj")) << log << ConsoleMessageBoxes;
+    EXPECT_NE(log.find("Projekt erfolgreich"), std::string::npos) << log;
+    EXPECT_FALSE(outputFolderFailed);
+    // The project keeps its paths in Windows form.
+    auto windows = [](fs::path path) {
+        std::string text = path.string();
+        for (char& c : text) c = c == '/' ? '\\' : c;
+        return text;
+    };
+    EXPECT_EQ(programFile, windows(output.path / "a" / "b" / "c" / "main_cpp" / "main.exe"));
+
+    output.Write("file", "not a folder");
+    ConsoleMessageBoxes.clear();
+    log = LogOfBuild((output.path / "file" / "x").string());
+    EXPECT_NE(ConsoleMessageBoxes.find("Das Ausgabe-Verzeichnis konnte nicht erstellt werden!\n\n" +
+                                       windows(output.path / "file") + "\n"),
+              std::string::npos)
+        << ConsoleMessageBoxes;
+    EXPECT_EQ(log.find("Projekt erfolgreich"), std::string::npos) << log;
+    EXPECT_TRUE(outputFolderFailed);
+    EXPECT_EQ(programFile, "");
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ int ReadBytes(Project& project, const std::string& bytes) {
     return project.ReadFromBytes(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
 }
 
-TEST(ProjectFile, MessagesForBadNewerAndTruncatedFiles) {
+TEST(ProjectFile, DamagedFilesLoadNothingAndSayWhatIsWrong) {
     FakePluginHost host;
     struct Case {
         const char* what;
@@ -170,29 +170,47 @@ TEST(ProjectFile, MessagesForBadNewerAndTruncatedFiles) {
         int blocks;
     };
     const std::string block = Block("[DataOnly]", "{00000000-0000-0000-0000-000000000001}", true);
+    const std::string header = HeaderWith("a", 1, 3);
+    std::string withCopyTo = header;
+    withCopyTo[140] = 1;
     // clang-format off
     const Case cases[] = {
-        {"wrong magic", std::string("QVY") + std::string(800, '\0'), 1, "Ungültige Projektdatei!", 0},
-        {"empty", "", 1, "Ungültige Projektdatei!", 0},
+        {"wrong magic", std::string("QVY") + std::string(800, '\0'), 1, "Kennung einer Projektdatei", 0},
+        {"empty", "", 1, "kürzer als der Kopf einer Projektdatei (0 von 146 Bytes)", 0},
+        {"14 bytes", std::string("QVX\0\1\3_garbage", 14), 1, "(14 von 146 Bytes)", 0},
         {"newer minor", WithPathsAndCount(HeaderWith("a", 1, 4), 0), 0, "neueren Version", 0},
         {"newer major", WithPathsAndCount(HeaderWith("a", 2, 0), 0), 0, "neueren Version", 0},
-        {"current", WithPathsAndCount(HeaderWith("a", 1, 3), 0), 0, "", 0},
-        {"header only", HeaderWith("a", 1, 3), 0, "", 0},
-        {"count above the blocks", WithPathsAndCount(HeaderWith("a", 1, 3), 3) + block, 0,
-         "nicht vollständig gelesen", 1},
-        {"data cut short", WithPathsAndCount(HeaderWith("a", 1, 3), 1) + block.substr(0, 300), 0,
-         "nicht vollständig gelesen", 0},
-        {"negative count", WithPathsAndCount(HeaderWith("a", 1, 3), -5) + block, 0, "", 0},
+        {"current", WithPathsAndCount(header, 0), 0, "", 0},
+        {"one block", WithPathsAndCount(header, 1) + block, 0, "", 1},
+        {"header only", header, 1, "Pfad der Quelldatei ist abgeschnitten", 0},
+        {"cut at 200 bytes", WithPathsAndCount(header, 0).substr(0, 200), 1, "Pfad der Quelldatei", 0},
+        {"cut in the output folder", WithPathsAndCount(header, 0).substr(0, 500), 1, "Pfad des Ausgabe-Ordners", 0},
+        {"copy-to field missing", WithPathsAndCount(withCopyTo, 0), 1, "\"Kopieren nach\" ist abgeschnitten", 0},
+        {"no block count", header + std::string(520, '\0'), 1, "Anzahl der Plug-In-Daten fehlt", 0},
+        {"count above the blocks", WithPathsAndCount(header, 3) + block, 1, "Plug-In-Daten Nr. 2 von 3 sind", 0},
+        {"count above the bytes", WithPathsAndCount(header, 6) + block, 1, "Anzahl der Plug-In-Daten (6) passt", 0},
+        {"absurd count", WithPathsAndCount(header, 0x7FFFFFFF) + block, 1, "(2147483647) passt nicht", 0},
+        {"negative count", WithPathsAndCount(header, -5) + block, 1, "(-5) passt nicht", 0},
+        {"data cut short", WithPathsAndCount(header, 1) + block.substr(0, 300), 1,
+         "Plug-In-Daten Nr. 1 von 1 sind abgeschnitten", 0},
     };
     // clang-format on
     for (const Case& c : cases) {
         ConsoleMessageBoxes.clear();
         Project project;
+        std::strcpy(project.projectFilePath, "C:\\p\\kaputt.qvx");
         EXPECT_EQ(ReadBytes(project, c.bytes), c.result) << c.what;
         if (c.box[0]) {
             EXPECT_NE(ConsoleMessageBoxes.find(c.box), std::string::npos) << c.what << ": " << ConsoleMessageBoxes;
         } else {
             EXPECT_EQ(ConsoleMessageBoxes, "") << c.what;
+        }
+        if (c.result != 0) {
+            // One message, naming the file; nothing of it is kept.
+            EXPECT_EQ(ConsoleMessageBoxes.find("Fehler: Ungültige Projektdatei!\n\nC:\\p\\kaputt.qvx\n\n"), 0u)
+                << c.what << ": " << ConsoleMessageBoxes;
+            EXPECT_EQ(ConsoleMessageBoxes.find("Fehler:", 1), std::string::npos) << c.what;
+            EXPECT_STREQ(project.name, "") << c.what;
         }
         EXPECT_EQ(project.pluginDataCount, c.blocks) << c.what;
     }

@@ -182,6 +182,65 @@ inline int RunAndWait(const std::string& program, const std::string& folder, int
     return run.started ? run.WaitForExit(seconds) : -1;
 }
 
+// Runs the program with arguments, its standard input on NUL and its
+// standard output and error on a pipe, as a script would start it; waits at
+// most seconds. The exit code (-2: it did not end in time and was ended; -1:
+// not started); errors receives what it wrote.
+inline int RunCapturingErrors(const std::string& arguments, int seconds, std::string& errors,
+                              const std::string& program = BuiltProgram()) {
+    errors.clear();
+    SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &inheritable, 0)) return -1;
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    HANDLE input =
+        CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr);
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = input;
+    startup.hStdOutput = write;
+    startup.hStdError = write;
+    std::string commandLine = "\"" + program + "\" " + arguments;
+    PROCESS_INFORMATION process = {};
+    const bool started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    CloseHandle(write);
+    CloseHandle(input);
+    if (!started) {
+        CloseHandle(read);
+        return -1;
+    }
+    auto drain = [&] {
+        DWORD available = 0, got = 0;
+        char buffer[4096];
+        while (PeekNamedPipe(read, nullptr, 0, nullptr, &available, nullptr) && available > 0 &&
+               ReadFile(read, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+            errors.append(buffer, got);
+        }
+    };
+    int code = -2;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        drain();
+        if (WaitForSingleObject(process.hProcess, 50) == WAIT_OBJECT_0) {
+            DWORD exitCode = 0;
+            GetExitCodeProcess(process.hProcess, &exitCode);
+            code = static_cast<int>(exitCode);
+            break;
+        }
+    }
+    if (code == -2) {
+        TerminateProcess(process.hProcess, 99);
+        WaitForSingleObject(process.hProcess, 10000);
+    }
+    drain();
+    CloseHandle(read);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+}
+
 // A visible top-level window of the program with this title.
 inline HWND FindProgramBox(Program& program, const char* title) {
     WindowSearch search = {program.process.dwProcessId, nullptr, title, nullptr};

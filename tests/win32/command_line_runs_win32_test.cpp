@@ -1,0 +1,136 @@
+// Quorvantix.exe started as a script starts it, "-silent -close" with its
+// standard error on a pipe, on each input that can go wrong: the run must
+// end by itself (no box waits), with the exit code and the German message
+// of what went wrong, no temporary file left and the source untouched.
+// Rows of other inputs join the table as they come.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "support/quorvantix_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The build's temporary files in the system's temporary folder.
+int CountTemporaryFiles() {
+    char folder[MAX_PATH] = "";
+    GetTempPathA(sizeof folder, folder);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((std::string(folder) + "QVX*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do {
+        ++count;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// A project file as the program saves it: "hello", auto-make on, the two
+// paths, no plug-in data or one data block of a plug-in that is not there.
+std::string ProjectFileBytes(const std::string& source, const std::string& output, bool lostPlugin = false) {
+    std::string bytes(670, '\0');
+    bytes.replace(0, 6, std::string("QVX\0\1\3", 6));
+    bytes.replace(6, 5, "hello");
+    bytes[134] = 1;
+    bytes.replace(146, source.size(), source);
+    bytes.replace(406, output.size(), output);
+    if (!lostPlugin) return bytes;
+    bytes[666] = 1;
+    std::string block(112, '\0');
+    block.replace(0, 8, "Verloren");
+    block.replace(36, 38, "{11111111-1111-1111-1111-111111111111}");
+    return bytes + block;
+}
+
+struct CommandLineRun {
+    const char* what;
+    std::string arguments;     // after "-silent -close"
+    const char* compilerPath;  // null: the build tree's compiler folder
+    int exitCode;
+    std::string error;  // in the one line on standard error; "": nothing there
+    std::string made;   // a file the run must have made ("" none)
+    std::string program = BuiltProgram();
+};
+
+using CommandLineRuns = HelloProgramTest;
+
+TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWrong) {
+    const std::string o = out.string();
+    const std::string build = "-f \"" + source + "\" -o ";
+    folder.Write("datei", "kein Ordner");
+    folder.Write("kurz.qvx", std::string("QVX\0\1\3_garbage", 14));
+    const std::string good = ProjectFileBytes(source, o + "\\projekt\\hello_cpp\\");
+    folder.Write("gut.qvx", good);
+    folder.Write("bei200.qvx", good.substr(0, 200));
+    folder.Write("anzahl.qvx", good.substr(0, 666) + "\xFF\xFF\xFF\x7F");
+    folder.Write("verloren.qvx", ProjectFileBytes(source, o + "\\verloren\\hello_cpp\\", true));
+    folder.Write("selbst.prf", "$I selbst.prf\r\nprint 1\r\n");
+    const std::string missingCompiler = folder.File("kein-compiler");
+    fs::create_directories(folder.path / "ohne-daten");
+    fs::copy(fs::path(BuiltProgram()), folder.path / "ohne-daten" / "Quorvantix.exe");
+
+    const CommandLineRun runs[] = {
+        {"missing source", "-f \"" + folder.File("fehlt.prf") + "\" -o \"" + o + "\"", nullptr, 3,
+         "Quelldatei nicht gefunden!", ""},
+        {"missing parents are made", build + "\"" + o + "\\neu\\tief\" -nomake", nullptr, 0, "",
+         o + "\\neu\\tief\\hello_cpp\\hello.cpp"},
+        // Root ignores read-only folders: a file where a folder must go
+        // cannot be made over by anyone.
+        {"folder cannot be made", build + "\"" + folder.File("datei") + "\\x\"", nullptr, 5,
+         "Das Ausgabe-Verzeichnis konnte nicht erstellt werden!", ""},
+        {"project shorter than its header", "-p \"" + folder.File("kurz.qvx") + "\"", nullptr, 3,
+         "Ungültige Projektdatei! " + folder.File("kurz.qvx") +
+             " Die Datei ist kürzer als der Kopf einer Projektdatei (14 von 146 Bytes).",
+         ""},
+        {"project cut at 200 bytes", "-p \"" + folder.File("bei200.qvx") + "\"", nullptr, 3,
+         "Der Pfad der Quelldatei ist abgeschnitten.", ""},
+        {"absurd block count", "-p \"" + folder.File("anzahl.qvx") + "\"", nullptr, 3,
+         "Die Anzahl der Plug-In-Daten (2147483647) passt nicht zur Länge der Datei.", ""},
+        {"missing project", "-p \"" + folder.File("fehlt.qvx") + "\"", nullptr, 3, "konnte nicht gelesen werden.", ""},
+        // Nobody answers the question: the data stay, the build goes on.
+        {"project with a missing plug-in's data", "-nomake -p \"" + folder.File("verloren.qvx") + "\"", nullptr, 0,
+         "Das Plug-In \"Verloren\" wurde nicht gefunden.", o + "\\verloren\\hello_cpp\\hello.cpp"},
+        {"translation failed", "-f \"" + folder.File("selbst.prf") + "\" -o \"" + o + "\"", nullptr, 4,
+         "bindet sich selbst ein", ""},
+        {"unknown option", "-F \"" + source + "\"", nullptr, 2, "Unbekannte Option: -F", ""},
+        {"bare -f", "-f", nullptr, 2, "Nach der Option -f fehlt ihr Wert.", ""},
+        {"-p alone builds the project", "-p \"" + folder.File("gut.qvx") + "\"", nullptr, 0, "",
+         o + "\\projekt\\hello_cpp\\hello.exe"},
+        {"missing compiler", build + "\"" + o + "\"", missingCompiler.c_str(), 6,
+         "make.bat hat das Programm nicht erzeugt:", ""},
+        {"no data folder beside the program", build + "\"" + o + "\"", nullptr, -1,
+         "Quorvantix-Laufzeitdaten nicht gefunden!", "", folder.File("ohne-daten\\Quorvantix.exe")},
+        // cmd must not expand the folder's %OS%: make.bat runs in it.
+        {"%OS% in the output folder", build + "\"" + o + "\\p%OS%q\"", nullptr, 0, "",
+         o + "\\p%OS%q\\hello_cpp\\hello.exe"},
+    };
+    const std::string sourceBytes = ReadAll(source);
+    for (const CommandLineRun& c : runs) {
+        SCOPED_TRACE(std::string(c.what) + ": " + c.arguments);
+        if (c.compilerPath) PutTextSetting("CompilerPath", c.compilerPath);
+        const int temporaryFiles = CountTemporaryFiles();
+        std::string errors;
+        EXPECT_EQ(RunCapturingErrors("-silent -close " + c.arguments, 180, errors, c.program), c.exitCode) << errors;
+        if (!c.error.empty()) {
+            EXPECT_EQ(errors.find("Quorvantix: "), 0u) << errors;
+            EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+        } else {
+            EXPECT_EQ(errors, "");
+        }
+        if (!c.made.empty()) {
+            EXPECT_TRUE(fs::exists(c.made)) << Listing(fs::path(c.made).parent_path());
+        }
+        EXPECT_EQ(CountTemporaryFiles(), temporaryFiles);
+        EXPECT_EQ(ReadAll(source), sourceBytes);
+        if (c.compilerPath) PutFreshSettings();
+    }
+}
+
+}  // namespace
