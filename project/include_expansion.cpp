@@ -76,7 +76,8 @@ std::string IncludeKey(const std::string& path) {
 }
 
 // An included line: "?_" outside literals and comments becomes the value.
-std::string SubstituteParameter(const std::string& line, const char* parameter) {
+// False (line untouched) when the result would be longer than a statement.
+bool SubstituteParameter(std::string& line, const char* parameter) {
     StringSubstitutionList literals;
     char* protectedLine = SubstituteStrings(line.c_str(), &literals, false);
     std::string text = protectedLine;
@@ -87,13 +88,28 @@ std::string SubstituteParameter(const std::string& line, const char* parameter) 
         comment = text.substr(quote);
         text.resize(quote);
     }
-    text = ReplaceEvery(text, "?_", parameter) + comment;
-    char* restored = ReSubstituteStrings(text.c_str(), literals.count ? &literals : nullptr, false, false);
-    text = restored;
-    FreeString(restored);
+    const bool fits = ReplacedLength(text, "?_", parameter) <= MaxIncludeLineLength;
+    if (fits) {
+        text = ReplaceEvery(text, "?_", parameter) + comment;
+        char* restored = ReSubstituteStrings(text.c_str(), literals.count ? &literals : nullptr, false, false);
+        line = restored;
+        FreeString(restored);
+    }
     int count = literals.count;
     ClearStrings(literals, count);
-    return text;
+    return fits;
+}
+
+// A line of fileName outgrew a statement with its include parameter.
+void RefuseLongParameter(Project& project, const char* fileName) {
+    ShowMessage(("In der Include-Datei\n\n" + std::string(fileName) +
+                 "\n\nwird eine Zeile mit dem eingesetzten Parameter (?_) länger als " +
+                 std::to_string(MaxIncludeLineLength) + " Zeichen.\nDie Übersetzung wird abgebrochen.")
+                    .c_str(),
+                "Fehler", MessageKind::Error);
+    EndBusy(true, false);
+    PumpMessages();
+    project.abortFlag = 1;
 }
 
 }  // namespace
@@ -188,6 +204,10 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
                 value = WithoutBlanks(spec.substr(equals + 1));
             }
             includeName = WithoutTrailingBlanks(includeName);
+            if (parameter && ReplacedLength(value, "?_", parameter) > MaxIncludeLineLength) {
+                RefuseLongParameter(*this, fileName);
+                break;
+            }
             if (parameter) value = ReplaceEvery(value, "?_", parameter);
             InsertIncludeFiles(out, includeName.c_str(), value.c_str());
             WriteMarker(out, fileName, counter);
@@ -225,7 +245,11 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
             out.Write("\n");
             ++lineCount;
         } else {
-            out.Write(SubstituteParameter(line, parameter).c_str());
+            if (!SubstituteParameter(line, parameter)) {
+                RefuseLongParameter(*this, fileName);
+                break;
+            }
+            out.Write(line.c_str());
             out.Write("\n");
             ++lineCount;
         }

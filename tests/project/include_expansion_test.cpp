@@ -171,6 +171,51 @@ TEST(IncludeExpansion, FailuresStopTheBuildWithAMessage) {
     }
 }
 
+// "?_" is replaced at every level, so a value that holds it twice doubles
+// with each: 5 KB of sources once made a line of a gigabyte.
+TEST(IncludeExpansion, AParameterMayNotOutgrowAStatement) {
+    Files doubling = {{"main.prf", "$I l0.inc=xxxxxxxx\r\n"}};
+    for (int i = 0; i < 30; ++i) {
+        doubling.push_back({"l" + std::to_string(i) + ".inc", "$I l" + std::to_string(i + 1) + ".inc=?_?_\r\n"});
+    }
+    doubling.push_back({"l30.inc", "a = 1\r\n"});
+    // Places for the value in one line: 100 fit with a value of 200 bytes, 200 do not.
+    auto places = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "?_";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        Files files;
+        const char* file;  // named in the box, or null: expanded
+    };
+    const Case cases[] = {
+        {"a value doubling through the levels", doubling, "l11.inc"},
+        {"a line with many places for the value",
+         {{"main.prf", "$I many.inc=" + std::string(200, 'v') + "\r\n"}, {"many.inc", places(100) + "\r\n"}},
+         nullptr},
+        {"a line with more places than fit",
+         {{"main.prf", "$I many.inc=" + std::string(200, 'v') + "\r\n"},
+          {"many.inc", "x = 1\r\n" + places(200) + "\r\n"}},
+         "many.inc"},
+    };
+    for (const Case& c : cases) {
+        Expansion result = Expand(c.files);
+        if (!c.file) {
+            EXPECT_FALSE(result.aborted) << c.what;
+            EXPECT_EQ(result.boxes, "") << c.what;
+            continue;
+        }
+        EXPECT_TRUE(result.aborted) << c.what;
+        EXPECT_EQ(result.boxes, "Fehler: In der Include-Datei\n\n" + std::string(c.file) +
+                                    "\n\nwird eine Zeile mit dem eingesetzten Parameter (?_) länger als 32767 "
+                                    "Zeichen.\nDie Übersetzung wird abgebrochen.\n")
+            << c.what;
+        EXPECT_LT(result.text.size(), 100000u) << c.what;
+    }
+}
+
 TEST(IncludeExpansion, AMissingFileStopsEveryLevelAfterItsMarker) {
     Expansion result = Expand({{"main.prf", "a\r\n$I inc.prf\r\nb\r\n"}, {"inc.prf", "$I gone.inc\r\nlost\r\n"}});
     EXPECT_EQ(result.text,
