@@ -6,6 +6,8 @@ namespace {
 
 constexpr char CtrlZ = '\x1A';
 
+unsigned long LastTextSerial = 0;
+
 // What the C runtime's text mode makes of a file's bytes: CR LF becomes LF,
 // a CR before anything else stays, and Ctrl-Z ends the file. Done by hand so
 // that the native build reads sources exactly as the Windows build does.
@@ -36,6 +38,7 @@ bool SourceStream::Open(const char* path) {
     if (readError) return false;  // stays failed: a half-read source would mislead every pass
     data = ToTextMode(bytes.data(), bytes.size());
     opened = true;
+    serial = ++LastTextSerial;
     return true;
 }
 
@@ -43,6 +46,7 @@ void SourceStream::OpenText(const char* text, size_t length) {
     Close();
     data = ToTextMode(text, length);
     opened = true;
+    serial = ++LastTextSerial;
 }
 
 void SourceStream::Close() {
@@ -50,6 +54,7 @@ void SourceStream::Close() {
     data.shrink_to_fit();
     position = 0;
     opened = false;
+    serial = 0;
 }
 
 bool TextFileWriter::Open(const char* path) {
