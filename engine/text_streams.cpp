@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/file_helpers.h"
+
 namespace {
 
 constexpr char CtrlZ = '\x1A';
@@ -27,7 +29,7 @@ std::string ToTextMode(const char* bytes, size_t length) {
 
 bool SourceStream::Open(const char* path) {
     Close();
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = OpenFile(path, "rb");
     if (!file) return false;
     std::string bytes;
     char chunk[65536];
@@ -60,7 +62,7 @@ void SourceStream::Close() {
 bool TextFileWriter::Open(const char* path) {
     Close();
     failed = false;
-    file = path ? std::fopen(path, "wb") : nullptr;
+    file = OpenFile(path, "wb");
     if (!file) failed = true;
     return file != nullptr;
 }
