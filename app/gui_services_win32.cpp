@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "engine/build_warnings.h"
 #include "engine/command_line.h"
 #include "engine/log_stream.h"
 #include "engine/ui_services.h"
@@ -213,9 +214,11 @@ bool ShowMessage(const char* text, const char* title, MessageKind kind) {
 }
 
 // With -silent nothing may wait for the user: the text goes to the log,
-// after the busy mark, which would otherwise replace it.
+// after the busy mark, which would otherwise replace it. So it does during a
+// build, told once, and the build ends with one box that sums them up.
 void ReportTranslationWarning(const char* text) {
-    if (!TheCommandLineOptions.silent) {
+    if (!NoteWarning(text)) return;
+    if (!TheCommandLineOptions.silent && !CollectingWarnings()) {
         ShowMessage(text, "Warnung", MessageKind::Warning);
         return;
     }

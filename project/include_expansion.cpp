@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/cp1252.h"
@@ -100,19 +101,35 @@ bool SubstituteParameter(std::string& line, const char* parameter) {
     return fits;
 }
 
-// A line of fileName outgrew a statement with its include parameter.
-void RefuseLongParameter(Project& project, const char* fileName) {
-    ShowMessage(("In der Include-Datei\n\n" + std::string(fileName) +
-                 "\n\nwird eine Zeile mit dem eingesetzten Parameter (?_) länger als " +
-                 std::to_string(MaxIncludeLineLength) + " Zeichen.\nDie Übersetzung wird abgebrochen.")
-                    .c_str(),
-                "Fehler", MessageKind::Error);
+// The German box for a file the expansion cannot take, and the build stops.
+void StopExpansion(Project& project, const std::string& text) {
+    ShowMessage(text.c_str(), "Fehler", MessageKind::Error);
     EndBusy(true, false);
     PumpMessages();
     project.abortFlag = 1;
 }
 
+// A line of fileName outgrew a statement with its include parameter.
+void RefuseLongParameter(Project& project, const char* fileName) {
+    StopExpansion(project, "In der Include-Datei\n\n" + std::string(fileName) +
+                               "\n\nwird eine Zeile mit dem eingesetzten Parameter (?_) länger als " +
+                               std::to_string(MaxIncludeLineLength) + " Zeichen.\nDie Übersetzung wird abgebrochen.");
+}
+
 }  // namespace
+
+SourceEncoding DetectSourceEncoding(const unsigned char* bytes, size_t length) {
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return SourceEncoding::Utf8WithMark;
+    if (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        return SourceEncoding::Utf16;
+    }
+    // Without a mark: two characters of plain text with a NUL beside each.
+    if (length >= 4 &&
+        ((bytes[0] && !bytes[1] && bytes[2] && !bytes[3]) || (!bytes[0] && bytes[1] && !bytes[2] && bytes[3]))) {
+        return SourceEncoding::Utf16;
+    }
+    return SourceEncoding::Ansi;
+}
 
 bool ReadSourceLine(FILE* file, std::string& line) {
     line.clear();
@@ -161,12 +178,21 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
     }
     if (refusal) {
         std::fclose(file);
-        ShowMessage(
-            ("Die Include-Datei\n\n" + std::string(fileName) + refusal + "\nDie Übersetzung wird abgebrochen.").c_str(),
-            "Fehler", MessageKind::Error);
-        EndBusy(true, false);
-        PumpMessages();
-        abortFlag = 1;
+        StopExpansion(
+            *this, "Die Include-Datei\n\n" + std::string(fileName) + refusal + "\nDie Übersetzung wird abgebrochen.");
+        return;
+    }
+    // A source saved as Unicode would reach every pass as a flood of NUL
+    // bytes; UTF-8 with its mark is read in the code page where it can be.
+    unsigned char head[4];
+    const SourceEncoding encoding = DetectSourceEncoding(head, std::fread(head, 1, sizeof head, file));
+    std::fseek(file, encoding == SourceEncoding::Utf8WithMark ? 3 : 0, SEEK_SET);
+    if (encoding == SourceEncoding::Utf16) {
+        std::fclose(file);
+        StopExpansion(*this, "Die Datei\n\n" + std::string(fileName) +
+                                 "\n\nist als Unicode (UTF-16) gespeichert. Quelltexte werden im Windows-Zeichensatz "
+                                 "(ANSI) gelesen; bitte speichern Sie die Datei in diesem Format.\nDie Übersetzung "
+                                 "wird abgebrochen.");
         return;
     }
     ActiveInclude active(key);
@@ -191,6 +217,18 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
         if (counter % 64 == 0) {
             ShowProgress(-1);
             PumpMessages();
+        }
+        if (encoding == SourceEncoding::Utf8WithMark) {
+            std::string converted;
+            if (!Utf8ToCp1252(line, converted)) {
+                StopExpansion(*this, "Die Datei\n\n" + std::string(fileName) +
+                                         "\n\nist als UTF-8 gespeichert, und ihre Zeile " + std::to_string(counter) +
+                                         " enthält ein Zeichen, das der Windows-Zeichensatz (ANSI) nicht kennt. Bitte "
+                                         "speichern Sie die Datei im Windows-Zeichensatz.\nDie Übersetzung wird "
+                                         "abgebrochen.");
+                break;
+            }
+            line = std::move(converted);
         }
         const std::string t = WithoutLeadingBlanks(line);
         const char* text = t.c_str();

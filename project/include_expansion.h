@@ -17,3 +17,8 @@ constexpr size_t MaxIncludeLineLength = 32767;
 // One line of a source file: LF, CR LF and a lone CR each end a line. The
 // line feed is not part of the line; false at the end of the file.
 bool ReadSourceLine(FILE* file, std::string& line);
+
+// How a source file was saved, as its first bytes tell: a UTF-8 or UTF-16
+// byte-order mark, or two characters of plain UTF-16 text without one.
+enum class SourceEncoding { Ansi, Utf8WithMark, Utf16 };
+SourceEncoding DetectSourceEncoding(const unsigned char* bytes, size_t length);

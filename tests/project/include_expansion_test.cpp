@@ -216,6 +216,57 @@ TEST(IncludeExpansion, AParameterMayNotOutgrowAStatement) {
     }
 }
 
+// A source saved as Unicode gave a warning for every line in every pass;
+// it is refused with one message. UTF-8 with its mark is read in the code
+// page as far as the code page has its characters.
+TEST(IncludeExpansion, UnicodeSourcesAreRefusedOrConverted) {
+    using namespace std::string_literals;
+    const std::string utf16Box =
+        "\n\nist als Unicode (UTF-16) gespeichert. Quelltexte werden im Windows-Zeichensatz "
+        "(ANSI) gelesen; bitte speichern Sie die Datei in diesem Format.\nDie Übersetzung "
+        "wird abgebrochen.\n";
+    struct Case {
+        const char* what;
+        Files files;
+        std::string prepared;  // when expanded
+        std::string box;       // when refused
+    };
+    const Case cases[] = {
+        {"UTF-16 little-endian",
+         {{"main.prf", "\xFF\xFEp\0r\0i\0n\0t\0"s}},
+         "",
+         "Fehler: Die Datei\n\nmain.prf" + utf16Box},
+        {"UTF-16 big-endian", {{"main.prf", "\xFE\xFF\0p\0r"s}}, "", "Fehler: Die Datei\n\nmain.prf" + utf16Box},
+        {"UTF-16 without a mark", {{"main.prf", "p\0r\0i\0n\0t\0"s}}, "", "Fehler: Die Datei\n\nmain.prf" + utf16Box},
+        {"an included file in UTF-16",
+         {{"main.prf", "a\r\n$I u.inc\r\n"}, {"u.inc", "\xFF\xFEx\0"s}},
+         "",
+         "Fehler: Die Datei\n\nu.inc" + utf16Box},
+        {"UTF-8 with its mark",
+         {{"main.prf", "\xEF\xBB\xBFprint \"\xC3\xA4\xE2\x82\xAC\"\r\nb\r\n"}},
+         M("main.prf", 0) + "print \"\xE4\x80\"\r\nb\r\n",
+         ""},
+        {"UTF-8 with a character the code page lacks",
+         {{"main.prf",
+           "\xEF\xBB\xBF"
+           "a\r\nb \xE2\x86\x92\r\n"}},
+         "",
+         "Fehler: Die Datei\n\nmain.prf\n\nist als UTF-8 gespeichert, und ihre Zeile 2 enthält ein Zeichen, das der "
+         "Windows-Zeichensatz (ANSI) nicht kennt. Bitte speichern Sie die Datei im Windows-Zeichensatz.\nDie "
+         "Übersetzung wird abgebrochen.\n"},
+        {"a mark alone", {{"main.prf", "\xEF\xBB\xBF"}}, M("main.prf", 0), ""},
+        {"ANSI stays as it is", {{"main.prf", "print \"\xE4\"\r\n"}}, M("main.prf", 0) + "print \"\xE4\"\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        Expansion result = Expand(c.files);
+        EXPECT_EQ(result.boxes, c.box) << c.what;
+        EXPECT_EQ(result.aborted, !c.box.empty()) << c.what;
+        if (c.box.empty()) {
+            EXPECT_EQ(result.text, c.prepared) << c.what;
+        }
+    }
+}
+
 TEST(IncludeExpansion, AMissingFileStopsEveryLevelAfterItsMarker) {
     Expansion result = Expand({{"main.prf", "a\r\n$I inc.prf\r\nb\r\n"}, {"inc.prf", "$I gone.inc\r\nlost\r\n"}});
     EXPECT_EQ(result.text,
