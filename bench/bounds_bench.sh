@@ -4,7 +4,8 @@
 # size: header definitions (a long self-referring definition; many
 # references to a plain one), include parameters (lines full of "?_"),
 # warnings of the statement reader (a NUL in every line) and the nesting
-# depth (nested IF blocks, nested procedures). Each must stay linear: the CPU
+# depth (nested IF blocks translated, and checked in a build; nested
+# conditional blocks; nested procedures). Each must stay linear: the CPU
 # time per unit at 8x at most LIMIT (default 2) times that at 1x. The output
 # of the nesting shapes is measured too, in bytes per input byte.
 #
@@ -76,8 +77,10 @@ elif shape == "parameter":     # n: lines of an include file, each full of "?_"
     put("main.prf", "$I p.inc=12345678\r\n")
 elif shape == "warnings":      # n: lines with a NUL
     put("main.prf", "a\0\r\n" * n)
-elif shape == "nestedif":      # n: nested IF blocks
+elif shape in ("nestedif", "checkedif"):  # n: nested IF blocks (translated; checked and built)
     put("main.prf", "if 1\r\n" * n + "endif\r\n" * n)
+elif shape == "ifdef":         # n: nested conditional blocks
+    put("main.prf", "$IFDEF WIN32\r\n" * n + "print 1\r\n" + "$ENDIF\r\n" * n)
 elif shape == "nestedproc":    # n: nested procedures in one
     put("main.prf", "proc a\r\n" + "".join("proc p%d\r\n" % i for i in range(n)) + "endproc\r\n" * (n + 1))
 PY
@@ -121,5 +124,7 @@ run_shape manyrefs "$builder" 1500 Verweise
 run_shape parameter "$builder" 250 Zeilen
 run_shape warnings "$translator" 2500 Zeilen
 run_shape nestedif "$translator" 500 Ebenen
+run_shape checkedif "$builder" 5000 Ebenen
+run_shape ifdef "$builder" 10000 Ebenen
 run_shape nestedproc "$translator" 500 Ebenen
 exit "$status"

@@ -198,11 +198,25 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
     ActiveInclude active(key);
 
     std::set<std::string> symbols(std::begin(PredefinedSymbols), std::end(PredefinedSymbols));
+    // The open conditional blocks; the file is skipped while any of them
+    // is, so the entries that skip are counted as they change.
     std::vector<bool> skips;
-    bool skipping = false;
-    auto recomputeSkip = [&]() {
-        skipping = false;
-        for (bool skip : skips) skipping = skipping || skip;
+    size_t skippingEntries = 0;
+    auto push = [&](bool skip) {
+        skips.push_back(skip);
+        skippingEntries += skip;
+    };
+    auto pop = [&]() {
+        skippingEntries -= skips.back();
+        skips.pop_back();
+    };
+    auto invertTop = [&]() {
+        if (skips.back()) {
+            --skippingEntries;
+        } else {
+            ++skippingEntries;
+        }
+        skips.back() = !skips.back();
     };
 
     int32_t counter = 0;
@@ -250,29 +264,25 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
             InsertIncludeFiles(out, includeName.c_str(), value.c_str());
             WriteMarker(out, fileName, counter);
             ++lineCount;
-        } else if (!skipping && StartsWithNoCase(text, "$DEFINE ")) {
+        } else if (skippingEntries == 0 && StartsWithNoCase(text, "$DEFINE ")) {
             symbols.insert(SymbolOf(t, 8));
             WriteMarker(out, fileName, counter);
-        } else if (!skipping && StartsWithNoCase(text, "$UNDEF ")) {
+        } else if (skippingEntries == 0 && StartsWithNoCase(text, "$UNDEF ")) {
             symbols.erase(SymbolOf(t, 7));
             WriteMarker(out, fileName, counter);
         } else if (StartsWithNoCase(text, "$IFDEF ")) {
-            skips.push_back(symbols.count(SymbolOf(t, 7)) == 0);
-            recomputeSkip();
+            push(symbols.count(SymbolOf(t, 7)) == 0);
             WriteMarker(out, fileName, counter);
         } else if (StartsWithNoCase(text, "$IFNDEF ")) {
-            skips.push_back(symbols.count(SymbolOf(t, 8)) != 0);
-            recomputeSkip();
+            push(symbols.count(SymbolOf(t, 8)) != 0);
             WriteMarker(out, fileName, counter);
         } else if (StartsWithNoCase(text, "$ENDIF")) {
-            if (!skips.empty()) skips.pop_back();
-            recomputeSkip();
+            if (!skips.empty()) pop();
             WriteMarker(out, fileName, counter);
         } else if (StartsWithNoCase(text, "$ELSE")) {
-            if (!skips.empty()) skips.back() = !skips.back();
-            recomputeSkip();
+            if (!skips.empty()) invertTop();
             WriteMarker(out, fileName, counter);
-        } else if (skipping) {
+        } else if (skippingEntries > 0) {
             // dropped: the markers around the block keep the line numbers right
         } else if (t.size() == 7 && StartsWithNoCase(text, "progend")) {
             out.Write(text);

@@ -171,6 +171,24 @@ TEST(IncludeExpansion, FailuresStopTheBuildWithAMessage) {
     }
 }
 
+// Deep conditional nesting is decided per line in constant time (the skip
+// state was worked out over all open levels at each directive): an $ELSE
+// deep inside still turns only its own block.
+TEST(IncludeExpansion, DeepConditionalNesting) {
+    const int depth = 20000;
+    std::string main;
+    for (int i = 0; i < depth; ++i) main += "$IFDEF WIN32\r\n";
+    main += "$IFDEF NIRGENDS\r\nhidden\r\n$ELSE\r\nshown\r\n$ENDIF\r\n";
+    for (int i = 0; i < depth; ++i) main += "$ENDIF\r\n";
+    main += "$IFNDEF WIN32\r\n$IFDEF WIN32\r\ninner\r\n$ENDIF\r\n$ELSE\r\nlast\r\n$ENDIF\r\n";
+    const Expansion result = Expand({{"main.prf", main}});
+    EXPECT_FALSE(result.aborted);
+    EXPECT_EQ(result.text.find("hidden"), std::string::npos);
+    EXPECT_EQ(result.text.find("inner"), std::string::npos);
+    EXPECT_NE(result.text.find("shown"), std::string::npos);
+    EXPECT_NE(result.text.find("last"), std::string::npos);
+}
+
 // "?_" is replaced at every level, so a value that holds it twice doubles
 // with each: 5 KB of sources once made a line of a gigabyte.
 TEST(IncludeExpansion, AParameterMayNotOutgrowAStatement) {
