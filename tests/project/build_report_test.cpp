@@ -15,6 +15,7 @@
 #include "engine/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/project.h"
+#include "syntaxcheck/syntax_check_engine.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -147,6 +148,12 @@ TEST_F(BuildReport, EachFaultIsToldOnceAndSummedUpInOneBox) {
         ConsoleMessageBoxes.find("Warnung: Die Übersetzung ergab 2 Warnungen; alle stehen im Protokoll.\n\n" + nul),
         std::string::npos)
         << ConsoleMessageBoxes;
+    // The syntax list holds them too, as notes on the source.
+    size_t listed = 0;
+    for (const SyntaxListRow& row : TheSyntaxCheckEngine->Rows()) {
+        if (row.image == RowHint && (row.text.find(nul) == 0 || row.text.find(marker) == 0)) ++listed;
+    }
+    EXPECT_EQ(listed, 2u);
 }
 
 // Every build starts its own collection: the same fault in the next build is
