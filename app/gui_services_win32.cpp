@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "engine/build_warnings.h"
 #include "engine/command_line.h"
 #include "engine/log_stream.h"
 #include "engine/ui_services.h"
@@ -260,6 +261,18 @@ bool ShowMessage(const char* text, const char* title, MessageKind kind) {
     return answer == IDYES || answer == IDOK;
 }
 
-void ReportTranslationWarning(const char* text) { ShowMessage(text, "Warnung", MessageKind::Warning); }
+// During a build each warning is told once, as it comes, into the log
+// (after the busy mark, which would otherwise replace it), and the build
+// ends with one box that sums them up. Unattended, the message service
+// writes it to the log and standard error.
+void ReportTranslationWarning(const char* text) {
+    if (!NoteWarning(text)) return;
+    if (CollectingWarnings() && !RunsUnattended()) {
+        EndBusy(true, false);
+        WriteLog(text, 0x0060C0);
+        return;
+    }
+    ShowMessage(text, "Warnung", MessageKind::Warning);
+}
 
 void ReportTranslationError(const char* text) { ShowMessage(text, "Fehler", MessageKind::Error); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/build_warnings.h"
 #include "engine/diagnostic_hooks.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
@@ -54,10 +55,13 @@ int TranslatePreparedSource(const char* sourcePath, const char* targetPath) {
     CompileStringRegexps();
     TranslationEngine* engine = new TranslationEngine();
     TheTranslationEngine = engine;
+    // Both passes read the source: each fault is told once.
+    BeginWarningCollection();
     engine->Initialize(&project);
     engine->GetInfo();
     engine->Translate();
     engine->CleanUp();
+    EndWarningCollection();
     const bool failed = engine->failed != 0;
     delete engine;
     TheTranslationEngine = nullptr;

@@ -67,7 +67,8 @@ void WarnTooDeep(const std::string& name) {
     const std::string text = "Warnung: Zu viele verschachtelte Prozeduren (höchstens " +
                              std::to_string(ProcedureStreamStackCapacity - 1) + "). Die Prozedur \"" +
                              name.substr(0, 300) +
-                             "\" wird nicht für sich übersetzt, sondern bleibt in der Prozedur, die sie enthält.";
+                             "\" und jede weitere, die so tief liegt, wird nicht für sich übersetzt, sondern "
+                             "bleibt in der Prozedur, die sie enthält.";
     ReportTranslationWarning(text.c_str());
 }
 
@@ -107,7 +108,9 @@ bool HandleProcedureStatement(ProcedureNesting& nesting, const char* statement, 
                 // No slot left: the procedure stays in the buffer around it
                 // rather than being written past the stack.
                 ++nesting.overflowDepth;
-                if (nesting.translatePass) WarnTooDeep(name);
+                // Told once: every deeper head would say the same.
+                if (nesting.translatePass && !nesting.tooDeepReported) WarnTooDeep(name);
+                nesting.tooDeepReported = true;
             }
             // The special kinds are not called by name: a tagged name would
             // only give a prototype that is no C++ name.

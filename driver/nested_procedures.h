@@ -34,7 +34,8 @@ struct ProcedureNesting {
     // Heads met while every buffer slot was taken: their statements stay in
     // the enclosing buffer.
     int32_t overflowDepth = 0;
-    bool replayDue = false;  // a top-level "endproc" was met
+    bool tooDeepReported = false;  // the user has been told of the first such head
+    bool replayDue = false;        // a top-level "endproc" was met
 };
 
 // "subproc name", "errorproc" and "subclassproc" heads become "proc" heads

@@ -1,5 +1,6 @@
 #include "driver/target_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -29,7 +30,8 @@ const char* FileNamePart(const char* path) {
 }
 
 void WriteIndent(TextFileWriter& target, int depth) {
-    for (int i = 0; i < depth; ++i) target.Write("    ");
+    static const std::string deepest(4 * MaxIndentDepth, ' ');
+    if (depth > 0) target.Write(deepest.c_str(), 4 * static_cast<size_t>(std::min(depth, MaxIndentDepth)));
 }
 
 // A deleted line yields only its "//" comment, unindented.

@@ -16,7 +16,10 @@ void WriteSwitchesToFile(TextFileWriter& target);
 void WriteHeadersToFile(TextFileWriter& target);
 void WritePrototypesToFile(TextFileWriter& target);
 // Copies a section with indentation and statement terminators; inline C++
-// lines as they are, deleted lines as their comment only.
+// lines as they are, deleted lines as their comment only. The indentation
+// stops growing at MaxIndentDepth levels, so that deeply nested blocks do
+// not make the file grow with the square of the nesting.
+constexpr int MaxIndentDepth = 64;
 void WriteRawStreamToFile(const SectionStream& section, TextFileWriter& target);
 // Copies section 6: "P_CL" lines get their ";", other lines stay as they are.
 void WriteClassStreamToFile(const SectionStream& section, TextFileWriter& target);

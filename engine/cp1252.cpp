@@ -43,3 +43,52 @@ unsigned short Cp1252ToUnicode(unsigned char c) {
     if (c >= 0x80 && c <= 0x9F) return kHighControls[c - 0x80];
     return c;
 }
+
+namespace {
+
+// The byte that stands for a Unicode character, or -1 when the code page
+// has none.
+int UnicodeToCp1252(unsigned long code) {
+    if (code < 0x80 || (code >= 0xA0 && code <= 0xFF)) return static_cast<int>(code);
+    for (int c = 0x80; c <= 0x9F; ++c) {
+        if (Cp1252ToUnicode(static_cast<unsigned char>(c)) == code) return c;
+    }
+    return -1;
+}
+
+}  // namespace
+
+bool Utf8ToCp1252(const std::string& utf8, std::string& out) {
+    out.clear();
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+        size_t length = 1;
+        unsigned long code = lead;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+            code = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            code = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            code = lead & 0x07;
+        } else if (lead >= 0x80) {
+            return false;
+        }
+        if (i + length > utf8.size()) return false;
+        for (size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        // An overlong form would smuggle a byte in under another guise.
+        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000)) return false;
+        const int byte = UnicodeToCp1252(code);
+        if (byte < 0) return false;
+        out.push_back(static_cast<char>(byte));
+        i += length;
+    }
+    return true;
+}

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 
 // The long form of path (every existing component as stored on disk, a
 // missing component as written) into out. When the long form does not fit,
@@ -24,6 +25,11 @@ bool PathExists(const char* path, bool directoryOnly);
 // it could be formed; true when the copy was made.
 constexpr size_t BackupPathSize = 292;
 bool MakeBackupCopy(const char* path, char* outBackupPath);
+
+// Opens a file with the C runtime (mode as for fopen, binary modes only);
+// natively a backslash in path stands for "/", as the paths the project
+// builds are in Windows form.
+FILE* OpenFile(const char* path, const char* mode);
 
 // Flushes an existing file's buffers to disk; nothing when it cannot be opened.
 void FlushFileToDisk(const char* path);

@@ -19,16 +19,28 @@ bool GetLongPathForm(const char* path, char* out, size_t outSize) {
 
 #include <string>
 
-// A backslash in path stands for "/", as in the other native stand-ins.
-bool PathExists(const char* path, bool directoryOnly) {
-    if (!path || !path[0] || std::strpbrk(path, "*?")) return false;
+namespace {
+
+// A backslash in a path stands for "/", as in the other native stand-ins.
+std::string NativeForm(const char* path) {
     std::string native = path;
     for (char& c : native) {
         if (c == '\\') c = '/';
     }
+    return native;
+}
+
+}  // namespace
+
+bool PathExists(const char* path, bool directoryOnly) {
+    if (!path || !path[0] || std::strpbrk(path, "*?")) return false;
     struct stat info;
-    if (stat(native.c_str(), &info) != 0) return false;
+    if (stat(NativeForm(path).c_str(), &info) != 0) return false;
     return !directoryOnly || S_ISDIR(info.st_mode);
+}
+
+FILE* OpenFile(const char* path, const char* mode) {
+    return path ? std::fopen(NativeForm(path).c_str(), mode) : nullptr;
 }
 
 // The C runtime has handed the file to the system when it was closed.

@@ -1,6 +1,7 @@
 #include <windows.h>
 #include <richedit.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -135,6 +136,8 @@ void FlushFileToDisk(const char* path) {
     FlushFileBuffers(file);
     CloseHandle(file);
 }
+
+FILE* OpenFile(const char* path, const char* mode) { return path ? std::fopen(path, mode) : nullptr; }
 
 bool IsWin9x() { return GetSystemVersion().dwPlatformId == VER_PLATFORM_WIN32_WINDOWS; }
 

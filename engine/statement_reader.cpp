@@ -98,30 +98,44 @@ char* FindCommentOpener(char* text) {
 
 // Where the line at offset came from, for the user: the file and line named
 // by the last include marker line before it, or else its line in the stream.
-std::string DescribeSourceLine(const SourceStream& stream, size_t offset) {
-    const std::string& data = stream.Contents();
+// The warnings of a pass come in reading order, so the walk goes on from
+// where the last one left it; only another text or an earlier offset starts
+// it again from the top.
+struct SourceLinePosition {
+    unsigned long textSerial = 0;
+    size_t offset = 0;  // start of the line numbered line
     size_t line = 1;
-    size_t markerLine = 0;
+    size_t markerLine = 0;  // 0: no marker line met yet
     std::string markerFile;
     long markerNumber = 0;
-    for (size_t pos = 0; pos < offset && pos < data.size();) {
-        size_t end = data.find('\n', pos);
+};
+
+std::string DescribeSourceLine(const SourceStream& stream, size_t offset) {
+    static SourceLinePosition at;
+    const std::string& data = stream.Contents();
+    if (at.textSerial != stream.TextSerial() || offset < at.offset) {
+        at = SourceLinePosition();
+        at.textSerial = stream.TextSerial();
+    }
+    while (at.offset < offset && at.offset < data.size()) {
+        size_t end = data.find('\n', at.offset);
         if (end == std::string::npos) end = data.size();
-        if (data.compare(pos, IncludeMarkerPrefixLength, IncludeMarkerPrefix) == 0) {
-            size_t nameStart = pos + IncludeMarkerPrefixLength;
-            size_t bar = data.find('|', nameStart);
-            if (bar < end && bar + 1 < end && data[bar + 1] >= '0' && data[bar + 1] <= '9') {
-                markerFile.assign(data, nameStart, bar - nameStart);
-                markerNumber = std::strtol(data.c_str() + bar + 1, nullptr, 10);
-                markerLine = line;
+        if (data.compare(at.offset, IncludeMarkerPrefixLength, IncludeMarkerPrefix) == 0) {
+            const size_t nameStart = at.offset + IncludeMarkerPrefixLength;
+            const void* found = std::memchr(data.data() + nameStart, '|', end - nameStart);
+            const size_t bar = found ? static_cast<size_t>(static_cast<const char*>(found) - data.data()) : end;
+            if (bar + 1 < end && data[bar + 1] >= '0' && data[bar + 1] <= '9') {
+                at.markerFile.assign(data, nameStart, bar - nameStart);
+                at.markerNumber = std::strtol(data.c_str() + bar + 1, nullptr, 10);
+                at.markerLine = at.line;
             }
         }
-        ++line;
-        pos = end + 1;
+        ++at.line;
+        at.offset = end + 1;
     }
-    if (markerLine == 0) return "in Zeile " + std::to_string(line);
-    return "in Zeile " + std::to_string(markerNumber + static_cast<long>(line - markerLine)) + " der Datei " +
-           markerFile;
+    if (at.markerLine == 0) return "in Zeile " + std::to_string(at.line);
+    return "in Zeile " + std::to_string(at.markerNumber + static_cast<long>(at.line - at.markerLine)) + " der Datei " +
+           at.markerFile;
 }
 
 void ReportLongStatement(const SourceStream& stream, size_t groupStart) {

@@ -2,9 +2,13 @@
 
 #include <cstring>
 
+#include "engine/file_helpers.h"
+
 namespace {
 
 constexpr char CtrlZ = '\x1A';
+
+unsigned long LastTextSerial = 0;
 
 // What the C runtime's text mode makes of a file's bytes: CR LF becomes LF,
 // a CR before anything else stays, and Ctrl-Z ends the file. Done by hand so
@@ -25,7 +29,7 @@ std::string ToTextMode(const char* bytes, size_t length) {
 
 bool SourceStream::Open(const char* path) {
     Close();
-    FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    FILE* file = OpenFile(path, "rb");
     if (!file) return false;
     std::string bytes;
     char chunk[65536];
@@ -36,6 +40,7 @@ bool SourceStream::Open(const char* path) {
     if (readError) return false;  // stays failed: a half-read source would mislead every pass
     data = ToTextMode(bytes.data(), bytes.size());
     opened = true;
+    serial = ++LastTextSerial;
     return true;
 }
 
@@ -43,6 +48,7 @@ void SourceStream::OpenText(const char* text, size_t length) {
     Close();
     data = ToTextMode(text, length);
     opened = true;
+    serial = ++LastTextSerial;
 }
 
 void SourceStream::Close() {
@@ -50,12 +56,13 @@ void SourceStream::Close() {
     data.shrink_to_fit();
     position = 0;
     opened = false;
+    serial = 0;
 }
 
 bool TextFileWriter::Open(const char* path) {
     Close();
     failed = false;
-    file = path ? std::fopen(path, "wb") : nullptr;
+    file = OpenFile(path, "wb");
     if (!file) failed = true;
     return file != nullptr;
 }

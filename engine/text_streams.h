@@ -32,11 +32,15 @@ public:
     // Read position and the whole text, for telling the user where a line is.
     size_t Position() const { return position; }
     const std::string& Contents() const { return data; }
+    // Different for every text a stream was opened on in this process, so
+    // that what a reader worked out about one text is not used for another.
+    unsigned long TextSerial() const { return serial; }
 
 private:
     std::string data;
     size_t position = 0;
     bool opened = false;
+    unsigned long serial = 0;
 };
 
 // A text file written with LF turned into CR LF.

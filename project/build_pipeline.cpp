@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/build_warnings.h"
 #include "engine/command_line.h"
 #include "engine/file_helpers.h"
 #include "engine/log_stream.h"
@@ -128,6 +129,7 @@ void Project::Build() {
     AfterMakePending = 1;
     SetText(abortMessage, sizeof abortMessage, "Abgebrochen!");
     firstHeadingPending = true;
+    BeginWarningCollection();
 
     std::string sourceFolder = FolderOfSource(sourcePath);
     if (!sourceFolder.empty()) SetCurrentFolder(sourceFolder.c_str());
@@ -337,6 +339,12 @@ void FinishBuild(Project* project) {
     }
     PumpMessages();
     if (log) log->Buffer()->colour = 0;
+    // The warnings went to the log as they came; one box sums them up.
+    const std::string warnings = WarningSummary(CollectedWarnings());
+    EndWarningCollection();
+    if (!warnings.empty() && !RunsUnattended()) {
+        ShowMessage(warnings.c_str(), "Warnung", MessageKind::Warning);
+    }
     if (project->buildStep >= 5) RunningTranslationEngine()->CleanUp();
     if (project->tempPath[0]) RemoveFile(project->tempPath);
     project->tempPath[0] = '\0';

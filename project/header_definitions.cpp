@@ -1,10 +1,13 @@
 // Header definitions: reading the tables and replacing "~NAME" references.
-// Each replacement resolves the first tilde left in the line, so tildes that
-// a definition brings in are resolved too; a count bounds that, so a
-// definition that refers to itself stops the build with a message.
+// A line is read once, left to right; a definition put in place is read
+// next, so tildes that it brings in are resolved too. The names being
+// expanded are kept as a chain: a definition that reaches itself stops the
+// build with a message, and so does a result that outgrows a statement.
 #include "project/header_definitions.h"
 
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/cp1252.h"
 #include "engine/file_helpers.h"
@@ -165,33 +168,84 @@ void Project::ReplaceHeaderDefinitions(TextFileWriter& out, const char* prepared
 
 char* Project::ResolveHeaderReference(char* line) {
     if (!std::strchr(line, '~')) return line;
-    std::string text = line;
+    const std::string source = line;
     FreeString(line);
-    for (int replacements = 0;; ++replacements) {
-        size_t tilde = text.find('~');
-        if (tilde == std::string::npos) break;
-        size_t end = tilde + 1;
-        while (end < text.size() && std::strchr(ReferenceCharacters, text[end]) && text[end] != '\0') {
-            ++end;
-            if (end < text.size() && text[end] == '(') {
-                ++end;
+    // The texts being read, the line at the bottom and above it the
+    // definitions still being expanded, innermost on top. A definition stays
+    // until its text is read to the end and nothing above it remains, so the
+    // stack is the chain of names that produced the text being read.
+    struct Expansion {
+        const std::string* text;
+        size_t at;
+        const std::string* name;
+    };
+    std::vector<Expansion> stack{{&source, 0, nullptr}};
+    std::unordered_set<const std::string*> active;  // their names, as keys of the map
+    // The topmost text that still has something to read, or -1.
+    auto reading = [&stack]() {
+        for (size_t i = stack.size(); i-- > 0;) {
+            if (stack[i].at < stack[i].text->size()) return static_cast<long>(i);
+        }
+        return -1L;
+    };
+    auto refuse = [this](const std::string& key, const char* why) {
+        if (!abortFlag) {
+            ShowMessage(("Die Header-Definition von ~" + key + why + "\nDie Übersetzung wird abgebrochen.").c_str(),
+                        "Fehler", MessageKind::Error);
+        }
+        abortFlag = 1;
+    };
+    std::string out;
+    std::string lastKey;
+    size_t work = source.size();
+    while (!stack.empty()) {
+        Expansion& top = stack.back();
+        if (top.at >= top.text->size()) {
+            if (top.name) active.erase(top.name);
+            stack.pop_back();
+            continue;
+        }
+        const std::string& text = *top.text;
+        size_t tilde = text.find('~', top.at);
+        if (tilde == std::string::npos) tilde = text.size();
+        out.append(text, top.at, tilde - top.at);
+        top.at = tilde;
+        if (tilde == text.size()) continue;
+        ++top.at;
+        // The name may run on into the text after the definition, as it
+        // did when the definition was put in place and the line searched
+        // again.
+        std::string key;
+        for (long i; (i = reading()) >= 0;) {
+            Expansion& from = stack[static_cast<size_t>(i)];
+            const char c = (*from.text)[from.at];
+            if (!std::strchr(ReferenceCharacters, c) || c == '\0') break;
+            key += c;
+            ++from.at;
+            const long after = reading();
+            if (after >= 0 && (*stack[static_cast<size_t>(after)].text)[stack[static_cast<size_t>(after)].at] == '(') {
+                key += '(';
+                ++stack[static_cast<size_t>(after)].at;
                 break;
             }
         }
-        const std::string key = UpperCase(text.substr(tilde + 1, end - tilde - 1));
-        if (replacements >= MaxHeaderReplacements) {
-            if (!abortFlag) {
-                ShowMessage(("Die Header-Definition von ~" + key +
-                             " verweist auf sich selbst, direkt oder über andere Definitionen.\n"
-                             "Die Übersetzung wird abgebrochen.")
-                                .c_str(),
-                            "Fehler", MessageKind::Error);
-            }
-            abortFlag = 1;
+        key = UpperCase(key);
+        auto entry = HeaderDefinitionMap.find(key);
+        if (entry == HeaderDefinitionMap.end()) entry = HeaderDefinitionMap.emplace(key, std::string()).first;
+        if (active.count(&entry->first)) {
+            refuse(key, " verweist auf sich selbst, direkt oder über andere Definitionen.");
             break;
         }
-        std::string definition = HeaderDefinitionMap.emplace(key, std::string()).first->second;
-        text.replace(tilde, end - tilde, definition);
+        work += entry->second.size() + 1;
+        lastKey = key;
+        if (out.size() + entry->second.size() > MaxResolvedStatementLength || work > MaxHeaderExpansionWork) break;
+        stack.push_back({&entry->second, 0, &entry->first});
+        active.insert(&entry->first);
     }
-    return CopyString(text.c_str(), 8);
+    if (!abortFlag && (!stack.empty() || out.size() > MaxResolvedStatementLength)) {
+        refuse(lastKey, (" ergibt in einer Anweisung zu viel Text (höchstens " +
+                         std::to_string(MaxResolvedStatementLength) + " Zeichen).")
+                            .c_str());
+    }
+    return CopyString(out.c_str(), 8);
 }

@@ -2,6 +2,7 @@
 // the replacement of their tilde references (header_definitions.cpp).
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -16,6 +17,8 @@ extern std::map<std::string, std::string> HeaderDefinitionMap;
 // Lines without "=" or without a name are ignored.
 void AddHeaderDefinitionLine(const std::string& line);
 
-// Most replacements one line may take: a definition that refers to itself
-// through a tilde would otherwise be replaced for ever.
-constexpr int MaxHeaderReplacements = 10000;
+// Longest text the references of one statement may resolve to (a statement's
+// limit), and most definition text they may bring in on the way (references
+// to empty definitions grow the work, not the result).
+constexpr size_t MaxResolvedStatementLength = 32767;
+constexpr size_t MaxHeaderExpansionWork = size_t{1} << 18;

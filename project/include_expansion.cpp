@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/cp1252.h"
@@ -76,7 +77,8 @@ std::string IncludeKey(const std::string& path) {
 }
 
 // An included line: "?_" outside literals and comments becomes the value.
-std::string SubstituteParameter(const std::string& line, const char* parameter) {
+// False (line untouched) when the result would be longer than a statement.
+bool SubstituteParameter(std::string& line, const char* parameter) {
     StringSubstitutionList literals;
     char* protectedLine = SubstituteStrings(line.c_str(), &literals, false);
     std::string text = protectedLine;
@@ -87,16 +89,47 @@ std::string SubstituteParameter(const std::string& line, const char* parameter) 
         comment = text.substr(quote);
         text.resize(quote);
     }
-    text = ReplaceEvery(text, "?_", parameter) + comment;
-    char* restored = ReSubstituteStrings(text.c_str(), literals.count ? &literals : nullptr, false, false);
-    text = restored;
-    FreeString(restored);
+    const bool fits = ReplacedLength(text, "?_", parameter) <= MaxIncludeLineLength;
+    if (fits) {
+        text = ReplaceEvery(text, "?_", parameter) + comment;
+        char* restored = ReSubstituteStrings(text.c_str(), literals.count ? &literals : nullptr, false, false);
+        line = restored;
+        FreeString(restored);
+    }
     int count = literals.count;
     ClearStrings(literals, count);
-    return text;
+    return fits;
+}
+
+// The German box for a file the expansion cannot take, and the build stops.
+void StopExpansion(Project& project, const std::string& text) {
+    ShowMessage(text.c_str(), "Fehler", MessageKind::Error);
+    EndBusy(true, false);
+    PumpMessages();
+    project.abortFlag = 1;
+}
+
+// A line of fileName outgrew a statement with its include parameter.
+void RefuseLongParameter(Project& project, const char* fileName) {
+    StopExpansion(project, "In der Include-Datei\n\n" + std::string(fileName) +
+                               "\n\nwird eine Zeile mit dem eingesetzten Parameter (?_) länger als " +
+                               std::to_string(MaxIncludeLineLength) + " Zeichen.\nDie Übersetzung wird abgebrochen.");
 }
 
 }  // namespace
+
+SourceEncoding DetectSourceEncoding(const unsigned char* bytes, size_t length) {
+    if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return SourceEncoding::Utf8WithMark;
+    if (length >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) || (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
+        return SourceEncoding::Utf16;
+    }
+    // Without a mark: two characters of plain text with a NUL beside each.
+    if (length >= 4 &&
+        ((bytes[0] && !bytes[1] && bytes[2] && !bytes[3]) || (!bytes[0] && bytes[1] && !bytes[2] && bytes[3]))) {
+        return SourceEncoding::Utf16;
+    }
+    return SourceEncoding::Ansi;
+}
 
 bool ReadSourceLine(FILE* file, std::string& line) {
     line.clear();
@@ -145,22 +178,45 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
     }
     if (refusal) {
         std::fclose(file);
-        ShowMessage(
-            ("Die Include-Datei\n\n" + std::string(fileName) + refusal + "\nDie Übersetzung wird abgebrochen.").c_str(),
-            "Fehler", MessageKind::Error);
-        EndBusy(true, false);
-        PumpMessages();
-        abortFlag = 1;
+        StopExpansion(
+            *this, "Die Include-Datei\n\n" + std::string(fileName) + refusal + "\nDie Übersetzung wird abgebrochen.");
+        return;
+    }
+    // A source saved as Unicode would reach every pass as a flood of NUL
+    // bytes; UTF-8 with its mark is read in the code page where it can be.
+    unsigned char head[4];
+    const SourceEncoding encoding = DetectSourceEncoding(head, std::fread(head, 1, sizeof head, file));
+    std::fseek(file, encoding == SourceEncoding::Utf8WithMark ? 3 : 0, SEEK_SET);
+    if (encoding == SourceEncoding::Utf16) {
+        std::fclose(file);
+        StopExpansion(*this, "Die Datei\n\n" + std::string(fileName) +
+                                 "\n\nist als Unicode (UTF-16) gespeichert. Quelltexte werden im Windows-Zeichensatz "
+                                 "(ANSI) gelesen; bitte speichern Sie die Datei in diesem Format.\nDie Übersetzung "
+                                 "wird abgebrochen.");
         return;
     }
     ActiveInclude active(key);
 
     std::set<std::string> symbols(std::begin(PredefinedSymbols), std::end(PredefinedSymbols));
+    // The open conditional blocks; the file is skipped while any of them
+    // is, so the entries that skip are counted as they change.
     std::vector<bool> skips;
-    bool skipping = false;
-    auto recomputeSkip = [&]() {
-        skipping = false;
-        for (bool skip : skips) skipping = skipping || skip;
+    size_t skippingEntries = 0;
+    auto push = [&](bool skip) {
+        skips.push_back(skip);
+        skippingEntries += skip;
+    };
+    auto pop = [&]() {
+        skippingEntries -= skips.back();
+        skips.pop_back();
+    };
+    auto invertTop = [&]() {
+        if (skips.back()) {
+            --skippingEntries;
+        } else {
+            ++skippingEntries;
+        }
+        skips.back() = !skips.back();
     };
 
     int32_t counter = 0;
@@ -176,6 +232,18 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
             ShowProgress(-1);
             PumpMessages();
         }
+        if (encoding == SourceEncoding::Utf8WithMark) {
+            std::string converted;
+            if (!Utf8ToCp1252(line, converted)) {
+                StopExpansion(*this, "Die Datei\n\n" + std::string(fileName) +
+                                         "\n\nist als UTF-8 gespeichert, und ihre Zeile " + std::to_string(counter) +
+                                         " enthält ein Zeichen, das der Windows-Zeichensatz (ANSI) nicht kennt. Bitte "
+                                         "speichern Sie die Datei im Windows-Zeichensatz.\nDie Übersetzung wird "
+                                         "abgebrochen.");
+                break;
+            }
+            line = std::move(converted);
+        }
         const std::string t = WithoutLeadingBlanks(line);
         const char* text = t.c_str();
         if (StartsWithNoCase(text, "$I ")) {
@@ -188,33 +256,33 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
                 value = WithoutBlanks(spec.substr(equals + 1));
             }
             includeName = WithoutTrailingBlanks(includeName);
+            if (parameter && ReplacedLength(value, "?_", parameter) > MaxIncludeLineLength) {
+                RefuseLongParameter(*this, fileName);
+                break;
+            }
             if (parameter) value = ReplaceEvery(value, "?_", parameter);
             InsertIncludeFiles(out, includeName.c_str(), value.c_str());
             WriteMarker(out, fileName, counter);
             ++lineCount;
-        } else if (!skipping && StartsWithNoCase(text, "$DEFINE ")) {
+        } else if (skippingEntries == 0 && StartsWithNoCase(text, "$DEFINE ")) {
             symbols.insert(SymbolOf(t, 8));
             WriteMarker(out, fileName, counter);
-        } else if (!skipping && StartsWithNoCase(text, "$UNDEF ")) {
+        } else if (skippingEntries == 0 && StartsWithNoCase(text, "$UNDEF ")) {
             symbols.erase(SymbolOf(t, 7));
             WriteMarker(out, fileName, counter);
         } else if (StartsWithNoCase(text, "$IFDEF ")) {
-            skips.push_back(symbols.count(SymbolOf(t, 7)) == 0);
-            recomputeSkip();
+            push(symbols.count(SymbolOf(t, 7)) == 0);
             WriteMarker(out, fileName, counter);
         } else if (StartsWithNoCase(text, "$IFNDEF ")) {
-            skips.push_back(symbols.count(SymbolOf(t, 8)) != 0);
-            recomputeSkip();
+            push(symbols.count(SymbolOf(t, 8)) != 0);
             WriteMarker(out, fileName, counter);
         } else if (StartsWithNoCase(text, "$ENDIF")) {
-            if (!skips.empty()) skips.pop_back();
-            recomputeSkip();
+            if (!skips.empty()) pop();
             WriteMarker(out, fileName, counter);
         } else if (StartsWithNoCase(text, "$ELSE")) {
-            if (!skips.empty()) skips.back() = !skips.back();
-            recomputeSkip();
+            if (!skips.empty()) invertTop();
             WriteMarker(out, fileName, counter);
-        } else if (skipping) {
+        } else if (skippingEntries > 0) {
             // dropped: the markers around the block keep the line numbers right
         } else if (t.size() == 7 && StartsWithNoCase(text, "progend")) {
             out.Write(text);
@@ -225,7 +293,11 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
             out.Write("\n");
             ++lineCount;
         } else {
-            out.Write(SubstituteParameter(line, parameter).c_str());
+            if (!SubstituteParameter(line, parameter)) {
+                RefuseLongParameter(*this, fileName);
+                break;
+            }
+            out.Write(line.c_str());
             out.Write("\n");
             ++lineCount;
         }

@@ -3,13 +3,22 @@
 // (Project::InsertIncludeFiles, include_expansion.cpp).
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
 
 // Deepest nesting of $I files before the build stops with a message; a
 // cycle is caught long before, by name.
 constexpr int MaxIncludeDepth = 256;
+// Longest line the include parameter may make (a statement's limit): "?_"
+// is replaced at every level, so a value could double with each.
+constexpr size_t MaxIncludeLineLength = 32767;
 
 // One line of a source file: LF, CR LF and a lone CR each end a line. The
 // line feed is not part of the line; false at the end of the file.
 bool ReadSourceLine(FILE* file, std::string& line);
+
+// How a source file was saved, as its first bytes tell: a UTF-8 or UTF-16
+// byte-order mark, or two characters of plain UTF-16 text without one.
+enum class SourceEncoding { Ansi, Utf8WithMark, Utf16 };
+SourceEncoding DetectSourceEncoding(const unsigned char* bytes, size_t length);

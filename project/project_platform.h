@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/file_helpers.h"  // OpenFile
+
 // The full form of path against the current directory (GetFullPathName).
 // fileName receives the offset of the file-name part in out (the length of
 // out when the path names a folder). False when it does not fit.
@@ -26,7 +28,5 @@ bool MoveFileReplacing(const char* from, const char* to);
 bool CopyFileReplacing(const char* from, const char* to);
 // Creates one folder level; the parent must exist.
 bool CreateFolder(const char* path);
-// Opens a file with the C runtime (mode as for fopen, binary modes only).
-FILE* OpenFile(const char* path, const char* mode);
 // Seconds since 1 January 1970, UTC.
 uint32_t CurrentUnixTime();

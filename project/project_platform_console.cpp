@@ -96,6 +96,4 @@ bool CopyFileReplacing(const char* from, const char* to) {
 
 bool CreateFolder(const char* path) { return mkdir(NativePath(path).c_str(), 0777) == 0; }
 
-FILE* OpenFile(const char* path, const char* mode) { return std::fopen(NativePath(path).c_str(), mode); }
-
 uint32_t CurrentUnixTime() { return static_cast<uint32_t>(std::time(nullptr)); }

@@ -51,6 +51,4 @@ bool CopyFileReplacing(const char* from, const char* to) { return CopyFileA(from
 
 bool CreateFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
 
-FILE* OpenFile(const char* path, const char* mode) { return std::fopen(path, mode); }
-
 uint32_t CurrentUnixTime() { return static_cast<uint32_t>(std::time(nullptr)); }

@@ -6,11 +6,17 @@
 #include "engine/heap_strings.h"
 
 std::string ReplaceEvery(std::string text, const std::string& token, const std::string& replacement) {
-    if (token.empty()) return text;
-    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + replacement.size())) {
-        text.replace(at, token.size(), replacement);
-    }
+    ReplaceEveryIn(text, token.c_str(), replacement);
     return text;
+}
+
+size_t ReplacedLength(const std::string& text, const std::string& token, const std::string& replacement) {
+    if (token.empty()) return text.size();
+    size_t length = text.size();
+    for (size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + token.size())) {
+        length = length - token.size() + replacement.size();
+    }
+    return length;
 }
 
 std::string UpperCase(std::string text) {

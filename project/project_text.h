@@ -1,11 +1,14 @@
 // Text helpers the project's steps share, on std::string.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // Every occurrence of token replaced, left to right, never inside a
 // replacement.
 std::string ReplaceEvery(std::string text, const std::string& token, const std::string& replacement);
+// The length ReplaceEvery would give, without building the text.
+size_t ReplacedLength(const std::string& text, const std::string& token, const std::string& replacement);
 // Letters in capitals (CP1252).
 std::string UpperCase(std::string text);
 std::string WithoutQuotes(const char* text);

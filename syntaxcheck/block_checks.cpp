@@ -1,7 +1,6 @@
 // Block structure: brackets, the nesting of if, while, repeat, proc, with
 // and select blocks, and the statements that only make sense inside one.
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -20,17 +19,40 @@ bool IsOrBegins(const char* line, const char* word) {
 }
 
 // The depths follow from the open blocks, so that a stray or missing block
-// end misjudges only its own block.
-void CountDepths() {
-    ProcedureDepth = static_cast<int32_t>(std::count(BlockStack.begin(), BlockStack.end(), BlockProcedure));
-    LoopDepth = static_cast<int32_t>(std::count(BlockStack.begin(), BlockStack.end(), BlockWhile) +
-                                     std::count(BlockStack.begin(), BlockStack.end(), BlockRepeat));
-    SelectDepth = static_cast<int32_t>(std::count(BlockStack.begin(), BlockStack.end(), BlockSelect));
+// end misjudges only its own block. The blocks of each kind are counted as
+// they open and close: counting the whole stack at every push and pop made
+// deep nesting quadratic.
+int32_t OpenProcedures = 0;
+int32_t OpenLoops = 0;
+int32_t OpenSelects = 0;
+
+void CountBlock(int32_t kind, int32_t step) {
+    if (kind == BlockProcedure) {
+        OpenProcedures += step;
+    } else if (kind == BlockWhile || kind == BlockRepeat) {
+        OpenLoops += step;
+    } else if (kind == BlockSelect) {
+        OpenSelects += step;
+    }
+}
+
+void SetDepths() {
+    ProcedureDepth = OpenProcedures;
+    LoopDepth = OpenLoops;
+    SelectDepth = OpenSelects;
 }
 
 void Push(int32_t kind) {
+    // The engine empties the stack between checks.
+    if (BlockStack.empty()) OpenProcedures = OpenLoops = OpenSelects = 0;
     BlockStack.push_back(kind);
-    CountDepths();
+    CountBlock(kind, 1);
+    SetDepths();
+}
+
+void Pop() {
+    CountBlock(BlockStack.back(), -1);
+    BlockStack.pop_back();
 }
 
 // Closes the innermost block, expected to be of kind (for endif: 1 or 2). A
@@ -42,10 +64,10 @@ void Close(int32_t kind, int32_t code) {
     if (!fits) {
         ReportCurrentError(code);
         SetSyntaxMessageInfo(BlockEndExpectedText(top));
-        BlockStack.pop_back();
+        Pop();
     }
-    if (!BlockStack.empty()) BlockStack.pop_back();
-    CountDepths();
+    if (!BlockStack.empty()) Pop();
+    SetDepths();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/build_warnings.h"
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
 #include "engine/settings.h"
@@ -299,6 +300,12 @@ bool SyntaxCheckEngine::Initialize(const SyntaxCheckInput& checkInput) {
     warningCount = 0;
     ClearListView();
     FreeMessages();
+    // What the statement reader found while the header files were read (a
+    // NUL, a marker byte, a cut statement) is a fault of the source too: it
+    // stands in the list where the user looks for those, once.
+    for (const std::string& warning : CollectedWarnings()) {
+        InsertListRow(RowHint, "Hinweis", "---", "---", "---", warning.c_str(), nullptr);
+    }
 
     LoadLanguageTables();
     LoadBuiltinClassNames();

@@ -192,6 +192,8 @@ TEST_F(NestedProceduresTest, NestingDeeperThanTheStackIsKeptAndReported) {
     EXPECT_NE(std::string::npos, warnings.find("höchstens 23")) << warnings;
     EXPECT_NE(std::string::npos, warnings.find("\"p24\"")) << warnings;
     EXPECT_EQ(std::string::npos, warnings.find("\"p23\"")) << warnings;
+    // One warning for the whole run of heads too deep, not one per head.
+    EXPECT_EQ(warnings.find("Warnung"), warnings.rfind("Warnung")) << warnings;
 
     const std::vector<std::string> expectedHandled = {"proc A", "endproc"};
     EXPECT_EQ(expectedHandled, handled);

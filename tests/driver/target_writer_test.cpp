@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -106,6 +107,26 @@ TEST_F(TargetWriterTest, RawSectionGetsIndentationAndTerminators) {
         SectionStream section = Section(c.lines);
         EXPECT_EQ(c.written, Written([&](TextFileWriter& t) { WriteRawStreamToFile(section, t); })) << c.what;
     }
+}
+
+// 4,000 nested blocks once gave lines of 16,000 blanks (96 MB for 44 KB of
+// source): the indentation stops at its deepest level and comes back as the
+// blocks close.
+TEST_F(TargetWriterTest, IndentationStopsAtItsDeepestLevel) {
+    const int depth = MaxIndentDepth + 20;
+    std::vector<std::string> lines;
+    for (int i = 0; i < depth; ++i) lines.push_back("{");
+    lines.push_back("x = 1");
+    for (int i = 0; i < depth; ++i) lines.push_back("}");
+    lines.push_back("y = 2");
+    GeneratedBlockStack.Reset();
+    SectionStream section = Section(lines);
+    std::string expected = "\n";
+    for (int i = 0; i < depth; ++i) expected += std::string(4 * std::min(i, MaxIndentDepth), ' ') + "{\n";
+    expected += std::string(4 * MaxIndentDepth, ' ') + "x = 1;\n";
+    for (int i = depth; i-- > 0;) expected += std::string(4 * std::min(i, MaxIndentDepth), ' ') + "}\n";
+    expected += "y = 2;\n\n";
+    EXPECT_EQ(Written([&](TextFileWriter& t) { WriteRawStreamToFile(section, t); }), expected);
 }
 
 TEST_F(TargetWriterTest, ClassSectionTerminatesOnlyClassMacros) {

@@ -45,3 +45,29 @@ TEST(Cp1252, ConvertsBytesToUnicode) {
     // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Cp1252ToUnicode(c.in), c.out) << int(c.in);
 }
+
+// A source saved as UTF-8 with a byte-order mark is read in the code page.
+TEST(Cp1252, ConvertsUtf8WhereTheCodePageHasTheCharacter) {
+    struct Case {
+        const char* in;
+        const char* out;  // null: refused
+    };
+    const Case cases[] = {
+        {"print 1", "print 1"},
+        {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F \xC2\xA0", "\xE4\xF6\xFC\xDF \xA0"},
+        {"\xE2\x82\xAC \xE2\x80\x9E\xE2\x80\x9C \xC5\xB8", "\x80 \x84\x93 \x9F"},  // Euro sign, quotes, Y diaeresis
+        {"\xE2\x86\x92", nullptr},                                                 // an arrow: not in the code page
+        {"\xF0\x9F\x98\x80", nullptr},                                             // an emoji
+        {"\xE4", nullptr},                                                         // a CP1252 byte is no UTF-8
+        {"\xC3", nullptr},                                                         // cut off
+        {"\xE0\x81\x81", nullptr},                                                 // overlong "A"
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        const bool converted = Utf8ToCp1252(c.in, out);
+        EXPECT_EQ(converted, c.out != nullptr) << c.in;
+        if (c.out && converted) {
+            EXPECT_EQ(out, c.out) << c.in;
+        }
+    }
+}

@@ -325,4 +325,25 @@ TEST_F(WarnedReadTest, MarkerBytesInTheSourceLoseNothingAndAreNamed) {
     for (const WarnedCase& c : cases) ExpectReadWithWarning(c);
 }
 
+// The warnings of a pass name their lines as they come, each from where the
+// last one was found; a new text (the next pass) is counted from its top.
+TEST_F(StatementReaderTest, EveryWarningNamesItsOwnLine) {
+    using namespace std::string_literals;
+    const std::string marker = "'CODE:0xFA65_QRVTXINC_";
+    const std::string nul = "Nullbyte; es wurde durch ein Leerzeichen ersetzt.\n";
+    const std::string source =
+        marker + "main.prf|0\na\0\nb\n"s + marker + "inc.prf|0\nc\0\n"s + marker + "main.prf|2\nd\0\n"s;
+    const std::string expected = "Warnung: Die Anweisung in Zeile 1 der Datei main.prf enthält ein " + nul +
+                                 "Warnung: Die Anweisung in Zeile 1 der Datei inc.prf enthält ein " + nul +
+                                 "Warnung: Die Anweisung in Zeile 3 der Datei main.prf enthält ein " + nul;
+    for (int pass = 0; pass < 2; ++pass) {
+        testing::internal::CaptureStderr();
+        ReadAllStatements(source);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), expected) << "pass " << pass;
+        testing::internal::CaptureStderr();
+        ReadAllStatements("x\ny\0"s);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Warnung: Die Anweisung in Zeile 2 enthält ein " + nul);
+    }
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "engine/text_streams.h"
@@ -160,6 +161,23 @@ TEST(TextFileWriter, ReportsAFileThatCannotBeOpened) {
     writer.WriteLine("lost");
     EXPECT_TRUE(writer.Failed());
     EXPECT_FALSE(writer.Close());
+}
+
+// The project's paths are in Windows form: natively a writer once made a
+// file named "out\\demo.cpp" beside the folder instead of one inside it.
+TEST(TextFileWriter, ABackslashPathNamesTheFolder) {
+    const std::string folder = ScratchPath("folder");
+    std::filesystem::create_directory(folder);
+    {
+        TextFileWriter writer;
+        ASSERT_TRUE(writer.Open((folder + "\\inner.tmp").c_str()));
+        writer.WriteLine("inside");
+    }
+    EXPECT_EQ(ReadBytes(folder + "/inner.tmp"), "inside\r\n");
+    SourceStream stream;
+    ASSERT_TRUE(stream.Open((folder + "\\inner.tmp").c_str()));
+    EXPECT_EQ(ReadAll(stream), "inside\n");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(SectionStream, GivesBackEveryLineWholeInWriteOrder) {

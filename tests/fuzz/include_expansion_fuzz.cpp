@@ -12,6 +12,7 @@
 #include <string>
 
 #include "engine/text_streams.h"
+#include "tests/fuzz/fuzz_harness.h"
 #include "project/gui_services_console.h"
 #include "project/header_definitions.h"
 #include "project/project.h"
@@ -42,6 +43,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         start = end < size ? end + 1 : size;
     }
     fs::current_path(folder);
+    // The repository as the program folder: without its data\ogl.dat the
+    // header steps stopped at once and the replacement never ran.
+    StartFromDefaultSettings();
     ConsoleMessageBoxes.clear();
     const std::string prepared = (folder / "prepared.tmp").string();
     const std::string replaced = (folder / "replaced.tmp").string();

@@ -15,6 +15,7 @@
 #include "driver/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/project.h"
+#include "syntaxcheck/syntax_check_engine.h"
 #include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
@@ -149,6 +150,57 @@ TEST_F(BuildReport, MakesTheMissingParentsOfTheOutputFolder) {
     EXPECT_EQ(log.find("Projekt erfolgreich"), std::string::npos) << log;
     EXPECT_TRUE(outputFolderFailed);
     EXPECT_EQ(programFile, "");
+}
+
+// Six passes read the source (two header passes, the check's two, the
+// translation's two): a fault in it was told by each, and without -silent
+// each warning was a box of its own. Now each is told once, as it comes, and
+// one box at the end sums them up.
+TEST_F(BuildReport, EachFaultIsToldOnceAndSummedUpInOneBox) {
+    using namespace std::string_literals;
+    TheCommandLineOptions.silent = 0;
+    TheCommandLineOptions.noCheck = 0;
+    source.Write("main.prf", "print 1\r\nx% = 1\0 + 2\r\ny% = 3\xFF\r\n"s);
+    ::testing::internal::CaptureStderr();
+    LogOfBuild();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    const std::string nul = "Warnung: Die Anweisung in Zeile 2 der Datei ";
+    const std::string marker = "Warnung: Die Anweisung in Zeile 3 der Datei ";
+    auto count = [](const std::string& text, const std::string& part) {
+        size_t n = 0;
+        for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+        return n;
+    };
+    // The console shows a box on standard error too: once as told, once in
+    // the summary.
+    EXPECT_EQ(count(told, nul), 2u) << told;
+    EXPECT_EQ(count(told, marker), 2u) << told;
+    // No box per warning (title and text would both say "Warnung: "), one summary.
+    EXPECT_EQ(count(ConsoleMessageBoxes, "Warnung: Warnung: "), 0u) << ConsoleMessageBoxes;
+    EXPECT_EQ(count(ConsoleMessageBoxes, "Warnung: Die Übersetzung ergab"), 1u) << ConsoleMessageBoxes;
+    EXPECT_NE(
+        ConsoleMessageBoxes.find("Warnung: Die Übersetzung ergab 2 Warnungen; alle stehen im Protokoll.\n\n" + nul),
+        std::string::npos)
+        << ConsoleMessageBoxes;
+    // The syntax list holds them too, as notes on the source.
+    size_t listed = 0;
+    for (const SyntaxListRow& row : TheSyntaxCheckEngine->Rows()) {
+        if (row.image == RowHint && (row.text.find(nul) == 0 || row.text.find(marker) == 0)) ++listed;
+    }
+    EXPECT_EQ(listed, 2u);
+}
+
+// Every build starts its own collection: the same fault in the next build is
+// told again.
+TEST_F(BuildReport, TheNextBuildTellsItsWarningsAgain) {
+    using namespace std::string_literals;
+    source.Write("main.prf", "x% = 1\0\r\n"s);
+    for (int build = 0; build < 2; ++build) {
+        ::testing::internal::CaptureStderr();
+        LogOfBuild();
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(told.find("Nullbyte"), std::string::npos) << "build " << build;
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/heap_strings.h"
 #include "engine/settings.h"
@@ -77,6 +78,73 @@ TEST(HeaderDefinitions, SelfReferenceStopsTheBuild) {
         EXPECT_TRUE(project.abortFlag) << c.what;
         EXPECT_NE(ConsoleMessageBoxes.find("verweist auf sich selbst"), std::string::npos) << c.what;
     }
+    HeaderDefinitionMap.clear();
+}
+
+// Self-reference is a name reached again through its own expansion, not a
+// count of replacements: many references to a plain definition are fine,
+// and a chain that hands on at the end of each definition is still caught.
+TEST(HeaderDefinitions, OnlyADefinitionThatReachesItselfIsRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> definitions;
+        std::string line;
+        const char* message;  // part of the refusal, or null: resolved
+        size_t resolvedLength;
+    };
+    std::string manyRefs = "A=";
+    for (int i = 0; i < 12000; ++i) manyRefs += "~B";
+    // Each level doubles the text: 2^40 bytes without the bound.
+    std::vector<std::string> doubling;
+    for (int i = 0; i < 40; ++i)
+        doubling.push_back("L" + std::to_string(i + 1) + "=~L" + std::to_string(i) + "~L" + std::to_string(i));
+    doubling.push_back("L0=x");
+    // The same with empty definitions: no result, but the work doubles.
+    std::vector<std::string> emptyDoubling = doubling;
+    emptyDoubling.back() = "L0=";
+    const Case cases[] = {
+        {"many references to one name", {manyRefs, "B=x"}, "~A", nullptr, 12000},
+        {"the same name side by side", {"B=x"}, "~B~B~B", nullptr, 3},
+        {"a ring at the end of each definition", {"A=~B", "B=~A"}, "~A", "verweist auf sich selbst", 0},
+        {"a long definition ending in itself",
+         {"A=" + std::string(30000, 'x') + "~A"},
+         "print ~A",
+         "verweist auf sich selbst",
+         0},
+        {"doubling definitions", doubling, "~L40", "zu viel Text", 0},
+        {"doubling empty definitions", emptyDoubling, "~L40", "zu viel Text", 0},
+    };
+    for (const Case& c : cases) {
+        HeaderDefinitionMap.clear();
+        for (const std::string& line : c.definitions) AddHeaderDefinitionLine(line);
+        Project project;
+        ConsoleMessageBoxes.clear();
+        const std::string resolved = Resolve(project, c.line.c_str());
+        if (!c.message) {
+            EXPECT_FALSE(project.abortFlag) << c.what;
+            EXPECT_EQ(resolved.size(), c.resolvedLength) << c.what;
+            EXPECT_EQ(ConsoleMessageBoxes, "") << c.what;
+        } else {
+            EXPECT_TRUE(project.abortFlag) << c.what;
+            EXPECT_NE(ConsoleMessageBoxes.find(c.message), std::string::npos) << c.what << ": " << ConsoleMessageBoxes;
+        }
+    }
+    HeaderDefinitionMap.clear();
+}
+
+// A reference a definition ends with takes the name characters that follow
+// the reference in the line (behind a name that ended in "("), as a second
+// search of the line found them.
+TEST(HeaderDefinitions, ANameRunsOnBehindADefinition) {
+    HeaderDefinitionMap.clear();
+    AddHeaderDefinitionLine("HALF(=~GL");
+    AddHeaderDefinitionLine("GL_TRUE=1");
+    AddHeaderDefinitionLine("OPEN(=~F");
+    AddHeaderDefinitionLine("F(=f(");
+    Project project;
+    EXPECT_EQ(Resolve(project, "a = ~HALF(_TRUE"), "a = 1");
+    EXPECT_EQ(Resolve(project, "~OPEN((x)"), "f(x)");
+    EXPECT_FALSE(project.abortFlag);
     HeaderDefinitionMap.clear();
 }
 

@@ -171,6 +171,120 @@ TEST(IncludeExpansion, FailuresStopTheBuildWithAMessage) {
     }
 }
 
+// Deep conditional nesting is decided per line in constant time (the skip
+// state was worked out over all open levels at each directive): an $ELSE
+// deep inside still turns only its own block.
+TEST(IncludeExpansion, DeepConditionalNesting) {
+    const int depth = 20000;
+    std::string main;
+    for (int i = 0; i < depth; ++i) main += "$IFDEF WIN32\r\n";
+    main += "$IFDEF NIRGENDS\r\nhidden\r\n$ELSE\r\nshown\r\n$ENDIF\r\n";
+    for (int i = 0; i < depth; ++i) main += "$ENDIF\r\n";
+    main += "$IFNDEF WIN32\r\n$IFDEF WIN32\r\ninner\r\n$ENDIF\r\n$ELSE\r\nlast\r\n$ENDIF\r\n";
+    const Expansion result = Expand({{"main.prf", main}});
+    EXPECT_FALSE(result.aborted);
+    EXPECT_EQ(result.text.find("hidden"), std::string::npos);
+    EXPECT_EQ(result.text.find("inner"), std::string::npos);
+    EXPECT_NE(result.text.find("shown"), std::string::npos);
+    EXPECT_NE(result.text.find("last"), std::string::npos);
+}
+
+// "?_" is replaced at every level, so a value that holds it twice doubles
+// with each: 5 KB of sources once made a line of a gigabyte.
+TEST(IncludeExpansion, AParameterMayNotOutgrowAStatement) {
+    Files doubling = {{"main.prf", "$I l0.inc=xxxxxxxx\r\n"}};
+    for (int i = 0; i < 30; ++i) {
+        doubling.push_back({"l" + std::to_string(i) + ".inc", "$I l" + std::to_string(i + 1) + ".inc=?_?_\r\n"});
+    }
+    doubling.push_back({"l30.inc", "a = 1\r\n"});
+    // Places for the value in one line: 100 fit with a value of 200 bytes, 200 do not.
+    auto places = [](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i) text += "?_";
+        return text;
+    };
+    struct Case {
+        const char* what;
+        Files files;
+        const char* file;  // named in the box, or null: expanded
+    };
+    const Case cases[] = {
+        {"a value doubling through the levels", doubling, "l11.inc"},
+        {"a line with many places for the value",
+         {{"main.prf", "$I many.inc=" + std::string(200, 'v') + "\r\n"}, {"many.inc", places(100) + "\r\n"}},
+         nullptr},
+        {"a line with more places than fit",
+         {{"main.prf", "$I many.inc=" + std::string(200, 'v') + "\r\n"},
+          {"many.inc", "x = 1\r\n" + places(200) + "\r\n"}},
+         "many.inc"},
+    };
+    for (const Case& c : cases) {
+        Expansion result = Expand(c.files);
+        if (!c.file) {
+            EXPECT_FALSE(result.aborted) << c.what;
+            EXPECT_EQ(result.boxes, "") << c.what;
+            continue;
+        }
+        EXPECT_TRUE(result.aborted) << c.what;
+        EXPECT_EQ(result.boxes, "Fehler: In der Include-Datei\n\n" + std::string(c.file) +
+                                    "\n\nwird eine Zeile mit dem eingesetzten Parameter (?_) länger als 32767 "
+                                    "Zeichen.\nDie Übersetzung wird abgebrochen.\n")
+            << c.what;
+        EXPECT_LT(result.text.size(), 100000u) << c.what;
+    }
+}
+
+// A source saved as Unicode gave a warning for every line in every pass;
+// it is refused with one message. UTF-8 with its mark is read in the code
+// page as far as the code page has its characters.
+TEST(IncludeExpansion, UnicodeSourcesAreRefusedOrConverted) {
+    using namespace std::string_literals;
+    const std::string utf16Box =
+        "\n\nist als Unicode (UTF-16) gespeichert. Quelltexte werden im Windows-Zeichensatz "
+        "(ANSI) gelesen; bitte speichern Sie die Datei in diesem Format.\nDie Übersetzung "
+        "wird abgebrochen.\n";
+    struct Case {
+        const char* what;
+        Files files;
+        std::string prepared;  // when expanded
+        std::string box;       // when refused
+    };
+    const Case cases[] = {
+        {"UTF-16 little-endian",
+         {{"main.prf", "\xFF\xFEp\0r\0i\0n\0t\0"s}},
+         "",
+         "Fehler: Die Datei\n\nmain.prf" + utf16Box},
+        {"UTF-16 big-endian", {{"main.prf", "\xFE\xFF\0p\0r"s}}, "", "Fehler: Die Datei\n\nmain.prf" + utf16Box},
+        {"UTF-16 without a mark", {{"main.prf", "p\0r\0i\0n\0t\0"s}}, "", "Fehler: Die Datei\n\nmain.prf" + utf16Box},
+        {"an included file in UTF-16",
+         {{"main.prf", "a\r\n$I u.inc\r\n"}, {"u.inc", "\xFF\xFEx\0"s}},
+         "",
+         "Fehler: Die Datei\n\nu.inc" + utf16Box},
+        {"UTF-8 with its mark",
+         {{"main.prf", "\xEF\xBB\xBFprint \"\xC3\xA4\xE2\x82\xAC\"\r\nb\r\n"}},
+         M("main.prf", 0) + "print \"\xE4\x80\"\r\nb\r\n",
+         ""},
+        {"UTF-8 with a character the code page lacks",
+         {{"main.prf",
+           "\xEF\xBB\xBF"
+           "a\r\nb \xE2\x86\x92\r\n"}},
+         "",
+         "Fehler: Die Datei\n\nmain.prf\n\nist als UTF-8 gespeichert, und ihre Zeile 2 enthält ein Zeichen, das der "
+         "Windows-Zeichensatz (ANSI) nicht kennt. Bitte speichern Sie die Datei im Windows-Zeichensatz.\nDie "
+         "Übersetzung wird abgebrochen.\n"},
+        {"a mark alone", {{"main.prf", "\xEF\xBB\xBF"}}, M("main.prf", 0), ""},
+        {"ANSI stays as it is", {{"main.prf", "print \"\xE4\"\r\n"}}, M("main.prf", 0) + "print \"\xE4\"\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        Expansion result = Expand(c.files);
+        EXPECT_EQ(result.boxes, c.box) << c.what;
+        EXPECT_EQ(result.aborted, !c.box.empty()) << c.what;
+        if (c.box.empty()) {
+            EXPECT_EQ(result.text, c.prepared) << c.what;
+        }
+    }
+}
+
 TEST(IncludeExpansion, AMissingFileStopsEveryLevelAfterItsMarker) {
     Expansion result = Expand({{"main.prf", "a\r\n$I inc.prf\r\nb\r\n"}, {"inc.prf", "$I gone.inc\r\nlost\r\n"}});
     EXPECT_EQ(result.text,

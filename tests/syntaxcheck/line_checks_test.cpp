@@ -72,6 +72,28 @@ TEST(BlockChecks, NestingAndPlacement) {
     RunCases(cases);
 }
 
+// The depths follow the open blocks however deep they nest (they were
+// counted over the whole stack at every push and pop: 100,000 nested IF took
+// 13.7 s).
+TEST(BlockChecks, DeepNestingKeepsTheDepths) {
+    const int depth = 3000;
+    std::string source = "declare a%\nproc p\n";
+    for (int i = 0; i < depth; ++i) source += i % 2 ? "while a%\n" : "if a%\n";
+    source += "break\n";
+    for (int i = depth; i-- > 0;) source += i % 2 ? "endwhile\n" : "endif\n";
+    source += "break\nreturn\nendproc\nreturn\n";
+    const std::string first = std::to_string(2 * depth + 4);
+    const std::string findings = "E0029 " + first +
+                                 " break oder continue au\xDF"
+                                 "erhalb Schleife gefunden.\n" +
+                                 "E0007 " + std::to_string(2 * depth + 7) +
+                                 " return au\xDF"
+                                 "erhalb Prozedur gefunden.\n";
+    CheckHarness harness;
+    ASSERT_TRUE(harness.Run(source.c_str()));
+    EXPECT_EQ(Joined(harness.Findings()), findings);
+}
+
 TEST(BlockChecks, MismatchNamesTheBlockLeftOpen) {
     CheckHarness harness;
     ASSERT_TRUE(harness.Run("declare a%\nif a%\nwhile a%\nendif\n"));

@@ -141,6 +141,9 @@ void RecordClassMethod(const std::string& name, const std::string& generated, bo
 // nearest enclosing procedure that is a method gives CurrentMethodProcedure.
 void FindEnclosingMethod(const std::string& name) {
     CurrentMethodProcedure.clear();
+    // Without methods there is nothing to find: the walk would cost the depth
+    // of the nesting for every head.
+    if (ClassMethodsCount == 0) return;
     std::string enclosing = Lookup(EnclosingProcedureMap, name);
     // The map is built from the source; a name defined inside itself must
     // not send the walk round for ever.

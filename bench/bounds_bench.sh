@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# Inputs that once made the work or the output grow faster than the input,
+# run by hand (not part of the tests), each at 1, 2, 4 and 8 times a base
+# size: header definitions (a long self-referring definition; many
+# references to a plain one), include parameters (lines full of "?_"),
+# warnings of the statement reader (a NUL in every line) and the nesting
+# depth (nested IF blocks translated, and checked in a build; nested
+# conditional blocks; nested procedures). Each must stay linear: the CPU
+# time per unit at 8x at most LIMIT (default 2) times that at 1x. The output
+# of the nesting shapes is measured too, in bytes per input byte.
+#
+#   bench/bounds_bench.sh [--no-build]
+#
+# Uses the release qvx-build and qvx-translate of build/bench; the program
+# folder is the repository (its data folder holds ogl.dat and the language
+# tables). The builds stop after the translation (no include folder to copy
+# the run-time headers from); the steps measured have run by then. The
+# start-up, the time for an empty source, is taken off.
+set -euo pipefail
+
+source "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
+builder="$buildDir/bin/qvx-build"
+translator="$buildDir/bin/qvx-translate"
+limit="${LIMIT:-2}"
+[ "${1:-}" != "--no-build" ] || build=0
+
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+bench_build qvx-build "$work/build.log"
+bench_build qvx-translate "$work/build.log"
+for tool in "$builder" "$translator"; do
+    [ -x "$tool" ] || { echo "Fehler: $tool fehlt" >&2; exit 1; }
+done
+
+# Best of three runs of a tool on folder/main.prf, in CPU seconds (user and
+# system) of the tool alone; prints the seconds and the bytes of the
+# generated .cpp (0 when there is none).
+measure() {
+    python3 - "$1" "$root" "$2" <<'PY'
+import glob, os, shutil, subprocess, sys
+tool, root, folder = sys.argv[1:4]
+source = os.path.join(folder, "main.prf")
+out = os.path.join(folder, "out")
+best = None
+size = 0
+for _ in range(3):
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    target = [out] if tool.endswith("qvx-build") else [os.path.join(out, "main.cpp")]
+    child = subprocess.Popen([tool, "--program-dir", root, source] + target, cwd=folder,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    took = usage.ru_utime + usage.ru_stime
+    best = took if best is None else min(best, took)
+    found = glob.glob(os.path.join(out, "**", "main.cpp"), recursive=True)
+    size = os.path.getsize(found[0]) if found else 0
+print("%.4f %d" % (best, size))
+PY
+}
+
+# The files of a shape with n units into folder (main.prf and what it needs).
+write() {
+    python3 - "$1" "$2" "$3" <<'PY'
+import os, sys
+shape, n, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+def put(name, text):
+    with open(os.path.join(folder, name), "w", newline="") as f:
+        f.write(text)
+if shape == "selfheader":      # n: bytes of a definition that ends in itself (refused at once)
+    put("my.inc", "A=" + "x" * n + "~A\r\n")
+    put("main.prf", "$H my.inc\r\nprint ~A\r\n")
+elif shape == "manyrefs":      # n: references to a plain definition, 200 lines
+    put("my.inc", "A=" + "~B" * n + "\r\nB=x\r\n")
+    put("main.prf", "$H my.inc\r\n" + "a$ = \"~A\"\r\nprint ~A\r\n" * 200)
+elif shape == "parameter":     # n: lines of an include file, each full of "?_"
+    put("p.inc", ("x$ = \"" + "?_" * 400 + "\"\r\n" + "y% = " + "+".join(["?_"] * 400) + "\r\n") * n)
+    put("main.prf", "$I p.inc=12345678\r\n")
+elif shape == "warnings":      # n: lines with a NUL
+    put("main.prf", "a\0\r\n" * n)
+elif shape in ("nestedif", "checkedif"):  # n: nested IF blocks (translated; checked and built)
+    put("main.prf", "if 1\r\n" * n + "endif\r\n" * n)
+elif shape == "ifdef":         # n: nested conditional blocks
+    put("main.prf", "$IFDEF WIN32\r\n" * n + "print 1\r\n" + "$ENDIF\r\n" * n)
+elif shape == "nestedproc":    # n: nested procedures in one
+    put("main.prf", "proc a\r\n" + "".join("proc p%d\r\n" % i for i in range(n)) + "endproc\r\n" * (n + 1))
+PY
+}
+
+run_shape() {
+    local shape="$1" tool="$2" base="$3" unit="$4"
+    local folder="$work/$shape"
+    local first="" last=""
+    for factor in 1 2 4 8; do
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        local n=$((base * factor))
+        write "$shape" "$n" "$folder"
+        local bytes
+        bytes=$(cat "$folder"/* | wc -c)
+        read -r took size < <(measure "$tool" "$folder")
+        local startup="$startupBuild"
+        [ "$tool" = "$translator" ] && startup="$startupTranslate"
+        read -r net perUnit ratio < <(awk -v t="$took" -v s="$startup" -v n="$n" -v o="$size" -v b="$bytes" 'BEGIN {
+            d = t - s; if (d < 1e-6) d = 1e-6; printf "%.4f %.3f %.1f\n", d, d / n * 1e6, o / b }')
+        printf '%-11s %3sx %8s %-10s %9s %12s %10s\n' "$shape" "$factor" "$n" "$unit" "$net" "$perUnit" "$ratio"
+        [ -n "$first" ] || first="$perUnit"
+        last="$perUnit"
+    done
+    # Below a microsecond per unit the clock's resolution decides.
+    if awk -v a="$first" -v b="$last" -v l="$limit" 'BEGIN { exit !(b > a * l && b > 1) }'; then
+        echo "  $shape: über $limit – wächst schneller als linear"
+        status=1
+    fi
+}
+
+mkdir -p "$work/empty"
+: >"$work/empty/main.prf"
+read -r startupBuild _ < <(measure "$builder" "$work/empty")
+read -r startupTranslate _ < <(measure "$translator" "$work/empty")
+printf '%-11s %4s %8s %-10s %9s %12s %10s\n' "Form" "" "Anzahl" "Einheit" "netto s" "µs/Einheit" ".cpp/Quelle"
+status=0
+run_shape selfheader "$builder" 30000 Bytes
+run_shape manyrefs "$builder" 1500 Verweise
+run_shape parameter "$builder" 250 Zeilen
+run_shape warnings "$translator" 2500 Zeilen
+run_shape nestedif "$translator" 500 Ebenen
+run_shape checkedif "$builder" 5000 Ebenen
+run_shape ifdef "$builder" 10000 Ebenen
+run_shape nestedproc "$translator" 500 Ebenen
+exit "$status"

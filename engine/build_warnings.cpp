@@ -1,0 +1,46 @@
+#include "engine/build_warnings.h"
+
+#include <unordered_set>
+
+namespace {
+
+bool Collecting = false;
+std::vector<std::string> Kept;
+std::unordered_set<std::string> Seen;
+
+}  // namespace
+
+void BeginWarningCollection() {
+    EndWarningCollection();
+    Collecting = true;
+}
+
+void EndWarningCollection() {
+    Collecting = false;
+    Kept.clear();
+    Seen.clear();
+}
+
+bool CollectingWarnings() { return Collecting; }
+
+bool NoteWarning(const char* text) {
+    if (!Collecting) return true;
+    if (!Seen.insert(text).second) return false;
+    Kept.push_back(text);
+    return true;
+}
+
+const std::vector<std::string>& CollectedWarnings() { return Kept; }
+
+std::string WarningSummary(const std::vector<std::string>& warnings) {
+    if (warnings.empty()) return std::string();
+    if (warnings.size() == 1) return warnings.front();
+    std::string text =
+        "Die Übersetzung ergab " + std::to_string(warnings.size()) + " Warnungen; alle stehen im Protokoll.\n";
+    for (size_t i = 0; i < warnings.size() && i < SummaryWarningCount; ++i) text += "\n" + warnings[i];
+    if (warnings.size() > SummaryWarningCount) {
+        const size_t more = warnings.size() - SummaryWarningCount;
+        text += "\n\n... und " + std::to_string(more) + " weitere.";
+    }
+    return text;
+}

@@ -1,0 +1,28 @@
+// The warnings of one build: the passes read the same source several times
+// (two header passes, two check passes, two translation passes), so the same
+// fault would be told again by each. While a collection runs, a warning is
+// told the first time its text comes and kept; the build ends with one box
+// that sums them up (build_warnings.cpp). Begun by Project::Build and the
+// translation driver, ended by FinishBuild; outside a collection every
+// warning is told.
+#pragma once
+
+#include <string>
+#include <vector>
+
+void BeginWarningCollection();
+// Drops the kept warnings; what comes next is told every time.
+void EndWarningCollection();
+bool CollectingWarnings();
+// True when text is to be told now: always outside a collection, inside one
+// only the first time (it is then kept).
+bool NoteWarning(const char* text);
+// The warnings kept by the running collection, in the order they came.
+const std::vector<std::string>& CollectedWarnings();
+
+// Most warnings a summary lists; it counts the rest.
+constexpr size_t SummaryWarningCount = 5;
+// The text of the one box after a build: empty for no warnings, the warning
+// itself for one, else their number, the first SummaryWarningCount and
+// where the others are.
+std::string WarningSummary(const std::vector<std::string>& warnings);
