@@ -117,6 +117,8 @@ int main() {
 
     std::string commandLine = "\"" + tool + "\" --relay \"" + logPath + "\" \"" + statusPath + "\" \"" +
                               std::string(folder, folderLength) + "\" " + Arguments(GetCommandLineA());
+    // The native side reads the Makefile in this code page.
+    SetEnvironmentVariableA("QVX_ANSI_CODE_PAGE", std::to_string(GetACP()).c_str());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
