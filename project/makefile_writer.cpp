@@ -126,11 +126,12 @@ std::string EscapedHash(const std::string& value, char escape) {
 // A value as make must read it to see the text. Every make reads "$$" as
 // "$". GNU make (Dev-C++) starts a comment at "#" outside recipes, where
 // "\#" is the character; in a recipe line (after a tab) "#" goes to the
-// command as it is. nmake takes "^#" in every line. Borland's make is left
-// at "$$": its rules for "#" are not at hand here.
+// command as it is. nmake drops a "^" before any character and reads "^#"
+// and "^^" as the characters, in every line. Borland's make is left at "$$":
+// its rules for "#" are not at hand here.
 std::string EscapedForMake(const std::string& value, int32_t kind, bool recipeLine) {
     std::string text = ReplaceEvery(value, "$", "$$");
-    if (kind == MSVC) return EscapedHash(text, '^');
+    if (kind == MSVC) return ReplaceEvery(ReplaceEvery(text, "^", "^^"), "#", "^#");
     if ((kind == DEVCPP4 || kind == DEVCPP5) && !recipeLine) return EscapedHash(text, '\\');
     return text;
 }

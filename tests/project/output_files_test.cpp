@@ -333,6 +333,7 @@ TEST_F(Makefiles, FoldersReachMakeAsText) {
         {DEVCPP5, 0, "D:/a$b#c&d", "PROG=D:/a$$b\\#c&d/", "\tcopy x D:/a$$b#c&d/"},
         {DEVCPP5, 1, "D:\\##", "PROG=D:\\\\\\#\\#\\", "\tcopy x D:\\##\\"},
         {MSVC, 1, "D:\\a^#1$", "PROG=D:\\a^^^#1$$\\", "\tcopy x D:\\a^^^#1$$\\"},
+        {MSVC, 1, "D:\\a^b", "PROG=D:\\a^^b\\", "\tcopy x D:\\a^^b\\"},
         {BCC, 1, "D:\\a#1$", "PROG=D:\\a#1$$\\", "\tcopy x D:\\a#1$$\\"},
     };
     // clang-format on
