@@ -271,8 +271,9 @@ void WriteAnsi(const std::string& path, const std::string& bytes) {
 // folder's tools would read as syntax, in one build through make.bat: a
 // project name with an umlaut (the name keeps "Ä"; ä, ö, ü and ß it spells
 // out), an output and a "Kopieren nach" folder holding "#" and "&", and a
-// compiler folder with a blank. Then the compiler's messages, in a UTF-8
-// locale: make.txt reads them as OEM text, so they must be plain ASCII.
+// compiler folder with a blank. The make runner reads the output as OEM
+// text: the name must arrive in that code page, and the compiler's messages,
+// in a UTF-8 locale, as plain ASCII.
 TEST_F(WholeBuild, NamesAndFoldersReachTheCompilerAsText) {
     const std::string compilerFolder = (fs::path(QVX_BINARY_DIR) / "compilers" / "Dev Cpp 5").string();
     std::strcpy(CompilerPath, compilerFolder.c_str());
@@ -298,6 +299,10 @@ TEST_F(WholeBuild, NamesAndFoldersReachTheCompilerAsText) {
     const std::string folder = project.outputFolder;
     const std::string made = RunMakeBat(folder, compilerFolder + "\\bin");
     EXPECT_TRUE(ExistsAnsi(folder + "obj\\" + name + ".o")) << made;
+    // make echoes the name; the make runner reads its output as OEM text
+    char oemName[16] = "";
+    CharToOemA(name.c_str(), oemName);
+    EXPECT_NE(made.find(std::string(oemName) + ".cpp -o"), std::string::npos) << made;
     if (scope.realLibraries) {
         EXPECT_TRUE(ExistsAnsi(folder + name + ".exe")) << made;
         EXPECT_TRUE(ExistsAnsi(copyTo + "\\" + name + ".exe")) << made;
