@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 #include "engine/heap_strings.h"
 #include "engine/settings.h"
@@ -248,6 +249,8 @@ int QVX_STDCALL HostRegisterLineHook(LineHookFunction fn) {
     }
     return 0;
 }
+static_assert(std::is_same_v<decltype(&HostRegisterLineHook), HostLineHookRegistrar>,
+              "plug-ins call the registrar through the table's type");
 
 int QVX_STDCALL HostRegisterPreprocessor(PreprocessorFunction fn) {
     if (CurrentProject && fn) {

@@ -10,15 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/settings.h"  // TranslationOptions, CompilerSettings
-
-// Every export and host function uses stdcall; the attribute exists only on
-// i686 (x86_64 has one convention).
-#if defined(__i386__)
-#define QVX_STDCALL __attribute__((stdcall))
-#else
-#define QVX_STDCALL
-#endif
+#include "engine/plugin_calls.h"  // QVX_STDCALL, LineHookFunction
+#include "engine/settings.h"      // TranslationOptions, CompilerSettings
 
 // What a plug-in's GetPluginType returns: the run point in the low 31 bits,
 // PluginHiddenFlag in bit 31.
@@ -36,7 +29,6 @@ struct HostApiTable;
 
 // Functions plug-ins register for the current build.
 using PluginCallback = int(QVX_STDCALL*)(HostApiTable* api, int user);
-using LineHookFunction = int(QVX_STDCALL*)(char* line);
 using PreprocessorFunction = int(QVX_STDCALL*)(const char* path, HostApiTable* api);
 
 // The slots of the table, in their contractual order (a plug-in built

@@ -1,8 +1,8 @@
 // Makefile and make.bat from the template of the compiler kind. Folders the
-// user chose are escaped for the program that reads them ("$" for make, "%"
-// in make.bat for the command interpreter) and the templates quote them, so
-// blanks and the interpreter's operators stay text; the project name holds
-// none of these characters (Project::MakeName).
+// user chose are escaped for the program that reads them (make's "$" and
+// "#", below; "%" in make.bat for the command interpreter) and the templates
+// quote them, so blanks and the interpreter's operators stay text; the
+// project name holds none of these characters (Project::MakeName).
 #include <cstring>
 #include <string>
 #include <vector>
@@ -107,7 +107,34 @@ std::string AdvancedFolder(const char* path, const std::string& separator) {
     return WithSeparator(folder, separator);
 }
 
-std::string EscapedForMake(const std::string& value) { return ReplaceEvery(value, "$", "$$"); }
+// "#" made text with the escape character of a make: one before it, and the
+// run of escape characters right before it doubled, since make pairs them
+// there (2n+1 of them and "#" read as n and "#").
+std::string EscapedHash(const std::string& value, char escape) {
+    std::string result;
+    size_t run = 0;
+    for (char c : value) {
+        if (c == '#') {
+            result.append(run + 1, escape);
+        }
+        run = c == escape ? run + 1 : 0;
+        result += c;
+    }
+    return result;
+}
+
+// A value as make must read it to see the text. Every make reads "$$" as
+// "$". GNU make (Dev-C++) starts a comment at "#" outside recipes, where
+// "\#" is the character; in a recipe line (after a tab) "#" goes to the
+// command as it is. nmake drops a "^" before any character and reads "^#"
+// and "^^" as the characters, in every line. Borland's make is left at "$$":
+// its rules for "#" are not at hand here.
+std::string EscapedForMake(const std::string& value, int32_t kind, bool recipeLine) {
+    std::string text = ReplaceEvery(value, "$", "$$");
+    if (kind == MSVC) return ReplaceEvery(ReplaceEvery(text, "^", "^^"), "#", "^#");
+    if ((kind == DEVCPP4 || kind == DEVCPP5) && !recipeLine) return EscapedHash(text, '\\');
+    return text;
+}
 
 }  // namespace
 
@@ -176,22 +203,31 @@ void Project::GenerateMakefile() {
         wantLibraries ? FolderText(AdvancedCompilerPaths.LibraryPaths, t.libraryTemplate, "?LIB?", separator, doubled)
                       : std::string();
 
-    const std::pair<const char*, std::string> placeholders[] = {
-        {"?|?", separator},
-        {"?||?", doubled},
-        {"?NAME?", EscapedForMake(name)},
-        {"?EXT?", extension},
-        {"?CCPATH?", EscapedForMake(compilerFolder)},
-        {"?CCEXE?", EscapedForMake(compilerExe)},
-        {"?LINKEXE?", EscapedForMake(linkerExe)},
-        {"?INCS?", EscapedForMake(includes)},
-        {"?LIBS?", EscapedForMake(libraries)},
-        {"?PLIBS?", runtimeLibraries},
-        {"?PROGDIR?", EscapedForMake(progDir)},
+    struct Placeholder {
+        const char* name;
+        std::string value;
+        bool escaped;  // a value the user chose
+    };
+    const Placeholder placeholders[] = {
+        {"?|?", separator, false},
+        {"?||?", doubled, false},
+        {"?NAME?", name, true},
+        {"?EXT?", extension, false},
+        {"?CCPATH?", compilerFolder, true},
+        {"?CCEXE?", compilerExe, true},
+        {"?LINKEXE?", linkerExe, true},
+        {"?INCS?", includes, true},
+        {"?LIBS?", libraries, true},
+        {"?PLIBS?", runtimeLibraries, false},
+        {"?PROGDIR?", progDir, true},
     };
     std::string makefile = std::string("# Makefile für ") + name + "\n# Automatisch generiert durch Quorvantix\n\n";
     for (std::string line : t.body) {
-        for (const auto& p : placeholders) line = ReplaceEvery(line, p.first, p.second);
+        const bool recipeLine = !line.empty() && line[0] == '\t';
+        for (const Placeholder& p : placeholders) {
+            if (line.find(p.name) == std::string::npos) continue;
+            line = ReplaceEvery(line, p.name, p.escaped ? EscapedForMake(p.value, Compiler, recipeLine) : p.value);
+        }
         makefile += line + "\n";
     }
 

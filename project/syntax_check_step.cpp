@@ -2,12 +2,22 @@
 // what the check reads (it lies above the checker, which does not see it).
 
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/pointer_list.h"
 #include "project/build_services.h"
 #include "project/header_definitions.h"
 #include "project/project.h"
 #include "syntaxcheck/syntax_check_engine.h"
+
+// The project keeps the plug-ins' hooks as void*: they go back to the type the
+// plug-ins compile them with, which is the type the checker calls. A cdecl
+// call of a stdcall hook leaves its argument on the i686 stack.
+static_assert(std::is_same_v<decltype(SyntaxCheckInput::lineHooks)::value_type, LineHook>,
+              "the checker calls line hooks through the host API's type");
+#if defined(_WIN32) && defined(__i386__)
+static_assert(!std::is_same_v<LineHook, int (*)(char*)>, "line hooks are stdcall on i686");
+#endif
 
 namespace {
 
@@ -27,7 +37,7 @@ bool RunSyntaxCheck(Project* project) {
     SyntaxCheckInput input;
     input.job = project;
     PointerListIterator<void> hooks(project->lineHooks);
-    while (void* hook = hooks.Next()) input.lineHooks.push_back(reinterpret_cast<SyntaxLineHook>(hook));
+    while (void* hook = hooks.Next()) input.lineHooks.push_back(reinterpret_cast<LineHook>(hook));
     input.extraText = project->extraText;
     input.nestedProcedures = &project->nestedProcedures;
     input.headerDefinitions = &HeaderDefinitionMap;

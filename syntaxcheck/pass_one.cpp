@@ -358,7 +358,7 @@ void SyntaxCheckEngine::CollectInfo() {
         if (job && job->abortFlag) break;
         progress.Advance(result, lines);
         if (StartsWith(buffer.get(), IncludeMarkerPrefix)) continue;
-        for (SyntaxLineHook hook : input.lineHooks) {
+        for (LineHookFunction hook : input.lineHooks) {
             if (hook(buffer.get())) break;
         }
         char* line = NormalizeLine(buffer.get(), nullptr);

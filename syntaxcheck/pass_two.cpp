@@ -236,7 +236,7 @@ void SyntaxCheckEngine::Check() {
         }
         if (StartsWith(statement, "{$")) continue;
 
-        for (SyntaxLineHook hook : input.lineHooks) {
+        for (LineHookFunction hook : input.lineHooks) {
             if (hook(buffer.get())) break;
         }
         CurrentLineText = buffer.get();

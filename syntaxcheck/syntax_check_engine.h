@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/plugin_calls.h"
 #include "engine/string_protection.h"
 #include "engine/text_streams.h"
 #include "engine/translation_state.h"
@@ -78,14 +79,12 @@ public:
 // shows its rows there, whenever it was made.
 extern SyntaxListSink* TheSyntaxListSink;
 
-using SyntaxLineHook = int (*)(char* line);
-
 // What a check needs of the project (which lies above the checker).
 struct SyntaxCheckInput {
-    TranslationJob* job = nullptr;  // tempPath, sourcePath, lineCount, abortFlag
-    std::vector<SyntaxLineHook> lineHooks;
-    const char* extraText = nullptr;      // plug-in declaration lines, or null
-    uint8_t* nestedProcedures = nullptr;  // set when nested procedures were found
+    TranslationJob* job = nullptr;            // tempPath, sourcePath, lineCount, abortFlag
+    std::vector<LineHookFunction> lineHooks;  // the plug-ins', stdcall
+    const char* extraText = nullptr;          // plug-in declaration lines, or null
+    uint8_t* nestedProcedures = nullptr;      // set when nested procedures were found
     const std::map<std::string, std::string>* headerDefinitions = nullptr;
     // Takes line; returns it when it holds no "~", else a new string.
     std::function<char*(char*)> resolveHeaderReference;

@@ -1,6 +1,8 @@
 #include "plugins/zindrel/make_bat_editing.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "engine/heap_strings.h"
 
@@ -64,20 +66,94 @@ int RemainingCharacters(int beforeLength, int afterLength) {
 std::string RemainingCharactersText(int remaining) { return "Verbleibende Zeichen: " + std::to_string(remaining); }
 
 std::string BuildRunPluginsText(const std::string& programDirectory, bool hostKnowsUtilDat, long long timeStamp) {
-    return "@ echo.\n@ echo Starte aktivierte Plug-Ins...\n@ rundll32.exe \"" + programDirectory +
+    std::string folder = programDirectory;
+    ReplaceEveryIn(folder, "%", "%%");
+    return "@ echo.\n@ echo Starte aktivierte Plug-Ins...\n@ rundll32.exe \"" + folder +
            (hostKnowsUtilDat ? "\\data\\util.dat" : "\\data\\runplg.dat") + "\",RunPlugins " +
            std::to_string(timeStamp);
 }
 
+namespace {
+
+// A piece of a line: the user's text, or the value of a placeholder.
+struct LinePiece {
+    std::string text;
+    const std::string* value;  // null for the user's text
+    bool isCommandText;        // %RunPlugins%: lines of commands, not a name
+};
+
+// Each user text split at every occurrence of pattern, left to right; the
+// values put in are never searched again.
+void SplitAt(std::vector<LinePiece>& pieces, const char* pattern, const std::string* value, bool isCommandText) {
+    std::vector<LinePiece> result;
+    const size_t length = std::strlen(pattern);
+    for (LinePiece& piece : pieces) {
+        if (piece.value) {
+            result.push_back(piece);
+            continue;
+        }
+        size_t start = 0;
+        for (size_t found; (found = piece.text.find(pattern, start)) != std::string::npos; start = found + length) {
+            result.push_back({piece.text.substr(start, found - start), nullptr, false});
+            result.push_back({std::string(), value, isCommandText});
+        }
+        result.push_back({piece.text.substr(start), nullptr, false});
+    }
+    pieces.swap(result);
+}
+
+// A name put into a line of make.bat so that the command interpreter reads
+// it as text: a batch file expands %NAME% everywhere, so "%" is doubled;
+// outside double quotes "^" makes & | < > ^ ( ) plain characters, inside
+// them they are plain already and a "^" would stay in the name.
+void AppendAsText(std::string& out, const std::string& value, bool quoted) {
+    for (char c : value) {
+        if (c == '%') {
+            out += '%';
+        } else if (!quoted && std::strchr("&|<>^()", c)) {
+            out += '^';
+        }
+        out += c;
+    }
+}
+
+}  // namespace
+
 std::string ReplacePlaceholders(const std::string& line, const ZindrelPlaceholders& values, bool afterLine) {
     std::string directory = values.outputDirectory;
     if (!directory.empty() && directory.back() == '\\') directory.pop_back();
-    std::string text = line;
-    ReplaceEveryIn(text, "%OF%", values.outputFile);
-    ReplaceEveryIn(text, "%OD%", directory);
-    ReplaceEveryIn(text, "%CD%", values.compilerDirectory);
-    ReplaceEveryIn(text, "%PN%", values.projectName);
-    if (afterLine) ReplaceEveryIn(text, "%RunPlugins%", values.runPlugins);
+    std::vector<LinePiece> pieces = {{line, nullptr, false}};
+    SplitAt(pieces, "%OF%", &values.outputFile, false);
+    SplitAt(pieces, "%OD%", &directory, false);
+    SplitAt(pieces, "%CD%", &values.compilerDirectory, false);
+    SplitAt(pieces, "%PN%", &values.projectName, false);
+    if (afterLine) SplitAt(pieces, "%RunPlugins%", &values.runPlugins, true);
+
+    // Whether a value lands inside double quotes follows cmd's reading of
+    // the line: each '"' toggles, except one made plain by "^" outside them.
+    std::string text;
+    bool quoted = false;
+    for (const LinePiece& piece : pieces) {
+        if (piece.isCommandText) {
+            text += *piece.value;
+            quoted = false;  // its last line starts afresh and closes its quotes
+        } else if (piece.value) {
+            AppendAsText(text, *piece.value, quoted);
+        } else {
+            for (size_t i = 0; i < piece.text.size(); ++i) {
+                const char c = piece.text[i];
+                if (c == '"') {
+                    quoted = !quoted;
+                } else if (c == '^' && !quoted && i + 1 < piece.text.size() && piece.text[i + 1] == '"') {
+                    text += c;
+                    ++i;
+                    text += piece.text[i];
+                    continue;
+                }
+                text += c;
+            }
+        }
+    }
     return text;
 }
 

@@ -45,11 +45,15 @@ struct ZindrelPlaceholders {
 };
 
 // The three lines that interrupt make.bat and let the host run its after-make
-// plug-ins; the last one has no line end of its own.
+// plug-ins; the last one has no line end of its own. The program folder
+// stands in double quotes, its "%" doubled.
 std::string BuildRunPluginsText(const std::string& programDirectory, bool hostKnowsUtilDat, long long timeStamp);
 
 // One line with its placeholders replaced, in their fixed order, each all
-// occurrences left to right; %RunPlugins% only in after-lines.
+// occurrences left to right, a value never searched again; %RunPlugins% only
+// in after-lines. The folders and the name go in as text for the command
+// interpreter: "%" doubled, and outside double quotes & | < > ^ ( ) each
+// after a "^" (inside them they are text already).
 std::string ReplacePlaceholders(const std::string& line, const ZindrelPlaceholders& values, bool afterLine);
 
 // The new make.bat: the before-lines, the old contents byte for byte, the

@@ -5,6 +5,7 @@
 // offers (callbacks, line hook, preprocessor, extra text, data-only block).
 #include <cstdio>
 #include <string>
+#include <type_traits>
 
 #include "plugins/common/plugin_common.h"
 
@@ -67,6 +68,7 @@ int QVX_STDCALL LineHook(char*) {
     hookReported = true;
     return 0;
 }
+static_assert(std::is_same_v<decltype(&LineHook), LineHookFunction>, "a hook has the host API's type");
 
 int QVX_STDCALL Preprocess(const char* path, HostApiTable* api) {
     FILE* file = std::fopen(path, "rb");

@@ -47,6 +47,35 @@ TEST(ZindrelMakeBat, AddsLinesBeforeAndAfterTheGeneratedCommands) {
     }
 }
 
+TEST(ZindrelMakeBat, FoldersAndNamesGoInAsTextForTheCommandInterpreter) {
+    ZindrelPlaceholders v;
+    v.outputDirectory = "C:\\z&echo INJECTED\\";
+    v.outputFile = "C:\\a|b<c>d^e\\p (1).exe";
+    v.compilerDirectory = "C:\\100%\\%PATH%";
+    v.projectName = "%OD%";
+    v.runPlugins = BuildRunPluginsText("C:\\Q%x%&y", true, 7);
+    // clang-format off
+    struct Case { const char* in; bool after; const char* out; };
+    const Case cases[] = {
+        {"echo %OD%", false, "echo C:\\z^&echo INJECTED"},
+        {"copy \"%OF%\" x", false, "copy \"C:\\a|b<c>d^e\\p (1).exe\" x"},
+        {"copy %OF% x", false, "copy C:\\a^|b^<c^>d^^e\\p ^(1^).exe x"},
+        // a batch file expands %NAME% inside quotes too
+        {"set P=\"%CD%\";%CD%", false, "set P=\"C:\\100%%\\%%PATH%%\";C:\\100%%\\%%PATH%%"},
+        // quotes toggle, "^\"" outside them does not
+        {"echo \"a\" %OD% \"%OD%\"", false, "echo \"a\" C:\\z^&echo INJECTED \"C:\\z&echo INJECTED\""},
+        {"echo ^\"%OD%", false, "echo ^\"C:\\z^&echo INJECTED"},
+        // a value holding a placeholder is not searched again
+        {"echo %PN%", false, "echo %%OD%%"},
+        {"%RunPlugins% %OD%", true,
+         "@ echo.\n@ echo Starte aktivierte Plug-Ins...\n@ rundll32.exe \"C:\\Q%%x%%&y\\data\\util.dat\",RunPlugins 7"
+         " C:\\z^&echo INJECTED"},
+        {"%OD%OF%", false, "%ODC:\\a^|b^<c^>d^^e\\p ^(1^).exe"},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(ReplacePlaceholders(c.in, v, c.after), c.out) << c.in;
+}
+
 TEST(ZindrelMakeBat, RunPluginsLinesByHostVersion) {
     EXPECT_EQ(BuildRunPluginsText("C:\\Q", false, 0),
               "@ echo.\n@ echo Starte aktivierte Plug-Ins...\n@ rundll32.exe \"C:\\Q\\data\\runplg.dat\",RunPlugins 0");

@@ -309,6 +309,52 @@ TEST_F(Makefiles, PlaceholdersBySettings) {
     }
 }
 
+TEST_F(Makefiles, FoldersReachMakeAsText) {
+    // One variable line and one recipe line per compiler kind.
+    program.Write(
+        "data/mftpl.dat",
+        "[[_DEVCPP5_]]\r\n!CMDTPL<make>\r\n[[_START_]]\r\nPROG=?PROGDIR? CC=?CCEXE?\r\n\tcopy x ?PROGDIR?\r\n"
+        "[[_STOP_]]\r\n[[_MSVC_]]\r\n!CMDTPL<nmake>\r\n[[_START_]]\r\nPROG=?PROGDIR?\r\n\tcopy x ?PROGDIR?\r\n"
+        "[[_STOP_]]\r\n[[_BCC_]]\r\n!CMDTPL<make>\r\n[[_START_]]\r\nPROG=?PROGDIR?\r\n\tcopy x ?PROGDIR?\r\n"
+        "[[_STOP_]]\r\n");
+    struct Case {
+        CompilerKind kind;
+        int separator;
+        const char* in;  // the copy-to folder
+        const char* variable;
+        const char* recipe;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {DEVCPP5, 1, "D:\\dist#1", "PROG=D:\\dist\\#1\\", "\tcopy x D:\\dist#1\\"},
+        // make pairs the backslashes right before "#"
+        {DEVCPP5, 1, "D:\\dist\\#1", "PROG=D:\\dist\\\\\\#1\\", "\tcopy x D:\\dist\\#1\\"},
+        {DEVCPP5, 1, "D:\\x\\\\#y", "PROG=D:\\x\\\\\\\\\\#y\\", "\tcopy x D:\\x\\\\#y\\"},
+        {DEVCPP5, 0, "D:/a$b#c&d", "PROG=D:/a$$b\\#c&d/", "\tcopy x D:/a$$b#c&d/"},
+        {DEVCPP5, 1, "D:\\##", "PROG=D:\\\\\\#\\#\\", "\tcopy x D:\\##\\"},
+        {MSVC, 1, "D:\\a^#1$", "PROG=D:\\a^^^#1$$\\", "\tcopy x D:\\a^^^#1$$\\"},
+        {MSVC, 1, "D:\\a^b", "PROG=D:\\a^^b\\", "\tcopy x D:\\a^^b\\"},
+        {BCC, 1, "D:\\a#1$", "PROG=D:\\a#1$$\\", "\tcopy x D:\\a#1$$\\"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        Compiler = c.kind;
+        DirectorySeparator = c.separator;
+        std::strcpy(CompilerPath, "C:\\cc#2");
+        project.copyToEnabled = 1;
+        std::strcpy(project.copyToFolder, c.in);
+        const std::string makefile = Generate().makefile;
+        EXPECT_NE(makefile.find(std::string(c.variable) + (c.kind == DEVCPP5 ? " CC=" : "\r\n")), std::string::npos)
+            << c.in << "\n"
+            << makefile;
+        EXPECT_NE(makefile.find(std::string(c.recipe) + "\r\n"), std::string::npos) << c.in << "\n" << makefile;
+    }
+    // The compiler folder in a variable, too.
+    Compiler = DEVCPP5;
+    DirectorySeparator = 1;
+    EXPECT_NE(Generate().makefile.find("CC=C:\\cc\\#2\\bin\\g++.exe\r\n"), std::string::npos);
+}
+
 TEST_F(Makefiles, AMissingSectionStopsTheBuild) {
     program.Write("data/mftpl.dat", "[[_DEVCPP5_]]\r\n[[_START_]]\r\nbody\r\n");
     for (CompilerKind kind : {MSVC, DEVCPP5}) {

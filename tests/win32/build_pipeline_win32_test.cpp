@@ -255,6 +255,69 @@ TEST_F(WholeBuild, ProgramsPrintWhatTheyMust) {
     }
 }
 
+// Paths in the ANSI code page, as the program names its files (std::filesystem
+// would take the bytes as another code page).
+bool ExistsAnsi(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+void WriteAnsi(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// Names and folders that make, the command interpreter or the compiler
+// folder's tools would read as syntax, in one build through make.bat: a
+// project name with an umlaut (the name keeps "Ä"; ä, ö, ü and ß it spells
+// out), an output and a "Kopieren nach" folder holding "#" and "&", and a
+// compiler folder with a blank. The make runner reads the output as OEM
+// text: the name must arrive in that code page, and the compiler's messages,
+// in a UTF-8 locale, as plain ASCII.
+TEST_F(WholeBuild, NamesAndFoldersReachTheCompilerAsText) {
+    const std::string compilerFolder = (fs::path(QVX_BINARY_DIR) / "compilers" / "Dev Cpp 5").string();
+    std::strcpy(CompilerPath, compilerFolder.c_str());
+    SetEnvironmentVariableA("LANG", "C.UTF-8");
+    const std::string name = "\xC4pfel";
+    WriteAnsi(source.Slash() + name + ".prf", "print \"fertig\"\r\n");
+    const std::string parent = output.File("o#1&md INJECTED");
+    const std::string copyTo = output.File("dist#1&md INJECTED");
+    fs::create_directories(parent);
+    fs::create_directories(copyTo);
+
+    Project project;
+    CurrentProject = &project;
+    project.Init((source.Slash() + name + ".prf").c_str(), parent.c_str());
+    project.copyToEnabled = 1;
+    std::strcpy(project.copyToFolder, copyTo.c_str());
+    project.NormalizePaths();
+    ASSERT_TRUE(project.Validate());
+    project.Build();
+    CurrentProject = nullptr;
+    EXPECT_EQ(project.buildStep, -1);
+    EXPECT_EQ(std::string(project.name), name);
+    const std::string folder = project.outputFolder;
+    const std::string made = RunMakeBat(folder, compilerFolder + "\\bin");
+    EXPECT_TRUE(ExistsAnsi(folder + "obj\\" + name + ".o")) << made;
+    // make echoes the name; the make runner reads its output as OEM text
+    char oemName[16] = "";
+    CharToOemA(name.c_str(), oemName);
+    EXPECT_NE(made.find(std::string(oemName) + ".cpp -o"), std::string::npos) << made;
+    if (scope.realLibraries) {
+        EXPECT_TRUE(ExistsAnsi(folder + name + ".exe")) << made;
+        EXPECT_TRUE(ExistsAnsi(copyTo + "\\" + name + ".exe")) << made;
+    }
+    for (const std::string& where : {folder, parent, copyTo, output.Slash()}) {
+        EXPECT_FALSE(fs::exists(fs::path(where) / "INJECTED")) << where << "\n" << made;
+    }
+
+    WriteAnsi(folder + "bad.cpp", "int main() { undeclared_x; }\n");
+    WriteAnsi(folder + "make.bat", "@ \"" + compilerFolder + "\\bin\\g++.exe\" -c bad.cpp\r\n");
+    const std::string messages = RunMakeBat(folder, compilerFolder + "\\bin");
+    EXPECT_NE(messages.find("'undeclared_x'"), std::string::npos) << messages;
+    EXPECT_EQ(messages.find('\xE2'), std::string::npos) << messages;
+}
+
 TEST_F(WholeBuild, AnIncludeCycleEndsTheBuildWithoutOutput) {
     source.Write("main.prf", "$I ring.inc\r\nprint 1\r\n");
     source.Write("ring.inc", "$I main.prf\r\n");

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "plugins/zindrel/make_bat_file.h"
+#include "support/run_programs.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -39,6 +40,28 @@ TEST_F(MakeBatFileTest, LeavesAFileItCannotReadAsItIs) {
     EXPECT_EQ(ExtendMakeBatFile(path, {"echo vorher", ""}, values), MakeBatResult::Unreadable);
     CloseHandle(locked);
     EXPECT_EQ(TempFolder::ReadFile(path), "make\r\n");
+}
+
+// The user's lines run under the command interpreter as written, and the
+// folders in them stay text: an "&" in the output folder ran a command.
+TEST_F(MakeBatFileTest, FoldersInTheUsersLinesStayTextWhenTheyRun) {
+    const std::string out = folder.File("z&md INJECTED (1)");
+    std::filesystem::create_directories(out);
+    const std::string bat = out + "\\make.bat";
+    std::ofstream(bat, std::ios::binary) << "@ echo off\r\n";
+    ZindrelPlaceholders values;
+    values.outputDirectory = out + "\\";
+    values.outputFile = out + "\\p.exe";
+    values.compilerDirectory = "C:\\50%PATH%x";
+    ASSERT_EQ(
+        ExtendMakeBatFile(bat, {"echo %OD%>od.txt\necho %CD%>cd.txt", "copy /Y \"%OD%\\od.txt\" \"%OF%\""}, values),
+        MakeBatResult::Extended);
+    const std::string made = RunMakeBat(out + "\\", "");
+    EXPECT_EQ(TempFolder::ReadFile(out + "\\od.txt"), out + "\r\n") << made;
+    EXPECT_EQ(TempFolder::ReadFile(out + "\\cd.txt"), "C:\\50%PATH%x\r\n") << made;
+    EXPECT_TRUE(std::filesystem::exists(out + "\\p.exe")) << made;
+    EXPECT_FALSE(std::filesystem::exists(out + "\\INJECTED")) << made;
+    EXPECT_FALSE(std::filesystem::exists(folder.File("INJECTED"))) << made;
 }
 
 }  // namespace

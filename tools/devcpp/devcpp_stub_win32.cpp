@@ -6,8 +6,8 @@
 // the pipes of the caller. This program starts the native tool of its name
 // (bin/native/<name>) and hands it three things: a file for its output, a
 // status file and the current directory. It copies the output to its own
-// standard output as it grows, waits for the status file and ends with the
-// tool's exit code.
+// standard output as it grows (from UTF-8 into the OEM code page), waits for
+// the status file and ends with the tool's exit code.
 #include <windows.h>
 
 #include <cstdio>
@@ -54,11 +54,40 @@ void WriteOut(HANDLE out, const char* bytes, DWORD count) {
     }
 }
 
+// The native tools write UTF-8 (the file names make echoes), the make runner
+// reads OEM text: whole UTF-8 sequences go out in the OEM code page, and one
+// cut by the end of a read waits in pending for the rest.
+void WriteAsOem(HANDLE out, std::string& pending, bool all) {
+    size_t cut = pending.size();
+    if (!all) {
+        // back to the lead byte of the last sequence; keep it when incomplete
+        size_t lead = cut;
+        while (lead > 0 && cut - lead < 4 && (static_cast<unsigned char>(pending[lead - 1]) & 0xC0) == 0x80) --lead;
+        if (lead > 0) {
+            const unsigned char first = static_cast<unsigned char>(pending[lead - 1]);
+            const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+            if (cut - (lead - 1) < length) cut = lead - 1;
+        }
+    }
+    if (cut == 0) return;
+    const int wide = MultiByteToWideChar(CP_UTF8, 0, pending.data(), static_cast<int>(cut), nullptr, 0);
+    std::wstring text(wide, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, pending.data(), static_cast<int>(cut), &text[0], wide);
+    const int narrow = WideCharToMultiByte(CP_OEMCP, 0, text.data(), wide, nullptr, 0, nullptr, nullptr);
+    std::string oem(narrow, '\0');
+    WideCharToMultiByte(CP_OEMCP, 0, text.data(), wide, &oem[0], narrow, nullptr, nullptr);
+    WriteOut(out, oem.data(), static_cast<DWORD>(oem.size()));
+    pending.erase(0, cut);
+}
+
 // Copies what the tool wrote since the last call.
-void Relay(HANDLE log, HANDLE out) {
+void Relay(HANDLE log, HANDLE out, std::string& pending) {
     char buffer[4096];
     DWORD got = 0;
-    while (ReadFile(log, buffer, sizeof buffer, &got, nullptr) && got > 0) WriteOut(out, buffer, got);
+    while (ReadFile(log, buffer, sizeof buffer, &got, nullptr) && got > 0) {
+        pending.append(buffer, got);
+        WriteAsOem(out, pending, false);
+    }
 }
 
 // "exit N" once the tool has ended; "pid N" while it runs; empty before.
@@ -117,6 +146,8 @@ int main() {
 
     std::string commandLine = "\"" + tool + "\" --relay \"" + logPath + "\" \"" + statusPath + "\" \"" +
                               std::string(folder, folderLength) + "\" " + Arguments(GetCommandLineA());
+    // The native side reads the Makefile in this code page.
+    SetEnvironmentVariableA("QVX_ANSI_CODE_PAGE", std::to_string(GetACP()).c_str());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
@@ -132,15 +163,16 @@ int main() {
                              nullptr, OPEN_EXISTING, 0, nullptr);
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     int code = -1;
+    std::string pending;
     // No handle to wait on: the status file is the tool's only sign of life.
     // Before it appears the tool is starting (exec cannot fail silently: the
     // file was checked above); after "pid N" its /proc entry must stay.
     for (DWORD waited = 0;; waited += 10) {
-        if (log != INVALID_HANDLE_VALUE) Relay(log, out);
+        if (log != INVALID_HANDLE_VALUE) Relay(log, out, pending);
         const std::string status = ReadStatus(statusPath);
         if (std::sscanf(status.c_str(), "exit %d", &code) == 1) break;
         if (status.empty() ? waited > 60000 : !NativeProcessAlive(status)) {
-            if (log != INVALID_HANDLE_VALUE) Relay(log, out);
+            if (log != INVALID_HANDLE_VALUE) Relay(log, out, pending);
             Fail(status.empty() ? "startet nicht" : "unerwartet beendet", tool);
             code = 127;
             break;
@@ -148,7 +180,8 @@ int main() {
         Sleep(10);
     }
     if (log != INVALID_HANDLE_VALUE) {
-        Relay(log, out);
+        Relay(log, out, pending);
+        WriteAsOem(out, pending, true);
         CloseHandle(log);
     }
     DeleteFileA(logPath.c_str());

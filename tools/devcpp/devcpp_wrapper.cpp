@@ -6,15 +6,23 @@
 // program, the stub can (it passes "--relay OUTPUT STATUS FOLDER" first).
 // The tools receive Windows paths: drive paths are translated through the
 // Wine prefix's dosdevices, other backslashes become "/". Linux make runs
-// its recipes through this same program as its shell, so a recipe that
-// names "C:\...\bin\g++.exe" reaches the native copy directly.
+// its recipes through this same program as its shell, which runs them as
+// mingw32-make without an sh.exe does on Windows: words split at blanks
+// outside double quotes, "copy" as the command interpreter's built-in, every
+// other program started directly (no character of a path is shell syntax),
+// and a recipe that names "C:\...\bin\g++.exe" reaches the native copy.
+// The Makefile is written in the Windows ANSI code page and the files on
+// disk have UTF-8 names: make reads a UTF-8 copy of it. Every tool speaks
+// plain ASCII (LC_ALL=C): the make runner reads its output as OEM text.
 //
 // Built twice: QVX_TARGET "i686" (the deliverable) and "x86_64", which
 // compiles with -fpermissive (generated code casts pointers to long) and
 // links with the image base 0x10000000, so every address stays below 2 GB
 // under Wine; its linker receives 32-bit resource objects converted.
 #include <fcntl.h>
+#include <iconv.h>
 #include <limits.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -94,30 +102,6 @@ std::string NativeTool(const std::string& path) {
     return access(native.c_str(), X_OK) == 0 ? native : path;
 }
 
-// A shell command line: drive paths (quoted or up to the next blank)
-// translated, other backslashes made "/".
-std::string TranslateCommand(const std::string& command) {
-    std::string result;
-    for (size_t i = 0; i < command.size();) {
-        bool boundary =
-            i == 0 || command[i - 1] == ' ' || command[i - 1] == '"' || command[i - 1] == '=' || command[i - 1] == '\t';
-        if (boundary && IsDrivePath(command, i)) {
-            const bool quoted = i > 0 && command[i - 1] == '"';
-            size_t end = i;
-            while (end < command.size() && command[end] != '"' &&
-                   (quoted || (command[end] != ' ' && command[end] != '\t'))) {
-                ++end;
-            }
-            result += NativeTool(DrivePath(command.substr(i, end - i)));
-            i = end;
-            continue;
-        }
-        result += command[i] == '\\' ? '/' : command[i];
-        ++i;
-    }
-    return result;
-}
-
 std::string Self() {
     char path[PATH_MAX];
     ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -129,6 +113,166 @@ std::string Self() {
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;
+}
+
+std::string TranslatedProgram(const std::string& word) {
+    return IsDrivePath(word, 0) ? NativeTool(DrivePath(word)) : TranslateArgument(word);
+}
+
+// A recipe line split as Windows programs split their command line here:
+// blanks and tabs outside double quotes separate words, the quotes go.
+std::vector<std::string> CommandWords(const std::string& command) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false;
+    bool inWord = false;
+    for (char c : command) {
+        if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && (c == ' ' || c == '\t')) {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// cmd's "copy [/switches] SOURCE [DESTINATION]" for one file; a destination
+// that is a folder or ends in a separator receives the file under its name.
+int CopyBuiltIn(const std::vector<std::string>& words) {
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < words.size(); ++i) {
+        if (!words[i].empty() && words[i][0] != '/') paths.push_back(TranslateArgument(words[i]));
+    }
+    if (paths.empty() || paths.size() > 2) {
+        std::fprintf(stderr, "copy: Syntaxfehler\n");
+        return 1;
+    }
+    const std::string& source = paths[0];
+    std::string destination = paths.size() == 2 ? paths[1] : ".";
+    if (!destination.empty() && (destination.back() == '/' || IsFolder(destination))) {
+        if (destination.back() != '/') destination += '/';
+        destination += source.substr(source.find_last_of('/') + 1);
+    }
+    struct stat from, to;
+    if (stat(source.c_str(), &from) == 0 && stat(destination.c_str(), &to) == 0 && from.st_dev == to.st_dev &&
+        from.st_ino == to.st_ino) {
+        std::fprintf(stderr, "copy: %s kann nicht auf sich selbst kopiert werden\n", source.c_str());
+        return 1;
+    }
+    FILE* in = std::fopen(source.c_str(), "rb");
+    if (!in) {
+        std::fprintf(stderr, "copy: %s nicht gefunden\n", source.c_str());
+        return 1;
+    }
+    FILE* out = std::fopen(destination.c_str(), "wb");
+    bool ok = out != nullptr;
+    char buffer[65536];
+    size_t got = 0;
+    while (ok && (got = std::fread(buffer, 1, sizeof buffer, in)) > 0) ok = std::fwrite(buffer, 1, got, out) == got;
+    ok = !std::ferror(in) && ok;
+    std::fclose(in);
+    if (out && std::fclose(out) != 0) ok = false;
+    if (!ok) {
+        std::fprintf(stderr, "copy: %s kann nicht geschrieben werden\n", destination.c_str());
+        return 1;
+    }
+    std::printf("        1 Datei(en) kopiert.\n");
+    return 0;
+}
+
+[[noreturn]] void Run(const std::vector<std::string>& arguments);
+
+// make's shell: one recipe line.
+[[noreturn]] void RunRecipe(const std::string& command) {
+    std::vector<std::string> words = CommandWords(command);
+    if (words.empty()) std::exit(0);
+    if (Lower(words[0]) == "copy") std::exit(CopyBuiltIn(words));
+    words[0] = TranslatedProgram(words[0]);
+    for (size_t i = 1; i < words.size(); ++i) words[i] = TranslateArgument(words[i]);
+    Run(words);
+}
+
+// make splits $(SHELL) into words as sh would (after expanding its "$"):
+// a path with blanks stays one word with each special byte after a "\".
+std::string AsShellWord(const std::string& path) {
+    std::string word;
+    for (char c : path) {
+        if (!std::isalnum(static_cast<unsigned char>(c)) && !std::strchr("/._-+", c)) word += '\\';
+        word += c;
+        if (c == '$') word += '$';
+    }
+    return word;
+}
+
+// The bytes of a file in the ANSI code page the stub passes (CP1252 when
+// none is given) as UTF-8; false when they cannot be converted.
+bool ReadAsUtf8(const std::string& path, std::string& text) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return false;
+    std::string bytes;
+    char buffer[65536];
+    size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
+    std::fclose(file);
+    const char* page = std::getenv("QVX_ANSI_CODE_PAGE");
+    const std::string from = std::string("CP") + (page && page[0] ? page : "1252");
+    iconv_t converter = iconv_open("UTF-8", from.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) return false;
+    text.assign(bytes.size() * 4 + 16, '\0');
+    char* in = &bytes[0];
+    size_t inLeft = bytes.size();
+    char* out = &text[0];
+    size_t outLeft = text.size();
+    const bool ok = bytes.empty() || iconv(converter, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1);
+    iconv_close(converter);
+    text.resize(text.size() - outLeft);
+    return ok;
+}
+
+// Linux make on a UTF-8 copy of the Makefile that -f names (or of
+// "Makefile"); the copy is removed when make has ended.
+[[noreturn]] void RunMake(std::vector<std::string> arguments) {
+    size_t file = 0;
+    for (size_t i = 2; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-f") file = i + 1;
+    }
+    if (file == 0) {
+        arguments.push_back("-f");
+        arguments.push_back("Makefile");
+        file = arguments.size() - 1;
+    }
+    std::string text;
+    char copy[] = "/tmp/qvx_makefile_XXXXXX";
+    int handle = ReadAsUtf8(arguments[file], text) ? mkstemp(copy) : -1;
+    if (handle < 0) Run(arguments);
+    const bool written = write(handle, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(handle);
+    if (!written) {
+        unlink(copy);
+        Run(arguments);
+    }
+    arguments[file] = copy;
+    const pid_t child = fork();
+    if (child == 0) Run(arguments);
+    int result = 0;
+    int code = 127;
+    if (child > 0 && waitpid(child, &result, 0) == child) {
+        code = WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result);
+    }
+    unlink(copy);
+    std::exit(code);
 }
 
 [[noreturn]] void Run(const std::vector<std::string>& arguments) {
@@ -215,13 +359,13 @@ int main(int argc, char** argv) {
     const std::string target = QVX_TARGET;
     const bool wide = target == "x86_64";
 
+    setenv("LC_ALL", "C", 1);
+
     if (name == "mingw32-make.exe" || name == "make.exe") {
-        if (argc == 3 && std::strcmp(argv[1], "-c") == 0) {
-            Run({"/bin/sh", "-c", TranslateCommand(argv[2])});
-        }
-        std::vector<std::string> arguments = {"make", "SHELL=" + Self()};
+        if (argc == 3 && std::strcmp(argv[1], "-c") == 0) RunRecipe(argv[2]);
+        std::vector<std::string> arguments = {"make", "SHELL=" + AsShellWord(Self())};
         for (int i = 1; i < argc; ++i) arguments.push_back(TranslateArgument(argv[i]));
-        Run(arguments);
+        RunMake(arguments);
     }
     if (name == "windres.exe") {
         std::vector<std::string> arguments = {target + "-w64-mingw32-windres"};
