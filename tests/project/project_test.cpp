@@ -171,8 +171,8 @@ TEST(ProjectValidate, ReportsTheFirstMissingItem) {
     };
     const Case cases[] = {
         {"", "Keine Quelldatei angegeben!", false},
-        // The missing file is named (the project keeps its paths in Windows form).
-        {folder.File("missing.prf"), "Quelldatei nicht gefunden!\n\n\\", false},
+        // The missing file is named.
+        {folder.File("missing.prf"), "Quelldatei nicht gefunden!\n\n", false},
         {folder.File("there.prf"), "Keine Ausgabe-Datei angegeben!", true},
         {folder.File("there.prf"), nullptr, false},
     };
@@ -185,6 +185,9 @@ TEST(ProjectValidate, ReportsTheFirstMissingItem) {
         EXPECT_EQ(project.Validate(), c.box == nullptr) << c.source;
         if (c.box) {
             EXPECT_EQ(ConsoleGuiRecord.find(std::string("box: Fehler: ") + c.box), 0u) << c.source;
+            if (!c.emptyName && !c.source.empty()) {
+                EXPECT_NE(ConsoleGuiRecord.find("missing.prf"), std::string::npos) << ConsoleGuiRecord;
+            }
             EXPECT_EQ(ConsoleGuiRecord.find("box:", 1), std::string::npos) << c.source;
         } else {
             EXPECT_EQ(ConsoleGuiRecord, "");
