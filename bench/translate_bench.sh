@@ -25,21 +25,20 @@ trap 'rm -rf "$work"' EXIT
 bench_build qvx-translate "$work/build.log"
 [ -x "$translator" ] || { echo "Fehler: $translator fehlt" >&2; exit 1; }
 
-# Runs the command once and prints "seconds peak_kib". A tiny C++ wrapper
-# forks, execs and reaps the translator with wait4: the peak is the child's
-# own (a child forked from python3 would inherit python's size as its peak),
-# the clock finer than /usr/bin/time's hundredths, and nothing needs to be
-# installed.
+# Runs the command once and prints "cpu_seconds peak_kib". A tiny C++
+# wrapper forks, execs and reaps the translator with wait4: the time is the
+# child's own CPU time (user and system), so other work on the machine does
+# not count as the wall clock would; the peak is the child's own (a child
+# forked from python3 would inherit python's size as its peak), the clock
+# finer than /usr/bin/time's hundredths, and nothing needs to be installed.
 measureRun="$buildDir/measure-run"
 cat >"$work/measure_run.cpp" <<'EOF'
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <chrono>
 #include <cstdio>
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child < 0) return 2;
     if (child == 0) {
@@ -49,12 +48,13 @@ int main(int argc, char** argv) {
     int status = 0;
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child) return 2;
-    std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    const double seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "Fehler: %s endete mit %d\n", argv[1], status);
         return 1;
     }
-    std::printf("%.6f %ld\n", seconds.count(), usage.ru_maxrss);  // KiB on Linux
+    std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);  // KiB on Linux
     return 0;
 }
 EOF
@@ -89,7 +89,7 @@ runsFor() {
 read -r startup startupKib < <(measure 31 "$translator" --program-dir "$root" "$work/empty.prf" "$work/empty.cpp")
 
 format='%-8s %10s %9s %9s %9s %12s %9s\n'
-printf "$format" "Zeilen" "Anweisung." "Sekunden" "netto s" "µs/Anw." "Anw./s" "Peak KiB"
+printf "$format" "Zeilen" "Anweisung." "CPU s" "netto s" "µs/Anw." "Anw./s" "Peak KiB"
 printf "$format" "leer" 0 "$(printf '%.4f' "$startup")" "-" "-" "-" "$startupKib"
 
 results=()
