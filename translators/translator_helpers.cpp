@@ -1,5 +1,6 @@
 #include "translators/translator_helpers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/regexp.h"
@@ -10,6 +11,73 @@ char* RunDispatchTable(const char* line, const DispatchEntry* entries, size_t co
     for (size_t i = 0; i < count && entries[i].test; ++i) {
         if (std::strstr(line, entries[i].test)) work.Reset(entries[i].translate(work.get()));
     }
+    return work.Release();
+}
+
+DispatchIndex::DispatchIndex(const DispatchEntry* entries, size_t count) : entries_(entries) {
+    while (count_ < count && entries[count_].test) ++count_;
+    if (count_ > MaxIndexedRows) return;
+    std::vector<std::vector<PairRow>> buckets(Buckets);
+    for (size_t row = 0; row < count_; ++row) {
+        const char* test = entries[row].test;
+        const size_t length = std::strlen(test);
+        const auto id = static_cast<uint16_t>(row);
+        const auto first = static_cast<unsigned char>(test[0]);
+        if (length == 0) {
+            emptyRows_.push_back(id);
+        } else if (length == 1) {
+            oneBytes_[first / 64] |= uint64_t{1} << (first % 64);
+            oneByteRows_.emplace_back(first, id);
+        } else {
+            const auto second = static_cast<unsigned char>(test[1]);
+            const size_t hash = PairHashOf(first, second);
+            pairHashes_[hash / 64] |= uint64_t{1} << (hash % 64);
+            buckets[hash % Buckets].push_back({id, first, second, static_cast<uint32_t>(length), test});
+        }
+    }
+    for (size_t bucket = 0; bucket < Buckets; ++bucket) {
+        bucketStart_[bucket] = static_cast<uint16_t>(pairRows_.size());
+        pairRows_.insert(pairRows_.end(), buckets[bucket].begin(), buckets[bucket].end());
+    }
+    bucketStart_[Buckets] = static_cast<uint16_t>(pairRows_.size());
+}
+
+bool DispatchIndex::MarkRows(const char* line, uint64_t* found) const {
+    if (count_ > MaxIndexedRows) return false;
+    std::fill(found, found + (count_ + 63) / 64, 0);
+    const auto mark = [found](size_t row) { found[row / 64] |= uint64_t{1} << (row % 64); };
+    for (uint16_t row : emptyRows_) mark(row);
+    const bool oneByteTests = !oneByteRows_.empty();
+    for (const auto* at = reinterpret_cast<const unsigned char*>(line); *at; ++at) {
+        const unsigned char first = at[0];
+        if (oneByteTests && ((oneBytes_[first / 64] >> (first % 64)) & 1)) {
+            for (const auto& [byte, row] : oneByteRows_) {
+                if (byte == first) mark(row);
+            }
+        }
+        const unsigned char second = at[1];
+        const size_t hash = PairHashOf(first, second);
+        if (!((pairHashes_[hash / 64] >> (hash % 64)) & 1)) continue;
+        const size_t bucket = hash % Buckets;
+        for (size_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
+            const PairRow& key = pairRows_[k];
+            // strncmp stops at the line's end: the test holds no NUL.
+            if (key.first == first && key.second == second &&
+                std::strncmp(reinterpret_cast<const char*>(at) + 2, key.text + 2, key.length - 2) == 0) {
+                mark(key.row);
+            }
+        }
+    }
+    return true;
+}
+
+bool DispatchWithoutIndex = false;
+
+char* RunDispatchTable(const char* line, const DispatchIndex& index) {
+    if (DispatchWithoutIndex) return RunDispatchTable(line, index.Entries(), index.Count());
+    HeapString work(CopyString(line, 4));
+    const DispatchEntry* entries = index.Entries();
+    index.ForEachRowIn(line, [&](size_t row) { work.Reset(entries[row].translate(work.get())); });
     return work.Release();
 }
 

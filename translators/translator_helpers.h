@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/heap_strings.h"
@@ -25,11 +27,82 @@ struct DispatchEntry {
 // Keeps line. Each row whose test occurs in line as it came in, in table
 // order, runs on the working copy, which it returns (L + 4 when no row ran):
 // what an earlier row made never selects a later one. A row with a null
-// test ends the table early.
+// test ends the table early. This form runs a strstr per row; the indexed
+// form below finds the same rows in one scan of the line.
 char* RunDispatchTable(const char* line, const DispatchEntry* entries, size_t count);
 template <size_t N>
 char* RunDispatchTable(const char* line, const DispatchEntry (&entries)[N]) {
     return RunDispatchTable(line, entries, N);
+}
+
+// The tests of a dispatch table indexed by their first two bytes (a one-byte
+// test by its byte): one scan of a line looks, at each of its positions,
+// only at the tests that begin with the two bytes there, so the rows found
+// are exactly those whose test strstr finds anywhere in the line, inside
+// other words and literals too. The table must outlive the index (the
+// tables are static); a row with a null test ends it.
+class DispatchIndex {
+public:
+    DispatchIndex(const DispatchEntry* entries, size_t count);
+    template <size_t N>
+    explicit DispatchIndex(const DispatchEntry (&entries)[N]) : DispatchIndex(entries, N) {}
+
+    const DispatchEntry* Entries() const { return entries_; }
+    size_t Count() const { return count_; }
+    // Runs visit(row) for each row whose test occurs in line, in table order.
+    template <typename Visit>
+    void ForEachRowIn(const char* line, Visit visit) const;
+
+private:
+    static constexpr size_t MaxIndexedRows = 1024;
+    // A two-byte start hashes to one of PairHashes bits; most positions of
+    // a line meet a clear bit and cost no more than that test.
+    static constexpr size_t PairHashes = 4096;
+    static constexpr size_t Buckets = 1024;
+    static size_t PairHashOf(unsigned char first, unsigned char second) { return (first * 64u + second) % PairHashes; }
+    // A test of two bytes or more, in its start's bucket.
+    struct PairRow {
+        uint16_t row;
+        unsigned char first;
+        unsigned char second;
+        uint32_t length;
+        const char* text;
+    };
+    // Sets the bit of each row found in line; false for a table too large
+    // to index, which is then searched row by row.
+    bool MarkRows(const char* line, uint64_t* found) const;
+
+    const DispatchEntry* entries_;
+    size_t count_ = 0;
+    std::vector<uint16_t> emptyRows_;  // "" occurs in every line
+    std::vector<std::pair<unsigned char, uint16_t>> oneByteRows_;
+    uint64_t oneBytes_[4] = {};                  // the bytes of one-byte tests
+    uint64_t pairHashes_[PairHashes / 64] = {};  // the starts of the longer tests
+    uint16_t bucketStart_[Buckets + 1] = {};     // pairRows_ by start, in table order
+    std::vector<PairRow> pairRows_;
+};
+
+// The same as RunDispatchTable over the index's table.
+char* RunDispatchTable(const char* line, const DispatchIndex& index);
+// While set, the indexed form searches row by row as the plain form does:
+// the reference the equivalence tests compare whole translations against.
+// False unless a test sets it.
+extern bool DispatchWithoutIndex;
+
+template <typename Visit>
+void DispatchIndex::ForEachRowIn(const char* line, Visit visit) const {
+    uint64_t found[MaxIndexedRows / 64];
+    if (!MarkRows(line, found)) {
+        for (size_t row = 0; row < count_; ++row) {
+            if (std::strstr(line, entries_[row].test)) visit(row);
+        }
+        return;
+    }
+    for (size_t word = 0; word * 64 < count_; ++word) {
+        for (uint64_t bits = found[word]; bits; bits &= bits - 1) {
+            visit(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+        }
+    }
 }
 
 // Runs round on text again while each round lowers the number of token in
