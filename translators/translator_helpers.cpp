@@ -14,25 +14,25 @@ char* RunDispatchTable(const char* line, const DispatchEntry* entries, size_t co
     return work.Release();
 }
 
-DispatchIndex::DispatchIndex(const DispatchEntry* entries, size_t count) : entries_(entries) {
-    while (count_ < count && entries[count_].test) ++count_;
-    if (count_ > MaxIndexedRows) return;
+void KeywordIndex::Build(std::vector<const char*> keywords) {
+    keywords_ = std::move(keywords);
+    if (keywords_.size() > MaxIndexedRows) return;
     std::vector<std::vector<PairRow>> buckets(Buckets);
-    for (size_t row = 0; row < count_; ++row) {
-        const char* test = entries[row].test;
-        const size_t length = std::strlen(test);
+    for (size_t row = 0; row < keywords_.size(); ++row) {
+        const char* keyword = keywords_[row];
+        const size_t length = std::strlen(keyword);
         const auto id = static_cast<uint16_t>(row);
-        const auto first = static_cast<unsigned char>(test[0]);
+        const auto first = static_cast<unsigned char>(keyword[0]);
         if (length == 0) {
             emptyRows_.push_back(id);
         } else if (length == 1) {
             oneBytes_[first / 64] |= uint64_t{1} << (first % 64);
             oneByteRows_.emplace_back(first, id);
         } else {
-            const auto second = static_cast<unsigned char>(test[1]);
+            const auto second = static_cast<unsigned char>(keyword[1]);
             const size_t hash = PairHashOf(first, second);
             pairHashes_[hash / 64] |= uint64_t{1} << (hash % 64);
-            buckets[hash % Buckets].push_back({id, first, second, static_cast<uint32_t>(length), test});
+            buckets[hash % Buckets].push_back({id, first, second, static_cast<uint32_t>(length), keyword});
         }
     }
     for (size_t bucket = 0; bucket < Buckets; ++bucket) {
@@ -42,9 +42,9 @@ DispatchIndex::DispatchIndex(const DispatchEntry* entries, size_t count) : entri
     bucketStart_[Buckets] = static_cast<uint16_t>(pairRows_.size());
 }
 
-bool DispatchIndex::MarkRows(const char* line, uint64_t* found) const {
-    if (count_ > MaxIndexedRows) return false;
-    std::fill(found, found + (count_ + 63) / 64, 0);
+bool KeywordIndex::MarkRows(const char* line, uint64_t* found) const {
+    if (keywords_.size() > MaxIndexedRows) return false;
+    std::fill(found, found + (keywords_.size() + 63) / 64, 0);
     const auto mark = [found](size_t row) { found[row / 64] |= uint64_t{1} << (row % 64); };
     for (uint16_t row : emptyRows_) mark(row);
     const bool oneByteTests = !oneByteRows_.empty();
@@ -61,7 +61,7 @@ bool DispatchIndex::MarkRows(const char* line, uint64_t* found) const {
         const size_t bucket = hash % Buckets;
         for (size_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
             const PairRow& key = pairRows_[k];
-            // strncmp stops at the line's end: the test holds no NUL.
+            // strncmp stops at the line's end: the keyword holds no NUL.
             if (key.first == first && key.second == second &&
                 std::strncmp(reinterpret_cast<const char*>(at) + 2, key.text + 2, key.length - 2) == 0) {
                 mark(key.row);
@@ -74,7 +74,6 @@ bool DispatchIndex::MarkRows(const char* line, uint64_t* found) const {
 bool DispatchWithoutIndex = false;
 
 char* RunDispatchTable(const char* line, const DispatchIndex& index) {
-    if (DispatchWithoutIndex) return RunDispatchTable(line, index.Entries(), index.Count());
     HeapString work(CopyString(line, 4));
     const DispatchEntry* entries = index.Entries();
     index.ForEachRowIn(line, [&](size_t row) { work.Reset(entries[row].translate(work.get())); });

@@ -35,21 +35,28 @@ char* RunDispatchTable(const char* line, const DispatchEntry (&entries)[N]) {
     return RunDispatchTable(line, entries, N);
 }
 
-// The tests of a dispatch table indexed by their first two bytes (a one-byte
-// test by its byte): one scan of a line looks, at each of its positions,
-// only at the tests that begin with the two bytes there, so the rows found
-// are exactly those whose test strstr finds anywhere in the line, inside
-// other words and literals too. The table must outlive the index (the
-// tables are static); a row with a null test ends it.
-class DispatchIndex {
-public:
-    DispatchIndex(const DispatchEntry* entries, size_t count);
-    template <size_t N>
-    explicit DispatchIndex(const DispatchEntry (&entries)[N]) : DispatchIndex(entries, N) {}
+// While set, every KeywordIndex searches row by row with strstr, as the
+// plain RunDispatchTable does: the reference the equivalence tests compare
+// whole translations against. False unless a test sets it.
+extern bool DispatchWithoutIndex;
 
-    const DispatchEntry* Entries() const { return entries_; }
-    size_t Count() const { return count_; }
-    // Runs visit(row) for each row whose test occurs in line, in table order.
+// Keywords indexed by their first two bytes (a one-byte keyword by its
+// byte): one scan of a line looks, at each of its positions, only at the
+// keywords that begin with the two bytes there, so the rows found are
+// exactly those whose keyword strstr finds anywhere in the line, inside
+// other words and literals too. The rows and their keywords must outlive
+// the index (the tables are static); a row with a null keyword ends them.
+class KeywordIndex {
+public:
+    template <typename Row>
+    KeywordIndex(const Row* rows, size_t count, const char* const Row::*keyword) {
+        std::vector<const char*> keywords;
+        for (size_t row = 0; row < count && rows[row].*keyword; ++row) keywords.push_back(rows[row].*keyword);
+        Build(std::move(keywords));
+    }
+
+    size_t Count() const { return keywords_.size(); }
+    // Runs visit(row) for each row whose keyword occurs in line, in row order.
     template <typename Visit>
     void ForEachRowIn(const char* line, Visit visit) const;
 
@@ -60,7 +67,7 @@ private:
     static constexpr size_t PairHashes = 4096;
     static constexpr size_t Buckets = 1024;
     static size_t PairHashOf(unsigned char first, unsigned char second) { return (first * 64u + second) % PairHashes; }
-    // A test of two bytes or more, in its start's bucket.
+    // A keyword of two bytes or more, in its start's bucket.
     struct PairRow {
         uint16_t row;
         unsigned char first;
@@ -68,43 +75,59 @@ private:
         uint32_t length;
         const char* text;
     };
-    // Sets the bit of each row found in line; false for a table too large
-    // to index, which is then searched row by row.
+    void Build(std::vector<const char*> keywords);
+    // Sets the bit of each row found in line; false for a list too long to
+    // index, which is then searched row by row.
     bool MarkRows(const char* line, uint64_t* found) const;
 
-    const DispatchEntry* entries_;
-    size_t count_ = 0;
+    std::vector<const char*> keywords_;
     std::vector<uint16_t> emptyRows_;  // "" occurs in every line
     std::vector<std::pair<unsigned char, uint16_t>> oneByteRows_;
-    uint64_t oneBytes_[4] = {};                  // the bytes of one-byte tests
-    uint64_t pairHashes_[PairHashes / 64] = {};  // the starts of the longer tests
-    uint16_t bucketStart_[Buckets + 1] = {};     // pairRows_ by start, in table order
+    uint64_t oneBytes_[4] = {};                  // the bytes of one-byte keywords
+    uint64_t pairHashes_[PairHashes / 64] = {};  // the starts of the longer ones
+    uint16_t bucketStart_[Buckets + 1] = {};     // pairRows_ by start, in row order
     std::vector<PairRow> pairRows_;
 };
 
-// The same as RunDispatchTable over the index's table.
-char* RunDispatchTable(const char* line, const DispatchIndex& index);
-// While set, the indexed form searches row by row as the plain form does:
-// the reference the equivalence tests compare whole translations against.
-// False unless a test sets it.
-extern bool DispatchWithoutIndex;
-
 template <typename Visit>
-void DispatchIndex::ForEachRowIn(const char* line, Visit visit) const {
+void KeywordIndex::ForEachRowIn(const char* line, Visit visit) const {
     uint64_t found[MaxIndexedRows / 64];
-    if (!MarkRows(line, found)) {
-        for (size_t row = 0; row < count_; ++row) {
-            if (std::strstr(line, entries_[row].test)) visit(row);
+    if (DispatchWithoutIndex || !MarkRows(line, found)) {
+        for (size_t row = 0; row < keywords_.size(); ++row) {
+            if (std::strstr(line, keywords_[row])) visit(row);
         }
         return;
     }
-    for (size_t word = 0; word * 64 < count_; ++word) {
+    for (size_t word = 0; word * 64 < keywords_.size(); ++word) {
         for (uint64_t bits = found[word]; bits; bits &= bits - 1) {
             visit(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
         }
     }
 }
 
+// The tests of a dispatch table in a KeywordIndex.
+class DispatchIndex {
+public:
+    DispatchIndex(const DispatchEntry* entries, size_t count)
+        : entries_(entries), tests_(entries, count, &DispatchEntry::test) {}
+    template <size_t N>
+    explicit DispatchIndex(const DispatchEntry (&entries)[N]) : DispatchIndex(entries, N) {}
+
+    const DispatchEntry* Entries() const { return entries_; }
+    size_t Count() const { return tests_.Count(); }
+    // Runs visit(row) for each row whose test occurs in line, in table order.
+    template <typename Visit>
+    void ForEachRowIn(const char* line, Visit visit) const {
+        tests_.ForEachRowIn(line, visit);
+    }
+
+private:
+    const DispatchEntry* entries_;
+    KeywordIndex tests_;
+};
+
+// The same as RunDispatchTable over the index's table.
+char* RunDispatchTable(const char* line, const DispatchIndex& index);
 // Runs round on text again while each round lowers the number of token in
 // it and some are left: a round that takes none away must not loop for ever.
 // round (bool(HeapString&)) rewrites one occurrence and returns false when
