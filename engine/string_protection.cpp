@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/byte_set.h"
 #include "engine/command_line.h"
 #include "engine/cp1252.h"
 #include "engine/heap_strings.h"
@@ -448,22 +449,35 @@ const char* const SpacedTwoCharacterOperators[] = {"||", "&&", "+=", "-=", "==",
 
 char* AddBlanks(char* line) {
     char* work = CopyString(line, 4);
-    for (const OperatorToken& t : TwoCharacterOperators) work = ReplaceAll(work, t.op, t.token);
-    work = RemoveBlanksAround(work, ",");
-    for (const char* op : SpacedOperators) work = RemoveBlanksAround(work, op);
-    work = ReplaceAll(work, ",", ", ");
+    // The bytes work may hold: those of the line and of every replacement
+    // made. A token with a byte outside them cannot occur, and its search
+    // is skipped; most statements hold few of the operators.
+    ByteSet present;
+    present.AddAll(work);
+    const auto replace = [&](const char* token, const char* replacement) {
+        if (!present.HasAll(token)) return;
+        work = ReplaceAll(work, token, replacement);
+        present.AddAll(replacement);
+    };
+    const auto removeBlanksAround = [&](const char* token) {
+        if (present.HasAll(token)) work = RemoveBlanksAround(work, token);
+    };
+    for (const OperatorToken& t : TwoCharacterOperators) replace(t.op, t.token);
+    removeBlanksAround(",");
+    for (const char* op : SpacedOperators) removeBlanksAround(op);
+    replace(",", ", ");
     for (const char* op : SpacedOperators) {
-        work = ReplaceAll(work, op, (std::string(" ") + op + " ").c_str());
+        if (present.HasAll(op)) replace(op, (std::string(" ") + op + " ").c_str());
     }
-    for (const OperatorToken& t : TwoCharacterOperators) work = ReplaceAll(work, t.token, t.op);
-    for (const char* op : SpacedTwoCharacterOperators) work = RemoveBlanksAround(work, op);
+    for (const OperatorToken& t : TwoCharacterOperators) replace(t.token, t.op);
+    for (const char* op : SpacedTwoCharacterOperators) removeBlanksAround(op);
     for (const char* op : SpacedTwoCharacterOperators) {
-        work = ReplaceAll(work, op, (std::string(" ") + op + " ").c_str());
+        if (present.HasAll(op)) replace(op, (std::string(" ") + op + " ").c_str());
     }
-    work = ReplaceAll(work, AddressOfMarker, "&");
+    replace(AddressOfMarker, "&");
     for (char digit = '2'; digit <= '6'; ++digit) {
         const std::string marker = std::string(BlankRunOpen) + digit + BlankRunClose;
-        work = ReplaceAll(work, marker.c_str(), std::string(digit - '0', ' ').c_str());
+        replace(marker.c_str(), std::string(digit - '0', ' ').c_str());
     }
     if (std::strcmp(work, line) == 0) {
         FreeString(work);

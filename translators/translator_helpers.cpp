@@ -26,7 +26,7 @@ void KeywordIndex::Build(std::vector<const char*> keywords) {
         if (length == 0) {
             emptyRows_.push_back(id);
         } else if (length == 1) {
-            oneBytes_[first / 64] |= uint64_t{1} << (first % 64);
+            oneBytes_.Add(first);
             oneByteRows_.emplace_back(first, id);
         } else {
             const auto second = static_cast<unsigned char>(keyword[1]);
@@ -50,7 +50,7 @@ bool KeywordIndex::MarkRows(const char* line, uint64_t* found) const {
     const bool oneByteTests = !oneByteRows_.empty();
     for (const auto* at = reinterpret_cast<const unsigned char*>(line); *at; ++at) {
         const unsigned char first = at[0];
-        if (oneByteTests && ((oneBytes_[first / 64] >> (first % 64)) & 1)) {
+        if (oneByteTests && oneBytes_.Has(first)) {
             for (const auto& [byte, row] : oneByteRows_) {
                 if (byte == first) mark(row);
             }

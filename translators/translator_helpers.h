@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/byte_set.h"
 #include "engine/heap_strings.h"
 #include "engine/text_predicates.h"
 
@@ -83,7 +84,7 @@ private:
     std::vector<const char*> keywords_;
     std::vector<uint16_t> emptyRows_;  // "" occurs in every line
     std::vector<std::pair<unsigned char, uint16_t>> oneByteRows_;
-    uint64_t oneBytes_[4] = {};                  // the bytes of one-byte keywords
+    ByteSet oneBytes_;                           // the bytes of one-byte keywords
     uint64_t pairHashes_[PairHashes / 64] = {};  // the starts of the longer ones
     uint16_t bucketStart_[Buckets + 1] = {};     // pairRows_ by start, in row order
     std::vector<PairRow> pairRows_;
