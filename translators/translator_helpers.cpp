@@ -26,7 +26,6 @@ void KeywordIndex::Build(std::vector<const char*> keywords) {
         if (length == 0) {
             emptyRows_.push_back(id);
         } else if (length == 1) {
-            oneBytes_.Add(first);
             oneByteRows_.emplace_back(first, id);
         } else {
             const auto second = static_cast<unsigned char>(keyword[1]);
@@ -44,27 +43,36 @@ void KeywordIndex::Build(std::vector<const char*> keywords) {
 
 bool KeywordIndex::MarkRows(const char* line, uint64_t* found) const {
     if (keywords_.size() > MaxIndexedRows) return false;
-    std::fill(found, found + (keywords_.size() + 63) / 64, 0);
+    std::memset(found, 0, (keywords_.size() + 63) / 64 * sizeof *found);
     const auto mark = [found](size_t row) { found[row / 64] |= uint64_t{1} << (row % 64); };
     for (uint16_t row : emptyRows_) mark(row);
-    const bool oneByteTests = !oneByteRows_.empty();
-    for (const auto* at = reinterpret_cast<const unsigned char*>(line); *at; ++at) {
-        const unsigned char first = at[0];
-        if (oneByteTests && oneBytes_.Has(first)) {
-            for (const auto& [byte, row] : oneByteRows_) {
-                if (byte == first) mark(row);
-            }
+    const size_t length = std::strlen(line);
+    for (const auto& [byte, row] : oneByteRows_) {
+        if (std::memchr(line, byte, length)) mark(row);
+    }
+    // Per 64 positions: first the positions whose start is in the filter,
+    // without a branch per position (the filter's answer is too random to
+    // predict), then the few it leaves.
+    const auto* text = reinterpret_cast<const unsigned char*>(line);
+    for (size_t base = 0; base < length; base += 64) {
+        const size_t end = std::min(length, base + 64);
+        uint64_t candidates = 0;
+        for (size_t at = base; at < end; ++at) {
+            const size_t hash = PairHashOf(text[at], text[at + 1]);  // text[length] is the NUL
+            candidates |= ((pairHashes_[hash / 64] >> (hash % 64)) & 1) << (at - base);
         }
-        const unsigned char second = at[1];
-        const size_t hash = PairHashOf(first, second);
-        if (!((pairHashes_[hash / 64] >> (hash % 64)) & 1)) continue;
-        const size_t bucket = hash % Buckets;
-        for (size_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
-            const PairRow& key = pairRows_[k];
-            // strncmp stops at the line's end: the keyword holds no NUL.
-            if (key.first == first && key.second == second &&
-                std::strncmp(reinterpret_cast<const char*>(at) + 2, key.text + 2, key.length - 2) == 0) {
-                mark(key.row);
+        for (; candidates; candidates &= candidates - 1) {
+            const size_t at = base + static_cast<size_t>(__builtin_ctzll(candidates));
+            const unsigned char first = text[at];
+            const unsigned char second = text[at + 1];
+            const size_t bucket = PairHashOf(first, second) % Buckets;
+            for (size_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
+                const PairRow& key = pairRows_[k];
+                // strncmp stops at the line's end: the keyword holds no NUL.
+                if (key.first == first && key.second == second &&
+                    std::strncmp(line + at + 2, key.text + 2, key.length - 2) == 0) {
+                    mark(key.row);
+                }
             }
         }
     }

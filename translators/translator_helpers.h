@@ -12,7 +12,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/byte_set.h"
 #include "engine/heap_strings.h"
 #include "engine/text_predicates.h"
 
@@ -55,6 +54,11 @@ public:
         for (size_t row = 0; row < count && rows[row].*keyword; ++row) keywords.push_back(rows[row].*keyword);
         Build(std::move(keywords));
     }
+    KeywordIndex(const char* const* keywords, size_t count) {
+        std::vector<const char*> list;
+        for (size_t row = 0; row < count && keywords[row]; ++row) list.push_back(keywords[row]);
+        Build(std::move(list));
+    }
 
     size_t Count() const { return keywords_.size(); }
     // Runs visit(row) for each row whose keyword occurs in line, in row order.
@@ -66,7 +70,7 @@ private:
     // A two-byte start hashes to one of PairHashes bits; most positions of
     // a line meet a clear bit and cost no more than that test.
     static constexpr size_t PairHashes = 4096;
-    static constexpr size_t Buckets = 1024;
+    static constexpr size_t Buckets = 256;
     static size_t PairHashOf(unsigned char first, unsigned char second) { return (first * 64u + second) % PairHashes; }
     // A keyword of two bytes or more, in its start's bucket.
     struct PairRow {
@@ -84,7 +88,6 @@ private:
     std::vector<const char*> keywords_;
     std::vector<uint16_t> emptyRows_;  // "" occurs in every line
     std::vector<std::pair<unsigned char, uint16_t>> oneByteRows_;
-    ByteSet oneBytes_;                           // the bytes of one-byte keywords
     uint64_t pairHashes_[PairHashes / 64] = {};  // the starts of the longer ones
     uint16_t bucketStart_[Buckets + 1] = {};     // pairRows_ by start, in row order
     std::vector<PairRow> pairRows_;
