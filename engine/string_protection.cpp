@@ -7,7 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/byte_set.h"
 #include "engine/command_line.h"
 #include "engine/cp1252.h"
 #include "engine/heap_strings.h"
@@ -448,37 +447,25 @@ const char* const SpacedTwoCharacterOperators[] = {"||", "&&", "+=", "-=", "==",
 }  // namespace
 
 char* AddBlanks(char* line) {
-    char* work = CopyString(line, 4);
-    // The bytes work may hold: those of the line and of every replacement
-    // made. A token with a byte outside them cannot occur, and its search
-    // is skipped; most statements hold few of the operators.
-    ByteSet present;
-    present.AddAll(work);
-    const auto replace = [&](const char* token, const char* replacement) {
-        if (!present.HasAll(token)) return;
-        work = ReplaceAll(work, token, replacement);
-        present.AddAll(replacement);
-    };
-    const auto removeBlanksAround = [&](const char* token) {
-        if (present.HasAll(token)) work = RemoveBlanksAround(work, token);
-    };
-    for (const OperatorToken& t : TwoCharacterOperators) replace(t.op, t.token);
-    removeBlanksAround(",");
-    for (const char* op : SpacedOperators) removeBlanksAround(op);
-    replace(",", ", ");
+    ReplacementRun run(CopyString(line, 4));
+    for (const OperatorToken& t : TwoCharacterOperators) run.ReplaceAll(t.op, t.token);
+    run.RemoveBlanksAround(",");
+    for (const char* op : SpacedOperators) run.RemoveBlanksAround(op);
+    run.ReplaceAll(",", ", ");
     for (const char* op : SpacedOperators) {
-        if (present.HasAll(op)) replace(op, (std::string(" ") + op + " ").c_str());
+        if (run.MayHold(op)) run.ReplaceAll(op, (std::string(" ") + op + " ").c_str());
     }
-    for (const OperatorToken& t : TwoCharacterOperators) replace(t.token, t.op);
-    for (const char* op : SpacedTwoCharacterOperators) removeBlanksAround(op);
+    for (const OperatorToken& t : TwoCharacterOperators) run.ReplaceAll(t.token, t.op);
+    for (const char* op : SpacedTwoCharacterOperators) run.RemoveBlanksAround(op);
     for (const char* op : SpacedTwoCharacterOperators) {
-        if (present.HasAll(op)) replace(op, (std::string(" ") + op + " ").c_str());
+        if (run.MayHold(op)) run.ReplaceAll(op, (std::string(" ") + op + " ").c_str());
     }
-    replace(AddressOfMarker, "&");
+    run.ReplaceAll(AddressOfMarker, "&");
     for (char digit = '2'; digit <= '6'; ++digit) {
         const std::string marker = std::string(BlankRunOpen) + digit + BlankRunClose;
-        replace(marker.c_str(), std::string(digit - '0', ' ').c_str());
+        run.ReplaceAll(marker.c_str(), std::string(digit - '0', ' ').c_str());
     }
+    char* work = run.Release();
     if (std::strcmp(work, line) == 0) {
         FreeString(work);
         return line;
