@@ -6,7 +6,7 @@
 #
 # Builds the driver as a release build without sanitizers in build/bench,
 # generates the sources (bench/generate_source.py), translates each a few
-# times and reports the best time, the statements per second and the peak
+# times and reports the best CPU time, the statements per second and the peak
 # memory. The translation must stay linear: the time per statement at the
 # largest size may be at most 1.2 times that at the smallest. Start-up (the
 # time for an empty source) is reported and also taken off, since at 1,000
@@ -82,7 +82,7 @@ measure() {
 
 # More runs where a run is short, so that noise does not decide.
 runsFor() {
-    if [ "$1" -le 1000 ]; then echo 31; elif [ "$1" -le 10000 ]; then echo 9; else echo 3; fi
+    if [ "$1" -le 1000 ]; then echo 31; elif [ "$1" -le 10000 ]; then echo 9; else echo 5; fi
 }
 
 : >"$work/empty.prf"
