@@ -1,7 +1,7 @@
 // What every translator is built from, beside the heap strings and the text
 // tests of the base layer (included here, so one include serves): the
-// table-dispatch loop, the "rewrite until the count stops falling" loop,
-// argument cutting and member-accessor recognition.
+// table-dispatch loop and its keyword index, the "rewrite until the count
+// stops falling" loop, argument cutting and member-accessor recognition.
 #pragma once
 
 #include <cstddef>
@@ -60,7 +60,6 @@ public:
         Build(std::move(list));
     }
 
-    size_t Count() const { return keywords_.size(); }
     // Runs visit(row) for each row whose keyword occurs in line, in row order.
     template <typename Visit>
     void ForEachRowIn(const char* line, Visit visit) const;
@@ -68,7 +67,7 @@ public:
 private:
     static constexpr size_t MaxIndexedRows = 1024;
     // A two-byte start hashes to one of PairHashes bits; most positions of
-    // a line meet a clear bit and cost no more than that test.
+    // a line meet a clear bit and are passed over.
     static constexpr size_t PairHashes = 4096;
     static constexpr size_t Buckets = 256;
     static size_t PairHashOf(unsigned char first, unsigned char second) { return (first * 64u + second) % PairHashes; }
@@ -118,7 +117,6 @@ public:
     explicit DispatchIndex(const DispatchEntry (&entries)[N]) : DispatchIndex(entries, N) {}
 
     const DispatchEntry* Entries() const { return entries_; }
-    size_t Count() const { return tests_.Count(); }
     // Runs visit(row) for each row whose test occurs in line, in table order.
     template <typename Visit>
     void ForEachRowIn(const char* line, Visit visit) const {
@@ -132,6 +130,7 @@ private:
 
 // The same as RunDispatchTable over the index's table.
 char* RunDispatchTable(const char* line, const DispatchIndex& index);
+
 // Runs round on text again while each round lowers the number of token in
 // it and some are left: a round that takes none away must not loop for ever.
 // round (bool(HeapString&)) rewrites one occurrence and returns false when
