@@ -103,12 +103,15 @@ def procedure_block(out, k):
 
 
 def filler_line(out, i):
-    """Main code for the last lines up to the exact size."""
+    """Main code for the last lines up to the exact size. Each variable is
+    declared where it is first set, and only such variables are read, so the
+    generated C++ compiles."""
+    r = "rest%d%%" % (i - i % 4)
     kinds = (
-        lambda: out.add("rest%d%% = %d" % (i, i)),
+        lambda: out.add("declare %s : %s = %d" % (r, r, i), 2),
         lambda: out.add('print "Zeile %d"' % i),
         lambda: out.add("' Rest %d" % i),
-        lambda: out.add("rest%d%% = rest%d%% + 1 : print rest%d%%" % (i, i, i), 2),
+        lambda: out.add("%s = %s + 1 : print %s" % (r, r, r), 2),
     )
     kinds[i % len(kinds)]()
 

@@ -4,9 +4,11 @@
 //   syntaxcheck_bench PROGRAM_DIR SOURCE...
 //
 // For each source the best of three runs of the check (Initialize, Check,
-// CleanUp) and of the translation, in seconds, and the physical lines:
-// "lines check_seconds translate_seconds findings".
-#include <chrono>
+// CleanUp) and of the translation, in CPU seconds of the process (the wall
+// clock would count whatever else the machine runs), and the physical
+// lines: "lines check_seconds translate_seconds findings".
+#include <time.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -17,14 +19,20 @@
 
 namespace {
 
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 template <typename Run>
 double BestOfThree(Run run) {
     double best = 1e30;
     for (int i = 0; i < 3; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = CpuSeconds();
         run();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (took.count() < best) best = took.count();
+        const double took = CpuSeconds() - start;
+        if (took < best) best = took;
     }
     return best;
 }

@@ -6,7 +6,7 @@
 #
 # Builds the driver as a release build without sanitizers in build/bench,
 # generates the sources (bench/generate_source.py), translates each a few
-# times and reports the best time, the statements per second and the peak
+# times and reports the best CPU time, the statements per second and the peak
 # memory. The translation must stay linear: the time per statement at the
 # largest size may be at most 1.2 times that at the smallest. Start-up (the
 # time for an empty source) is reported and also taken off, since at 1,000
@@ -25,21 +25,20 @@ trap 'rm -rf "$work"' EXIT
 bench_build qvx-translate "$work/build.log"
 [ -x "$translator" ] || { echo "Fehler: $translator fehlt" >&2; exit 1; }
 
-# Runs the command once and prints "seconds peak_kib". A tiny C++ wrapper
-# forks, execs and reaps the translator with wait4: the peak is the child's
-# own (a child forked from python3 would inherit python's size as its peak),
-# the clock finer than /usr/bin/time's hundredths, and nothing needs to be
-# installed.
+# Runs the command once and prints "cpu_seconds peak_kib". A tiny C++
+# wrapper forks, execs and reaps the translator with wait4: the time is the
+# child's own CPU time (user and system), so other work on the machine does
+# not count as the wall clock would; the peak is the child's own (a child
+# forked from python3 would inherit python's size as its peak), the clock
+# finer than /usr/bin/time's hundredths, and nothing needs to be installed.
 measureRun="$buildDir/measure-run"
 cat >"$work/measure_run.cpp" <<'EOF'
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <chrono>
 #include <cstdio>
 int main(int argc, char** argv) {
     if (argc < 2) return 2;
-    auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child < 0) return 2;
     if (child == 0) {
@@ -49,12 +48,13 @@ int main(int argc, char** argv) {
     int status = 0;
     rusage usage{};
     if (wait4(child, &status, 0, &usage) != child) return 2;
-    std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    const double seconds = usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+                           (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "Fehler: %s endete mit %d\n", argv[1], status);
         return 1;
     }
-    std::printf("%.6f %ld\n", seconds.count(), usage.ru_maxrss);  // KiB on Linux
+    std::printf("%.6f %ld\n", seconds, usage.ru_maxrss);  // KiB on Linux
     return 0;
 }
 EOF
@@ -82,14 +82,14 @@ measure() {
 
 # More runs where a run is short, so that noise does not decide.
 runsFor() {
-    if [ "$1" -le 1000 ]; then echo 31; elif [ "$1" -le 10000 ]; then echo 9; else echo 3; fi
+    if [ "$1" -le 1000 ]; then echo 31; elif [ "$1" -le 10000 ]; then echo 9; else echo 5; fi
 }
 
 : >"$work/empty.prf"
 read -r startup startupKib < <(measure 31 "$translator" --program-dir "$root" "$work/empty.prf" "$work/empty.cpp")
 
 format='%-8s %10s %9s %9s %9s %12s %9s\n'
-printf "$format" "Zeilen" "Anweisung." "Sekunden" "netto s" "µs/Anw." "Anw./s" "Peak KiB"
+printf "$format" "Zeilen" "Anweisung." "CPU s" "netto s" "µs/Anw." "Anw./s" "Peak KiB"
 printf "$format" "leer" 0 "$(printf '%.4f' "$startup")" "-" "-" "-" "$startupKib"
 
 results=()

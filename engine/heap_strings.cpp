@@ -189,17 +189,13 @@ int CountOccurrences(const char* text, const char* token) {
 }
 
 char* ReplaceAll(char* text, const char* token, const char* replacement) {
-    if (*text == 0 || *token == 0) return text;
+    // Most calls find nothing: that answer costs one search, no measuring.
+    if (*text == 0 || *token == 0 || !std::strstr(text, token)) return text;
     const size_t length = std::strlen(text);
     const size_t tokenLength = std::strlen(token);
     const size_t replacementLength = std::strlen(replacement);
     size_t occurrences = 0;
-    if (tokenLength == replacementLength) {
-        if (!std::strstr(text, token)) return text;
-    } else {
-        occurrences = static_cast<size_t>(CountOccurrences(text, token));
-        if (occurrences == 0) return text;
-    }
+    if (tokenLength != replacementLength) occurrences = static_cast<size_t>(CountOccurrences(text, token));
     const long long size = ReplaceAllBufferSize(length, occurrences, tokenLength, replacementLength);
     char* result = CopyReplacing(text, token, replacement, static_cast<size_t>(size), nullptr);
     FreeString(text);

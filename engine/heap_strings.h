@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/byte_set.h"
+
 // The only allocation path for strings: a zero-filled buffer of size bytes.
 char* AllocateString(size_t size);
 void FreeString(char* text);
@@ -95,4 +97,32 @@ public:
 
 private:
     char* text_ = nullptr;
+};
+
+// A run of "takes" replacements on one text that skips a token holding a
+// byte the text cannot hold: the bytes of the text it started from and of
+// every replacement made since. A long list of operators, of which a
+// statement holds few, then costs a set test per absent one, not a search.
+// Owns the text until Release().
+class ReplacementRun {
+public:
+    explicit ReplacementRun(char* text) : text_(text) { present_.AddAll(text); }
+    ReplacementRun(const ReplacementRun&) = delete;
+    ReplacementRun& operator=(const ReplacementRun&) = delete;
+
+    bool MayHold(const char* token) const { return present_.HasAll(token); }
+    void ReplaceAll(const char* token, const char* replacement) {
+        if (!MayHold(token)) return;
+        text_.Reset(::ReplaceAll(text_.Release(), token, replacement));
+        present_.AddAll(replacement);
+    }
+    void RemoveBlanksAround(const char* token) {
+        if (MayHold(token)) text_.Reset(::RemoveBlanksAround(text_.Release(), token));
+    }
+    char* get() const { return text_.get(); }
+    char* Release() { return text_.Release(); }
+
+private:
+    HeapString text_;
+    ByteSet present_;
 };

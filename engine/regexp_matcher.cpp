@@ -20,6 +20,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/byte_set.h"
 #include "engine/diagnostic_hooks.h"
 
 namespace {
@@ -27,12 +28,6 @@ namespace {
 // Deeper group nesting is refused: the parser and the compiler recurse per
 // level, and no real pattern comes near it.
 constexpr int MaxGroupDepth = 200;
-
-struct ByteSet {
-    uint32_t bits[8] = {};
-    void Add(unsigned char c) { bits[c >> 5] |= 1u << (c & 31); }
-    bool Has(unsigned char c) const { return (bits[c >> 5] >> (c & 31)) & 1u; }
-};
 
 enum class NodeKind { Empty, Byte, Set, Any, SubjectStart, SubjectEnd, Concat, Alternate, Repeat };
 

@@ -444,24 +444,25 @@ const char* const SpacedTwoCharacterOperators[] = {"||", "&&", "+=", "-=", "==",
 }  // namespace
 
 char* AddBlanks(char* line) {
-    char* work = CopyString(line, 4);
-    for (const OperatorToken& t : TwoCharacterOperators) work = ReplaceAll(work, t.op, t.token);
-    work = RemoveBlanksAround(work, ",");
-    for (const char* op : SpacedOperators) work = RemoveBlanksAround(work, op);
-    work = ReplaceAll(work, ",", ", ");
+    ReplacementRun run(CopyString(line, 4));
+    for (const OperatorToken& t : TwoCharacterOperators) run.ReplaceAll(t.op, t.token);
+    run.RemoveBlanksAround(",");
+    for (const char* op : SpacedOperators) run.RemoveBlanksAround(op);
+    run.ReplaceAll(",", ", ");
     for (const char* op : SpacedOperators) {
-        work = ReplaceAll(work, op, (std::string(" ") + op + " ").c_str());
+        if (run.MayHold(op)) run.ReplaceAll(op, (std::string(" ") + op + " ").c_str());
     }
-    for (const OperatorToken& t : TwoCharacterOperators) work = ReplaceAll(work, t.token, t.op);
-    for (const char* op : SpacedTwoCharacterOperators) work = RemoveBlanksAround(work, op);
+    for (const OperatorToken& t : TwoCharacterOperators) run.ReplaceAll(t.token, t.op);
+    for (const char* op : SpacedTwoCharacterOperators) run.RemoveBlanksAround(op);
     for (const char* op : SpacedTwoCharacterOperators) {
-        work = ReplaceAll(work, op, (std::string(" ") + op + " ").c_str());
+        if (run.MayHold(op)) run.ReplaceAll(op, (std::string(" ") + op + " ").c_str());
     }
-    work = ReplaceAll(work, AddressOfMarker, "&");
+    run.ReplaceAll(AddressOfMarker, "&");
     for (char digit = '2'; digit <= '6'; ++digit) {
         const std::string marker = std::string(BlankRunOpen) + digit + BlankRunClose;
-        work = ReplaceAll(work, marker.c_str(), std::string(digit - '0', ' ').c_str());
+        run.ReplaceAll(marker.c_str(), std::string(digit - '0', ' ').c_str());
     }
+    char* work = run.Release();
     if (std::strcmp(work, line) == 0) {
         FreeString(work);
         return line;

@@ -1,5 +1,6 @@
 #include "translators/translator_helpers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/regexp.h"
@@ -10,6 +11,80 @@ char* RunDispatchTable(const char* line, const DispatchEntry* entries, size_t co
     for (size_t i = 0; i < count && entries[i].test; ++i) {
         if (std::strstr(line, entries[i].test)) work.Reset(entries[i].translate(work.get()));
     }
+    return work.Release();
+}
+
+void KeywordIndex::Build(std::vector<const char*> keywords) {
+    keywords_ = std::move(keywords);
+    if (keywords_.size() > MaxIndexedRows) return;
+    std::vector<std::vector<PairRow>> buckets(Buckets);
+    for (size_t row = 0; row < keywords_.size(); ++row) {
+        const char* keyword = keywords_[row];
+        const size_t length = std::strlen(keyword);
+        const auto id = static_cast<uint16_t>(row);
+        const auto first = static_cast<unsigned char>(keyword[0]);
+        if (length == 0) {
+            emptyRows_.push_back(id);
+        } else if (length == 1) {
+            oneByteRows_.emplace_back(first, id);
+        } else {
+            const auto second = static_cast<unsigned char>(keyword[1]);
+            const size_t hash = PairHashOf(first, second);
+            pairHashes_[hash / 64] |= uint64_t{1} << (hash % 64);
+            buckets[hash % Buckets].push_back({id, first, second, static_cast<uint32_t>(length), keyword});
+        }
+    }
+    for (size_t bucket = 0; bucket < Buckets; ++bucket) {
+        bucketStart_[bucket] = static_cast<uint16_t>(pairRows_.size());
+        pairRows_.insert(pairRows_.end(), buckets[bucket].begin(), buckets[bucket].end());
+    }
+    bucketStart_[Buckets] = static_cast<uint16_t>(pairRows_.size());
+}
+
+bool KeywordIndex::MarkRows(const char* line, uint64_t* found) const {
+    if (keywords_.size() > MaxIndexedRows) return false;
+    std::memset(found, 0, (keywords_.size() + 63) / 64 * sizeof *found);
+    const auto mark = [found](size_t row) { found[row / 64] |= uint64_t{1} << (row % 64); };
+    for (uint16_t row : emptyRows_) mark(row);
+    const size_t length = std::strlen(line);
+    for (const auto& [byte, row] : oneByteRows_) {
+        if (std::memchr(line, byte, length)) mark(row);
+    }
+    // Per 64 positions: first the positions whose start is in the filter,
+    // without a branch per position (the filter's answer is too random to
+    // predict), then the few it leaves.
+    const auto* text = reinterpret_cast<const unsigned char*>(line);
+    for (size_t base = 0; base < length; base += 64) {
+        const size_t end = std::min(length, base + 64);
+        uint64_t candidates = 0;
+        for (size_t at = base; at < end; ++at) {
+            const size_t hash = PairHashOf(text[at], text[at + 1]);  // text[length] is the NUL
+            candidates |= ((pairHashes_[hash / 64] >> (hash % 64)) & 1) << (at - base);
+        }
+        for (; candidates; candidates &= candidates - 1) {
+            const size_t at = base + static_cast<size_t>(__builtin_ctzll(candidates));
+            const unsigned char first = text[at];
+            const unsigned char second = text[at + 1];
+            const size_t bucket = PairHashOf(first, second) % Buckets;
+            for (size_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
+                const PairRow& key = pairRows_[k];
+                // strncmp stops at the line's end: the keyword holds no NUL.
+                if (key.first == first && key.second == second &&
+                    std::strncmp(line + at + 2, key.text + 2, key.length - 2) == 0) {
+                    mark(key.row);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+bool DispatchWithoutIndex = false;
+
+char* RunDispatchTable(const char* line, const DispatchIndex& index) {
+    HeapString work(CopyString(line, 4));
+    const DispatchEntry* entries = index.Entries();
+    index.ForEachRowIn(line, [&](size_t row) { work.Reset(entries[row].translate(work.get())); });
     return work.Release();
 }
 

@@ -1,13 +1,15 @@
 // What every translator is built from, beside the heap strings and the text
 // tests of the base layer (included here, so one include serves): the
-// table-dispatch loop, the "rewrite until the count stops falling" loop,
-// argument cutting and member-accessor recognition.
+// table-dispatch loop and its keyword index, the "rewrite until the count
+// stops falling" loop, argument cutting and member-accessor recognition.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/heap_strings.h"
@@ -25,12 +27,109 @@ struct DispatchEntry {
 // Keeps line. Each row whose test occurs in line as it came in, in table
 // order, runs on the working copy, which it returns (L + 4 when no row ran):
 // what an earlier row made never selects a later one. A row with a null
-// test ends the table early.
+// test ends the table early. This form runs a strstr per row; the indexed
+// form below finds the same rows in one scan of the line.
 char* RunDispatchTable(const char* line, const DispatchEntry* entries, size_t count);
 template <size_t N>
 char* RunDispatchTable(const char* line, const DispatchEntry (&entries)[N]) {
     return RunDispatchTable(line, entries, N);
 }
+
+// While set, every KeywordIndex searches row by row with strstr, as the
+// plain RunDispatchTable does: the reference the equivalence tests compare
+// whole translations against. False unless a test sets it.
+extern bool DispatchWithoutIndex;
+
+// Keywords indexed by their first two bytes (a one-byte keyword by its
+// byte): one scan of a line looks, at each of its positions, only at the
+// keywords that begin with the two bytes there, so the rows found are
+// exactly those whose keyword strstr finds anywhere in the line, inside
+// other words and literals too. The rows and their keywords must outlive
+// the index (the tables are static); a row with a null keyword ends them.
+class KeywordIndex {
+public:
+    template <typename Row>
+    KeywordIndex(const Row* rows, size_t count, const char* const Row::*keyword) {
+        std::vector<const char*> keywords;
+        for (size_t row = 0; row < count && rows[row].*keyword; ++row) keywords.push_back(rows[row].*keyword);
+        Build(std::move(keywords));
+    }
+    KeywordIndex(const char* const* keywords, size_t count) {
+        std::vector<const char*> list;
+        for (size_t row = 0; row < count && keywords[row]; ++row) list.push_back(keywords[row]);
+        Build(std::move(list));
+    }
+
+    // Runs visit(row) for each row whose keyword occurs in line, in row order.
+    template <typename Visit>
+    void ForEachRowIn(const char* line, Visit visit) const;
+
+private:
+    static constexpr size_t MaxIndexedRows = 1024;
+    // A two-byte start hashes to one of PairHashes bits; most positions of
+    // a line meet a clear bit and are passed over.
+    static constexpr size_t PairHashes = 4096;
+    static constexpr size_t Buckets = 256;
+    static size_t PairHashOf(unsigned char first, unsigned char second) { return (first * 64u + second) % PairHashes; }
+    // A keyword of two bytes or more, in its start's bucket.
+    struct PairRow {
+        uint16_t row;
+        unsigned char first;
+        unsigned char second;
+        uint32_t length;
+        const char* text;
+    };
+    void Build(std::vector<const char*> keywords);
+    // Sets the bit of each row found in line; false for a list too long to
+    // index, which is then searched row by row.
+    bool MarkRows(const char* line, uint64_t* found) const;
+
+    std::vector<const char*> keywords_;
+    std::vector<uint16_t> emptyRows_;  // "" occurs in every line
+    std::vector<std::pair<unsigned char, uint16_t>> oneByteRows_;
+    uint64_t pairHashes_[PairHashes / 64] = {};  // the starts of the longer ones
+    uint16_t bucketStart_[Buckets + 1] = {};     // pairRows_ by start, in row order
+    std::vector<PairRow> pairRows_;
+};
+
+template <typename Visit>
+void KeywordIndex::ForEachRowIn(const char* line, Visit visit) const {
+    uint64_t found[MaxIndexedRows / 64];
+    if (DispatchWithoutIndex || !MarkRows(line, found)) {
+        for (size_t row = 0; row < keywords_.size(); ++row) {
+            if (std::strstr(line, keywords_[row])) visit(row);
+        }
+        return;
+    }
+    for (size_t word = 0; word * 64 < keywords_.size(); ++word) {
+        for (uint64_t bits = found[word]; bits; bits &= bits - 1) {
+            visit(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+        }
+    }
+}
+
+// The tests of a dispatch table in a KeywordIndex.
+class DispatchIndex {
+public:
+    DispatchIndex(const DispatchEntry* entries, size_t count)
+        : entries_(entries), tests_(entries, count, &DispatchEntry::test) {}
+    template <size_t N>
+    explicit DispatchIndex(const DispatchEntry (&entries)[N]) : DispatchIndex(entries, N) {}
+
+    const DispatchEntry* Entries() const { return entries_; }
+    // Runs visit(row) for each row whose test occurs in line, in table order.
+    template <typename Visit>
+    void ForEachRowIn(const char* line, Visit visit) const {
+        tests_.ForEachRowIn(line, visit);
+    }
+
+private:
+    const DispatchEntry* entries_;
+    KeywordIndex tests_;
+};
+
+// The same as RunDispatchTable over the index's table.
+char* RunDispatchTable(const char* line, const DispatchIndex& index);
 
 // Runs round on text again while each round lowers the number of token in
 // it and some are left: a round that takes none away must not loop for ever.

@@ -541,3 +541,23 @@ TEST(FieldText, StaysInsideItsField) {
     SetFieldText(field, 5, "ab");
     EXPECT_EQ(std::string(field, 6), std::string("ab\0\0\0z", 6));
 }
+
+TEST(ReplacementRun, SkipsOnlyTokensTheTextCannotHold) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    // "a" -> "xy", "xy" -> "z", "q" -> "r", " " blanks around "+": the
+    // second step must see the bytes the first one brought in.
+    const Case cases[] = {
+        {"a", "z"}, {"ba + c", "bz+c"}, {"q", "r"}, {"bcd", "bcd"}, {"", ""},
+    };
+    for (const Case& c : cases) {
+        ReplacementRun run(CopyString(c.in, 4));
+        run.ReplaceAll("a", "xy");
+        run.ReplaceAll("xy", "z");
+        run.ReplaceAll("q", "r");
+        run.RemoveBlanksAround("+");
+        EXPECT_EQ(TakeString(run.Release()), c.out) << c.in;
+    }
+}

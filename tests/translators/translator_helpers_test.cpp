@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +35,97 @@ TEST(TranslatorHelpersTest, DispatchTestsTheIncomingLineAndChainsOnTheCopy) {
     // A null test ends the table.
     const DispatchEntry ended[] = {{"x", AppendA}, {nullptr, nullptr}, {"x", Erase}};
     EXPECT_EQ(TakeString(RunDispatchTable("x", ended)), "xA");
+}
+
+// Each row's translator appends its row's mark, so the output shows which
+// rows ran and in which order.
+template <int Row>
+char* Tag(const char* line) {
+    return MakeHeapString(std::string(line) + "<" + std::to_string(Row) + ">");
+}
+
+// Tests as the real tables have them: with trailing blanks, non-identifier
+// bytes, one byte long, one inside another, twice in a table, CP1252 and
+// marker bytes, and the empty test that every line holds.
+const DispatchEntry TrickyTable[] = {
+    {"proc ", Tag<0>},    {"endproc", Tag<1>}, {"dllproc ", Tag<2>},  {"#", Tag<3>},        {"%", Tag<4>},
+    {"assign ", Tag<5>},  {"#", Tag<6>},       {"if", Tag<7>},        {"ifnot", Tag<8>},    {"(", Tag<9>},
+    {"create(", Tag<10>}, {"aa", Tag<11>},     {"aaa", Tag<12>},      {"a b", Tag<13>},     {" ", Tag<14>},
+    {"\xE4x", Tag<15>},   {"\"", Tag<16>},     {"\xFA\x01", Tag<17>}, {"==", Tag<18>},      {"$", Tag<19>},
+    {"ret", Tag<20>},     {"return", Tag<21>}, {"[", Tag<22>},        {"create(", Tag<23>}, {"", Tag<24>},
+};
+
+// The rows strstr finds, in table order: what the index must agree with.
+std::vector<size_t> RowsByStrstr(const char* line, const DispatchEntry* entries, size_t count) {
+    std::vector<size_t> rows;
+    for (size_t row = 0; row < count && entries[row].test; ++row) {
+        if (std::strstr(line, entries[row].test)) rows.push_back(row);
+    }
+    return rows;
+}
+
+std::vector<size_t> RowsByIndex(const char* line, const DispatchIndex& index) {
+    std::vector<size_t> rows;
+    index.ForEachRowIn(line, [&](size_t row) { rows.push_back(row); });
+    return rows;
+}
+
+TEST(TranslatorHelpersTest, IndexedDispatchRunsTheRowsStrstrFinds) {
+    const DispatchIndex index(TrickyTable);
+    const char* const lines[] = {
+        "",
+        "x",
+        "proc rechne",
+        "dllproc f",                 // also holds "proc "
+        "endproc",                   // also holds "proc" but not "proc "
+        "proc",                      // a test longer than the rest of the line
+        "print #1, a%",              // one-byte tests
+        "assign #1,\"x\"",           // a test with a trailing blank, a literal
+        "assign",                    // the blank missing
+        "ifnot(a)",                  // "if" inside "ifnot", "(" behind it
+        "endifnot",                  // inside another word
+        "aaaa",                      // overlapping occurrences
+        "a b",                       // the whole line
+        "x = aa b",                  // "a b" starting inside "aa"
+        "\xE4x\xE4",                 // CP1252 bytes
+        "\xFA\x01\xFA",              // marker bytes, a test at the line's end
+        "\xFA",                      // only the first byte of a two-byte test
+        "create(create(",            // a row twice in the table, found twice
+        "s$ == returned[1]",         // "ret" and "return" inside a word
+        "      ",                    // blanks only
+        "a\"b\"c proc \"endproc\"",  // keys inside a literal
+    };
+    for (const char* line : lines) {
+        EXPECT_EQ(RowsByIndex(line, index), RowsByStrstr(line, TrickyTable, std::size(TrickyTable))) << line;
+        EXPECT_EQ(TakeString(RunDispatchTable(line, index)), TakeString(RunDispatchTable(line, TrickyTable))) << line;
+    }
+    // A null test ends the table for the index too.
+    const DispatchEntry ended[] = {{"x", Tag<0>}, {nullptr, nullptr}, {"x", Tag<1>}};
+    EXPECT_EQ(TakeString(RunDispatchTable("x", DispatchIndex(ended, SIZE_MAX))), "x<0>");
+}
+
+TEST(TranslatorHelpersTest, IndexedDispatchAgreesWithStrstrOnRandomLines) {
+    // Lines and tests from a small alphabet, so that tests occur often,
+    // overlap and stand at both ends; one table too large to index.
+    std::mt19937 random(28);
+    const std::string alphabet = "aceiopr #%$(\"\xE4\xFA";
+    const auto text = [&](size_t maxLength) {
+        std::string out(random() % (maxLength + 1), ' ');
+        for (char& c : out) c = alphabet[random() % alphabet.size()];
+        return out;
+    };
+    for (size_t tableSize : {1, 7, 60, 300, 1100}) {
+        std::vector<std::string> tests;
+        for (size_t i = 0; i < tableSize; ++i) tests.push_back(text(5));
+        std::vector<DispatchEntry> table;
+        for (const std::string& test : tests) table.push_back({test.c_str(), Tag<0>});
+        const DispatchIndex index(table.data(), table.size());
+        for (int i = 0; i < 2000; ++i) {
+            const std::string line = text(40);
+            ASSERT_EQ(RowsByIndex(line.c_str(), index), RowsByStrstr(line.c_str(), table.data(), table.size()))
+                << "table of " << tableSize << ", line \"" << line << '"';
+        }
+    }
 }
 
 TEST(TranslatorHelpersTest, RewriteStopsWhenTheCountStopsFalling) {

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
@@ -9,6 +11,7 @@
 #include "engine/needed_files.h"
 #include "engine/scanners.h"
 #include "engine/translation_state.h"
+#include "translators/commands/command_translators.h"
 #include "translators/functions/function_translators.h"
 #include "translators/statements/statement_translators.h"
 
@@ -49,10 +52,29 @@ void Register(const char* header, const char* library) {
     if (library) AddNeededLib(library);
 }
 
+// The index of the one of the ten lists that entries and count are, built
+// on first use; null for any other list (a test's).
+const DispatchIndex* IndexOfList(const CommandKeyword* entries, size_t count) {
+    static const CommandKeywordList* const Lists[] = {
+        &DeclarationKeywordList, &WindowKeywordList,   &ControlKeywordList,  &FileKeywordList, &MenuKeywordList,
+        &WaitKeywordList,        &GraphicsKeywordList, &DatabaseKeywordList, &TextKeywordList, &MiscKeywordList,
+    };
+    static const std::vector<DispatchIndex> Indexes = [] {
+        std::vector<DispatchIndex> built;
+        for (const CommandKeywordList* list : Lists) built.emplace_back(list->entries, list->count);
+        return built;
+    }();
+    for (size_t i = 0; i < std::size(Lists); ++i) {
+        if (Lists[i]->entries == entries && Lists[i]->count == count) return &Indexes[i];
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 char* RunCommandKeywordList(const char* line, const CommandKeyword* entries, size_t count, bool readsFlag) {
     if (readsFlag && LineTranslatedFlag) return CopyString(line, 4);
+    if (const DispatchIndex* index = IndexOfList(entries, count)) return RunDispatchTable(line, *index);
     return RunDispatchTable(line, entries, count);
 }
 

@@ -6,6 +6,7 @@
 #include "translators/functions/function_translators.h"
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -319,10 +320,15 @@ char* DeleteBlanksAfterFunctions(const char* line) {
     TraceFunction("DeleteBlanksAfterFunctions()");
     char* text = CopyString(line, 4);
     if (!std::strchr(line, '(')) return text;
-    for (const char* name : BuiltinFunctionNames) {
+    // A join takes out only blanks in front of a "(", which no name holds:
+    // a name the incoming line lacks never turns up, and one it holds stays.
+    // So only the names the line holds are walked, in the list's order.
+    static const KeywordIndex Names(BuiltinFunctionNames, std::size(BuiltinFunctionNames));
+    Names.ForEachRowIn(line, [&](size_t row) {
+        const char* name = BuiltinFunctionNames[row];
         const bool operatorWord = std::strcmp(name, "mod") == 0 || std::strcmp(name, "xor") == 0;
         text = operatorWord ? DeleteBlanksAfterBinaryWord(text, name) : DeleteBlanksAfterName(text, name);
-    }
+    });
     text = DeleteBlanksAfterBYTE(text);
     text = DeleteBlanksAfterWORD(text);
     text = DeleteBlanksAfterLONG(text);

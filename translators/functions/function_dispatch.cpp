@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -576,7 +577,16 @@ const DispatchEntry* const FunctionGroups[] = {
 
 char* RunFunctionGroup(const char* line, const DispatchEntry* table) {
     if (!std::strchr(line, '(')) return CopyString(line, 4);
-    return RunDispatchTable(line, table, SIZE_MAX);  // the table's last row ends it
+    // One index per group, built on first use; the table's last row ends it.
+    static const std::vector<DispatchIndex> Indexes = [] {
+        std::vector<DispatchIndex> built;
+        for (const DispatchEntry* group : FunctionGroups) built.emplace_back(group, SIZE_MAX);
+        return built;
+    }();
+    for (size_t i = 0; i < std::size(FunctionGroups); ++i) {
+        if (FunctionGroups[i] == table) return RunDispatchTable(line, Indexes[i]);
+    }
+    return RunDispatchTable(line, table, SIZE_MAX);
 }
 
 }  // namespace

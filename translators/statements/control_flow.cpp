@@ -429,12 +429,13 @@ const DispatchEntry* GetControlFlowKeywords(size_t* count) {
     return ControlFlowKeywords;
 }
 
-char* RunKeywordList(const char* line, const DispatchEntry* entries, size_t count) {
+char* RunKeywordList(const char* line, const DispatchIndex& index) {
     if (LineTranslatedFlag) return CopyString(line, 4);
     HeapString incoming(SeparateParenthesisedHead(line));
-    return RunDispatchTable(incoming.get(), entries, count);
+    return RunDispatchTable(incoming.get(), index);
 }
 
 char* DispatchControlFlowCommands(const char* line) {
-    return RunKeywordList(line, ControlFlowKeywords, std::size(ControlFlowKeywords));
+    static const DispatchIndex Index(ControlFlowKeywords);
+    return RunKeywordList(line, Index);
 }

@@ -170,4 +170,7 @@ const DispatchEntry* GetLoopKeywords(size_t* count) {
     return LoopKeywords;
 }
 
-char* DispatchLoopCommands(const char* line) { return RunKeywordList(line, LoopKeywords, std::size(LoopKeywords)); }
+char* DispatchLoopCommands(const char* line) {
+    static const DispatchIndex Index(LoopKeywords);
+    return RunKeywordList(line, Index);
+}

@@ -715,7 +715,8 @@ char* TranslateOperators(const char* line) {
     // 'a < > b' is tested as an inequality.
     HeapString incoming(CopyString(line, 4));
     for (const auto& split : SplitOperators) incoming.Reset(ReplaceAll(incoming.Release(), split[0], split[1]));
-    char* text = RunDispatchTable(incoming.get(), OperatorSteps);
+    static const DispatchIndex Index(OperatorSteps);
+    char* text = RunDispatchTable(incoming.get(), Index);
     if (std::strstr(text, AssignMarker)) {
         HeapString operand(text);
         text = ReplaceAll(TranslateStringConcatenations(operand.get()), AssignMarker, " = ");

@@ -291,7 +291,8 @@ const DispatchEntry* GetProcedureKeywords(size_t* count) {
 }
 
 char* DispatchProcedureCommands(const char* line) {
-    char* text = RunDispatchTable(line, ProcedureKeywords);
+    static const DispatchIndex Index(ProcedureKeywords);
+    char* text = RunDispatchTable(line, Index);
     return ReplaceAll(text, ProtectedLong, "long ");
 }
 

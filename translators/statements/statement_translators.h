@@ -231,7 +231,7 @@ extern int SelectNoCaseYet;
 // A copy of line when LineTranslatedFlag is set; otherwise the table run on
 // line (RunDispatchTable), a parenthesised head such as "if(" first
 // separated from its keyword.
-char* RunKeywordList(const char* line, const DispatchEntry* entries, size_t count);
+char* RunKeywordList(const char* line, const DispatchIndex& index);
 // The keyword tables of the control-flow, loop and procedure statements and
 // the system-variable names, readable as data (the language tables of the
 // syntax checker are checked against them). GetSystemVariableName gives null

@@ -121,10 +121,11 @@ std::string WrapRightOperands(const std::string& text) {
 
 char* AddOperatorBlanks(const char* line) {
     TraceFunction("AddOperatorBlanks()");
-    char* text = CopyString(line, 4);
-    for (const OperatorGuard& entry : OperatorGuards) text = ReplaceAll(text, entry.text, entry.guard);
-    for (const auto& spaced : SpacedOperators) text = ReplaceAll(text, spaced[0], spaced[1]);
-    for (const OperatorGuard& entry : OperatorGuards) text = ReplaceAll(text, entry.guard, entry.text);
+    ReplacementRun run(CopyString(line, 4));
+    for (const OperatorGuard& entry : OperatorGuards) run.ReplaceAll(entry.text, entry.guard);
+    for (const auto& spaced : SpacedOperators) run.ReplaceAll(spaced[0], spaced[1]);
+    for (const OperatorGuard& entry : OperatorGuards) run.ReplaceAll(entry.guard, entry.text);
+    char* text = run.Release();
     while (std::strstr(text, "  ")) text = ReplaceAll(text, "  ", " ");
     return text;
 }

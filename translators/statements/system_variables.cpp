@@ -6,6 +6,7 @@
 #include "translators/statements/statement_translators.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
@@ -192,15 +193,16 @@ char* TranslateSysVars(const char* line) {
     // Every name starts with one of these; most lines hold none.
     if (!std::strpbrk(line, "!%&$")) return text;
 
-    for (const SystemVariable& row : SystemVariableTable) {
-        // Tested on the incoming line: a row whose name was already consumed
-        // by a longer one still registers, which the unique registries absorb.
-        if (!std::strstr(line, row.name)) continue;
+    // Tested on the incoming line: a row whose name was already consumed by
+    // a longer one still registers, which the unique registries absorb.
+    static const KeywordIndex Names(SystemVariableTable, std::size(SystemVariableTable), &SystemVariable::name);
+    Names.ForEachRowIn(line, [&](size_t index) {
+        const SystemVariable& row = SystemVariableTable[index];
         const char* cpp = row.cpp;
         if (std::strcmp(row.name, "%pcount") == 0) cpp = PCountReplacement(cpp);
         text = ReplaceAll(text, row.name, cpp);
         if (row.header) AddNeededHeader(row.header);
         if (row.library) AddNeededLib(row.library);
-    }
+    });
     return text;
 }

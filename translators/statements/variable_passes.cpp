@@ -358,5 +358,6 @@ char* TranslateVariables(const char* line) {
         {"[", TranslateBrackets},
     };
     // clang-format on
-    return RunDispatchTable(line, Steps);
+    static const DispatchIndex Index(Steps);
+    return RunDispatchTable(line, Index);
 }
