@@ -17,45 +17,29 @@ char* RenameControlCalls(const char* line, const char* callText, const char* rep
     return RenameFunctionCalls(line, callText, replacement, nullptr, nullptr);
 }
 
-// open, the arguments as written, ")".
-void AppendCall(std::string& out, const char* open, const CallArguments& a) {
-    out += open;
-    out += a[0];
-    AppendArguments(out, a, 1);
-    out += ')';
-}
-
-// open, the handle under its cast, the other arguments as written, close.
-void AppendHandleCall(std::string& out, const char* open, const CallArguments& a, const char* close) {
-    out += open;
-    AppendCastArgument(out, "(HWND)", a[0]);
-    AppendArguments(out, a, 1);
-    out += close;
-}
-
 bool BuildGETHANDLE(const CallArguments& a, std::string& out) {
-    AppendHandleCall(out, "(long)GetDlgItem(", a, ")");
+    AppendCastCall(out, "(long)GetDlgItem(", "(HWND)", a, ")");
     return true;
 }
 
 bool BuildITEMID(const CallArguments& a, std::string& out) {
-    AppendHandleCall(out, "GetDlgCtrlID(", a, ")");
+    AppendCastCall(out, "GetDlgCtrlID(", "(HWND)", a, ")");
     return true;
 }
 
 bool BuildGETACTIVETAB(const CallArguments& a, std::string& out) {
-    AppendHandleCall(out, "TabCtrl_GetCurSel(", a, ")");
+    AppendCastCall(out, "TabCtrl_GetCurSel(", "(HWND)", a, ")");
     AddNeededHeader("<commctrl.h>");
     return true;
 }
 
 bool BuildGETLINECOUNT(const CallArguments& a, std::string& out) {
-    AppendHandleCall(out, "SendMessage(", a, ",EM_GETLINECOUNT,0,0)");
+    AppendCastCall(out, "SendMessage(", "(HWND)", a, ",EM_GETLINECOUNT,0,0)");
     return true;
 }
 
 bool BuildGETCHECK(const CallArguments& a, std::string& out) {
-    AppendHandleCall(out, "SendMessage(", a, ",BM_GETCHECK,0,0)");
+    AppendCastCall(out, "SendMessage(", "(HWND)", a, ",BM_GETCHECK,0,0)");
     return true;
 }
 
@@ -70,37 +54,6 @@ bool BuildGETSTYLE(const CallArguments& a, std::string& out) {
     } else {
         out += ",GWL_STYLE)";
     }
-    return true;
-}
-
-bool BuildMESSAGEBOX(const CallArguments& a, std::string& out) {
-    AppendCall(out, "MessageBox_prf(", a);
-    return true;
-}
-
-bool BuildGETCOUNT(const CallArguments& a, std::string& out) {
-    AppendCall(out, "GetCount(", a);
-    return true;
-}
-
-bool BuildGETCURSEL(const CallArguments& a, std::string& out) {
-    AppendCall(out, "GetCurSel(", a);
-    return true;
-}
-
-bool BuildINSERTSTRING(const CallArguments& a, std::string& out) {
-    AppendCall(out, "InsertString(", a);
-    return true;
-}
-
-// A choice box takes its strings as a list box does.
-bool BuildADDSTRING(const CallArguments& a, std::string& out) {
-    AppendCall(out, "AddString(", a);
-    return true;
-}
-
-bool BuildDELETESTRING(const CallArguments& a, std::string& out) {
-    AppendCall(out, "DeleteString(", a);
     return true;
 }
 
@@ -123,7 +76,7 @@ char* TranslateGETACTIVETAB(const char* line) {
 
 char* TranslateMESSAGEBOX(const char* line) {
     TraceFunction("TranslateMESSAGEBOX()");
-    return ExpandFunctionCallLists(line, "messagebox(", 3, 3, BuildMESSAGEBOX);
+    return RenameCheckedCalls(line, "messagebox(", "MessageBox_prf(", 3, 3);
 }
 
 char* TranslateGETSTYLE(const char* line) {
@@ -133,7 +86,7 @@ char* TranslateGETSTYLE(const char* line) {
 
 char* TranslateGETCOUNT(const char* line) {
     TraceFunction("TranslateGETCOUNT()");
-    return ExpandFunctionCallLists(line, "getcount(", 1, 1, BuildGETCOUNT);
+    return RenameCheckedCalls(line, "getcount(", "GetCount(", 1, 1);
 }
 
 char* TranslateGETLINECOUNT(const char* line) {
@@ -148,12 +101,12 @@ char* TranslateGETCHECK(const char* line) {
 
 char* TranslateGETCURSEL(const char* line) {
     TraceFunction("TranslateGETCURSEL()");
-    return ExpandFunctionCallLists(line, "getcursel(", 1, 1, BuildGETCURSEL);
+    return RenameCheckedCalls(line, "getcursel(", "GetCurSel(", 1, 1);
 }
 
 char* TranslateINSERTSTRING(const char* line) {
     TraceFunction("TranslateINSERTSTRING()");
-    return ExpandFunctionCallLists(line, "insertstring(", 3, 3, BuildINSERTSTRING);
+    return RenameCheckedCalls(line, "insertstring(", "InsertString(", 3, 3);
 }
 
 // The four below once rewrote only the first call of a line; a second one
@@ -168,22 +121,23 @@ char* TranslateADDSTRING(const char* line) {
     const bool command = text.compare(0, open, "addstring(") == 0 &&
                          CutCallArgumentList(text, open, arguments) == text.size() &&
                          CountGivenArguments(arguments) == 1;
-    return ExpandFunctionCallLists(line, "addstring(", command ? 1 : 2, 2, BuildADDSTRING);
+    return RenameCheckedCalls(line, "addstring(", "AddString(", command ? 1 : 2, 2);
 }
 
+// A choice box takes its strings as a list box does.
 char* TranslateADDCHOICE(const char* line) {
     TraceFunction("TranslateADDCHOICE()");
-    return ExpandFunctionCallLists(line, "addchoice(", 2, 2, BuildADDSTRING);
+    return RenameCheckedCalls(line, "addchoice(", "AddString(", 2, 2);
 }
 
 char* TranslateDELETESTRING(const char* line) {
     TraceFunction("TranslateDELETESTRING()");
-    return ExpandFunctionCallLists(line, "deletestring(", 2, 2, BuildDELETESTRING);
+    return RenameCheckedCalls(line, "deletestring(", "DeleteString(", 2, 2);
 }
 
 char* TranslateDELETECHOICE(const char* line) {
     TraceFunction("TranslateDELETECHOICE()");
-    return ExpandFunctionCallLists(line, "deletechoice(", 2, 2, BuildDELETESTRING);
+    return RenameCheckedCalls(line, "deletechoice(", "DeleteString(", 2, 2);
 }
 
 char* TranslateTABCHANGED(const char* line) {

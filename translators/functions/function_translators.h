@@ -73,6 +73,10 @@ bool IsSingleOperand(std::string_view text);
 // cast ("(HWND)") and argument, which is parenthesised unless it is a single
 // operand, so that the cast applies to all of it.
 void AppendCastArgument(std::string& out, const char* cast, std::string_view argument);
+// open, the first argument under cast (as AppendCastArgument), the others
+// as written, close: a Windows call on a handle or a character pointer.
+void AppendCastCall(std::string& out, const char* open, const char* cast, const CallArguments& arguments,
+                    const char* close);
 
 // Every call text of the eleven group tables, group by group in dispatch
 // order, for checks over all of them.

@@ -13,21 +13,6 @@
 
 namespace {
 
-// open a "," b ")", the arguments as they were written.
-void AppendRead(std::string& out, const std::string_view* arguments, const char* open) {
-    out += open;
-    out += arguments[0];
-    out += ',';
-    out += arguments[1];
-    out += ')';
-}
-
-void BuildLONG(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadLong("); }
-void BuildWORD(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadWord("); }
-void BuildBYTE(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadByte("); }
-void BuildFLOAT(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadFloat("); }
-void BuildTESTBIT(const std::string_view* a, std::string& out) { AppendRead(out, a, "TestBit("); }
-
 // The suffix that tells what x names: its last byte, or for an element the
 // byte in front of the first "[". npos when there is none.
 size_t FindKeyCharacter(std::string_view x) {
@@ -101,17 +86,17 @@ char* TranslateADDR(const char* line) {
 
 char* TranslateLONG(const char* line) {
     TraceFunction("TranslateLONG()");
-    return ExpandFunctionCalls(line, "long(", 2, BuildLONG);
+    return RenameCheckedCalls(line, "long(", "ReadLong(", 2, 2);
 }
 
 char* TranslateWORD(const char* line) {
     TraceFunction("TranslateWORD()");
-    return ExpandFunctionCalls(line, "word(", 2, BuildWORD);
+    return RenameCheckedCalls(line, "word(", "ReadWord(", 2, 2);
 }
 
 char* TranslateBYTE(const char* line) {
     TraceFunction("TranslateBYTE()");
-    return ExpandFunctionCalls(line, "byte(", 2, BuildBYTE);
+    return RenameCheckedCalls(line, "byte(", "ReadByte(", 2, 2);
 }
 
 char* TranslateSTRING(const char* line) {
@@ -131,10 +116,10 @@ char* TranslateCHAR(const char* line) {
 
 char* TranslateFLOAT(const char* line) {
     TraceFunction("TranslateFLOAT()");
-    return ExpandFunctionCalls(line, "float(", 2, BuildFLOAT);
+    return RenameCheckedCalls(line, "float(", "ReadFloat(", 2, 2);
 }
 
 char* TranslateTESTBIT(const char* line) {
     TraceFunction("TranslateTESTBIT()");
-    return ExpandFunctionCalls(line, "testbit(", 2, BuildTESTBIT);
+    return RenameCheckedCalls(line, "testbit(", "TestBit(", 2, 2);
 }

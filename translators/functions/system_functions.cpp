@@ -21,30 +21,25 @@ char* RenameSystemCalls(const char* line, const char* callText, const char* repl
 }
 
 bool BuildSETACTIVEWINDOW(const CallArguments& a, std::string& out) {
-    out += "(long)SetForegroundWindow(";
-    AppendCastArgument(out, "(HWND)", a[0]);
-    out += ')';
+    AppendCastCall(out, "(long)SetForegroundWindow(", "(HWND)", a, ")");
     return true;
 }
 
 bool BuildWINEXEC(const CallArguments& a, std::string& out) {
-    out += "WinExec(";
-    AppendCastArgument(out, "(char*)", a[0]);
-    AppendArguments(out, a, 1);
-    out += ')';
+    AppendCastCall(out, "WinExec(", "(char*)", a, ")");
     return true;
 }
 
 bool BuildGETSCROLLPOS(const CallArguments& a, std::string& out) {
-    out += "SendMessage(";
-    AppendCastArgument(out, "(HWND)", a[0]);
-    out += ",SBM_GETPOS,0,0)";
+    AppendCastCall(out, "SendMessage(", "(HWND)", a, ",SBM_GETPOS,0,0)");
     return true;
 }
 
-// The rectangle form 'x1,y1 - x2,y2' has three arguments, the second ending
-// at its "-"; four plain arguments stand as written.
-void AppendMouseRectangle(std::string& out, const CallArguments& a) {
+// open, the mouse area, ")". The rectangle form 'x1,y1 - x2,y2' has three
+// arguments, the second ending at its "-"; four plain arguments stand as
+// written.
+void AppendMouseCall(std::string& out, const char* open, const CallArguments& a) {
+    out += open;
     if (a.size() == 3) {
         const std::string_view pair = a[1];
         const size_t y1 = static_cast<size_t>(GetArgumentLength(pair.data(), '-'));
@@ -58,23 +53,20 @@ void AppendMouseRectangle(std::string& out, const CallArguments& a) {
             out += pair;
         }
         AppendArguments(out, a, 2);
-        return;
+    } else {
+        out += a[0];
+        AppendArguments(out, a, 1);
     }
-    out += a[0];
-    AppendArguments(out, a, 1);
+    out += ')';
 }
 
 bool BuildMOUSE(const CallArguments& a, std::string& out) {
-    out += "Mouse(";
-    AppendMouseRectangle(out, a);
-    out += ')';
+    AppendMouseCall(out, "Mouse(", a);
     return true;
 }
 
 bool BuildTMOUSE(const CallArguments& a, std::string& out) {
-    out += "TMouse(";
-    AppendMouseRectangle(out, a);
-    out += ')';
+    AppendMouseCall(out, "TMouse(", a);
     AddNeededHeader("\"ptext.h\"");
     AddNeededLib("plibtxt.lib");
     return true;
