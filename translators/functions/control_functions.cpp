@@ -13,10 +13,6 @@
 
 namespace {
 
-char* RenameControlCalls(const char* line, const char* callText, const char* replacement) {
-    return RenameFunctionCalls(line, callText, replacement, nullptr, nullptr);
-}
-
 bool BuildGETHANDLE(const CallArguments& a, std::string& out) {
     AppendCastCall(out, "(long)GetDlgItem(", "(HWND)", a, ")");
     return true;
@@ -74,20 +70,14 @@ char* TranslateGETACTIVETAB(const char* line) {
     return ExpandFunctionCallLists(line, "getactivetab(", 1, 1, BuildGETACTIVETAB);
 }
 
-char* TranslateMESSAGEBOX(const char* line) {
-    TraceFunction("TranslateMESSAGEBOX()");
-    return RenameCheckedCalls(line, "messagebox(", "MessageBox_prf(", 3, 3);
-}
+CHECKED_RENAME(TranslateMESSAGEBOX, "messagebox(", "MessageBox_prf(", 3, 3)
 
 char* TranslateGETSTYLE(const char* line) {
     TraceFunction("TranslateGETSTYLE()");
     return ExpandFunctionCallLists(line, "getstyle(", 1, 2, BuildGETSTYLE);
 }
 
-char* TranslateGETCOUNT(const char* line) {
-    TraceFunction("TranslateGETCOUNT()");
-    return RenameCheckedCalls(line, "getcount(", "GetCount(", 1, 1);
-}
+CHECKED_RENAME(TranslateGETCOUNT, "getcount(", "GetCount(", 1, 1)
 
 char* TranslateGETLINECOUNT(const char* line) {
     TraceFunction("TranslateGETLINECOUNT()");
@@ -99,15 +89,8 @@ char* TranslateGETCHECK(const char* line) {
     return ExpandFunctionCallLists(line, "getcheck(", 1, 1, BuildGETCHECK);
 }
 
-char* TranslateGETCURSEL(const char* line) {
-    TraceFunction("TranslateGETCURSEL()");
-    return RenameCheckedCalls(line, "getcursel(", "GetCurSel(", 1, 1);
-}
-
-char* TranslateINSERTSTRING(const char* line) {
-    TraceFunction("TranslateINSERTSTRING()");
-    return RenameCheckedCalls(line, "insertstring(", "InsertString(", 3, 3);
-}
+CHECKED_RENAME(TranslateGETCURSEL, "getcursel(", "GetCurSel(", 1, 1)
+CHECKED_RENAME(TranslateINSERTSTRING, "insertstring(", "InsertString(", 3, 3)
 
 // The four below once rewrote only the first call of a line; a second one
 // stayed and became an import call.
@@ -125,87 +108,20 @@ char* TranslateADDSTRING(const char* line) {
 }
 
 // A choice box takes its strings as a list box does.
-char* TranslateADDCHOICE(const char* line) {
-    TraceFunction("TranslateADDCHOICE()");
-    return RenameCheckedCalls(line, "addchoice(", "AddString(", 2, 2);
-}
-
-char* TranslateDELETESTRING(const char* line) {
-    TraceFunction("TranslateDELETESTRING()");
-    return RenameCheckedCalls(line, "deletestring(", "DeleteString(", 2, 2);
-}
-
-char* TranslateDELETECHOICE(const char* line) {
-    TraceFunction("TranslateDELETECHOICE()");
-    return RenameCheckedCalls(line, "deletechoice(", "DeleteString(", 2, 2);
-}
-
-char* TranslateTABCHANGED(const char* line) {
-    TraceFunction("TranslateTABCHANGED()");
-    return RenameControlCalls(line, "tabchanged(", "TabChanged(");
-}
-
-char* TranslateGETTEXT(const char* line) {
-    TraceFunction("TranslateGETTEXT()");
-    return RenameControlCalls(line, "gettext$(", "GetText(");
-}
-
-char* TranslateGETLINE(const char* line) {
-    TraceFunction("TranslateGETLINE()");
-    return RenameControlCalls(line, "getline$(", "GetLine(");
-}
-
-char* TranslateGETSTRING(const char* line) {
-    TraceFunction("TranslateGETSTRING()");
-    return RenameControlCalls(line, "getstring$(", "GetString(");
-}
-
-char* TranslateGETKEY(const char* line) {
-    TraceFunction("TranslateGETKEY()");
-    return RenameControlCalls(line, "getkey$(", "GetKey(");
-}
-
-char* TranslateLOADFILE(const char* line) {
-    TraceFunction("TranslateLOADFILE()");
-    return RenameControlCalls(line, "loadfile$(", "LoadFile(");
-}
-
-char* TranslateSAVEFILE(const char* line) {
-    TraceFunction("TranslateSAVEFILE()");
-    return RenameControlCalls(line, "savefile$(", "SaveFile(");
-}
-
-char* TranslateEDITBOX(const char* line) {
-    TraceFunction("TranslateEDITBOX()");
-    return RenameControlCalls(line, "editbox(", "EditBox(");
-}
-
-char* TranslateLISTBOX(const char* line) {
-    TraceFunction("TranslateLISTBOX()");
-    return RenameControlCalls(line, "listbox$(", "ListBox(");
-}
-
-char* TranslateINPUT(const char* line) {
-    TraceFunction("TranslateINPUT()");
-    return RenameControlCalls(line, "input$(", "InputBox(");
-}
-
-char* TranslateCHOOSEDIR(const char* line) {
-    TraceFunction("TranslateCHOOSEDIR()");
-    return RenameControlCalls(line, "choosedir$(", "ChooseDir(");
-}
-
-char* TranslateKEYIN(const char* line) {
-    TraceFunction("TranslateKEYIN()");
-    return RenameControlCalls(line, "keyin(", "KeyIn(");
-}
-
-char* TranslateINKEY(const char* line) {
-    TraceFunction("TranslateINKEY()");
-    return RenameControlCalls(line, "inkey$(", "InKey(");
-}
-
-char* TranslateISKEY(const char* line) {
-    TraceFunction("TranslateISKEY()");
-    return RenameControlCalls(line, "iskey(", "IsKey(");
-}
+CHECKED_RENAME(TranslateADDCHOICE, "addchoice(", "AddString(", 2, 2)
+CHECKED_RENAME(TranslateDELETESTRING, "deletestring(", "DeleteString(", 2, 2)
+CHECKED_RENAME(TranslateDELETECHOICE, "deletechoice(", "DeleteString(", 2, 2)
+FUNCTION_RENAME(TranslateTABCHANGED, "tabchanged(", "TabChanged(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETTEXT, "gettext$(", "GetText(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETLINE, "getline$(", "GetLine(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETSTRING, "getstring$(", "GetString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETKEY, "getkey$(", "GetKey(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateLOADFILE, "loadfile$(", "LoadFile(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSAVEFILE, "savefile$(", "SaveFile(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateEDITBOX, "editbox(", "EditBox(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateLISTBOX, "listbox$(", "ListBox(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateINPUT, "input$(", "InputBox(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateCHOOSEDIR, "choosedir$(", "ChooseDir(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateKEYIN, "keyin(", "KeyIn(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateINKEY, "inkey$(", "InKey(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateISKEY, "iskey(", "IsKey(", nullptr, nullptr)

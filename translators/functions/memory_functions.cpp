@@ -84,42 +84,11 @@ char* TranslateADDR(const char* line) {
     return ExpandFunctionCalls(line, "addr(", 1, BuildADDR);
 }
 
-char* TranslateLONG(const char* line) {
-    TraceFunction("TranslateLONG()");
-    return RenameCheckedCalls(line, "long(", "ReadLong(", 2, 2);
-}
-
-char* TranslateWORD(const char* line) {
-    TraceFunction("TranslateWORD()");
-    return RenameCheckedCalls(line, "word(", "ReadWord(", 2, 2);
-}
-
-char* TranslateBYTE(const char* line) {
-    TraceFunction("TranslateBYTE()");
-    return RenameCheckedCalls(line, "byte(", "ReadByte(", 2, 2);
-}
-
-char* TranslateSTRING(const char* line) {
-    TraceFunction("TranslateSTRING()");
-    return RenameCheckedCalls(line, "string$(", "p_string(", 2, 2);
-}
-
-char* TranslateSTRINGW(const char* line) {
-    TraceFunction("TranslateSTRINGW()");
-    return RenameCheckedCalls(line, "stringw$(", "ReadWideString(", 2, 2);
-}
-
-char* TranslateCHAR(const char* line) {
-    TraceFunction("TranslateCHAR()");
-    return RenameCheckedCalls(line, "char$(", "p_string(", 3, 3);
-}
-
-char* TranslateFLOAT(const char* line) {
-    TraceFunction("TranslateFLOAT()");
-    return RenameCheckedCalls(line, "float(", "ReadFloat(", 2, 2);
-}
-
-char* TranslateTESTBIT(const char* line) {
-    TraceFunction("TranslateTESTBIT()");
-    return RenameCheckedCalls(line, "testbit(", "TestBit(", 2, 2);
-}
+CHECKED_RENAME(TranslateLONG, "long(", "ReadLong(", 2, 2)
+CHECKED_RENAME(TranslateWORD, "word(", "ReadWord(", 2, 2)
+CHECKED_RENAME(TranslateBYTE, "byte(", "ReadByte(", 2, 2)
+CHECKED_RENAME(TranslateSTRING, "string$(", "p_string(", 2, 2)
+CHECKED_RENAME(TranslateSTRINGW, "stringw$(", "ReadWideString(", 2, 2)
+CHECKED_RENAME(TranslateCHAR, "char$(", "p_string(", 3, 3)
+CHECKED_RENAME(TranslateFLOAT, "float(", "ReadFloat(", 2, 2)
+CHECKED_RENAME(TranslateTESTBIT, "testbit(", "TestBit(", 2, 2)
