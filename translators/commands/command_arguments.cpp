@@ -225,6 +225,17 @@ char* TranslateCommandCall(const char* line, const CommandCall& call) {
     return MakeHeapString(out);
 }
 
+std::vector<std::string_view> CutArgumentsUpToEmpty(CommandArgumentCutter& cutter) {
+    std::vector<std::string_view> arguments;
+    for (;;) {
+        CommandArgumentCutter next = cutter;
+        const std::string_view argument = next.Next();
+        if (argument.empty() || next.Unclosed()) return arguments;
+        cutter = next;
+        arguments.push_back(argument);
+    }
+}
+
 char* TranslateTracedCall(const char* name, const char* line, const CommandCall& call) {
     TraceFunction(name);
     return TranslateCommandCall(line, call);

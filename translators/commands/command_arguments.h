@@ -137,6 +137,9 @@ std::string CommandArgument(const char* line, const char* keyword, size_t index)
 // missing or empty or a bracket stays open.
 bool CutCommandArguments(CommandArgumentCutter& cutter, const char* spec, const char* line, const char* keyword,
                          std::vector<std::string_view>& arguments);
+// The arguments cut from cutter up to the first one that is empty or leaves
+// a bracket open; that one stays uncut, for the caller to judge what follows.
+std::vector<std::string_view> CutArgumentsUpToEmpty(CommandArgumentCutter& cutter);
 // rest, the text behind a command's last argument, holds a further argument
 // that is empty (",,2", a "," at the end): behind the call it would be C++
 // that does not compile. A ";" at the end does not count. rest must be

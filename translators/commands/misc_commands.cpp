@@ -62,13 +62,31 @@ const CommandKeyword MiscKeywords[] = {
 const char DdeHeader[] = "\"pdde.h\"";
 const char DdeLibrary[] = "plibdde.lib";
 
-char* Call(const char* line, const char* keyword, const char* arguments, const char* output) {
-    return TranslateCommandCall(line, {keyword, arguments, output, nullptr, nullptr});
-}
-
-char* Whole(const char* line, const char* keyword, const char* output) {
-    return TranslateWholeCommand(line, keyword, output, nullptr, nullptr);
-}
+// The duration is given in units of the old PC speaker's timer.
+const CommandCall SoundCall = {"sound ", "aa", "Beep(%1,(DWORD)(2.8 * (%2)))", nullptr, nullptr};
+const CommandCall MusicCall = {"music ", "a", "Music(%1)", nullptr, nullptr};
+const CommandCall SetTimerCall = {"settimer ", "a", "SetTimer_prf(%1)", nullptr, nullptr};
+const CommandCall FreeDllCall = {"freedll ", "a", "FreeDll(%1)", nullptr, nullptr};
+const CommandCall MessageBoxCall = {"messagebox ", "aaa", "MessageBox_prf(%1,%2,%3)", nullptr, nullptr};
+const CommandCall ShowCursorCall = {"showcursor ", "a", "ShowCursor(%1)", nullptr, nullptr};
+const CommandCall SetErrorLevelCall = {"seterrorlevel ", "a", "SetErrorLevel(%1)", nullptr, nullptr};
+const CommandCall ExitWindowsCall = {"exitwindows ", "a", "ExitWindows_prf(%1)", nullptr, nullptr};
+const CommandCall PutClipCall = {"putclip ", "a", "PutClip(%1)", nullptr, nullptr};
+const CommandCall WinHelpCall = {"winhelp ", "aa", "WinHelp_prf(%1,%2)", nullptr, nullptr};
+const CommandCall UseIconCall = {"useicon ", "a", "UseIcon(%1)", nullptr, nullptr};
+const CommandCall UseCursorCall = {"usecursor ", "a", "UseCursor(%1)", nullptr, nullptr};
+const CommandCall UseExtCursorCall = {"useextcursor ", "aa", "UseExtCursor(%1,%2)", nullptr, nullptr};
+const CommandCall UseExtMenuCall = {"useextmenu ", "aa", "UseExtMenu(%1,%2)", nullptr, nullptr};
+const CommandCall DdeLinkCall = {"ddelink ", "aa", "DDE_Link(%1,%2)", DdeHeader, DdeLibrary};
+const CommandCall DdeExecuteCall = {"ddeexecute ", "a", "DDE_Execute(%1)", DdeHeader, DdeLibrary};
+const CommandCall RunCall = {"run ", "a", "Run_prf(%1)", nullptr, nullptr};
+const CommandCall ShellCall = {"shell ", "a", "Shell_prf(%1)", nullptr, nullptr};
+const CommandCall PasswordCall = {"password ", "a", "PassWord(%1)", nullptr, nullptr};
+const CommandCall SetLfnCall = {"setlfn ", "a", "SetLfn(%1)", nullptr, nullptr};
+const CommandCall DebugOutCall = {"debugout ", "aa", "DebugOut(%1,%2)", nullptr, nullptr};
+const CommandCall LogOutCall = {"logout ", "a", "LogOut(%1)", nullptr, nullptr};
+const CommandCall ErrorCall = {"error ", "aa", "RaiseError(%1,%2)", nullptr, nullptr};
+const CommandCall SetEnvCall = {"setenv ", "aa", "SetEnv(%1,%2)", nullptr, nullptr};
 
 // The generated program has no tracing: the statement goes, with whatever
 // stands behind the keyword; a CASE head before it stays.
@@ -100,19 +118,11 @@ char* DispatchMiscCommands(const char* line) { return RunCommandKeywordList(line
 
 char* TranslateBEEP(const char* line) {
     TraceFunction("TranslateBEEP()");
-    return Whole(line, "beep", "MessageBeep(MB_OK)");
+    return TranslateWholeCommand(line, "beep", "MessageBeep(MB_OK)", nullptr, nullptr);
 }
 
-// The duration is given in units of the old PC speaker's timer.
-char* TranslateSOUND(const char* line) {
-    TraceFunction("TranslateSOUND()");
-    return Call(line, "sound ", "aa", "Beep(%1,(DWORD)(2.8 * (%2)))");
-}
-
-char* TranslateMUSIC(const char* line) {
-    TraceFunction("TranslateMUSIC()");
-    return Call(line, "music ", "a", "Music(%1)");
-}
+char* TranslateSOUND(const char* line) { return TranslateTracedCall("TranslateSOUND()", line, SoundCall); }
+char* TranslateMUSIC(const char* line) { return TranslateTracedCall("TranslateMUSIC()", line, MusicCall); }
 
 // "play a,b,c,d" gives Play(c,d,2,a,b): the two trailing arguments first,
 // then the number of the leading ones and the leading ones.
@@ -122,14 +132,7 @@ char* TranslatePLAY(const char* line) {
     const char* found = FindCommandKeyword(line, keyword);
     if (!found) return CopyString(line, 4);
     CommandArgumentCutter cutter(found + std::strlen(keyword));
-    std::vector<std::string_view> arguments;
-    for (;;) {
-        CommandArgumentCutter next = cutter;
-        const std::string_view argument = next.Next();
-        if (argument.empty() || next.Unclosed()) break;
-        cutter = next;
-        arguments.push_back(argument);
-    }
+    const std::vector<std::string_view> arguments = CutArgumentsUpToEmpty(cutter);
     if (arguments.size() < 3) {
         ReportIncompleteCommand(keyword, line);
         return CopyString(line, 4);
@@ -160,14 +163,11 @@ char* TranslatePLAYSOUND(const char* line) {
         line, {"playsound ", "aa", "sndPlaySound((char*)(%1),%2)", devCpp ? "<mmsystem.h>" : nullptr, nullptr});
 }
 
-char* TranslateSETTIMER(const char* line) {
-    TraceFunction("TranslateSETTIMER()");
-    return Call(line, "settimer ", "a", "SetTimer_prf(%1)");
-}
+char* TranslateSETTIMER(const char* line) { return TranslateTracedCall("TranslateSETTIMER()", line, SetTimerCall); }
 
 char* TranslateKILLTIMER(const char* line) {
     TraceFunction("TranslateKILLTIMER()");
-    return Whole(line, "killtimer", "KillTimer_prf()");
+    return TranslateWholeCommand(line, "killtimer", "KillTimer_prf()", nullptr, nullptr);
 }
 
 // "end n" ends with an exit code, the bare "end" without.
@@ -176,32 +176,29 @@ char* TranslateEND(const char* line) {
     if (std::strstr(line, "end ")) {
         const char* found = FindCommandKeyword(line, "end ");
         if (!found) return CopyString(line, 4);
-        return Call(line, "end ", "a", "End(%1)");
+        return TranslateCommandCall(line, {"end ", "a", "End(%1)", nullptr, nullptr});
     }
     return TranslateBareEnd(line);
 }
 
 char* TranslatePROGEND(const char* line) {
     TraceFunction("TranslatePROGEND()");
-    return Whole(line, "progend", "End()");
+    return TranslateWholeCommand(line, "progend", "End()", nullptr, nullptr);
 }
 
 // A DLL has no message loop of its own to keep alive while it sleeps.
 char* TranslateSLEEP(const char* line) {
     TraceFunction("TranslateSLEEP()");
     const bool dll = TheTranslationEngine && TheTranslationEngine->dllMode;
-    return Call(line, "sleep ", "a", dll ? "Sleep(%1)" : "Sleep_prf(%1)");
+    return TranslateCommandCall(line, {"sleep ", "a", dll ? "Sleep(%1)" : "Sleep_prf(%1)", nullptr, nullptr});
 }
 
 char* TranslateRANDOMIZE(const char* line) {
     TraceFunction("TranslateRANDOMIZE()");
-    return Whole(line, "randomize", "Randomize()");
+    return TranslateWholeCommand(line, "randomize", "Randomize()", nullptr, nullptr);
 }
 
-char* TranslateFREEDLL(const char* line) {
-    TraceFunction("TranslateFREEDLL()");
-    return Call(line, "freedll ", "a", "FreeDll(%1)");
-}
+char* TranslateFREEDLL(const char* line) { return TranslateTracedCall("TranslateFREEDLL()", line, FreeDllCall); }
 
 char* TranslateTRACEON(const char* line) {
     TraceFunction("TranslateTRACEON()");
@@ -214,69 +211,38 @@ char* TranslateTRACEOFF(const char* line) {
 }
 
 char* TranslateMESSAGEBOX_cmd(const char* line) {
-    TraceFunction("TranslateMESSAGEBOX_cmd()");
-    return Call(line, "messagebox ", "aaa", "MessageBox_prf(%1,%2,%3)");
+    return TranslateTracedCall("TranslateMESSAGEBOX_cmd()", line, MessageBoxCall);
 }
 
 // Three statements of the target file.
 char* TranslateCLEARCLIP(const char* line) {
     TraceFunction("TranslateCLEARCLIP()");
-    return Whole(line, "clearclip", "OpenClipboard(NULL)\nEmptyClipboard()\nCloseClipboard()");
+    return TranslateWholeCommand(line, "clearclip", "OpenClipboard(NULL)\nEmptyClipboard()\nCloseClipboard()", nullptr,
+                                 nullptr);
 }
 
 char* TranslateSHOWCURSOR(const char* line) {
-    TraceFunction("TranslateSHOWCURSOR()");
-    return Call(line, "showcursor ", "a", "ShowCursor(%1)");
+    return TranslateTracedCall("TranslateSHOWCURSOR()", line, ShowCursorCall);
 }
-
 char* TranslateSETERRORLEVEL(const char* line) {
-    TraceFunction("TranslateSETERRORLEVEL()");
-    return Call(line, "seterrorlevel ", "a", "SetErrorLevel(%1)");
+    return TranslateTracedCall("TranslateSETERRORLEVEL()", line, SetErrorLevelCall);
 }
-
 char* TranslateEXITWINDOWS(const char* line) {
-    TraceFunction("TranslateEXITWINDOWS()");
-    return Call(line, "exitwindows ", "a", "ExitWindows_prf(%1)");
+    return TranslateTracedCall("TranslateEXITWINDOWS()", line, ExitWindowsCall);
 }
-
-char* TranslatePUTCLIP(const char* line) {
-    TraceFunction("TranslatePUTCLIP()");
-    return Call(line, "putclip ", "a", "PutClip(%1)");
-}
-
-char* TranslateWINHELP(const char* line) {
-    TraceFunction("TranslateWINHELP()");
-    return Call(line, "winhelp ", "aa", "WinHelp_prf(%1,%2)");
-}
-
-char* TranslateUSEICON(const char* line) {
-    TraceFunction("TranslateUSEICON()");
-    return Call(line, "useicon ", "a", "UseIcon(%1)");
-}
-
-char* TranslateUSECURSOR(const char* line) {
-    TraceFunction("TranslateUSECURSOR()");
-    return Call(line, "usecursor ", "a", "UseCursor(%1)");
-}
-
+char* TranslatePUTCLIP(const char* line) { return TranslateTracedCall("TranslatePUTCLIP()", line, PutClipCall); }
+char* TranslateWINHELP(const char* line) { return TranslateTracedCall("TranslateWINHELP()", line, WinHelpCall); }
+char* TranslateUSEICON(const char* line) { return TranslateTracedCall("TranslateUSEICON()", line, UseIconCall); }
+char* TranslateUSECURSOR(const char* line) { return TranslateTracedCall("TranslateUSECURSOR()", line, UseCursorCall); }
 char* TranslateUSEEXTCURSOR(const char* line) {
-    TraceFunction("TranslateUSEEXTCURSOR()");
-    return Call(line, "useextcursor ", "aa", "UseExtCursor(%1,%2)");
+    return TranslateTracedCall("TranslateUSEEXTCURSOR()", line, UseExtCursorCall);
 }
-
 char* TranslateUSEEXTMENU(const char* line) {
-    TraceFunction("TranslateUSEEXTMENU()");
-    return Call(line, "useextmenu ", "aa", "UseExtMenu(%1,%2)");
+    return TranslateTracedCall("TranslateUSEEXTMENU()", line, UseExtMenuCall);
 }
-
-char* TranslateDDELINK(const char* line) {
-    TraceFunction("TranslateDDELINK()");
-    return TranslateCommandCall(line, {"ddelink ", "aa", "DDE_Link(%1,%2)", DdeHeader, DdeLibrary});
-}
-
+char* TranslateDDELINK(const char* line) { return TranslateTracedCall("TranslateDDELINK()", line, DdeLinkCall); }
 char* TranslateDDEEXECUTE(const char* line) {
-    TraceFunction("TranslateDDEEXECUTE()");
-    return TranslateCommandCall(line, {"ddeexecute ", "a", "DDE_Execute(%1)", DdeHeader, DdeLibrary});
+    return TranslateTracedCall("TranslateDDEEXECUTE()", line, DdeExecuteCall);
 }
 
 char* TranslateDDETERMINATE(const char* line) {
@@ -284,42 +250,11 @@ char* TranslateDDETERMINATE(const char* line) {
     return TranslateWholeCommand(line, "ddeterminate", "DDE_Terminate()", DdeHeader, DdeLibrary);
 }
 
-char* TranslateRUN(const char* line) {
-    TraceFunction("TranslateRUN()");
-    return Call(line, "run ", "a", "Run_prf(%1)");
-}
-
-char* TranslateSHELL(const char* line) {
-    TraceFunction("TranslateSHELL()");
-    return Call(line, "shell ", "a", "Shell_prf(%1)");
-}
-
-char* TranslatePASSWORD(const char* line) {
-    TraceFunction("TranslatePASSWORD()");
-    return Call(line, "password ", "a", "PassWord(%1)");
-}
-
-char* TranslateSETLFN(const char* line) {
-    TraceFunction("TranslateSETLFN()");
-    return Call(line, "setlfn ", "a", "SetLfn(%1)");
-}
-
-char* TranslateDEBUGOUT(const char* line) {
-    TraceFunction("TranslateDEBUGOUT()");
-    return Call(line, "debugout ", "aa", "DebugOut(%1,%2)");
-}
-
-char* TranslateLOGOUT(const char* line) {
-    TraceFunction("TranslateLOGOUT()");
-    return Call(line, "logout ", "a", "LogOut(%1)");
-}
-
-char* TranslateERROR(const char* line) {
-    TraceFunction("TranslateERROR()");
-    return Call(line, "error ", "aa", "RaiseError(%1,%2)");
-}
-
-char* TranslateSETENV(const char* line) {
-    TraceFunction("TranslateSETENV()");
-    return Call(line, "setenv ", "aa", "SetEnv(%1,%2)");
-}
+char* TranslateRUN(const char* line) { return TranslateTracedCall("TranslateRUN()", line, RunCall); }
+char* TranslateSHELL(const char* line) { return TranslateTracedCall("TranslateSHELL()", line, ShellCall); }
+char* TranslatePASSWORD(const char* line) { return TranslateTracedCall("TranslatePASSWORD()", line, PasswordCall); }
+char* TranslateSETLFN(const char* line) { return TranslateTracedCall("TranslateSETLFN()", line, SetLfnCall); }
+char* TranslateDEBUGOUT(const char* line) { return TranslateTracedCall("TranslateDEBUGOUT()", line, DebugOutCall); }
+char* TranslateLOGOUT(const char* line) { return TranslateTracedCall("TranslateLOGOUT()", line, LogOutCall); }
+char* TranslateERROR(const char* line) { return TranslateTracedCall("TranslateERROR()", line, ErrorCall); }
+char* TranslateSETENV(const char* line) { return TranslateTracedCall("TranslateSETENV()", line, SetEnvCall); }

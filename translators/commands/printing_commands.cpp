@@ -18,13 +18,11 @@ const CommandCall StartPrintCall = {"startprint ", "a", "StartPrint(%1)", Gdi, G
 }  // namespace
 
 char* TranslateSTARTPAINT(const char* line) {
-    TraceFunction("TranslateSTARTPAINT()");
-    return TranslateCommandCall(line, StartPaintCall);
+    return TranslateTracedCall("TranslateSTARTPAINT()", line, StartPaintCall);
 }
 
 char* TranslateSETAUTOPAINT(const char* line) {
-    TraceFunction("TranslateSETAUTOPAINT()");
-    return TranslateCommandCall(line, SetAutoPaintCall);
+    return TranslateTracedCall("TranslateSETAUTOPAINT()", line, SetAutoPaintCall);
 }
 
 char* TranslateENDPAINT(const char* line) {

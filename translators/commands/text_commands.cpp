@@ -38,6 +38,15 @@ const CommandKeyword TextKeywords[] = {
 
 const char TextHeader[] = "\"ptext.h\"";
 const char TextLibrary[] = "plibtxt.lib";
+
+const CommandCall DecimalsCall = {"decimals ", "a", "Decimals(%1)", nullptr, nullptr};
+const CommandCall FontCall = {"font ", "a", "Font(%1)", TextHeader, TextLibrary};
+const CommandCall LocateCall = {"locate ", "aa", "Locate(%1,%2)", TextHeader, TextLibrary};
+const CommandCall ColorCall = {"color ", "aa", "Color(%1,%2)", TextHeader, TextLibrary};
+const CommandCall NumWidthCall = {"numwidth ", "a", "NumWidth(%1)", nullptr, nullptr};
+const CommandCall StrWidthCall = {"strwidth ", "a", "StrWidth(%1)", TextHeader, TextLibrary};
+const CommandCall TBoxCall = {"tbox ", "a-aaa", "TextBox(%1,%2,%3,%4,%5)", TextHeader, TextLibrary};
+
 const char FileHeader[] = "\"pfile.h\"";
 const char FileLibrary[] = "plibfile.lib";
 
@@ -114,35 +123,12 @@ const CommandKeywordList TextKeywordList = {"DispatchTextCommands", TextKeywords
 
 char* DispatchTextCommands(const char* line) { return RunCommandKeywordList(line, TextKeywords, true); }
 
-char* TranslateDECIMALS(const char* line) {
-    TraceFunction("TranslateDECIMALS()");
-    return TranslateCommandCall(line, {"decimals ", "a", "Decimals(%1)", nullptr, nullptr});
-}
-
-char* TranslateFONT(const char* line) {
-    TraceFunction("TranslateFONT()");
-    return TranslateCommandCall(line, {"font ", "a", "Font(%1)", TextHeader, TextLibrary});
-}
-
-char* TranslateLOCATE(const char* line) {
-    TraceFunction("TranslateLOCATE()");
-    return TranslateCommandCall(line, {"locate ", "aa", "Locate(%1,%2)", TextHeader, TextLibrary});
-}
-
-char* TranslateCOLOR(const char* line) {
-    TraceFunction("TranslateCOLOR()");
-    return TranslateCommandCall(line, {"color ", "aa", "Color(%1,%2)", TextHeader, TextLibrary});
-}
-
-char* TranslateNUMWIDTH(const char* line) {
-    TraceFunction("TranslateNUMWIDTH()");
-    return TranslateCommandCall(line, {"numwidth ", "a", "NumWidth(%1)", nullptr, nullptr});
-}
-
-char* TranslateSTRWIDTH(const char* line) {
-    TraceFunction("TranslateSTRWIDTH()");
-    return TranslateCommandCall(line, {"strwidth ", "a", "StrWidth(%1)", TextHeader, TextLibrary});
-}
+char* TranslateDECIMALS(const char* line) { return TranslateTracedCall("TranslateDECIMALS()", line, DecimalsCall); }
+char* TranslateFONT(const char* line) { return TranslateTracedCall("TranslateFONT()", line, FontCall); }
+char* TranslateLOCATE(const char* line) { return TranslateTracedCall("TranslateLOCATE()", line, LocateCall); }
+char* TranslateCOLOR(const char* line) { return TranslateTracedCall("TranslateCOLOR()", line, ColorCall); }
+char* TranslateNUMWIDTH(const char* line) { return TranslateTracedCall("TranslateNUMWIDTH()", line, NumWidthCall); }
+char* TranslateSTRWIDTH(const char* line) { return TranslateTracedCall("TranslateSTRWIDTH()", line, StrWidthCall); }
 
 // "input v" reads the console, "input #n,v" a file.
 char* TranslateINPUT_cmd(const char* line) {
@@ -173,7 +159,4 @@ char* TranslatePRINT(const char* line) {
     return MakeHeapString(out);
 }
 
-char* TranslateTBOX(const char* line) {
-    TraceFunction("TranslateTBOX()");
-    return TranslateCommandCall(line, {"tbox ", "a-aaa", "TextBox(%1,%2,%3,%4,%5)", TextHeader, TextLibrary});
-}
+char* TranslateTBOX(const char* line) { return TranslateTracedCall("TranslateTBOX()", line, TBoxCall); }

@@ -34,9 +34,12 @@ const CommandKeyword WindowKeywords[] = {
     {"subclass ", TranslateSUBCLASS},
 };
 
-char* Call(const char* line, const char* keyword, const char* arguments, const char* output) {
-    return TranslateCommandCall(line, {keyword, arguments, output, nullptr, nullptr});
-}
+const CommandCall WindowTitleCall = {"windowtitle ", "a", "WindowTitle(%1)", nullptr, nullptr};
+const CommandCall WindowStyleCall = {"windowstyle ", "a", "WindowStyle(%1)", nullptr, nullptr};
+const CommandCall EnableWindowCall = {"enablewindow ", "aa", "EnableWindow_prf(%1,%2)", nullptr, nullptr};
+const CommandCall SetCloseMsgCall = {"setclosemsg ", "aa", "SetCloseMsg(%1,%2)", nullptr, nullptr};
+const CommandCall SetDialogFontCall = {"setdialogfont ", "a", "SetDialogFont(%1)", nullptr, nullptr};
+const CommandCall SubClassCall = {"subclass ", "aa", "SubClass(%1,%2)", nullptr, nullptr};
 
 // The arguments behind keyword with the blanks around each of operators
 // removed, as a heap string the caller frees.
@@ -86,28 +89,19 @@ char* TranslateSHOWNORMAL(const char* line) {
 }
 
 char* TranslateWINDOWTITLE(const char* line) {
-    TraceFunction("TranslateWINDOWTITLE()");
-    return Call(line, "windowtitle ", "a", "WindowTitle(%1)");
+    return TranslateTracedCall("TranslateWINDOWTITLE()", line, WindowTitleCall);
 }
-
 char* TranslateWINDOWSTYLE(const char* line) {
-    TraceFunction("TranslateWINDOWSTYLE()");
-    return Call(line, "windowstyle ", "a", "WindowStyle(%1)");
+    return TranslateTracedCall("TranslateWINDOWSTYLE()", line, WindowStyleCall);
 }
-
 char* TranslateENABLEWINDOW(const char* line) {
-    TraceFunction("TranslateENABLEWINDOW()");
-    return Call(line, "enablewindow ", "aa", "EnableWindow_prf(%1,%2)");
+    return TranslateTracedCall("TranslateENABLEWINDOW()", line, EnableWindowCall);
 }
-
 char* TranslateSETCLOSEMSG(const char* line) {
-    TraceFunction("TranslateSETCLOSEMSG()");
-    return Call(line, "setclosemsg ", "aa", "SetCloseMsg(%1,%2)");
+    return TranslateTracedCall("TranslateSETCLOSEMSG()", line, SetCloseMsgCall);
 }
-
 char* TranslateSETDIALOGFONT(const char* line) {
-    TraceFunction("TranslateSETDIALOGFONT()");
-    return Call(line, "setdialogfont ", "a", "SetDialogFont(%1)");
+    return TranslateTracedCall("TranslateSETDIALOGFONT()", line, SetDialogFontCall);
 }
 
 // Any number of message numbers, up to the first empty argument; the count
@@ -118,14 +112,7 @@ char* TranslateUSERMESSAGES(const char* line) {
     const char* found = FindCommandKeyword(line, keyword);
     if (!found) return CopyString(line, 4);
     CommandArgumentCutter cutter(found + std::strlen(keyword));
-    std::vector<std::string_view> messages;
-    for (;;) {
-        CommandArgumentCutter next = cutter;
-        const std::string_view message = next.Next();
-        if (message.empty() || next.Unclosed()) break;
-        cutter = next;
-        messages.push_back(message);
-    }
+    std::vector<std::string_view> messages = CutArgumentsUpToEmpty(cutter);
     if (messages.empty() || RestHoldsEmptyArgument(cutter.Rest().data())) {
         ReportIncompleteCommand(keyword, line);
         return CopyString(line, 4);
@@ -188,7 +175,4 @@ char* TranslateSETWINDOWPOS(const char* line) {
     return complete ? JoinedCall(line, found, "SetWindowPos_prf(", arguments, rest) : CopyString(line, 4);
 }
 
-char* TranslateSUBCLASS(const char* line) {
-    TraceFunction("TranslateSUBCLASS()");
-    return Call(line, "subclass ", "aa", "SubClass(%1,%2)");
-}
+char* TranslateSUBCLASS(const char* line) { return TranslateTracedCall("TranslateSUBCLASS()", line, SubClassCall); }

@@ -13,49 +13,29 @@
 
 namespace {
 
-char* RenameControlCalls(const char* line, const char* callText, const char* replacement) {
-    return RenameFunctionCalls(line, callText, replacement, nullptr, nullptr);
-}
-
-// open, the arguments as written, ")".
-void AppendCall(std::string& out, const char* open, const CallArguments& a) {
-    out += open;
-    out += a[0];
-    AppendArguments(out, a, 1);
-    out += ')';
-}
-
-// open, the handle under its cast, the other arguments as written, close.
-void AppendHandleCall(std::string& out, const char* open, const CallArguments& a, const char* close) {
-    out += open;
-    AppendCastArgument(out, "(HWND)", a[0]);
-    AppendArguments(out, a, 1);
-    out += close;
-}
-
 bool BuildGETHANDLE(const CallArguments& a, std::string& out) {
-    AppendHandleCall(out, "(long)GetDlgItem(", a, ")");
+    AppendCastCall(out, "(long)GetDlgItem(", "(HWND)", a, ")");
     return true;
 }
 
 bool BuildITEMID(const CallArguments& a, std::string& out) {
-    AppendHandleCall(out, "GetDlgCtrlID(", a, ")");
+    AppendCastCall(out, "GetDlgCtrlID(", "(HWND)", a, ")");
     return true;
 }
 
 bool BuildGETACTIVETAB(const CallArguments& a, std::string& out) {
-    AppendHandleCall(out, "TabCtrl_GetCurSel(", a, ")");
+    AppendCastCall(out, "TabCtrl_GetCurSel(", "(HWND)", a, ")");
     AddNeededHeader("<commctrl.h>");
     return true;
 }
 
 bool BuildGETLINECOUNT(const CallArguments& a, std::string& out) {
-    AppendHandleCall(out, "SendMessage(", a, ",EM_GETLINECOUNT,0,0)");
+    AppendCastCall(out, "SendMessage(", "(HWND)", a, ",EM_GETLINECOUNT,0,0)");
     return true;
 }
 
 bool BuildGETCHECK(const CallArguments& a, std::string& out) {
-    AppendHandleCall(out, "SendMessage(", a, ",BM_GETCHECK,0,0)");
+    AppendCastCall(out, "SendMessage(", "(HWND)", a, ",BM_GETCHECK,0,0)");
     return true;
 }
 
@@ -70,37 +50,6 @@ bool BuildGETSTYLE(const CallArguments& a, std::string& out) {
     } else {
         out += ",GWL_STYLE)";
     }
-    return true;
-}
-
-bool BuildMESSAGEBOX(const CallArguments& a, std::string& out) {
-    AppendCall(out, "MessageBox_prf(", a);
-    return true;
-}
-
-bool BuildGETCOUNT(const CallArguments& a, std::string& out) {
-    AppendCall(out, "GetCount(", a);
-    return true;
-}
-
-bool BuildGETCURSEL(const CallArguments& a, std::string& out) {
-    AppendCall(out, "GetCurSel(", a);
-    return true;
-}
-
-bool BuildINSERTSTRING(const CallArguments& a, std::string& out) {
-    AppendCall(out, "InsertString(", a);
-    return true;
-}
-
-// A choice box takes its strings as a list box does.
-bool BuildADDSTRING(const CallArguments& a, std::string& out) {
-    AppendCall(out, "AddString(", a);
-    return true;
-}
-
-bool BuildDELETESTRING(const CallArguments& a, std::string& out) {
-    AppendCall(out, "DeleteString(", a);
     return true;
 }
 
@@ -121,20 +70,14 @@ char* TranslateGETACTIVETAB(const char* line) {
     return ExpandFunctionCallLists(line, "getactivetab(", 1, 1, BuildGETACTIVETAB);
 }
 
-char* TranslateMESSAGEBOX(const char* line) {
-    TraceFunction("TranslateMESSAGEBOX()");
-    return ExpandFunctionCallLists(line, "messagebox(", 3, 3, BuildMESSAGEBOX);
-}
+CHECKED_RENAME(TranslateMESSAGEBOX, "messagebox(", "MessageBox_prf(", 3, 3)
 
 char* TranslateGETSTYLE(const char* line) {
     TraceFunction("TranslateGETSTYLE()");
     return ExpandFunctionCallLists(line, "getstyle(", 1, 2, BuildGETSTYLE);
 }
 
-char* TranslateGETCOUNT(const char* line) {
-    TraceFunction("TranslateGETCOUNT()");
-    return ExpandFunctionCallLists(line, "getcount(", 1, 1, BuildGETCOUNT);
-}
+CHECKED_RENAME(TranslateGETCOUNT, "getcount(", "GetCount(", 1, 1)
 
 char* TranslateGETLINECOUNT(const char* line) {
     TraceFunction("TranslateGETLINECOUNT()");
@@ -146,15 +89,8 @@ char* TranslateGETCHECK(const char* line) {
     return ExpandFunctionCallLists(line, "getcheck(", 1, 1, BuildGETCHECK);
 }
 
-char* TranslateGETCURSEL(const char* line) {
-    TraceFunction("TranslateGETCURSEL()");
-    return ExpandFunctionCallLists(line, "getcursel(", 1, 1, BuildGETCURSEL);
-}
-
-char* TranslateINSERTSTRING(const char* line) {
-    TraceFunction("TranslateINSERTSTRING()");
-    return ExpandFunctionCallLists(line, "insertstring(", 3, 3, BuildINSERTSTRING);
-}
+CHECKED_RENAME(TranslateGETCURSEL, "getcursel(", "GetCurSel(", 1, 1)
+CHECKED_RENAME(TranslateINSERTSTRING, "insertstring(", "InsertString(", 3, 3)
 
 // The four below once rewrote only the first call of a line; a second one
 // stayed and became an import call.
@@ -168,90 +104,24 @@ char* TranslateADDSTRING(const char* line) {
     const bool command = text.compare(0, open, "addstring(") == 0 &&
                          CutCallArgumentList(text, open, arguments) == text.size() &&
                          CountGivenArguments(arguments) == 1;
-    return ExpandFunctionCallLists(line, "addstring(", command ? 1 : 2, 2, BuildADDSTRING);
+    return RenameCheckedCalls(line, "addstring(", "AddString(", command ? 1 : 2, 2);
 }
 
-char* TranslateADDCHOICE(const char* line) {
-    TraceFunction("TranslateADDCHOICE()");
-    return ExpandFunctionCallLists(line, "addchoice(", 2, 2, BuildADDSTRING);
-}
-
-char* TranslateDELETESTRING(const char* line) {
-    TraceFunction("TranslateDELETESTRING()");
-    return ExpandFunctionCallLists(line, "deletestring(", 2, 2, BuildDELETESTRING);
-}
-
-char* TranslateDELETECHOICE(const char* line) {
-    TraceFunction("TranslateDELETECHOICE()");
-    return ExpandFunctionCallLists(line, "deletechoice(", 2, 2, BuildDELETESTRING);
-}
-
-char* TranslateTABCHANGED(const char* line) {
-    TraceFunction("TranslateTABCHANGED()");
-    return RenameControlCalls(line, "tabchanged(", "TabChanged(");
-}
-
-char* TranslateGETTEXT(const char* line) {
-    TraceFunction("TranslateGETTEXT()");
-    return RenameControlCalls(line, "gettext$(", "GetText(");
-}
-
-char* TranslateGETLINE(const char* line) {
-    TraceFunction("TranslateGETLINE()");
-    return RenameControlCalls(line, "getline$(", "GetLine(");
-}
-
-char* TranslateGETSTRING(const char* line) {
-    TraceFunction("TranslateGETSTRING()");
-    return RenameControlCalls(line, "getstring$(", "GetString(");
-}
-
-char* TranslateGETKEY(const char* line) {
-    TraceFunction("TranslateGETKEY()");
-    return RenameControlCalls(line, "getkey$(", "GetKey(");
-}
-
-char* TranslateLOADFILE(const char* line) {
-    TraceFunction("TranslateLOADFILE()");
-    return RenameControlCalls(line, "loadfile$(", "LoadFile(");
-}
-
-char* TranslateSAVEFILE(const char* line) {
-    TraceFunction("TranslateSAVEFILE()");
-    return RenameControlCalls(line, "savefile$(", "SaveFile(");
-}
-
-char* TranslateEDITBOX(const char* line) {
-    TraceFunction("TranslateEDITBOX()");
-    return RenameControlCalls(line, "editbox(", "EditBox(");
-}
-
-char* TranslateLISTBOX(const char* line) {
-    TraceFunction("TranslateLISTBOX()");
-    return RenameControlCalls(line, "listbox$(", "ListBox(");
-}
-
-char* TranslateINPUT(const char* line) {
-    TraceFunction("TranslateINPUT()");
-    return RenameControlCalls(line, "input$(", "InputBox(");
-}
-
-char* TranslateCHOOSEDIR(const char* line) {
-    TraceFunction("TranslateCHOOSEDIR()");
-    return RenameControlCalls(line, "choosedir$(", "ChooseDir(");
-}
-
-char* TranslateKEYIN(const char* line) {
-    TraceFunction("TranslateKEYIN()");
-    return RenameControlCalls(line, "keyin(", "KeyIn(");
-}
-
-char* TranslateINKEY(const char* line) {
-    TraceFunction("TranslateINKEY()");
-    return RenameControlCalls(line, "inkey$(", "InKey(");
-}
-
-char* TranslateISKEY(const char* line) {
-    TraceFunction("TranslateISKEY()");
-    return RenameControlCalls(line, "iskey(", "IsKey(");
-}
+// A choice box takes its strings as a list box does.
+CHECKED_RENAME(TranslateADDCHOICE, "addchoice(", "AddString(", 2, 2)
+CHECKED_RENAME(TranslateDELETESTRING, "deletestring(", "DeleteString(", 2, 2)
+CHECKED_RENAME(TranslateDELETECHOICE, "deletechoice(", "DeleteString(", 2, 2)
+FUNCTION_RENAME(TranslateTABCHANGED, "tabchanged(", "TabChanged(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETTEXT, "gettext$(", "GetText(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETLINE, "getline$(", "GetLine(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETSTRING, "getstring$(", "GetString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETKEY, "getkey$(", "GetKey(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateLOADFILE, "loadfile$(", "LoadFile(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSAVEFILE, "savefile$(", "SaveFile(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateEDITBOX, "editbox(", "EditBox(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateLISTBOX, "listbox$(", "ListBox(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateINPUT, "input$(", "InputBox(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateCHOOSEDIR, "choosedir$(", "ChooseDir(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateKEYIN, "keyin(", "KeyIn(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateINKEY, "inkey$(", "InKey(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateISKEY, "iskey(", "IsKey(", nullptr, nullptr)

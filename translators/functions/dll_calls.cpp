@@ -73,77 +73,18 @@ char* TranslatePOSTMESSAGE(const char* line) {
     return ExpandFunctionCallLists(line, "postmessage(", 4, 4, BuildPOSTMESSAGE);
 }
 
-char* TranslateSENDKEY(const char* line) {
-    TraceFunction("TranslateSENDKEY()");
-    return RenameFunctionCalls(line, "sendkey(", "SendKey(", nullptr, nullptr);
-}
-
-char* TranslateSENDSTRING(const char* line) {
-    TraceFunction("TranslateSENDSTRING()");
-    return RenameFunctionCalls(line, "sendstring(", "SendString(", nullptr, nullptr);
-}
-
-char* TranslateSCANKEY(const char* line) {
-    TraceFunction("TranslateSCANKEY()");
-    return RenameFunctionCalls(line, "scankey(", "ScanKey(", nullptr, nullptr);
-}
-
-char* TranslateSHELLEXEC(const char* line) {
-    TraceFunction("TranslateSHELLEXEC()");
-    return RenameFunctionCalls(line, "shellexec(", "ShellExec(", nullptr, nullptr);
-}
-
-char* TranslateWINERROR(const char* line) {
-    TraceFunction("TranslateWINERROR()");
-    return RenameFunctionCalls(line, "winerror$(", "WinErrorString(", nullptr, nullptr);
-}
-
-char* TranslateGETEXITCODE(const char* line) {
-    TraceFunction("TranslateGETEXITCODE()");
-    return RenameFunctionCalls(line, "getexitcode(", "GetExitCode(", nullptr, nullptr);
-}
-
-char* TranslateHIWORD(const char* line) {
-    TraceFunction("TranslateHIWORD()");
-    return RenameFunctionCalls(line, "hiword(", "(int)HIWORD(", nullptr, nullptr);
-}
-
-char* TranslateLOWORD(const char* line) {
-    TraceFunction("TranslateLOWORD()");
-    return RenameFunctionCalls(line, "loword(", "(int)LOWORD(", nullptr, nullptr);
-}
-
-char* TranslateMAKELONG(const char* line) {
-    TraceFunction("TranslateMAKELONG()");
-    return RenameFunctionCalls(line, "makelong(", "MAKELONG(", nullptr, nullptr);
-}
-
-char* TranslateTRACKMENU(const char* line) {
-    TraceFunction("TranslateTRACKMENU()");
-    return RenameFunctionCalls(line, "trackmenu(", "TrackMenu(", nullptr, nullptr);
-}
-
-char* TranslateIMPORTDLL(const char* line) {
-    TraceFunction("TranslateIMPORTDLL()");
-    return RenameFunctionCalls(line, "importdll(", "ImportDll(", nullptr, nullptr);
-}
-
-char* TranslateIMPORTFUNC(const char* line) {
-    TraceFunction("TranslateIMPORTFUNC()");
-    return RenameFunctionCalls(line, "importfunc(", "ImportFunc(", nullptr, nullptr);
-}
-
-char* TranslateISUSERMESSAGE(const char* line) {
-    TraceFunction("TranslateISUSERMESSAGE()");
-    return RenameFunctionCalls(line, "isusermessage(", "IsUserMessage(", nullptr, nullptr);
-}
-
-char* TranslateSUBCLASSMESSAGE(const char* line) {
-    TraceFunction("TranslateSUBCLASSMESSAGE()");
-    return RenameFunctionCalls(line, "subclassmessage(", "SubClassMessage(", nullptr, nullptr);
-}
-
-char* TranslateSETUANSWER(const char* line) {
-    TraceFunction("TranslateSETUANSWER()");
-    return RenameFunctionCalls(line, "setuanswer(", "SetUserAnswer(", nullptr, nullptr);
-}
+FUNCTION_RENAME(TranslateSENDKEY, "sendkey(", "SendKey(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSENDSTRING, "sendstring(", "SendString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSCANKEY, "scankey(", "ScanKey(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSHELLEXEC, "shellexec(", "ShellExec(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateWINERROR, "winerror$(", "WinErrorString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETEXITCODE, "getexitcode(", "GetExitCode(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateHIWORD, "hiword(", "(int)HIWORD(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateLOWORD, "loword(", "(int)LOWORD(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMAKELONG, "makelong(", "MAKELONG(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateTRACKMENU, "trackmenu(", "TrackMenu(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateIMPORTDLL, "importdll(", "ImportDll(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateIMPORTFUNC, "importfunc(", "ImportFunc(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateISUSERMESSAGE, "isusermessage(", "IsUserMessage(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSUBCLASSMESSAGE, "subclassmessage(", "SubClassMessage(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSETUANSWER, "setuanswer(", "SetUserAnswer(", nullptr, nullptr)

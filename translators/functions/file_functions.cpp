@@ -9,51 +9,19 @@
 
 namespace {
 
-char* RenameFileCalls(const char* line, const char* callText, const char* replacement) {
-    return RenameFunctionCalls(line, callText, replacement, "\"pfile.h\"", "plibfile.lib");
-}
+constexpr const char* File = "\"pfile.h\"";
+constexpr const char* FileLib = "plibfile.lib";
 
 }  // namespace
 
-char* TranslateBLOCKREAD(const char* line) {
-    TraceFunction("TranslateBLOCKREAD()");
-    return RenameFileCalls(line, "blockread(", "BlockRead(");
-}
-
-char* TranslateOPENCOM(const char* line) {
-    TraceFunction("TranslateOPENCOM()");
-    return RenameFileCalls(line, "opencom(", "OpenCom(");
-}
-
-char* TranslateREADCOM(const char* line) {
-    TraceFunction("TranslateREADCOM()");
-    return RenameFileCalls(line, "readcom$(", "ReadCom(");
-}
-
-char* TranslateWRITECOM(const char* line) {
-    TraceFunction("TranslateWRITECOM()");
-    return RenameFileCalls(line, "writecom(", "WriteCom(");
-}
-
-char* TranslateCLOSECOM(const char* line) {
-    TraceFunction("TranslateCLOSECOM()");
-    return RenameFileCalls(line, "closecom(", "CloseCom(");
-}
-
-char* TranslateCOMERROR(const char* line) {
-    TraceFunction("TranslateCOMERROR()");
-    return RenameFileCalls(line, "comerror(", "ComError(");
-}
-
-char* TranslateSETCOM(const char* line) {
-    TraceFunction("TranslateSETCOM()");
-    return RenameFileCalls(line, "setcom(", "SetCom(");
-}
-
-char* TranslateSETCOMEXT(const char* line) {
-    TraceFunction("TranslateSETCOMEXT()");
-    return RenameFileCalls(line, "setcomext(", "SetComExt(");
-}
+FUNCTION_RENAME(TranslateBLOCKREAD, "blockread(", "BlockRead(", File, FileLib)
+FUNCTION_RENAME(TranslateOPENCOM, "opencom(", "OpenCom(", File, FileLib)
+FUNCTION_RENAME(TranslateREADCOM, "readcom$(", "ReadCom(", File, FileLib)
+FUNCTION_RENAME(TranslateWRITECOM, "writecom(", "WriteCom(", File, FileLib)
+FUNCTION_RENAME(TranslateCLOSECOM, "closecom(", "CloseCom(", File, FileLib)
+FUNCTION_RENAME(TranslateCOMERROR, "comerror(", "ComError(", File, FileLib)
+FUNCTION_RENAME(TranslateSETCOM, "setcom(", "SetCom(", File, FileLib)
+FUNCTION_RENAME(TranslateSETCOMEXT, "setcomext(", "SetComExt(", File, FileLib)
 
 // The dispatcher runs it only for lines holding "eof(", so it registers the
 // pair without looking again.
@@ -64,111 +32,29 @@ char* TranslateEOF(const char* line) {
     return ReplaceUnlessPrecededBy(CopyString(line, 4), FunctionIdentifierCharacters, "eof(", "EoF(");
 }
 
-char* TranslateFILEPOS(const char* line) {
-    TraceFunction("TranslateFILEPOS()");
-    return RenameFileCalls(line, "filepos(", "FilePos(");
-}
+FUNCTION_RENAME(TranslateFILEPOS, "filepos(", "FilePos(", File, FileLib)
 
 // The next six once gave up on the whole line when its first call was the
 // tail of a longer name ("myfileexists(a) & fileexists(b)"); the later call
 // then reached the import pass. Like every rename they now translate each
 // call that stands alone.
-char* TranslateFILESIZE(const char* line) {
-    TraceFunction("TranslateFILESIZE()");
-    return RenameFileCalls(line, "filesize(", "FileSize(");
-}
-
-char* TranslateFILEEXISTS(const char* line) {
-    TraceFunction("TranslateFILEEXISTS()");
-    return RenameFileCalls(line, "fileexists(", "FileExists(");
-}
-
-char* TranslateDIREXISTS(const char* line) {
-    TraceFunction("TranslateDIREXISTS()");
-    return RenameFileCalls(line, "direxists(", "DirExists(");
-}
-
-char* TranslateFILESEARCH(const char* line) {
-    TraceFunction("TranslateFILESEARCH()");
-    return RenameFileCalls(line, "filesearch$(", "FileSearch(");
-}
-
-char* TranslateFILENAME(const char* line) {
-    TraceFunction("TranslateFILENAME()");
-    return RenameFileCalls(line, "filename$(", "FileName(");
-}
-
-char* TranslateFILESTATUS(const char* line) {
-    TraceFunction("TranslateFILESTATUS()");
-    return RenameFileCalls(line, "filestatus$(", "FileStatus(");
-}
-
-char* TranslateGETFATTR(const char* line) {
-    TraceFunction("TranslateGETFATTR()");
-    return RenameFileCalls(line, "getfattr(", "GetFileAttributes_prf(");
-}
-
-char* TranslateGETFDATE(const char* line) {
-    TraceFunction("TranslateGETFDATE()");
-    return RenameFileCalls(line, "getfdate$(", "GetFileDate_prf(");
-}
-
-char* TranslateGETFTIME(const char* line) {
-    TraceFunction("TranslateGETFTIME()");
-    return RenameFileCalls(line, "getftime$(", "GetFileTime_prf(");
-}
-
-char* TranslateGETFILESIZE(const char* line) {
-    TraceFunction("TranslateGETFILESIZE()");
-    return RenameFileCalls(line, "getfilesize(", "GetFileSize_prf(");
-}
-
-char* TranslateGETBYTE(const char* line) {
-    TraceFunction("TranslateGETBYTE()");
-    return RenameFileCalls(line, "getbyte(", "GetByte(");
-}
-
-char* TranslateGETWORD(const char* line) {
-    TraceFunction("TranslateGETWORD()");
-    return RenameFileCalls(line, "getword(", "GetWord(");
-}
-
-char* TranslateGETLONG(const char* line) {
-    TraceFunction("TranslateGETLONG()");
-    return RenameFileCalls(line, "getlong(", "GetLong(");
-}
-
-char* TranslateGETCHAR(const char* line) {
-    TraceFunction("TranslateGETCHAR()");
-    return RenameFileCalls(line, "getchar$(", "GetChar(");
-}
-
-char* TranslateDISKFREE(const char* line) {
-    TraceFunction("TranslateDISKFREE()");
-    return RenameFileCalls(line, "diskfree(", "DiskFree(");
-}
-
-char* TranslateDISKSIZE(const char* line) {
-    TraceFunction("TranslateDISKSIZE()");
-    return RenameFileCalls(line, "disksize(", "DiskSize(");
-}
-
-char* TranslateFINDFIRST(const char* line) {
-    TraceFunction("TranslateFINDFIRST()");
-    return RenameFileCalls(line, "findfirst$(", "FindFirst(");
-}
-
-char* TranslateFINDNEXT(const char* line) {
-    TraceFunction("TranslateFINDNEXT()");
-    return RenameFileCalls(line, "findnext$(", "FindNext(");
-}
-
-char* TranslateLONGNAME(const char* line) {
-    TraceFunction("TranslateLONGNAME()");
-    return RenameFileCalls(line, "longname$(", "LongName(");
-}
-
-char* TranslateSHORTNAME(const char* line) {
-    TraceFunction("TranslateSHORTNAME()");
-    return RenameFileCalls(line, "shortname$(", "ShortName(");
-}
+FUNCTION_RENAME(TranslateFILESIZE, "filesize(", "FileSize(", File, FileLib)
+FUNCTION_RENAME(TranslateFILEEXISTS, "fileexists(", "FileExists(", File, FileLib)
+FUNCTION_RENAME(TranslateDIREXISTS, "direxists(", "DirExists(", File, FileLib)
+FUNCTION_RENAME(TranslateFILESEARCH, "filesearch$(", "FileSearch(", File, FileLib)
+FUNCTION_RENAME(TranslateFILENAME, "filename$(", "FileName(", File, FileLib)
+FUNCTION_RENAME(TranslateFILESTATUS, "filestatus$(", "FileStatus(", File, FileLib)
+FUNCTION_RENAME(TranslateGETFATTR, "getfattr(", "GetFileAttributes_prf(", File, FileLib)
+FUNCTION_RENAME(TranslateGETFDATE, "getfdate$(", "GetFileDate_prf(", File, FileLib)
+FUNCTION_RENAME(TranslateGETFTIME, "getftime$(", "GetFileTime_prf(", File, FileLib)
+FUNCTION_RENAME(TranslateGETFILESIZE, "getfilesize(", "GetFileSize_prf(", File, FileLib)
+FUNCTION_RENAME(TranslateGETBYTE, "getbyte(", "GetByte(", File, FileLib)
+FUNCTION_RENAME(TranslateGETWORD, "getword(", "GetWord(", File, FileLib)
+FUNCTION_RENAME(TranslateGETLONG, "getlong(", "GetLong(", File, FileLib)
+FUNCTION_RENAME(TranslateGETCHAR, "getchar$(", "GetChar(", File, FileLib)
+FUNCTION_RENAME(TranslateDISKFREE, "diskfree(", "DiskFree(", File, FileLib)
+FUNCTION_RENAME(TranslateDISKSIZE, "disksize(", "DiskSize(", File, FileLib)
+FUNCTION_RENAME(TranslateFINDFIRST, "findfirst$(", "FindFirst(", File, FileLib)
+FUNCTION_RENAME(TranslateFINDNEXT, "findnext$(", "FindNext(", File, FileLib)
+FUNCTION_RENAME(TranslateLONGNAME, "longname$(", "LongName(", File, FileLib)
+FUNCTION_RENAME(TranslateSHORTNAME, "shortname$(", "ShortName(", File, FileLib)

@@ -226,6 +226,14 @@ void AppendCastArgument(std::string& out, const char* cast, std::string_view arg
     }
 }
 
+void AppendCastCall(std::string& out, const char* open, const char* cast, const CallArguments& arguments,
+                    const char* close) {
+    out += open;
+    AppendCastArgument(out, cast, arguments[0]);
+    AppendArguments(out, arguments, 1);
+    out += close;
+}
+
 namespace {
 
 // The group tables, each in the order its translators run and ending with

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/diagnostic_hooks.h"
 #include "translators/translator_helpers.h"
 
 // function_dispatch.cpp
@@ -16,6 +17,13 @@
 // library (null for none) are registered whenever callText occurs at all.
 char* RenameFunctionCalls(const char* line, const char* callText, const char* replacement, const char* header,
                           const char* library);
+// The translator that does only that, traced under its own name: one row
+// per rename.
+#define FUNCTION_RENAME(translator, callText, replacement, header, library)       \
+    char* translator(const char* line) {                                          \
+        TraceFunction(#translator "()");                                          \
+        return RenameFunctionCalls(line, callText, replacement, header, library); \
+    }
 
 // The expansion head: every call of callText that is not the tail of a longer
 // name is cut into its arguments and replaced, up to and including its ")",
@@ -34,6 +42,12 @@ char* ExpandFunctionCalls(const char* line, const char* callText, int32_t minimu
 // statement unchanged with one warning, as the expansion head does.
 char* RenameCheckedCalls(const char* line, const char* callText, const char* replacement, int32_t minimum,
                          int32_t maximum);
+// The translator that does only that, traced under its own name.
+#define CHECKED_RENAME(translator, callText, replacement, minimum, maximum)       \
+    char* translator(const char* line) {                                          \
+        TraceFunction(#translator "()");                                          \
+        return RenameCheckedCalls(line, callText, replacement, minimum, maximum); \
+    }
 
 // The list head: like the expansion head, but each call is cut into all its
 // arguments up to its ")" ("f()" has one empty argument), and build gets
@@ -73,6 +87,10 @@ bool IsSingleOperand(std::string_view text);
 // cast ("(HWND)") and argument, which is parenthesised unless it is a single
 // operand, so that the cast applies to all of it.
 void AppendCastArgument(std::string& out, const char* cast, std::string_view argument);
+// open, the first argument under cast (as AppendCastArgument), the others
+// as written, close: a Windows call on a handle or a character pointer.
+void AppendCastCall(std::string& out, const char* open, const char* cast, const CallArguments& arguments,
+                    const char* close);
 
 // Every call text of the eleven group tables, group by group in dispatch
 // order, for checks over all of them.

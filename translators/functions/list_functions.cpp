@@ -104,67 +104,16 @@ char* TranslateMOVEARRTOLIST(const char* line) {
     return ExpandFunctionCallLists(line, "movearrtolist(", 1, 1, BuildMOVEARRTOLIST);
 }
 
-char* TranslateINSERTTAB(const char* line) {
-    TraceFunction("TranslateINSERTTAB()");
-    return RenameFunctionCalls(line, "inserttab(", "InsertTab(", nullptr, nullptr);
-}
-
-char* TranslateLISTBOXITEM(const char* line) {
-    TraceFunction("TranslateLISTBOXITEM()");
-    return RenameFunctionCalls(line, "listboxitem$(", "ListBoxItem(", nullptr, nullptr);
-}
-
-char* TranslateMOVELISTTOCHOICE(const char* line) {
-    TraceFunction("TranslateMOVELISTTOCHOICE()");
-    return RenameFunctionCalls(line, "movelisttochoice(", "MoveListToHandle(", nullptr, nullptr);
-}
-
-char* TranslateMOVELISTTOEDIT(const char* line) {
-    TraceFunction("TranslateMOVELISTTOEDIT()");
-    return RenameFunctionCalls(line, "movelisttoedit(", "MoveListToHandle(", nullptr, nullptr);
-}
-
-char* TranslateMOVELISTTOHANDLE(const char* line) {
-    TraceFunction("TranslateMOVELISTTOHANDLE()");
-    return RenameFunctionCalls(line, "movelisttohandle(", "MoveListToHandle(", nullptr, nullptr);
-}
-
-char* TranslateMOVELISTTOLIST(const char* line) {
-    TraceFunction("TranslateMOVELISTTOLIST()");
-    return RenameFunctionCalls(line, "movelisttolist(", "MoveListToHandle(", nullptr, nullptr);
-}
-
-char* TranslateMOVEHANDLETOLIST(const char* line) {
-    TraceFunction("TranslateMOVEHANDLETOLIST()");
-    return RenameFunctionCalls(line, "movehandletolist(", "MoveHandleToList(", nullptr, nullptr);
-}
-
-char* TranslateMOVELISTTOMEM(const char* line) {
-    TraceFunction("TranslateMOVELISTTOMEM()");
-    return RenameFunctionCalls(line, "movelisttomem(", "MoveListToMem(", nullptr, nullptr);
-}
-
-char* TranslateMOVELISTTOSTR(const char* line) {
-    TraceFunction("TranslateMOVELISTTOSTR()");
-    return RenameFunctionCalls(line, "movelisttostr$(", "MoveListToString(", nullptr, nullptr);
-}
-
-char* TranslateMOVESTRTOLIST(const char* line) {
-    TraceFunction("TranslateMOVESTRTOLIST()");
-    return RenameFunctionCalls(line, "movestrtolist(", "MoveStringToList(", nullptr, nullptr);
-}
-
-char* TranslateGETSELCOUNT(const char* line) {
-    TraceFunction("TranslateGETSELCOUNT()");
-    return RenameFunctionCalls(line, "getselcount(", "GetSelCount(", nullptr, nullptr);
-}
-
-char* TranslateGETSTATE(const char* line) {
-    TraceFunction("TranslateGETSTATE()");
-    return RenameFunctionCalls(line, "getstate(", "GetState(", nullptr, nullptr);
-}
-
-char* TranslateCLICKED(const char* line) {
-    TraceFunction("TranslateCLICKED()");
-    return RenameFunctionCalls(line, "clicked(", "Clicked(", nullptr, nullptr);
-}
+FUNCTION_RENAME(TranslateINSERTTAB, "inserttab(", "InsertTab(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateLISTBOXITEM, "listboxitem$(", "ListBoxItem(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMOVELISTTOCHOICE, "movelisttochoice(", "MoveListToHandle(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMOVELISTTOEDIT, "movelisttoedit(", "MoveListToHandle(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMOVELISTTOHANDLE, "movelisttohandle(", "MoveListToHandle(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMOVELISTTOLIST, "movelisttolist(", "MoveListToHandle(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMOVEHANDLETOLIST, "movehandletolist(", "MoveHandleToList(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMOVELISTTOMEM, "movelisttomem(", "MoveListToMem(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMOVELISTTOSTR, "movelisttostr$(", "MoveListToString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMOVESTRTOLIST, "movestrtolist(", "MoveStringToList(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETSELCOUNT, "getselcount(", "GetSelCount(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETSTATE, "getstate(", "GetState(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateCLICKED, "clicked(", "Clicked(", nullptr, nullptr)

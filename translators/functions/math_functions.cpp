@@ -217,62 +217,15 @@ char* TranslateRND(const char* line) {
     return ExpandFunctionCalls(line, "rnd(", 0, 1, BuildRND);
 }
 
-char* TranslatePOW(const char* line) {
-    TraceFunction("TranslatePOW()");
-    return RenameFunctionCalls(line, "pow(", "Pow(", MathHeader, nullptr);
-}
-
-char* TranslateSQRT(const char* line) {
-    TraceFunction("TranslateSQRT()");
-    return RenameFunctionCalls(line, "sqrt(", "Sqrt(", MathHeader, nullptr);
-}
-
-char* TranslateSIN(const char* line) {
-    TraceFunction("TranslateSIN()");
-    return RenameFunctionCalls(line, "sin(", "Sin(", MathHeader, nullptr);
-}
-
-char* TranslateCOS(const char* line) {
-    TraceFunction("TranslateCOS()");
-    return RenameFunctionCalls(line, "cos(", "Cos(", MathHeader, nullptr);
-}
-
-char* TranslateTAN(const char* line) {
-    TraceFunction("TranslateTAN()");
-    return RenameFunctionCalls(line, "tan(", "Tan(", MathHeader, nullptr);
-}
-
-char* TranslateARCTAN(const char* line) {
-    TraceFunction("TranslateARCTAN()");
-    return RenameFunctionCalls(line, "arctan(", "Arctan(", MathHeader, nullptr);
-}
-
-char* TranslateEXP(const char* line) {
-    TraceFunction("TranslateEXP()");
-    return RenameFunctionCalls(line, "exp(", "Exp(", MathHeader, nullptr);
-}
-
-char* TranslateLG(const char* line) {
-    TraceFunction("TranslateLG()");
-    return RenameFunctionCalls(line, "lg(", "Lg(", MathHeader, nullptr);
-}
-
-char* TranslateLN(const char* line) {
-    TraceFunction("TranslateLN()");
-    return RenameFunctionCalls(line, "ln(", "Log(", MathHeader, nullptr);
-}
-
-char* TranslatePI(const char* line) {
-    TraceFunction("TranslatePI()");
-    return RenameFunctionCalls(line, "pi()", "PI()", nullptr, nullptr);
-}
-
-char* TranslateROUND(const char* line) {
-    TraceFunction("TranslateROUND()");
-    return RenameFunctionCalls(line, "round(", "Round(", nullptr, nullptr);
-}
-
-char* TranslateRGB(const char* line) {
-    TraceFunction("TranslateRGB()");
-    return RenameFunctionCalls(line, "rgb(", "RGB_prf(", nullptr, nullptr);
-}
+FUNCTION_RENAME(TranslatePOW, "pow(", "Pow(", MathHeader, nullptr)
+FUNCTION_RENAME(TranslateSQRT, "sqrt(", "Sqrt(", MathHeader, nullptr)
+FUNCTION_RENAME(TranslateSIN, "sin(", "Sin(", MathHeader, nullptr)
+FUNCTION_RENAME(TranslateCOS, "cos(", "Cos(", MathHeader, nullptr)
+FUNCTION_RENAME(TranslateTAN, "tan(", "Tan(", MathHeader, nullptr)
+FUNCTION_RENAME(TranslateARCTAN, "arctan(", "Arctan(", MathHeader, nullptr)
+FUNCTION_RENAME(TranslateEXP, "exp(", "Exp(", MathHeader, nullptr)
+FUNCTION_RENAME(TranslateLG, "lg(", "Lg(", MathHeader, nullptr)
+FUNCTION_RENAME(TranslateLN, "ln(", "Log(", MathHeader, nullptr)
+FUNCTION_RENAME(TranslatePI, "pi()", "PI()", nullptr, nullptr)
+FUNCTION_RENAME(TranslateROUND, "round(", "Round(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateRGB, "rgb(", "RGB_prf(", nullptr, nullptr)

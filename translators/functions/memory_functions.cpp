@@ -13,21 +13,6 @@
 
 namespace {
 
-// open a "," b ")", the arguments as they were written.
-void AppendRead(std::string& out, const std::string_view* arguments, const char* open) {
-    out += open;
-    out += arguments[0];
-    out += ',';
-    out += arguments[1];
-    out += ')';
-}
-
-void BuildLONG(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadLong("); }
-void BuildWORD(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadWord("); }
-void BuildBYTE(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadByte("); }
-void BuildFLOAT(const std::string_view* a, std::string& out) { AppendRead(out, a, "ReadFloat("); }
-void BuildTESTBIT(const std::string_view* a, std::string& out) { AppendRead(out, a, "TestBit("); }
-
 // The suffix that tells what x names: its last byte, or for an element the
 // byte in front of the first "[". npos when there is none.
 size_t FindKeyCharacter(std::string_view x) {
@@ -99,42 +84,11 @@ char* TranslateADDR(const char* line) {
     return ExpandFunctionCalls(line, "addr(", 1, BuildADDR);
 }
 
-char* TranslateLONG(const char* line) {
-    TraceFunction("TranslateLONG()");
-    return ExpandFunctionCalls(line, "long(", 2, BuildLONG);
-}
-
-char* TranslateWORD(const char* line) {
-    TraceFunction("TranslateWORD()");
-    return ExpandFunctionCalls(line, "word(", 2, BuildWORD);
-}
-
-char* TranslateBYTE(const char* line) {
-    TraceFunction("TranslateBYTE()");
-    return ExpandFunctionCalls(line, "byte(", 2, BuildBYTE);
-}
-
-char* TranslateSTRING(const char* line) {
-    TraceFunction("TranslateSTRING()");
-    return RenameCheckedCalls(line, "string$(", "p_string(", 2, 2);
-}
-
-char* TranslateSTRINGW(const char* line) {
-    TraceFunction("TranslateSTRINGW()");
-    return RenameCheckedCalls(line, "stringw$(", "ReadWideString(", 2, 2);
-}
-
-char* TranslateCHAR(const char* line) {
-    TraceFunction("TranslateCHAR()");
-    return RenameCheckedCalls(line, "char$(", "p_string(", 3, 3);
-}
-
-char* TranslateFLOAT(const char* line) {
-    TraceFunction("TranslateFLOAT()");
-    return ExpandFunctionCalls(line, "float(", 2, BuildFLOAT);
-}
-
-char* TranslateTESTBIT(const char* line) {
-    TraceFunction("TranslateTESTBIT()");
-    return ExpandFunctionCalls(line, "testbit(", 2, BuildTESTBIT);
-}
+CHECKED_RENAME(TranslateLONG, "long(", "ReadLong(", 2, 2)
+CHECKED_RENAME(TranslateWORD, "word(", "ReadWord(", 2, 2)
+CHECKED_RENAME(TranslateBYTE, "byte(", "ReadByte(", 2, 2)
+CHECKED_RENAME(TranslateSTRING, "string$(", "p_string(", 2, 2)
+CHECKED_RENAME(TranslateSTRINGW, "stringw$(", "ReadWideString(", 2, 2)
+CHECKED_RENAME(TranslateCHAR, "char$(", "p_string(", 3, 3)
+CHECKED_RENAME(TranslateFLOAT, "float(", "ReadFloat(", 2, 2)
+CHECKED_RENAME(TranslateTESTBIT, "testbit(", "TestBit(", 2, 2)

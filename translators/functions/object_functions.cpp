@@ -158,97 +158,22 @@ char* TranslateINTERSECT(const char* line) {
     return ExpandFunctionCallLists(line, "intersect(", 3, 3, BuildINTERSECT);
 }
 
-char* TranslateREADINI(const char* line) {
-    TraceFunction("TranslateREADINI()");
-    return RenameFunctionCalls(line, "readini$(", "ReadIni(", "\"pfile.h\"", "plibfile.lib");
-}
-
-char* TranslateASSIGN_fn(const char* line) {
-    TraceFunction("TranslateASSIGN_fn()");
-    return RenameFunctionCalls(line, "assign(", "Assign(", "\"pfile.h\"", "plibfile.lib");
-}
-
-char* TranslateDOWNLOADFILE(const char* line) {
-    TraceFunction("TranslateDOWNLOADFILE()");
-    return RenameFunctionCalls(line, "downloadfile(", "DownloadFile(", "\"pfile.h\"", "plibfile.lib");
-}
-
-char* TranslateINP(const char* line) {
-    TraceFunction("TranslateINP()");
-    return RenameFunctionCalls(line, "inp(", "Inp_prf(", nullptr, nullptr);
-}
-
-char* TranslateINPB(const char* line) {
-    TraceFunction("TranslateINPB()");
-    return RenameFunctionCalls(line, "inpb(", "Inpb_prf(", nullptr, nullptr);
-}
-
-char* TranslateENCODE64(const char* line) {
-    TraceFunction("TranslateENCODE64()");
-    return RenameFunctionCalls(line, "encode64(", "Encode64(", "\"psmtp.h\"", "plibsmtp.lib");
-}
-
-char* TranslateDECODE64(const char* line) {
-    TraceFunction("TranslateDECODE64()");
-    return RenameFunctionCalls(line, "decode64(", "Decode64(", "\"psmtp.h\"", "plibsmtp.lib");
-}
-
-char* TranslateNEWMETAFILE(const char* line) {
-    TraceFunction("TranslateNEWMETAFILE()");
-    return RenameFunctionCalls(line, "newmetafile(", "NewMetaFile(", "\"pgdi.h\"", "plibgdi.lib");
-}
-
-char* TranslateCLOSEMETAFILE(const char* line) {
-    TraceFunction("TranslateCLOSEMETAFILE()");
-    return RenameFunctionCalls(line, "closemetafile(", "CloseMetaFile(", "\"pgdi.h\"", "plibgdi.lib");
-}
-
-char* TranslateEXTSTRING(const char* line) {
-    TraceFunction("TranslateEXTSTRING()");
-    return RenameFunctionCalls(line, "extstring$(", "ExtString(", nullptr, nullptr);
-}
-
-char* TranslateSETBIT(const char* line) {
-    TraceFunction("TranslateSETBIT()");
-    return RenameFunctionCalls(line, "setbit(", "SetBit(", nullptr, nullptr);
-}
-
-char* TranslateCHOOSECOLOR(const char* line) {
-    TraceFunction("TranslateCHOOSECOLOR()");
-    return RenameFunctionCalls(line, "choosecolor(", "ChooseColor_prf(", nullptr, nullptr);
-}
-
-char* TranslatePWD(const char* line) {
-    TraceFunction("TranslatePWD()");
-    return RenameFunctionCalls(line, "pwd$(", "PwdString(", nullptr, nullptr);
-}
-
-char* TranslateMATCH(const char* line) {
-    TraceFunction("TranslateMATCH()");
-    return RenameFunctionCalls(line, "match$(", "MatchString(", nullptr, nullptr);
-}
-
-char* TranslateEXPLODE(const char* line) {
-    TraceFunction("TranslateEXPLODE()");
-    return RenameFunctionCalls(line, "explode(", "Explode(", nullptr, nullptr);
-}
-
-char* TranslateNEARLY(const char* line) {
-    TraceFunction("TranslateNEARLY()");
-    return RenameFunctionCalls(line, "nearly(", "Nearly(", nullptr, nullptr);
-}
-
-char* TranslateRANGE(const char* line) {
-    TraceFunction("TranslateRANGE()");
-    return RenameFunctionCalls(line, "range(", "Range(", nullptr, nullptr);
-}
-
-char* TranslateBETWEEN(const char* line) {
-    TraceFunction("TranslateBETWEEN()");
-    return RenameFunctionCalls(line, "between(", "Between(", nullptr, nullptr);
-}
-
-char* TranslateJOY(const char* line) {
-    TraceFunction("TranslateJOY()");
-    return RenameFunctionCalls(line, "joy(", "Joystick(", nullptr, nullptr);
-}
+FUNCTION_RENAME(TranslateREADINI, "readini$(", "ReadIni(", "\"pfile.h\"", "plibfile.lib")
+FUNCTION_RENAME(TranslateASSIGN_fn, "assign(", "Assign(", "\"pfile.h\"", "plibfile.lib")
+FUNCTION_RENAME(TranslateDOWNLOADFILE, "downloadfile(", "DownloadFile(", "\"pfile.h\"", "plibfile.lib")
+FUNCTION_RENAME(TranslateINP, "inp(", "Inp_prf(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateINPB, "inpb(", "Inpb_prf(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateENCODE64, "encode64(", "Encode64(", "\"psmtp.h\"", "plibsmtp.lib")
+FUNCTION_RENAME(TranslateDECODE64, "decode64(", "Decode64(", "\"psmtp.h\"", "plibsmtp.lib")
+FUNCTION_RENAME(TranslateNEWMETAFILE, "newmetafile(", "NewMetaFile(", "\"pgdi.h\"", "plibgdi.lib")
+FUNCTION_RENAME(TranslateCLOSEMETAFILE, "closemetafile(", "CloseMetaFile(", "\"pgdi.h\"", "plibgdi.lib")
+FUNCTION_RENAME(TranslateEXTSTRING, "extstring$(", "ExtString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSETBIT, "setbit(", "SetBit(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateCHOOSECOLOR, "choosecolor(", "ChooseColor_prf(", nullptr, nullptr)
+FUNCTION_RENAME(TranslatePWD, "pwd$(", "PwdString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMATCH, "match$(", "MatchString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateEXPLODE, "explode(", "Explode(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateNEARLY, "nearly(", "Nearly(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateRANGE, "range(", "Range(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateBETWEEN, "between(", "Between(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateJOY, "joy(", "Joystick(", nullptr, nullptr)

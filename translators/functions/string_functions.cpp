@@ -14,12 +14,6 @@
 
 namespace {
 
-// The base set of every program holds the string header and library, so the
-// renames register nothing.
-char* RenameStringCalls(const char* line, const char* callText, const char* replacement) {
-    return RenameFunctionCalls(line, callText, replacement, nullptr, nullptr);
-}
-
 // A member operand as a string, else the operand, in parentheses when it
 // holds one of operators.
 void AppendStringOperand(std::string& out, std::string_view operand, const char* const* operators) {
@@ -165,7 +159,7 @@ char* TranslateLEN(const char* line) {
     TraceFunction("TranslateLEN()");
     // Every call that stands alone is renamed, also when an earlier one on
     // the line is the tail of a longer name ("mylen(a) + len(b)").
-    return RenameStringCalls(line, "len(", "Len(");
+    return RenameFunctionCalls(line, "len(", "Len(", nullptr, nullptr);
 }
 
 char* TranslateEQU_str(const char* line) {
@@ -203,34 +197,28 @@ char* TranslateFORMAT(const char* line) {
     return ExpandFunctionCalls(line, "format$(", 2, BuildFORMAT);
 }
 
-#define STRING_RENAME(translator, callText, replacement)       \
-    char* translator(const char* line) {                       \
-        TraceFunction(#translator "()");                       \
-        return RenameStringCalls(line, callText, replacement); \
-    }
-
-STRING_RENAME(TranslateTRIM, "trim$(", "TrimString(")
-STRING_RENAME(TranslateTRANSLATE, "translate$(", "TranslateString(")
-STRING_RENAME(TranslateUPPER, "upper$(", "UpperString(")
-STRING_RENAME(TranslateLOWER, "lower$(", "LowerString(")
-STRING_RENAME(TranslateBIN, "bin$(", "BinString(")
-STRING_RENAME(TranslateHEX, "hex$(", "HexString(")
-STRING_RENAME(TranslateOCT, "oct$(", "OctString(")
-STRING_RENAME(TranslateANSITOOEM, "ansitooem$(", "AnsiToOem_prf(")
-STRING_RENAME(TranslateOEMTOANSI, "oemtoansi$(", "OemToAnsi_prf(")
-STRING_RENAME(TranslateLEFT, "left$(", "LeftString(")
-STRING_RENAME(TranslateRIGHT, "right$(", "RightString(")
-STRING_RENAME(TranslateMID, "mid$(", "MidString(")
-STRING_RENAME(TranslateDEL, "del$(", "DelString(")
-STRING_RENAME(TranslateSUBSTR, "substr$(", "SubString(")
-STRING_RENAME(TranslateSPACE, "space$(", "SpaceString(")
-STRING_RENAME(TranslateINS, "ins$(", "InsString(")
-STRING_RENAME(TranslateMKSTR, "mkstr$(", "MakeString(")
-STRING_RENAME(TranslateINSTR, "instr(", "InString(")
-STRING_RENAME(TranslateDTOC, "dtoc$(", "DtoC(")
-STRING_RENAME(TranslateCTOD, "ctod$(", "CtoD(")
-STRING_RENAME(TranslateVAL, "val(", "Value(")
-STRING_RENAME(TranslateCHR, "chr$(", "Char(")
-STRING_RENAME(TranslateORD, "ord(", "Ord(")
-
-#undef STRING_RENAME
+// The base set of every program holds the string header and library, so the
+// renames register nothing.
+FUNCTION_RENAME(TranslateTRIM, "trim$(", "TrimString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateTRANSLATE, "translate$(", "TranslateString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateUPPER, "upper$(", "UpperString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateLOWER, "lower$(", "LowerString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateBIN, "bin$(", "BinString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateHEX, "hex$(", "HexString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateOCT, "oct$(", "OctString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateANSITOOEM, "ansitooem$(", "AnsiToOem_prf(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateOEMTOANSI, "oemtoansi$(", "OemToAnsi_prf(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateLEFT, "left$(", "LeftString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateRIGHT, "right$(", "RightString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMID, "mid$(", "MidString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateDEL, "del$(", "DelString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSUBSTR, "substr$(", "SubString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSPACE, "space$(", "SpaceString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateINS, "ins$(", "InsString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMKSTR, "mkstr$(", "MakeString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateINSTR, "instr(", "InString(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateDTOC, "dtoc$(", "DtoC(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateCTOD, "ctod$(", "CtoD(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateVAL, "val(", "Value(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateCHR, "chr$(", "Char(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateORD, "ord(", "Ord(", nullptr, nullptr)

@@ -16,35 +16,26 @@
 
 namespace {
 
-char* RenameSystemCalls(const char* line, const char* callText, const char* replacement) {
-    return RenameFunctionCalls(line, callText, replacement, nullptr, nullptr);
-}
-
 bool BuildSETACTIVEWINDOW(const CallArguments& a, std::string& out) {
-    out += "(long)SetForegroundWindow(";
-    AppendCastArgument(out, "(HWND)", a[0]);
-    out += ')';
+    AppendCastCall(out, "(long)SetForegroundWindow(", "(HWND)", a, ")");
     return true;
 }
 
 bool BuildWINEXEC(const CallArguments& a, std::string& out) {
-    out += "WinExec(";
-    AppendCastArgument(out, "(char*)", a[0]);
-    AppendArguments(out, a, 1);
-    out += ')';
+    AppendCastCall(out, "WinExec(", "(char*)", a, ")");
     return true;
 }
 
 bool BuildGETSCROLLPOS(const CallArguments& a, std::string& out) {
-    out += "SendMessage(";
-    AppendCastArgument(out, "(HWND)", a[0]);
-    out += ",SBM_GETPOS,0,0)";
+    AppendCastCall(out, "SendMessage(", "(HWND)", a, ",SBM_GETPOS,0,0)");
     return true;
 }
 
-// The rectangle form 'x1,y1 - x2,y2' has three arguments, the second ending
-// at its "-"; four plain arguments stand as written.
-void AppendMouseRectangle(std::string& out, const CallArguments& a) {
+// open, the mouse area, ")". The rectangle form 'x1,y1 - x2,y2' has three
+// arguments, the second ending at its "-"; four plain arguments stand as
+// written.
+void AppendMouseCall(std::string& out, const char* open, const CallArguments& a) {
+    out += open;
     if (a.size() == 3) {
         const std::string_view pair = a[1];
         const size_t y1 = static_cast<size_t>(GetArgumentLength(pair.data(), '-'));
@@ -58,23 +49,20 @@ void AppendMouseRectangle(std::string& out, const CallArguments& a) {
             out += pair;
         }
         AppendArguments(out, a, 2);
-        return;
+    } else {
+        out += a[0];
+        AppendArguments(out, a, 1);
     }
-    out += a[0];
-    AppendArguments(out, a, 1);
+    out += ')';
 }
 
 bool BuildMOUSE(const CallArguments& a, std::string& out) {
-    out += "Mouse(";
-    AppendMouseRectangle(out, a);
-    out += ')';
+    AppendMouseCall(out, "Mouse(", a);
     return true;
 }
 
 bool BuildTMOUSE(const CallArguments& a, std::string& out) {
-    out += "TMouse(";
-    AppendMouseRectangle(out, a);
-    out += ')';
+    AppendMouseCall(out, "TMouse(", a);
     AddNeededHeader("\"ptext.h\"");
     AddNeededLib("plibtxt.lib");
     return true;
@@ -106,71 +94,24 @@ bool BuildCALL(const CallArguments& a, std::string& out) {
 
 }  // namespace
 
-char* TranslateUSEDLL(const char* line) {
-    TraceFunction("TranslateUSEDLL()");
-    return RenameSystemCalls(line, "usedll(", "UseDll(");
-}
-
-char* TranslateWIDTH(const char* line) {
-    TraceFunction("TranslateWIDTH()");
-    return RenameSystemCalls(line, "width(", "Width(");
-}
-
-char* TranslateHEIGHT(const char* line) {
-    TraceFunction("TranslateHEIGHT()");
-    return RenameSystemCalls(line, "height(", "Height(");
-}
-
-char* TranslateGETPIXEL(const char* line) {
-    TraceFunction("TranslateGETPIXEL()");
-    return RenameFunctionCalls(line, "getpixel(", "(long)GetPixel((HDC)g_hCurrentDC,", "\"pgdi.h\"", "plibgdi.lib");
-}
-
-char* TranslateGETRVALUE(const char* line) {
-    TraceFunction("TranslateGETRVALUE()");
-    return RenameSystemCalls(line, "getrvalue(", "GetRValue(");
-}
-
-char* TranslateGETGVALUE(const char* line) {
-    TraceFunction("TranslateGETGVALUE()");
-    return RenameSystemCalls(line, "getgvalue(", "GetGValue(");
-}
-
-char* TranslateGETBVALUE(const char* line) {
-    TraceFunction("TranslateGETBVALUE()");
-    return RenameSystemCalls(line, "getbvalue(", "GetBValue(");
-}
-
-char* TranslateGETFOCUS(const char* line) {
-    TraceFunction("TranslateGETFOCUS()");
-    return RenameSystemCalls(line, "getfocus(", "GetFocus_prf(");
-}
-
-char* TranslateSETFOCUS(const char* line) {
-    TraceFunction("TranslateSETFOCUS()");
-    return RenameSystemCalls(line, "setfocus(", "SetFocus_prf(");
-}
-
-char* TranslateDATE(const char* line) {
-    TraceFunction("TranslateDATE()");
-    return RenameSystemCalls(line, "date$(", "Date(");
-}
-
-char* TranslateTIME(const char* line) {
-    TraceFunction("TranslateTIME()");
-    return RenameSystemCalls(line, "time$(", "Time(");
-}
-
-char* TranslateFINDWINDOW(const char* line) {
-    TraceFunction("TranslateFINDWINDOW()");
-    return RenameSystemCalls(line, "findwindow(", "FindWindow_prf(");
-}
+FUNCTION_RENAME(TranslateUSEDLL, "usedll(", "UseDll(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateWIDTH, "width(", "Width(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateHEIGHT, "height(", "Height(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETPIXEL, "getpixel(", "(long)GetPixel((HDC)g_hCurrentDC,", "\"pgdi.h\"", "plibgdi.lib")
+FUNCTION_RENAME(TranslateGETRVALUE, "getrvalue(", "GetRValue(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETGVALUE, "getgvalue(", "GetGValue(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETBVALUE, "getbvalue(", "GetBValue(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETFOCUS, "getfocus(", "GetFocus_prf(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateSETFOCUS, "setfocus(", "SetFocus_prf(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateDATE, "date$(", "Date(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateTIME, "time$(", "Time(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateFINDWINDOW, "findwindow(", "FindWindow_prf(", nullptr, nullptr)
 
 // A DEF line defines a macro of that name and keeps it.
 char* TranslateSHOWWINDOW(const char* line) {
     TraceFunction("TranslateSHOWWINDOW()");
     if (StartsWithNoCase(line, "def ")) return CopyString(line, 4);
-    return RenameSystemCalls(line, "showwindow(", "ShowWindow_prf(");
+    return RenameFunctionCalls(line, "showwindow(", "ShowWindow_prf(", nullptr, nullptr);
 }
 
 char* TranslateSETACTIVEWINDOW(const char* line) {
@@ -178,65 +119,23 @@ char* TranslateSETACTIVEWINDOW(const char* line) {
     return ExpandFunctionCallLists(line, "setactivewindow(", 1, 1, BuildSETACTIVEWINDOW);
 }
 
-char* TranslateGETACTIVEWINDOW(const char* line) {
-    TraceFunction("TranslateGETACTIVEWINDOW()");
-    return RenameSystemCalls(line, "getactivewindow(", "(long)GetForegroundWindow(");
-}
-
-char* TranslateDESTROYWINDOW(const char* line) {
-    TraceFunction("TranslateDESTROYWINDOW()");
-    return RenameSystemCalls(line, "destroywindow(", "DestroyWindow_prf(");
-}
-
-char* TranslateTAB(const char* line) {
-    TraceFunction("TranslateTAB()");
-    return RenameFunctionCalls(line, "tab(", "Tab(", "\"ptext.h\"", "plibtxt.lib");
-}
+FUNCTION_RENAME(TranslateGETACTIVEWINDOW, "getactivewindow(", "(long)GetForegroundWindow(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateDESTROYWINDOW, "destroywindow(", "DestroyWindow_prf(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateTAB, "tab(", "Tab(", "\"ptext.h\"", "plibtxt.lib")
 
 char* TranslateWINEXEC(const char* line) {
     TraceFunction("TranslateWINEXEC()");
     return ExpandFunctionCallLists(line, "winexec(", 2, 2, BuildWINEXEC);
 }
 
-char* TranslateWINEXECWAIT(const char* line) {
-    TraceFunction("TranslateWINEXECWAIT()");
-    return RenameSystemCalls(line, "winexecwait(", "WinExecWait(");
-}
-
-char* TranslateMEMPOS(const char* line) {
-    TraceFunction("TranslateMEMPOS()");
-    return RenameSystemCalls(line, "mempos(", "MemPos(");
-}
-
-char* TranslateGETUSAGE(const char* line) {
-    TraceFunction("TranslateGETUSAGE()");
-    return RenameSystemCalls(line, "getusage(", "GetUsage(");
-}
-
-char* TranslateGETDIR(const char* line) {
-    TraceFunction("TranslateGETDIR()");
-    return RenameSystemCalls(line, "getdir$(", "GetDir(");
-}
-
-char* TranslateGETENV(const char* line) {
-    TraceFunction("TranslateGETENV()");
-    return RenameSystemCalls(line, "getenv$(", "GetEnv(");
-}
-
-char* TranslateGETCLIP(const char* line) {
-    TraceFunction("TranslateGETCLIP()");
-    return RenameSystemCalls(line, "getclip$(", "GetClip(");
-}
-
-char* TranslateMENUITEM(const char* line) {
-    TraceFunction("TranslateMENUITEM()");
-    return RenameSystemCalls(line, "menuitem(", "MenuItem(");
-}
-
-char* TranslateMCISEND(const char* line) {
-    TraceFunction("TranslateMCISEND()");
-    return RenameSystemCalls(line, "mcisend$(", "MCI_Send(");
-}
+FUNCTION_RENAME(TranslateWINEXECWAIT, "winexecwait(", "WinExecWait(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMEMPOS, "mempos(", "MemPos(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETUSAGE, "getusage(", "GetUsage(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETDIR, "getdir$(", "GetDir(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETENV, "getenv$(", "GetEnv(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateGETCLIP, "getclip$(", "GetClip(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMENUITEM, "menuitem(", "MenuItem(", nullptr, nullptr)
+FUNCTION_RENAME(TranslateMCISEND, "mcisend$(", "MCI_Send(", nullptr, nullptr)
 
 char* TranslateMOUSE(const char* line) {
     TraceFunction("TranslateMOUSE()");

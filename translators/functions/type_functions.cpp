@@ -129,25 +129,10 @@ char* TranslateParameterCalls(const char* line, const char* token, ListBuilder b
 
 }  // namespace
 
-char* TranslateDOUBLE(const char* line) {
-    TraceFunction("TranslateDOUBLE()");
-    return RenameCheckedCalls(line, "double(", "Double(", 2, 2);
-}
-
-char* TranslateSINGLE(const char* line) {
-    TraceFunction("TranslateSINGLE()");
-    return RenameCheckedCalls(line, "single(", "Single(", 2, 2);
-}
-
-char* TranslatePAR(const char* line) {
-    TraceFunction("TranslatePAR()");
-    return RenameFunctionCalls(line, "par$(", "Param(", nullptr, nullptr);
-}
-
-char* TranslatePTYPE(const char* line) {
-    TraceFunction("TranslatePTYPE()");
-    return RenameFunctionCalls(line, "ptype$(", "ParamType(", nullptr, nullptr);
-}
+CHECKED_RENAME(TranslateDOUBLE, "double(", "Double(", 2, 2)
+CHECKED_RENAME(TranslateSINGLE, "single(", "Single(", 2, 2)
+FUNCTION_RENAME(TranslatePAR, "par$(", "Param(", nullptr, nullptr)
+FUNCTION_RENAME(TranslatePTYPE, "ptype$(", "ParamType(", nullptr, nullptr)
 
 char* TranslateSIZEOF(const char* line) {
     TraceFunction("TranslateSIZEOF()");
