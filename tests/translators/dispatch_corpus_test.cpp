@@ -14,7 +14,7 @@
 
 #include "engine/settings.h"
 #include "support/temp_folder.h"
-#include "tools/translation_driver.h"
+#include "cli/translation_driver.h"
 #include "translators/commands/command_translators.h"
 #include "translators/statements/statement_translators.h"
 #include "translators/translator_helpers.h"
