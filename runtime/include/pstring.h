@@ -36,30 +36,16 @@ class p_string {
 public:
     p_string();
     p_string(const p_string& other);
-    p_string(p_string&& other) noexcept
-        : m_pBlock(other.m_pBlock), m_nOffset(other.m_nOffset), m_nLength(other.m_nLength) {
-        Take(other);
-    }
+    p_string(p_string&& other) noexcept;
     p_string(const char* text);
     p_string(const char* bytes, int length);
     // Read from memory: up to the NUL at address + offset, or length bytes
     p_string(const p_ptr& address, long offset);
     p_string(const p_ptr& address, long offset, long length);
-    ~p_string() {
-        if (m_pBlock) ReleaseBlock(m_pBlock);
-    }
+    ~p_string();
 
     p_string& operator=(const p_string& other);
-    p_string& operator=(p_string&& other) noexcept {
-        if (this != &other) {
-            if (m_pBlock) ReleaseBlock(m_pBlock);
-            m_pBlock = other.m_pBlock;
-            m_nOffset = other.m_nOffset;
-            m_nLength = other.m_nLength;
-            Take(other);
-        }
-        return *this;
-    }
+    p_string& operator=(p_string&& other) noexcept;
     p_string& operator+=(const p_string& other);
 
     // Makes the string empty: the reset that DECLARE writes ("sName.empty()")

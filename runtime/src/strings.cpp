@@ -79,6 +79,29 @@ p_string::p_string() : m_pBlock(NULL), m_nOffset(0), m_nLength(0) { m_aInline[0]
 
 p_string::p_string(const p_string& other) : p_string() { Set(other.Bytes(), other.m_nLength); }
 
+// Moves and the destructor are out of line: inline, the many temporaries of
+// a long program's one big function make the compiler's -O2 passes take
+// several times as long
+p_string::p_string(p_string&& other) noexcept
+    : m_pBlock(other.m_pBlock), m_nOffset(other.m_nOffset), m_nLength(other.m_nLength) {
+    Take(other);
+}
+
+p_string& p_string::operator=(p_string&& other) noexcept {
+    if (this != &other) {
+        if (m_pBlock) ReleaseBlock(m_pBlock);
+        m_pBlock = other.m_pBlock;
+        m_nOffset = other.m_nOffset;
+        m_nLength = other.m_nLength;
+        Take(other);
+    }
+    return *this;
+}
+
+p_string::~p_string() {
+    if (m_pBlock) ReleaseBlock(m_pBlock);
+}
+
 p_string::p_string(const char* text) : p_string() {
     if (text && *text) Set(text, (int)strlen(text));
 }
