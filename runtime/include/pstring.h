@@ -3,6 +3,8 @@
 #ifndef QRVTX_PSTRING_H
 #define QRVTX_PSTRING_H
 
+#include <string.h>
+
 class p_ptr;
 
 // A block of a long string: capacity bytes of room and a NUL behind it; the
@@ -106,7 +108,8 @@ private:
 };
 
 // Concatenation and comparison (byte order). The common case of a loop,
-// a few bytes written into the room behind the left operand, is inline.
+// a few bytes written into the room behind the left operand, is inline
+// (with a byte loop here, -O2 took half as long again on a long program).
 p_string p_Join(const p_string& left, const p_string& right);
 inline p_string operator+(const p_string& left, const p_string& right) {
     p_string_block* block = left.m_pBlock;
@@ -115,7 +118,7 @@ inline p_string operator+(const p_string& left, const p_string& right) {
         block->capacity - block->back >= count) {
         const char* from = right.Bytes();
         char* to = block->bytes + block->back;
-        for (int i = 0; i < count; ++i) to[i] = from[i];
+        memcpy(to, from, (size_t)count);
         block->back += count;
         to[count] = 0;
         ++block->refs;
