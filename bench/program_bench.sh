@@ -125,7 +125,7 @@ printf "%-50s %11s %11s %7s\n" "" "erzeugt" "von Hand" "Faktor"
 # Each long enough that the start's jitter (some 0.05 s) does not count
 measure int_loop "Ganzzahlschleife, 500.000.000 Durchläufe" "0" "500000000"
 measure string_append "100.000 Anhänge an einen String, 2.000 mal" "100000 0" "100000 2000"
-measure string_append "1.000.000 Anhänge an einen String, 1 mal" "1000000 0" "1000000 1"
+measure string_append "1.000.000 Anhänge an einen String, 20 mal" "1000000 0" "1000000 20"
 measure array_sum "1.000.000 Elemente 20 mal summiert, 250 mal" "0" "5000"
 measure mixed "Gemischt (2D-Feld, Zahlen als Text), 50.000 mal" "0" "50000"
 exit "$failed"
