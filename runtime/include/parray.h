@@ -5,20 +5,92 @@
 
 #include "pbase.h"
 
-// The storage behind a p_array. elem() gives the address of an element for
+// The checked way to an element, for everything the inline paths below do
+// not take: an index outside the array (the German error), an array not
+// declared, a read or write past a dynamic array's end, three and four
+// dimensions. A read changes nothing the program sees (past a dynamic
+// array's end it gives a spare copy of the initial value), which the
+// compiler is told, so that a loop reading an array keeps its variables in
+// registers.
+#if defined(__GNUC__)
+#define QRVTX_READS_ONLY __attribute__((pure))
+#else
+#define QRVTX_READS_ONLY
+#endif
+void* p_ArrayElementToRead(p_array_data* array, int count, const long* index) QRVTX_READS_ONLY;
+void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index);
+// One or two indices (count) by value, so that no index goes through memory
+void* p_ArrayElementToRead(p_array_data* array, int count, long i, long j) QRVTX_READS_ONLY;
+void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j);
+
+class p_array_data;
+// Stands for an array not declared yet (NULL) on the inline paths below: it
+// has no elements, so they hand the access to the checked way, which gives
+// the error. The compiler takes "this" for never null and drops a plain
+// test, and no object lies in the first page of memory.
+extern p_array_data p_UndeclaredArray;
+#define QRVTX_DECLARED(p) ((unsigned long long)(p) >= 4096 ? (p) : &p_UndeclaredArray)
+
+// The storage behind a p_array: the elements one after the other, the last
+// index running fastest, m_nElementSize bytes each (the element type is
+// fixed by the declaration). elem() gives the address of an element for
 // reading, elem_set() for writing (a dynamic array grows to take it); the
-// caller casts it to the element type: (*(int*)nA->elem(i)).
+// caller casts it to the element type: (*(int*)nA->elem(i)). An index inside
+// the array is found here, inline; everything else is p_ArrayElementToRead
+// or p_ArrayElementToWrite.
+// The members are the run-time library's own (arrays.cpp).
 class p_array_data {
 public:
-    void* elem(long i);
-    void* elem(long i, long j);
-    void* elem(long i, long j, long k);
-    void* elem(long i, long j, long k, long l);
-    void* elem_set(long i);
-    void* elem_set(long i, long j);
-    void* elem_set(long i, long j, long k);
-    void* elem_set(long i, long j, long k, long l);
-    long Size() const;
+    void* elem(long i) { return Element1(i, false); }
+    void* elem(long i, long j) { return Element2(i, j, false); }
+    void* elem(long i, long j, long k) {
+        long x[] = {i, j, k};
+        return p_ArrayElementToRead(this, 3, x);
+    }
+    void* elem(long i, long j, long k, long l) {
+        long x[] = {i, j, k, l};
+        return p_ArrayElementToRead(this, 4, x);
+    }
+    void* elem_set(long i) { return Element1(i, true); }
+    void* elem_set(long i, long j) { return Element2(i, j, true); }
+    void* elem_set(long i, long j, long k) {
+        long x[] = {i, j, k};
+        return p_ArrayElementToWrite(this, 3, x);
+    }
+    void* elem_set(long i, long j, long k, long l) {
+        long x[] = {i, j, k, l};
+        return p_ArrayElementToWrite(this, 4, x);
+    }
+    long Size() const { return (long)m_nCount; }
+
+    // Of a type no variable of a program has, so that writing one does not
+    // make the compiler read these again
+    char* m_pElements;
+    // Elements there are; a dynamic array's grow as it is written
+    long long m_nCount;
+    long long m_nExtent[4];
+    long long m_nDimensions;
+    long long m_nElementSize;
+
+private:
+    // Every member is read before any test, so that a loop reads them once
+    void* Element1(long i, bool write) {
+        const p_array_data* a = QRVTX_DECLARED(this);
+        long long dimensions = a->m_nDimensions, count = a->m_nCount, size = a->m_nElementSize;
+        char* elements = a->m_pElements;
+        if (dimensions == 1 && (unsigned long long)i < (unsigned long long)count) return elements + i * size;
+        return write ? p_ArrayElementToWrite(this, 1, i, 0) : p_ArrayElementToRead(this, 1, i, 0);
+    }
+    void* Element2(long i, long j, bool write) {
+        const p_array_data* a = QRVTX_DECLARED(this);
+        long long dimensions = a->m_nDimensions, rows = a->m_nExtent[0], columns = a->m_nExtent[1];
+        long long size = a->m_nElementSize;
+        char* elements = a->m_pElements;
+        if (dimensions == 2 && (unsigned long long)i < (unsigned long long)rows &&
+            (unsigned long long)j < (unsigned long long)columns)
+            return elements + (i * columns + j) * size;
+        return write ? p_ArrayElementToWrite(this, 2, i, j) : p_ArrayElementToRead(this, 2, i, j);
+    }
 };
 
 // Whole-array assignment: "a[] = b[]" copies, "a[] = value" fills; the

@@ -3,15 +3,42 @@
 #ifndef QRVTX_PSTRING_H
 #define QRVTX_PSTRING_H
 
+#include <string.h>
+
 class p_ptr;
+
+// A block of a long string: capacity bytes of room and a NUL behind it; the
+// strings sharing it use bytes between front and back, and bytes[back] is 0.
+// Once Text() has handed out a pointer, that NUL must stay where it is, so
+// nothing is appended in place any more (written in front still is).
+struct p_string_block {
+    int refs;
+    int capacity;
+    int front;
+    int back;
+    bool exposed;
+    char bytes[1];
+};
 
 // A byte string of the program (CP1252); it may hold NUL bytes, so it keeps
 // its length. No conversion to a character pointer happens silently: "s + 1"
 // must not turn into pointer arithmetic.
+//
+// Building a string by "s = s + x" or "s = x + s" in a loop must take linear
+// time, without the translation changing: a long string lives in a block
+// with spare room behind and before its bytes, and a concatenation whose
+// left operand ends where the block's bytes end (or whose right operand
+// starts where they start) writes the other operand into the spare room and
+// shares the block instead of copying it. Bytes inside a block never change
+// while more than one string shares it, so the operand keeps its value;
+// the assignment then only moves the result. Short strings live inside the
+// object itself. Copies are always deep, so a block is shared only between
+// the strings one thread's concatenations made.
 class p_string {
 public:
     p_string();
     p_string(const p_string& other);
+    p_string(p_string&& other) noexcept;
     p_string(const char* text);
     p_string(const char* bytes, int length);
     // Read from memory: up to the NUL at address + offset, or length bytes
@@ -20,24 +47,85 @@ public:
     ~p_string();
 
     p_string& operator=(const p_string& other);
+    p_string& operator=(p_string&& other) noexcept;
     p_string& operator+=(const p_string& other);
 
     // Makes the string empty: the reset that DECLARE writes ("sName.empty()")
     void empty();
 
+    // The bytes followed by a NUL, valid until the string changes
     const char* Text() const;
+    // The bytes without the guarantee of a NUL behind them (for reads that
+    // go by Length()), valid until the string changes
+    const char* Bytes() const { return m_pBlock ? m_pBlock->bytes + m_nOffset : m_aInline; }
     // Only by an explicit cast, as written before a string passed to a
-    // Windows function ("WinExec((char*)s, 1)")
+    // Windows function ("WinExec((char*)s, 1)"); the buffer is the string's
+    // own, so whatever is written there changes this string only
     explicit operator char*() const;
-    int Length() const;
+    int Length() const { return m_nLength; }
+
+    friend p_string operator+(const p_string& left, const p_string& right);
+    friend p_string p_Join(const p_string& left, const p_string& right);
+    friend p_string Char(long code);
 
 private:
-    char* m_pText;
+    enum { INLINE_SIZE = 15 };
+    // A string sharing block, already counted as one of its users
+    p_string(p_string_block* block, int offset, int length) : m_pBlock(block), m_nOffset(offset), m_nLength(length) {
+        m_aInline[0] = 0;
+    }
+    // One byte
+    explicit p_string(char single) : m_pBlock(0), m_nOffset(0), m_nLength(1) {
+        m_aInline[0] = single;
+        m_aInline[1] = 0;
+    }
+    void Set(const char* bytes, int length);
+    void Release();
+    // Drops one user of block, freeing it with the last
+    static void ReleaseBlock(p_string_block* block) {
+        if (--block->refs == 0) FreeBlock(block);
+    }
+    static void FreeBlock(p_string_block* block);
+    // The rest of a move: the short bytes, and other left empty
+    void Take(p_string& other) {
+        // A long string's short buffer is never read: not copying it also
+        // spares reading bytes just written one by one
+        if (!m_pBlock)
+            for (int i = 0; i <= INLINE_SIZE; ++i) m_aInline[i] = other.m_aInline[i];
+        other.m_pBlock = 0;
+        other.m_nOffset = 0;
+        other.m_nLength = 0;
+        other.m_aInline[0] = 0;
+    }
+    // Makes the bytes this string's alone, followed by a NUL
+    void Own() const;
+
+    // NULL: the bytes are m_aInline (NUL-terminated)
+    mutable p_string_block* m_pBlock;
+    mutable int m_nOffset;
     int m_nLength;
+    mutable char m_aInline[INLINE_SIZE + 1];
 };
 
-// Concatenation and comparison (byte order)
-p_string operator+(const p_string& left, const p_string& right);
+// Concatenation and comparison (byte order). The common case of a loop,
+// a few bytes written into the room behind the left operand, is inline
+// (with a byte loop here, -O2 took half as long again on a long program).
+p_string p_Join(const p_string& left, const p_string& right);
+inline p_string operator+(const p_string& left, const p_string& right) {
+    p_string_block* block = left.m_pBlock;
+    int count = right.m_nLength;
+    if (block && !block->exposed && count <= 8 && left.m_nOffset + left.m_nLength == block->back &&
+        block->capacity - block->back >= count) {
+        const char* from = right.Bytes();
+        char* to = block->bytes + block->back;
+        memcpy(to, from, (size_t)count);
+        block->back += count;
+        to[count] = 0;
+        ++block->refs;
+        return p_string(block, left.m_nOffset, left.m_nLength + count);
+    }
+    return p_Join(left, right);
+}
 bool operator==(const p_string& left, const p_string& right);
 bool operator!=(const p_string& left, const p_string& right);
 bool operator<(const p_string& left, const p_string& right);
@@ -82,7 +170,7 @@ long InString(const p_string& what, const p_string& text, long position = 1);
 p_string DtoC(const p_string& date);
 p_string CtoD(const p_string& date);
 double Value(const p_string& text);
-p_string Char(long code);
+inline p_string Char(long code) { return p_string((char)(code & 0xFF)); }
 long Ord(const p_string& text);
 p_string FormatString(const p_string& format, const p_variant& value);
 

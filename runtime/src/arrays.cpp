@@ -1,64 +1,123 @@
 // Arrays of generated programs. A declared array of size n holds the
 // elements 0 to n in each dimension (DECLARE a%[10] has eleven), and an
-// index outside them is a run-time error naming the array access; a dynamic array (DECLARE a%[])
-// grows when an element past its end is written and reads as 0 or "" there.
-// Elements live in a deque, so growing never moves an element whose address
-// an expression still holds.
+// index outside them is a run-time error naming the array access; a dynamic
+// array (DECLARE a%[]) grows when an element past its end is written and
+// reads as 0 or "" there.
+// The elements lie one after the other, so that parray.h finds one inline.
+// A dynamic array grows into a new buffer of twice the room; the old one is
+// kept (its strings as copies) until the array goes, so an element address
+// an expression still holds stays readable while another part of the same
+// expression makes the array grow.
 #include "parray.h"
 #include "pbase.h"
 #include "runtime_internal.h"
 
-#include <deque>
+#include <new>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <vector>
 
 namespace {
 enum ElementKind { KIND_INT, KIND_LONG, KIND_FLOAT, KIND_STRING, KIND_POINTER };
 
+const long MaxElements = 0x10000000L;
+
+struct RetiredBuffer {
+    char* elements;
+    long count;
+};
+
 struct ArrayStorage : p_array_data {
     ElementKind kind;
     bool dynamic;
-    int dimensions;
-    long extent[4];
-    std::deque<int> ints;
-    std::deque<long> longs;
-    std::deque<double> floats;
-    std::deque<p_string> strings;
-    std::deque<p_ptr> pointers;
-    // The value every element starts with, and a spare one that reads past
-    // a dynamic array's end point to
+    // Elements the buffer has room for
+    long capacity;
+    // The value every element starts with
     p_variant initial;
+    std::vector<RetiredBuffer> retired;
 };
 
 ArrayStorage* Storage(p_array_data* array) { return static_cast<ArrayStorage*>(array); }
 
-long Count(const ArrayStorage* a) {
-    switch (a->kind) {
-    case KIND_INT: return (long)a->ints.size();
-    case KIND_LONG: return (long)a->longs.size();
-    case KIND_FLOAT: return (long)a->floats.size();
-    case KIND_STRING: return (long)a->strings.size();
-    default: return (long)a->pointers.size();
+long Count(const ArrayStorage* a) { return (long)a->m_nCount; }
+
+int SizeOfKind(ElementKind kind) {
+    switch (kind) {
+    case KIND_INT: return (int)sizeof(int);
+    case KIND_LONG: return (int)sizeof(long);
+    case KIND_FLOAT: return (int)sizeof(double);
+    case KIND_STRING: return (int)sizeof(p_string);
+    default: return (int)sizeof(p_ptr);
     }
 }
 
-void Resize(ArrayStorage* a, long count) {
-    switch (a->kind) {
-    case KIND_INT: a->ints.resize((size_t)count, (int)a->initial); break;
-    case KIND_LONG: a->longs.resize((size_t)count, (long)a->initial); break;
-    case KIND_FLOAT: a->floats.resize((size_t)count, a->initial.Double()); break;
-    case KIND_STRING: a->strings.resize((size_t)count, (p_string)a->initial); break;
-    default: a->pointers.resize((size_t)count, p_ptr((long)a->initial)); break;
+char* At(ArrayStorage* a, long index) { return a->m_pElements + index * (long)a->m_nElementSize; }
+
+// Elements from up to to of the buffer get the initial value
+void Fill(ArrayStorage* a, long from, long to) {
+    for (long i = from; i < to; ++i) {
+        char* e = At(a, i);
+        switch (a->kind) {
+        case KIND_INT: *(int*)e = (int)a->initial; break;
+        case KIND_LONG: *(long*)e = (long)a->initial; break;
+        case KIND_FLOAT: *(double*)e = a->initial.Double(); break;
+        case KIND_STRING: new (e) p_string((p_string)a->initial); break;
+        default: new (e) p_ptr((long)a->initial); break;
+        }
     }
 }
 
-void* At(ArrayStorage* a, long index) {
-    switch (a->kind) {
-    case KIND_INT: return &a->ints[(size_t)index];
-    case KIND_LONG: return &a->longs[(size_t)index];
-    case KIND_FLOAT: return &a->floats[(size_t)index];
-    case KIND_STRING: return &a->strings[(size_t)index];
-    default: return &a->pointers[(size_t)index];
+void DestroyStrings(ElementKind kind, char* elements, long from, long to) {
+    if (kind != KIND_STRING) return;
+    for (long i = from; i < to; ++i) ((p_string*)elements)[i].~p_string();
+}
+
+char* NewBuffer(long count, int elementSize) {
+    char* buffer = (char*)malloc((size_t)(count > 0 ? count : 1) * (size_t)elementSize);
+    if (!buffer) p_RuntimeError("Feldzugriff", "Nicht genug Speicher");
+    return buffer;
+}
+
+// Room for count elements; the buffer given up stays until the array goes
+void Reserve(ArrayStorage* a, long count, bool geometric) {
+    if (count <= a->capacity) return;
+    long room = count;
+    if (geometric) {
+        room = a->capacity < MaxElements / 2 ? 2 * a->capacity : MaxElements;
+        if (room < count) room = count;
+        if (room < 16) room = 16;
     }
+    char* buffer = NewBuffer(room, a->m_nElementSize);
+    if (a->kind == KIND_STRING) {
+        for (long i = 0; i < a->m_nCount; ++i)
+            new (buffer + i * (long)a->m_nElementSize) p_string(*(p_string*)At(a, i));
+    } else if (a->m_nCount > 0) {
+        memcpy(buffer, a->m_pElements, (size_t)a->m_nCount * (size_t)a->m_nElementSize);
+    }
+    a->retired.push_back(RetiredBuffer{a->m_pElements, Count(a)});
+    a->m_pElements = buffer;
+    a->capacity = room;
+}
+
+void Resize(ArrayStorage* a, long count, bool geometric = false) {
+    if (count < a->m_nCount) {
+        DestroyStrings(a->kind, a->m_pElements, count, a->m_nCount);
+    } else {
+        Reserve(a, count, geometric);
+        Fill(a, a->m_nCount, count);
+    }
+    a->m_nCount = count;
+}
+
+void FreeStorage(ArrayStorage* a) {
+    DestroyStrings(a->kind, a->m_pElements, 0, a->m_nCount);
+    free(a->m_pElements);
+    for (const RetiredBuffer& r : a->retired) {
+        DestroyStrings(a->kind, r.elements, 0, r.count);
+        free(r.elements);
+    }
+    delete a;
 }
 
 [[noreturn]] void OutOfRange(long index, long extent) {
@@ -73,47 +132,30 @@ void CheckArray(p_array_data* array) {
 
 // The element number of an index tuple; a dynamic array has one dimension
 long Flatten(ArrayStorage* a, int count, const long* index) {
-    if (count != a->dimensions && !(a->dynamic && count == 1))
-        p_RuntimeError("Feldzugriff", "Falsche Anzahl von Indizes");
+    if (count != a->m_nDimensions) p_RuntimeError("Feldzugriff", "Falsche Anzahl von Indizes");
     long flat = 0;
     for (int d = 0; d < count; ++d) {
-        if (index[d] < 0 || (!a->dynamic && index[d] >= a->extent[d])) OutOfRange(index[d], a->extent[d]);
-        flat = flat * a->extent[d] + index[d];
+        if (index[d] < 0 || (!a->dynamic && index[d] >= a->m_nExtent[d])) OutOfRange(index[d], a->m_nExtent[d]);
+        flat = flat * a->m_nExtent[d] + index[d];
     }
     return flat;
 }
 
-void* Read(p_array_data* array, int count, const long* index) {
-    CheckArray(array);
-    ArrayStorage* a = Storage(array);
-    long flat = Flatten(a, count, index);
-    if (flat >= Count(a)) {
-        // Past a dynamic array's end: a fresh copy of the initial value, so
-        // a read gives 0 or "" and nothing the array holds can be hit.
-        static thread_local ArrayStorage spare;
-        spare.kind = a->kind;
-        spare.initial = a->initial;
-        spare.ints.clear();
-        spare.longs.clear();
-        spare.floats.clear();
-        spare.strings.clear();
-        spare.pointers.clear();
-        Resize(&spare, 1);
-        return At(&spare, 0);
+// Past a dynamic array's end: a fresh copy of the initial value, so a read
+// gives 0 or "" and nothing the array holds can be hit
+void* Spare(ArrayStorage* a) {
+    static thread_local int spareInt;
+    static thread_local long spareLong;
+    static thread_local double spareFloat;
+    static thread_local p_string spareString;
+    static thread_local p_ptr sparePointer;
+    switch (a->kind) {
+    case KIND_INT: spareInt = (int)a->initial; return &spareInt;
+    case KIND_LONG: spareLong = (long)a->initial; return &spareLong;
+    case KIND_FLOAT: spareFloat = a->initial.Double(); return &spareFloat;
+    case KIND_STRING: spareString = (p_string)a->initial; return &spareString;
+    default: sparePointer = p_ptr((long)a->initial); return &sparePointer;
     }
-    return At(a, flat);
-}
-
-void* Write(p_array_data* array, int count, const long* index) {
-    CheckArray(array);
-    ArrayStorage* a = Storage(array);
-    long flat = Flatten(a, count, index);
-    if (flat >= Count(a)) {
-        if (flat >= 0x10000000L) p_RuntimeError("Feldzugriff", "Das dynamische Feld würde zu groß");
-        Resize(a, flat + 1);
-        a->extent[0] = flat + 1;
-    }
-    return At(a, flat);
 }
 
 p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3, long d4) {
@@ -121,56 +163,65 @@ p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3
     a->kind = kind;
     a->initial = value;
     a->dynamic = d1 < 0;
+    a->m_nElementSize = SizeOfKind(kind);
+    a->m_pElements = NULL;
+    a->m_nCount = 0;
+    a->capacity = 0;
     long dims[4] = {d1, d2, d3, d4};
-    a->dimensions = 0;
+    a->m_nDimensions = 0;
     long long total = 1;
     for (int d = 0; d < 4 && dims[d] >= 0; ++d) {
-        a->extent[d] = dims[d] < 0x10000000L ? dims[d] + 1 : 0x10000000L;
-        total *= a->extent[d];
-        if (total > 0x10000000L || dims[d] >= 0x10000000L) {
+        a->m_nExtent[d] = dims[d] < MaxElements ? dims[d] + 1 : MaxElements;
+        total *= a->m_nExtent[d];
+        if (total > MaxElements || dims[d] >= MaxElements) {
             delete a;
             p_RuntimeError("Declare", "Das Feld ist zu groß");
         }
-        a->dimensions = d + 1;
+        a->m_nDimensions = d + 1;
     }
     if (a->dynamic) {
-        a->dimensions = 1;
-        a->extent[0] = 0;
+        a->m_nDimensions = 1;
+        a->m_nExtent[0] = 0;
         total = 0;
     }
+    a->m_pElements = NewBuffer((long)total, a->m_nElementSize);
+    a->capacity = (long)total;
     Resize(a, (long)total);
     return a;
 }
 }  // namespace
 
-void* p_array_data::elem(long i) { return Read(this, 1, &i); }
-void* p_array_data::elem(long i, long j) {
-    long x[] = {i, j};
-    return Read(this, 2, x);
-}
-void* p_array_data::elem(long i, long j, long k) {
-    long x[] = {i, j, k};
-    return Read(this, 3, x);
-}
-void* p_array_data::elem(long i, long j, long k, long l) {
-    long x[] = {i, j, k, l};
-    return Read(this, 4, x);
-}
-void* p_array_data::elem_set(long i) { return Write(this, 1, &i); }
-void* p_array_data::elem_set(long i, long j) {
-    long x[] = {i, j};
-    return Write(this, 2, x);
-}
-void* p_array_data::elem_set(long i, long j, long k) {
-    long x[] = {i, j, k};
-    return Write(this, 3, x);
-}
-void* p_array_data::elem_set(long i, long j, long k, long l) {
-    long x[] = {i, j, k, l};
-    return Write(this, 4, x);
+// No elements and no dimensions: every inline access falls through to the
+// checked one
+p_array_data p_UndeclaredArray = {};
+
+void* p_ArrayElementToRead(p_array_data* array, int count, const long* index) {
+    CheckArray(array);
+    ArrayStorage* a = Storage(array);
+    long flat = Flatten(a, count, index);
+    return flat < Count(a) ? At(a, flat) : Spare(a);
 }
 
-long p_array_data::Size() const { return Count(static_cast<const ArrayStorage*>(this)); }
+void* p_ArrayElementToRead(p_array_data* array, int count, long i, long j) {
+    long x[] = {i, j};
+    return p_ArrayElementToRead(array, count, x);
+}
+
+void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j) {
+    long x[] = {i, j};
+    return p_ArrayElementToWrite(array, count, x);
+}
+
+void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index) {
+    CheckArray(array);
+    ArrayStorage* a = Storage(array);
+    long flat = Flatten(a, count, index);
+    if (flat < Count(a)) return At(a, flat);
+    if (flat >= MaxElements) p_RuntimeError("Feldzugriff", "Das dynamische Feld würde zu groß");
+    Resize(a, flat + 1, true);
+    a->m_nExtent[0] = flat + 1;
+    return At(a, flat);
+}
 
 // SIZEOF of a whole array: the number of its elements, so that a program
 // runs through it with "whileloop 0, sizeof(a[]) - 1"
@@ -184,10 +235,10 @@ long SizeOf(p_array array) {
 void ResizeArray(p_array array, long size) {
     CheckArray(array);
     ArrayStorage* a = Storage(array);
-    if (a->dimensions > 1) p_RuntimeError("SetSize", "Nur eindimensionale Felder ändern ihre Größe");
+    if (a->m_nDimensions > 1) p_RuntimeError("SetSize", "Nur eindimensionale Felder ändern ihre Größe");
     if (size < 0 || size >= 0x10000000L) p_RuntimeError("SetSize", "Ungültige Feldgröße");
     Resize(a, size);
-    a->extent[0] = size;
+    a->m_nExtent[0] = size;
 }
 
 p_array IntArray(long value, long d1, long d2, long d3, long d4) {
@@ -227,7 +278,7 @@ p_array LocalDynamicStringArray(const p_string& value) { return StringArray(valu
 
 void FreeArray(p_array& array, bool flag) {
     (void)flag;
-    delete Storage(array);
+    if (array) FreeStorage(Storage(array));
     array = NULL;
 }
 
@@ -236,33 +287,36 @@ void ClearArray(p_array array) {
     ArrayStorage* a = Storage(array);
     long count = Count(a);
     for (long i = 0; i < count; ++i) {
+        char* e = At(a, i);
         switch (a->kind) {
-        case KIND_INT: a->ints[(size_t)i] = 0; break;
-        case KIND_LONG: a->longs[(size_t)i] = 0; break;
-        case KIND_FLOAT: a->floats[(size_t)i] = 0; break;
-        case KIND_STRING: a->strings[(size_t)i].empty(); break;
-        default: a->pointers[(size_t)i] = p_ptr(); break;
+        case KIND_INT: *(int*)e = 0; break;
+        case KIND_LONG: *(long*)e = 0; break;
+        case KIND_FLOAT: *(double*)e = 0; break;
+        case KIND_STRING: ((p_string*)e)->empty(); break;
+        default: *(p_ptr*)e = p_ptr(); break;
         }
     }
 }
 
 static void SetElement(ArrayStorage* a, long i, const p_variant& value) {
+    char* e = At(a, i);
     switch (a->kind) {
-    case KIND_INT: a->ints[(size_t)i] = (int)value; break;
-    case KIND_LONG: a->longs[(size_t)i] = (long)value; break;
-    case KIND_FLOAT: a->floats[(size_t)i] = value.Double(); break;
-    case KIND_STRING: a->strings[(size_t)i] = (p_string)value; break;
-    default: a->pointers[(size_t)i] = (p_ptr)value; break;
+    case KIND_INT: *(int*)e = (int)value; break;
+    case KIND_LONG: *(long*)e = (long)value; break;
+    case KIND_FLOAT: *(double*)e = value.Double(); break;
+    case KIND_STRING: *(p_string*)e = (p_string)value; break;
+    default: *(p_ptr*)e = (p_ptr)value; break;
     }
 }
 
 static p_variant GetElement(ArrayStorage* a, long i) {
+    char* e = At(a, i);
     switch (a->kind) {
-    case KIND_INT: return p_variant(a->ints[(size_t)i]);
-    case KIND_LONG: return p_variant(a->longs[(size_t)i]);
-    case KIND_FLOAT: return p_variant(a->floats[(size_t)i]);
-    case KIND_STRING: return p_variant(a->strings[(size_t)i]);
-    default: return p_variant(a->pointers[(size_t)i]);
+    case KIND_INT: return p_variant(*(int*)e);
+    case KIND_LONG: return p_variant(*(long*)e);
+    case KIND_FLOAT: return p_variant(*(double*)e);
+    case KIND_STRING: return p_variant(*(p_string*)e);
+    default: return p_variant(*(p_ptr*)e);
     }
 }
 
@@ -292,7 +346,7 @@ void AssignArray(p_array target, int targetType, p_array source, int sourceType)
     long count = Count(s);
     if (t->dynamic && Count(t) < count) {
         Resize(t, count);
-        t->extent[0] = count;
+        t->m_nExtent[0] = count;
     }
     if (Count(t) < count) count = Count(t);
     for (long i = 0; i < count; ++i) SetElement(t, i, GetElement(s, i));

@@ -184,4 +184,4 @@ long CallImport(const char* name, int count, ...) {
     return Invoke(address, count, a, name);
 }
 
-char* Addr(const p_string& text) { return (char*)text.Text(); }
+char* Addr(const p_string& text) { return (char*)text; }

@@ -206,7 +206,7 @@ int TestBit(long value, long bit) {
     return ((unsigned long)value >> bit) & 1;
 }
 
-char* Addr(p_string& text) { return (char*)text.Text(); }
+char* Addr(p_string& text) { return (char*)text; }
 
 char* Addr(char* member) { return member; }
 

@@ -18,7 +18,7 @@ p_string Slice(const p_string& text, long start, long count) {
     if (start < 0) start = 0;
     if (start >= length || count <= 0) return p_string();
     if (count > length - start) count = length - start;
-    return p_string(text.Text() + start, (int)count);
+    return p_string(text.Bytes() + start, (int)count);
 }
 
 // Letters of CP1252 with a case partner: ASCII, the accented letters of
@@ -86,7 +86,7 @@ long Len(const p_string& text) { return text.Length(); }
 
 p_string TrimString(const p_string& text) {
     long start = 0, end = text.Length();
-    const char* bytes = text.Text();
+    const char* bytes = text.Bytes();
     while (start < end && (bytes[start] == ' ' || bytes[start] == '\t')) ++start;
     while (end > start && (bytes[end - 1] == ' ' || bytes[end - 1] == '\t')) --end;
     return Slice(text, start, end - start);
@@ -96,14 +96,14 @@ p_string TranslateString(const p_string& text, const p_string& from, const p_str
     if (from.Length() == 0) return text;
     p_string result;
     long at = 0, length = text.Length();
-    const char* bytes = text.Text();
+    const char* bytes = text.Bytes();
     while (at < length) {
-        if (at + from.Length() <= length && memcmp(bytes + at, from.Text(), (size_t)from.Length()) == 0) {
+        if (at + from.Length() <= length && memcmp(bytes + at, from.Bytes(), (size_t)from.Length()) == 0) {
             result += to;
             at += from.Length();
         } else {
             long next = at + 1;
-            while (next < length && bytes[next] != from.Text()[0]) ++next;
+            while (next < length && bytes[next] != from.Bytes()[0]) ++next;
             result += Slice(text, at, next - at);
             at = next;
         }
@@ -143,10 +143,10 @@ p_string SubString(const p_string& text, long number, const p_string& separator)
     if (number < 1) return p_string();
     if (separator.Length() == 0) return number == 1 ? text : p_string();
     long start = 0, length = text.Length(), step = separator.Length();
-    const char* bytes = text.Text();
+    const char* bytes = text.Bytes();
     for (long part = 1;; ++part) {
         long end = start;
-        while (end + step <= length && memcmp(bytes + end, separator.Text(), (size_t)step) != 0) ++end;
+        while (end + step <= length && memcmp(bytes + end, separator.Bytes(), (size_t)step) != 0) ++end;
         if (end + step > length) end = length;
         if (part == number) return Slice(text, start, end - start);
         if (end >= length) return p_string();
@@ -177,7 +177,7 @@ long InString(const p_string& what, const p_string& text, long position) {
     long length = text.Length(), size = what.Length();
     if (size == 0) return 0;
     for (long at = position - 1; at + size <= length; ++at)
-        if (memcmp(text.Text() + at, what.Text(), (size_t)size) == 0) return at + 1;
+        if (memcmp(text.Bytes() + at, what.Bytes(), (size_t)size) == 0) return at + 1;
     return 0;
 }
 
@@ -238,12 +238,7 @@ double Value(const p_string& text) {
     return negative ? -value : value;
 }
 
-p_string Char(long code) {
-    char single = (char)(code & 0xFF);
-    return p_string(&single, 1);
-}
-
-long Ord(const p_string& text) { return text.Length() > 0 ? (unsigned char)text.Text()[0] : 0; }
+long Ord(const p_string& text) { return text.Length() > 0 ? (unsigned char)text.Bytes()[0] : 0; }
 
 // A printf mask with exactly one conversion ("%5.2f", "%x", "%s"); the mask
 // comes from the program's user as much as from its author, so anything

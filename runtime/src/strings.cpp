@@ -1,42 +1,116 @@
-// The byte string of generated programs: a heap buffer with its length and a
+// The byte string of generated programs: its bytes with their length and a
 // terminating NUL that is not counted, so Text() can be handed to Windows.
+// How concatenation stays linear in a loop is told at the class (pstring.h).
 #include "pstring.h"
 #include "pbase.h"
 #include "runtime_internal.h"
 
+#include <stddef.h>
 #include <stdlib.h>
 #include <string.h>
 
-// Every buffer comes from here: length + 1 bytes, the last one NUL.
-static char* NewBuffer(const char* bytes, int length) {
-    char* buffer = (char*)malloc((size_t)length + 1);
-    if (!buffer) p_RuntimeError("String", "Nicht genug Speicher");
-    if (length > 0) memcpy(buffer, bytes, (size_t)length);
-    buffer[length] = 0;
-    return buffer;
+namespace {
+const long MaxLength = 0x7FFFFFF0L;
+
+p_string_block* NewBlock(long capacity, long front) {
+    size_t size = offsetof(p_string_block, bytes) + (size_t)capacity + 1;
+    p_string_block* block = (p_string_block*)malloc(size);
+    if (!block) p_RuntimeError("String", "Nicht genug Speicher");
+    block->refs = 1;
+    block->capacity = (int)capacity;
+    block->front = block->back = (int)front;
+    block->exposed = false;
+    block->bytes[front] = 0;
+    return block;
 }
 
-p_string::p_string() : m_pText(NULL), m_nLength(0) {}
-
-p_string::p_string(const p_string& other) : m_pText(NULL), m_nLength(other.m_nLength) {
-    if (m_nLength > 0) m_pText = NewBuffer(other.m_pText, m_nLength);
+long CheckedTotal(long a, long b) {
+    if (a + b > MaxLength) p_RuntimeError("String", "Zeichenkette zu lang");
+    return a + b;
 }
 
-p_string::p_string(const char* text) : m_pText(NULL), m_nLength(0) {
-    if (text && *text) {
-        m_nLength = (int)strlen(text);
-        m_pText = NewBuffer(text, m_nLength);
+// A block used by one string only may forget the bytes of strings gone
+void TrimToOnlyUser(p_string_block* block, int offset, int length) {
+    if (block->refs != 1) return;
+    block->front = offset;
+    block->back = offset + length;
+    block->bytes[block->back] = 0;
+}
+}  // namespace
+
+void p_string::Set(const char* bytes, int length) {
+    m_nLength = length;
+    m_nOffset = 0;
+    if (length <= INLINE_SIZE) {
+        m_pBlock = NULL;
+        if (length > 0) memmove(m_aInline, bytes, (size_t)length);
+        m_aInline[length] = 0;
+        return;
     }
+    m_pBlock = NewBlock(length, 0);
+    memcpy(m_pBlock->bytes, bytes, (size_t)length);
+    m_pBlock->back = length;
+    m_pBlock->bytes[length] = 0;
 }
 
-p_string::p_string(const char* bytes, int length) : m_pText(NULL), m_nLength(0) {
-    if (bytes && length > 0) {
-        m_nLength = length;
-        m_pText = NewBuffer(bytes, length);
+void p_string::FreeBlock(p_string_block* block) { free(block); }
+
+void p_string::Release() {
+    if (m_pBlock) ReleaseBlock(m_pBlock);
+    m_pBlock = NULL;
+    m_nOffset = 0;
+    m_nLength = 0;
+    m_aInline[0] = 0;
+}
+
+void p_string::Own() const {
+    if (!m_pBlock) return;
+    if (m_pBlock->refs == 1) {
+        TrimToOnlyUser(m_pBlock, m_nOffset, m_nLength);
+        return;
     }
+    p_string* self = const_cast<p_string*>(this);
+    p_string_block* shared = m_pBlock;
+    --shared->refs;
+    self->Set(shared->bytes + m_nOffset, m_nLength);
 }
 
-p_string::p_string(const p_ptr& address, long offset) : m_pText(NULL), m_nLength(0) {
+p_string::p_string() : m_pBlock(NULL), m_nOffset(0), m_nLength(0) { m_aInline[0] = 0; }
+
+p_string::p_string(const p_string& other) : p_string() { Set(other.Bytes(), other.m_nLength); }
+
+// Moves and the destructor are out of line: inline, the many temporaries of
+// a long program's one big function make the compiler's -O2 passes take
+// several times as long
+p_string::p_string(p_string&& other) noexcept
+    : m_pBlock(other.m_pBlock), m_nOffset(other.m_nOffset), m_nLength(other.m_nLength) {
+    Take(other);
+}
+
+p_string& p_string::operator=(p_string&& other) noexcept {
+    if (this != &other) {
+        if (m_pBlock) ReleaseBlock(m_pBlock);
+        m_pBlock = other.m_pBlock;
+        m_nOffset = other.m_nOffset;
+        m_nLength = other.m_nLength;
+        Take(other);
+    }
+    return *this;
+}
+
+p_string::~p_string() {
+    if (m_pBlock) ReleaseBlock(m_pBlock);
+}
+
+p_string::p_string(const char* text) : p_string() {
+    if (text && *text) Set(text, (int)strlen(text));
+}
+
+p_string::p_string(const char* bytes, int length) : p_string() {
+    if (bytes && length > 0) Set(bytes, length);
+}
+
+p_string::p_string(const p_ptr& address, long offset) : p_string() {
     const char* start = (const char*)address.Address();
     if (!start) p_RuntimeError("String$", "Speicherbereich ist nicht reserviert (Adresse 0)");
     start += offset;
@@ -52,73 +126,139 @@ p_string::p_string(const p_ptr& address, long offset) : m_pText(NULL), m_nLength
     } else {
         length = (long)strlen(start);
     }
-    m_nLength = (int)length;
-    if (length > 0) m_pText = NewBuffer(start, m_nLength);
+    if (length > 0) Set(start, (int)length);
 }
 
-p_string::p_string(const p_ptr& address, long offset, long length) : m_pText(NULL), m_nLength(0) {
+p_string::p_string(const p_ptr& address, long offset, long length) : p_string() {
     if (length <= 0) return;
     const char* start = (const char*)address.Address();
     if (!start) p_RuntimeError("Char$", "Speicherbereich ist nicht reserviert (Adresse 0)");
     start += offset;
     p_CheckAccess(start, length, "Char$");
-    m_nLength = (int)length;
-    m_pText = NewBuffer(start, m_nLength);
+    Set(start, (int)length);
 }
-
-p_string::~p_string() { free(m_pText); }
 
 p_string& p_string::operator=(const p_string& other) {
     if (this != &other) {
-        char* copy = other.m_nLength > 0 ? NewBuffer(other.m_pText, other.m_nLength) : NULL;
-        free(m_pText);
-        m_pText = copy;
-        m_nLength = other.m_nLength;
+        // other may share this string's block: copy before letting go
+        p_string copy(other);
+        *this = static_cast<p_string&&>(copy);
     }
     return *this;
 }
 
+namespace {
+// Whether count bytes can be written behind text's bytes, in its block
+bool CanAppendInPlace(p_string_block* block, int offset, int length, int count) {
+    if (!block || block->exposed) return false;
+    if (offset + length != block->back) TrimToOnlyUser(block, offset, length);
+    return offset + length == block->back && block->back + count <= block->capacity;
+}
+
+// Whether count bytes can be written before text's bytes, in its block
+bool CanPrependInPlace(p_string_block* block, int offset, int length, int count) {
+    if (!block) return false;
+    if (offset != block->front) TrimToOnlyUser(block, offset, length);
+    return offset == block->front && block->front >= count;
+}
+}  // namespace
+
 p_string& p_string::operator+=(const p_string& other) {
     if (other.m_nLength == 0) return *this;
-    long total = (long)m_nLength + other.m_nLength;
-    if (total > 0x7FFFFFF0L) p_RuntimeError("String", "Zeichenkette zu lang");
-    char* joined = (char*)realloc(m_pText, (size_t)total + 1);
-    if (!joined) p_RuntimeError("String", "Nicht genug Speicher");
-    // other may be *this: its bytes are read from the new buffer then
-    memmove(joined + m_nLength, other.m_pText == m_pText ? joined : other.m_pText, (size_t)other.m_nLength);
-    joined[total] = 0;
-    m_pText = joined;
-    m_nLength = (int)total;
+    long total = CheckedTotal(m_nLength, other.m_nLength);
+    if (!m_pBlock && total <= INLINE_SIZE) {
+        // other may be *this: its bytes stay before the ones written
+        memmove(m_aInline + m_nLength, other.Bytes(), (size_t)other.m_nLength);
+        m_nLength = (int)total;
+        m_aInline[total] = 0;
+        return *this;
+    }
+    if (CanAppendInPlace(m_pBlock, m_nOffset, m_nLength, other.m_nLength)) {
+        memmove(m_pBlock->bytes + m_pBlock->back, other.Bytes(), (size_t)other.m_nLength);
+        m_pBlock->back += other.m_nLength;
+        m_pBlock->bytes[m_pBlock->back] = 0;
+        m_nLength = (int)total;
+        return *this;
+    }
+    p_string joined = *this + other;
+    *this = static_cast<p_string&&>(joined);
     return *this;
 }
 
-void p_string::empty() {
-    free(m_pText);
-    m_pText = NULL;
-    m_nLength = 0;
-}
+void p_string::empty() { Release(); }
 
-// Windows functions may write into the buffer they get: an empty string
-// hands out a zero byte of its own rather than a literal
+// Windows functions may write into the buffer they get: it is the string's
+// own, never one shared with another string nor a literal
 p_string::operator char*() const {
-    static char empty[1];
-    empty[0] = 0;
-    return m_pText ? m_pText : empty;
+    Own();
+    if (!m_pBlock) return m_aInline;
+    m_pBlock->exposed = true;
+    return m_pBlock->bytes + m_nOffset;
 }
 
-const char* p_string::Text() const { return m_pText ? m_pText : ""; }
+const char* p_string::Text() const {
+    if (!m_pBlock) return m_aInline;
+    if (m_nOffset + m_nLength != m_pBlock->back) Own();
+    if (!m_pBlock) return m_aInline;
+    m_pBlock->exposed = true;
+    return m_pBlock->bytes + m_nOffset;
+}
 
-int p_string::Length() const { return m_nLength; }
-
-p_string operator+(const p_string& left, const p_string& right) {
-    p_string joined(left);
-    joined += right;
+// Both operands keep their bytes: an operand's block is extended only into
+// room no string uses. A new block gets room to grow into when an operand
+// stood at the growing end of its own, which is what a loop building a
+// string looks like.
+p_string p_Join(const p_string& left, const p_string& right) {
+    if (right.m_nLength == 0) return left;
+    if (left.m_nLength == 0) return right;
+    long total = CheckedTotal(left.m_nLength, right.m_nLength);
+    p_string joined;
+    joined.m_nLength = (int)total;
+    if (CanAppendInPlace(left.m_pBlock, left.m_nOffset, left.m_nLength, right.m_nLength)) {
+        p_string_block* block = left.m_pBlock;
+        memcpy(block->bytes + block->back, right.Bytes(), (size_t)right.m_nLength);
+        block->back += right.m_nLength;
+        block->bytes[block->back] = 0;
+        ++block->refs;
+        joined.m_pBlock = block;
+        joined.m_nOffset = left.m_nOffset;
+        return joined;
+    }
+    if (CanPrependInPlace(right.m_pBlock, right.m_nOffset, right.m_nLength, left.m_nLength)) {
+        p_string_block* block = right.m_pBlock;
+        block->front -= left.m_nLength;
+        memcpy(block->bytes + block->front, left.Bytes(), (size_t)left.m_nLength);
+        ++block->refs;
+        joined.m_pBlock = block;
+        joined.m_nOffset = block->front;
+        return joined;
+    }
+    if (total <= p_string::INLINE_SIZE) {
+        memcpy(joined.m_aInline, left.Bytes(), (size_t)left.m_nLength);
+        memcpy(joined.m_aInline + left.m_nLength, right.Bytes(), (size_t)right.m_nLength);
+        joined.m_aInline[total] = 0;
+        return joined;
+    }
+    bool growBack = left.m_pBlock && left.m_nOffset + left.m_nLength == left.m_pBlock->back;
+    bool growFront = right.m_pBlock && right.m_nOffset == right.m_pBlock->front;
+    long capacity = total, front = 0;
+    if (growBack || growFront) {
+        capacity = total < MaxLength / 2 - 16 ? 2 * total + 16 : MaxLength;
+        if (growFront) front = growBack ? (capacity - total) / 2 : capacity - total;
+    }
+    p_string_block* block = NewBlock(capacity, front);
+    memcpy(block->bytes + front, left.Bytes(), (size_t)left.m_nLength);
+    memcpy(block->bytes + front + left.m_nLength, right.Bytes(), (size_t)right.m_nLength);
+    block->back = (int)(front + total);
+    block->bytes[block->back] = 0;
+    joined.m_pBlock = block;
+    joined.m_nOffset = (int)front;
     return joined;
 }
 
 static int CompareBytes(const p_string& left, const p_string& right) {
     int shorter = left.Length() < right.Length() ? left.Length() : right.Length();
-    int result = memcmp(left.Text(), right.Text(), (size_t)shorter);
+    int result = memcmp(left.Bytes(), right.Bytes(), (size_t)shorter);
     if (result != 0) return result;
     return left.Length() - right.Length();
 }
@@ -138,7 +278,7 @@ char* strcpy_prf(char* target, const p_string& source, long size, bool terminate
     long room = terminate ? size - 1 : size;
     long count = source.Length() < room ? source.Length() : room;
     p_CheckAccess(target, terminate ? count + 1 : count, "Strukturzuweisung");
-    memcpy(target, source.Text(), (size_t)count);
+    memcpy(target, source.Bytes(), (size_t)count);
     if (terminate) target[count] = 0;
     return target;
 }

@@ -76,7 +76,18 @@ TEST_F(Arrays, DynamicArrayGrowsOnWriteAndReadsEmptyPastItsEnd) {
     // An element read while another is written that grows the array
     (*(p_string*)s->elem_set(100)) = (*(p_string*)s->elem(4)) + p_string("y");
     EXPECT_EQ(Bytes(*(p_string*)s->elem(100)), "xy");
+    // An element's address taken before the array grows still reads its value
+    const p_string* held = (const p_string*)s->elem(4);
+    for (long i = 101; i < 5000; ++i) (*(p_string*)s->elem_set(i)) = Char('a' + i % 26);
+    EXPECT_EQ(Bytes(*held), "x");
+    EXPECT_EQ(Bytes(*(p_string*)s->elem(4999)), std::string(1, (char)('a' + 4999 % 26)));
     FreeArray(s);
+    p_array n = DynamicLongArray(7L);
+    for (long i = 0; i < 3000; ++i) (*(long*)n->elem_set(i)) = i * 3;
+    long sum = 0;
+    for (long i = 0; i < 3001; ++i) sum += *(long*)n->elem(i);
+    EXPECT_EQ(sum, 3L * 2999 * 3000 / 2 + 7);  // the one past the end reads the initial value
+    FreeArray(n);
 }
 
 TEST_F(Arrays, WholeArrayAssignment) {

@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# Speed of generated programs against hand-written C++, run by hand under
+# Wine (not part of the tests). Each program of bench/programs is built
+# end to end, Quorvantix.exe -f NAME.prf -o FOLDER -silent -close with the
+# x86_64 Dev-C++ 5 compiler folder of this build tree (so with the flags of
+# data/mftpl.dat), and its twin NAME_twin.cpp by the same compiler with the
+# same optimisation. The time is processor time, user and system, of the
+# Wine process that is the program, as the kernel counts it (Wine's
+# GetProcessTimes gives next to nothing for another process, and wall time
+# holds the display's and the window thread's waits); the time of the same
+# program doing no work (its start, the window thread, the run-time
+# library's set-up) is taken off, best of several runs each. Prints the
+# times, the ratio generated / hand-written, and fails when the outputs of a
+# program and its twin differ.
+#
+#   bench/program_bench.sh [--no-build] [RUNS]      (default: 3 runs)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+programs="$here/programs"
+build=1
+[ "${1:-}" = "--no-build" ] && { build=0; shift; }
+runs="${1:-3}"
+cxx=x86_64-w64-mingw32-g++-posix
+command -v "$cxx" >/dev/null || { echo "Fehler: $cxx fehlt (tools/setup.sh)" >&2; exit 2; }
+
+# Wine sees the Linux tree as drive Z:
+windows() { printf 'Z:%s' "${1//\//\\}"; }
+
+"$root/tools/setup.sh" >/dev/null
+cd "$root"
+if [ "$build" = 1 ]; then
+    cmake --preset win64 >/dev/null
+    cmake --build build/win64 -j "$(nproc)" --target Quorvantix devcpp_compilers program_data runtime_install >/dev/null
+fi
+
+work="$root/build/program_bench"
+rm -rf "$work"
+mkdir -p "$work"
+# The twin gets the optimisation the generated Makefile gives the program
+flags="$(sed -n 's/^CXXFLAGS *= *\$(INCS) *\(-O[0-9s]*\).*/\1/p' data/mftpl.dat | head -1)"
+[ -n "$flags" ] || { echo "Fehler: keine Optimierungsstufe in data/mftpl.dat" >&2; exit 1; }
+# The processor time of a command's process, from the kernel's account
+cat >"$work/cpu_time.py" <<'PYTHON'
+import resource, subprocess, sys
+status = subprocess.run(sys.argv[1:]).returncode
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.4f %d" % (usage.ru_utime + usage.ru_stime, status))
+PYTHON
+
+key='HKCU\Software\Velmorin\Quorvantix'
+setting() { "$root/tools/wine-run" reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
+setting CompilerPath REG_SZ "$(windows "$root/build/win64/compilers/devcpp5-x86_64")"
+setting Compiler REG_DWORD 3
+setting SubsequentRun REG_DWORD 1
+# The session reg started has no display: a window must not join it
+WINEPREFIX="$root/build/wineprefix" wineserver -w
+
+# NAME: the generated program and its twin, built
+buildPair() {
+    local name="$1"
+    cp "$programs/$name.prf" "$work/"
+    local attempt
+    # A second try: the program may find the last one's Wine session closing
+    for attempt in 1 2; do
+        timeout 600 xvfb-run -a "$root/tools/wine-run" build/win64/bin/Quorvantix.exe \
+            -f "$(windows "$work/$name.prf")" -o "$(windows "$work")" -silent -close >/dev/null 2>&1 || true
+        WINEPREFIX="$root/build/wineprefix" wineserver -w
+        [ -f "$work/${name}_cpp/$name.exe" ] && break
+    done
+    [ -f "$work/${name}_cpp/$name.exe" ] || { echo "Fehler: $name.prf wurde nicht gebaut" >&2; exit 1; }
+    "$cxx" $flags -static "$programs/${name}_twin.cpp" -o "$work/${name}_twin.exe"
+}
+
+# PROGRAM ARGUMENTS...: the least processor time of $runs runs; the output
+# (the text log of a generated program, standard output of a twin) in
+# $work/output
+cpuTime() {
+    local program="$1" best="" run line
+    shift
+    for ((run = 0; run < runs; run++)); do
+        rm -f "$work/text.log"
+        (cd "$work" && QVX_TEXT_LOG="$(windows "$work/text.log")" timeout 900 xvfb-run -a \
+            python3 "$work/cpu_time.py" "$root/tools/wine-run" "$program" "$@" 2>/dev/null) |
+            tr -d '\r' >"$work/run.out"
+        line="$(tail -1 "$work/run.out")"
+        [ "${line##* }" = 0 ] || { echo "Fehler: $(basename "$program") $* endete mit ${line##* }" >&2; exit 1; }
+        if [ -f "$work/text.log" ]; then tr -d '\r' <"$work/text.log" >"$work/output"; else head -n -1 "$work/run.out" >"$work/output"; fi
+        line="${line%% *}"
+        if [ -z "$best" ] || awk -v a="$line" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$line"; fi
+    done
+    echo "$best"
+}
+
+failed=0
+# NAME LABEL "IDLE ARGUMENTS" "WORK ARGUMENTS"
+measure() {
+    local name="$1" label="$2" idle="$3" busy="$4"
+    local gen="$work/${name}_cpp/$name.exe" twin="$work/${name}_twin.exe"
+    local g0 g1 t0 t1 out
+    # shellcheck disable=SC2086
+    g0="$(cpuTime "$gen" $idle)"
+    # shellcheck disable=SC2086
+    g1="$(cpuTime "$gen" $busy)"
+    out="$(cat "$work/output")"
+    # shellcheck disable=SC2086
+    t0="$(cpuTime "$twin" $idle)"
+    # shellcheck disable=SC2086
+    t1="$(cpuTime "$twin" $busy)"
+    if [ "$out" != "$(cat "$work/output")" ]; then
+        echo "FEHLER $label: Ausgabe $out, der Zwilling gibt $(cat "$work/output")"
+        failed=1
+    fi
+    awk -v label="$label" -v g0="$g0" -v g1="$g1" -v t0="$t0" -v t1="$t1" 'BEGIN {
+        g = g1 - g0; t = t1 - t0; if (t < 0.0005) t = 0.0005
+        printf "%-50s %9.3f s %9.3f s %7.2f\n", label, g, t, g / t }'
+}
+
+for name in int_loop string_append array_sum mixed; do buildPair "$name"; done
+# One Wine server for all runs, so that none of them pays for its start
+export WINEPREFIX="$root/build/wineprefix"
+wineserver -p
+trap 'wineserver -k 2>/dev/null || true' EXIT
+printf "%-50s %11s %11s %7s\n" "" "erzeugt" "von Hand" "Faktor"
+# Each long enough that the start's jitter (some 0.05 s) does not count
+measure int_loop "Ganzzahlschleife, 500.000.000 Durchläufe" "0" "500000000"
+measure string_append "100.000 Anhänge an einen String, 2.000 mal" "100000 0" "100000 2000"
+measure string_append "1.000.000 Anhänge an einen String, 20 mal" "1000000 0" "1000000 20"
+measure array_sum "1.000.000 Elemente 20 mal summiert, 250 mal" "0" "5000"
+measure mixed "Gemischt (2D-Feld, Zahlen als Text), 50.000 mal" "0" "50000"
+exit "$failed"

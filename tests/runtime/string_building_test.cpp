@@ -1,0 +1,137 @@
+// Strings built by concatenation in a loop, in the shapes translated
+// programs write them: every value checked against std::string, and the
+// strings that shared bytes with an operand keep theirs.
+#include "runtime_test.h"
+
+#include <string.h>
+
+#include <functional>
+
+namespace {
+
+class StringBuilding : public RuntimeTest {};
+
+p_string Text(const std::string& s) { return p_string(s.data(), (int)s.size()); }
+
+p_string g_sBuilt;
+// A procedure of the program appending its parameter to a global
+void AppendInProcedure(const p_string& part) { g_sBuilt = g_sBuilt + part; }
+
+TEST_F(StringBuilding, EveryShapeGivesTheValueAndLeavesOperandsAlone) {
+    struct Case {
+        const char* in;
+        std::function<void(p_string&, long)> step;
+        std::function<void(std::string&, long)> model;
+    };
+    auto letter = [](long i) { return std::string(1, (char)('a' + i % 26)); };
+    const Case cases[] = {
+        {"s$ = s$ + chr$(...)", [](p_string& s, long i) { s = s + Char('a' + i % 26); },
+         [&](std::string& s, long i) { s = s + letter(i); }},
+        {"s$ = s$ + a$ + b$", [](p_string& s, long i) { s = s + Char('a' + i % 26) + _S("xy"); },
+         [&](std::string& s, long i) { s = s + letter(i) + "xy"; }},
+        {"s$ = a$ + s$", [](p_string& s, long i) { s = Char('a' + i % 26) + s; },
+         [&](std::string& s, long i) { s = letter(i) + s; }},
+        {"s$ = a$ + s$ + b$", [](p_string& s, long i) { s = _S("<") + s + Char('a' + i % 26); },
+         [&](std::string& s, long i) { s = "<" + s + letter(i); }},
+        {"s$ = s$ + upper$(...)", [](p_string& s, long i) { s = s + UpperString(Char('a' + i % 26)); },
+         [](std::string& s, long i) { s = s + std::string(1, (char)('A' + i % 26)); }},
+        {"s$ = s$ + s$ (short)",
+         [](p_string& s, long) {
+             if (s.Length() < 3000) s = s + s;
+             s = s + _S("q");
+         },
+         [](std::string& s, long) {
+             if (s.size() < 3000) s = s + s;
+             s = s + "q";
+         }},
+        {"s$ = mid$(s$, 2) + s$",
+         [](p_string& s, long i) {
+             s = s + Char('a' + i % 26);
+             if (s.Length() < 4000) s = MidString(s, 2) + s;
+         },
+         [&](std::string& s, long i) {
+             s = s + letter(i);
+             if (s.size() < 4000) s = s.substr(1) + s;
+         }},
+        {"s$ += with itself", [](p_string& s, long) { s += s.Length() < 2000 ? s : _S("z"); },
+         [](std::string& s, long) { s += s.size() < 2000 ? s : std::string("z"); }},
+        {"in a procedure",
+         [](p_string& s, long i) {
+             g_sBuilt = s;
+             AppendInProcedure(Char('a' + i % 26));
+             if (g_sBuilt.Length() < 3000) AppendInProcedure(g_sBuilt);
+             s = g_sBuilt;
+         },
+         [&](std::string& s, long i) {
+             s = s + letter(i);
+             if (s.size() < 3000) s = s + s;
+         }},
+    };
+    for (const Case& c : cases) {
+        p_string s = _S("start");
+        std::string expected = "start";
+        for (long i = 0; i < 300; ++i) {
+            // A string that shares s's bytes and one that read its text
+            p_string shared = s + _S("!");
+            std::string sharedExpected = expected + "!";
+            p_string before = s;
+            c.step(s, i);
+            c.model(expected, i);
+            ASSERT_EQ(Bytes(s), expected) << c.in << " after " << i;
+            ASSERT_EQ(s.Length(), (int)strlen(s.Text())) << c.in;
+            ASSERT_EQ(Bytes(shared), sharedExpected) << c.in << " after " << i;
+            ASSERT_EQ(Bytes(before) + "!", sharedExpected) << c.in << " after " << i;
+        }
+    }
+}
+
+// An array element is a string like any other
+TEST_F(StringBuilding, AppendsToAnArrayElement) {
+    p_array a = StringArray(_S(""), 3);
+    std::string expected;
+    for (long i = 0; i < 1000; ++i) {
+        (*(p_string*)a->elem_set(2)) = (*(p_string*)a->elem(2)) + Char('a' + i % 26);
+        expected += (char)('a' + i % 26);
+    }
+    EXPECT_EQ(Bytes(*(p_string*)a->elem(2)), expected);
+    EXPECT_EQ(Bytes(*(p_string*)a->elem(1)), "");
+    FreeArray(a);
+}
+
+// What the program or Windows holds of a string stays as it was when another
+// string is made from it: a pointer from Text() keeps its NUL, a write into
+// one string's buffer changes that string only
+TEST_F(StringBuilding, HandedOutBuffersStayTheStringsOwn) {
+    p_string s = Text(std::string(100, 'a'));
+    for (int i = 0; i < 10; ++i) s = s + _S("b");
+    const char* text = s.Text();
+    p_string longer = s + _S("c");
+    EXPECT_EQ(strlen(text), 110u);
+    EXPECT_EQ(Bytes(longer), std::string(100, 'a') + std::string(10, 'b') + "c");
+
+    p_string t = s + _S("d");
+    char* buffer = (char*)t;
+    buffer[0] = 'X';
+    EXPECT_EQ(Bytes(s), std::string(100, 'a') + std::string(10, 'b'));
+    EXPECT_EQ(Bytes(t), "X" + std::string(99, 'a') + std::string(10, 'b') + "d");
+
+    p_string u = _S("e") + s;
+    char* address = Addr(u);
+    address[1] = 'Y';
+    EXPECT_EQ(Bytes(s), std::string(100, 'a') + std::string(10, 'b'));
+    EXPECT_EQ(Bytes(u), "eY" + std::string(99, 'a') + std::string(10, 'b'));
+}
+
+// A NUL byte inside a string is one of its bytes, also across the boundary
+// where a short string moves into a block
+TEST_F(StringBuilding, NulBytesSurviveGrowth) {
+    p_string s;
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        s = s + p_string("\0x", 2);
+        expected += std::string("\0x", 2);
+        ASSERT_EQ(Bytes(s), expected) << i;
+    }
+}
+
+}  // namespace
