@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -374,9 +375,18 @@ inline bool MakeFinished(const fs::path& folder) {
     return true;
 }
 
-// A fresh folder below the build tree, removed at the end.
+// The folder below which the tests make their work folders and keep their
+// pictures: the build tree, or the folder QVX_TEST_FOLDER names, so that a
+// second run of the same tests beside the first (the README's pictures) has
+// folders of its own.
+inline fs::path TestFolder() {
+    const char* chosen = std::getenv("QVX_TEST_FOLDER");
+    return chosen && *chosen ? fs::path(chosen) : fs::path(QVX_BINARY_DIR);
+}
+
+// A fresh folder below the test folder, removed at the end.
 struct WorkFolder {
-    explicit WorkFolder(const char* name = "quorvantix_test") : path(fs::path(QVX_BINARY_DIR) / name) {
+    explicit WorkFolder(const char* name = "quorvantix_test") : path(TestFolder() / name) {
         std::error_code ignored;
         fs::remove_all(path, ignored);
         fs::create_directories(path);

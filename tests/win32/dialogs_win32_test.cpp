@@ -60,9 +60,9 @@ protected:
     }
     std::string Text(HWND dialog, int id) { return WindowText(GetDlgItem(dialog, id)); }
     // Not blank on the screen; the picture is kept in the build tree's
-    // folder dialog-pictures.
+    // folder dialog-pictures (below the test folder).
     void ExpectDrawn(HWND dialog, const char* name) {
-        const fs::path folder = fs::path(QVX_BINARY_DIR) / "dialog-pictures";
+        const fs::path folder = TestFolder() / "dialog-pictures";
         std::error_code ignored;
         fs::create_directories(folder, ignored);
         // On top and painted whole first: a box that just closed over the

@@ -60,7 +60,7 @@ TEST_F(Menus, TheExtrasMenuOpensAndIsDrawn) {
             return search.found && IsWindowVisible(search.found);
         },
         20));
-    const fs::path folder = fs::path(QVX_BINARY_DIR) / "dialog-pictures";
+    const fs::path folder = TestFolder() / "dialog-pictures";
     std::error_code ignored;
     fs::create_directories(folder, ignored);
     RedrawWindow(search.found, nullptr, nullptr, RDW_UPDATENOW);
