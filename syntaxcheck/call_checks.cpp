@@ -95,7 +95,7 @@ public:
 
     const char* Line() const { return line_; }
     // GetArgumentLength(line + at, 0).
-    size_t ArgumentLength(size_t at) const {
+    size_t ArgumentLength(size_t at) {
         if (!scans_) return static_cast<size_t>(std::max(GetArgumentLength(line_ + at, 0), 0));
         return scans_->ArgumentLength(at);
     }
@@ -128,7 +128,7 @@ void TestExternalArgument(const LineArguments& line, size_t start, size_t length
 // visit for each argument's start and length with the character behind it;
 // true when the scan ended at the ")" of the list.
 template <typename Visit>
-bool WalkArguments(const LineArguments& line, size_t start, Visit visit) {
+bool WalkArguments(LineArguments& line, size_t start, Visit visit) {
     const char* text = line.Line();
     for (size_t p = start;;) {
         const size_t length = line.ArgumentLength(p);
@@ -195,7 +195,7 @@ bool IsKnownFunctionName(const std::string& name) {
 }
 
 // The arguments of the call whose "(" is at open, each with what follows it.
-void CheckCallArguments(const LineArguments& line, const CallSite& site, uint32_t signature, bool* semicolonWarned) {
+void CheckCallArguments(LineArguments& line, const CallSite& site, uint32_t signature, bool* semicolonWarned) {
     int32_t count = 0;
     bool haveFirst = false;
     std::string_view first;
