@@ -84,7 +84,7 @@ elif shape in ("nestedif", "checkedif"):  # n: nested IF blocks (translated; che
 elif shape == "ifdef":         # n: nested conditional blocks
     put("main.prf", "$IFDEF WIN32\r\n" * n + "print 1\r\n" + "$ENDIF\r\n" * n)
 elif shape == "checkedcalls":  # n: bytes of a statement of calls nested deep, three in four closed, 20 times
-    levels = (n - 6) // 7
+    levels = (n - 6) // 11
     put("main.prf", "proc f\r\nparameters a%\r\nreturn a%\r\nendproc\r\n" +
         ("x% = " + "f(" * (4 * levels) + "1" + ")" * (3 * levels) + "\r\n") * 20)
 elif shape == "nestedproc":    # n: nested procedures in one

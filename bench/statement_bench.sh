@@ -65,10 +65,10 @@ elif shape == "nested":
 elif shape == "openimports":
     print((repeat("g(", "x% = ") + "\n") * times, end="")
 elif shape in ("deepclosed", "deepimports"):
-    # Four levels in seven bytes, three of them closed: calls nested deep
+    # Four levels in eleven bytes, three of them closed: calls nested deep
     # and closed inside calls left open.
     name = "f(" if shape == "deepclosed" else "g("
-    levels = (size - 6) // 7
+    levels = (size - 6) // 11
     if shape == "deepclosed":
         print("proc f\nparameters a%\nreturn a%\nendproc")
     print(("x% = " + name * (4 * levels) + "1" + ")" * (3 * levels) + "\n") * times, end="")
