@@ -137,6 +137,15 @@ void CallRewriteLine::WrapList(size_t patternLength, const CallList& list, std::
     while (NearestPending() == 0) ApplyNearest();
 }
 
+void CallRewriteLine::ReplaceLastWritten(std::string_view text) {
+    // It is the farthest change: any other is made first.
+    Settle(AheadSize());
+    if (bytes_.empty()) return;
+    pending_.push_back({1, 1, std::string(text)});
+    pendingGrowth_ += static_cast<ptrdiff_t>(text.size()) - 1;
+    while (NearestPending() == 0) ApplyNearest();
+}
+
 void CallRewriteLine::Advance(size_t n) {
     for (; n > 0; --n) {
         while (NearestPending() == 0) ApplyNearest();

@@ -75,6 +75,9 @@ public:
     std::string Take(size_t n);
     // Puts text in front of the bytes ahead.
     void PutAhead(std::string_view text);
+    // Puts text in place of the last written byte, when the cursor gets
+    // there.
+    void ReplaceLastWritten(std::string_view text);
     // Adds n ")" at the end, or takes away n of those counted there.
     void AddClosers(size_t n) { closers_ += n; }
     void RemoveCloser() { --closers_; }

@@ -167,18 +167,19 @@ bool RewriteExpressionCall(CallRewriteLine& line, size_t patternLength, const st
     };
     if (line.LastArgumentStays(list)) {
         // An argument that ends with the line stays where it is; its macro
-        // needs to see neither its "[]" nor its "#".
+        // needs to see its "[]", and its "#" gets the marker in front.
         const CallRewriteLine::Argument& last = list.arguments.back();
         const size_t end = last.start + last.length;
-        if (end == written && (line.Ahead(end - 1) == '#' ||
-                               (last.length >= 3 && line.Ahead(end - 1) == ']' && line.Ahead(end - 2) == '['))) {
+        if (end == written && last.length >= 3 && line.Ahead(end - 1) == ']' && line.Ahead(end - 2) == '[') {
             return false;
         }
+        const bool pointer = end == written && line.Ahead(end - 1) == '#';
         const bool closerTaken = list.rest > end;
         const std::string taken = line.Take(last.start);
         line.AppendBehind(call);
         line.PutAhead(wrapped(taken, list.arguments.size() - 1) +
-                      Wrapper("PV", list.arguments.size() == 1, CallKind::Expression));
+                      Wrapper(pointer ? "PVP" : "PV", list.arguments.size() == 1, CallKind::Expression));
+        if (pointer) line.ReplaceLastWritten(std::string(NoPointerWrapMarker) + "#");
         if (closerTaken) line.RemoveCloser();
         line.AddClosers(2);
         return true;

@@ -110,6 +110,10 @@ TEST_F(ProcedureCallsTest, CallsNestedOrEndedWithoutTheirBracketKeepTheirShape) 
          "PV(Proc_area(1,PVA_N(dAD,2))),PV(Proc_area(2,PV_N(1),PV(2))),PV(Proc_area(0))"},
         {"x = area(area(area(1]),2)+area(",
          "x = Proc_area(2,PV_N(Proc_area(1,PV_N(Proc_area(1,PV_N(1))]))),PV(2))+Proc_area(0)"},
+        // A pointer at the end of a line left open keeps its marker.
+        {"x = area(area(a#", "x = Proc_area(1,PVP_N(Proc_area(1,PVP_N(a_QRVTX_NO_P__QRVTX_NO_P_#)))"},
+        {"x = area(1,area(area(1),p# ",
+         "x = Proc_area(2,PV_N(1),PVP(Proc_area(2,PV_N(Proc_area(1,PV_N(1))),PVP(p_QRVTX_NO_P__QRVTX_NO_P_#))) "},
         {"x = area(area(,1),area(area(x)#),area(",
          "x = Proc_area(3,PV_N(Proc_area(0),1)),PV(Proc_area(1,PVP_N(Proc_area(1,PV_N(x))_QRVTX_NO_P_#))),PV(Proc_area(0))"},
     };
@@ -123,6 +127,7 @@ TEST_F(ProcedureCallsTest, CallsNestedOrEndedWithoutTheirBracketKeepTheirShape) 
 // innermost argument; of those the open calls add, as they always have,
 // two for the innermost and one or two for each around it.
 TEST_F(ProcedureCallsTest, DeepClosedCallsInsideOpenOnes) {
+    const std::string marker = NoPointerWrapMarker;
     const auto repeated = [](const std::string& text, int count) {
         std::string out;
         for (int i = 0; i < count; ++i) out += text;
@@ -136,6 +141,10 @@ TEST_F(ProcedureCallsTest, DeepClosedCallsInsideOpenOnes) {
          "x = " + repeated("Proc_area(1,PV_N(", 8000) + "1" + std::string(2 * 6000 + 2667, ')')},
         {"x = " + repeated("area(", 8000) + "1" + std::string(8000, ')') + "+area(",
          "x = " + repeated("Proc_area(1,PV_N(", 8000) + "1" + std::string(2 * 8000, ')') + "+Proc_area(0)"},
+        // The pointer ends the arguments of the outermost and the innermost.
+        {"x = " + repeated("area(", 8000) + "a#", "x = Proc_area(1,PVP_N(" + repeated("Proc_area(1,PV_N(", 7998) +
+                                                      "Proc_area(1,PVP_N(a" + marker + marker + "#" +
+                                                      std::string(10667, ')')},
     };
     for (const auto& c : cases) {
         const std::string out = Run(TranslateProcFnCalls, c.in);
