@@ -2,11 +2,10 @@
 # The worst shapes of one statement, run by hand (not part of the tests):
 # many string literals, many procedure calls, many imported calls, a long
 # procedure name among many parentheses, calls nested without their closing
-# brackets (of a procedure and of an imported function; of a procedure
-# with a pointer as the last argument), calls of many
-# procedures and calls nested deep and closed inside calls left open (of a
-# procedure and of an imported function), each as one statement of about
-# 4, 8, 16 and 32 KB, twenty times
+# brackets (of a procedure, of an imported function, of a procedure with a
+# pointer as the last argument), calls of many procedures and calls nested
+# deep and closed inside calls left open (of a procedure and of an imported
+# function), each as one statement of about 4, 8, 16 and 32 KB, twenty times
 # in a source. Each must stay linear: the time per byte of the largest
 # statement at most LIMIT (default 2) times that of the smallest.
 #
