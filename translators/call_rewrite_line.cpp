@@ -195,17 +195,16 @@ void CallRewriteLine::Settle(size_t k) {
 std::string CallRewriteLine::Text() const {
     std::string text = behind_;
     text.reserve(behind_.size() + WrittenAhead() + closers_);
-    auto change = pending_.rbegin();
-    for (size_t i = bytes_.size(); i > 0;) {
-        if (change != pending_.rend() && change->at == i) {
-            text += change->insert;
-            i -= change->remove;
-            ++change;
-            continue;
-        }
-        text += bytes_[--i];
+    // The bytes ahead run from the back of bytes_; a change's place `at`
+    // is where bytes_ ends when it is made.
+    const size_t size = bytes_.size();
+    size_t end = size;
+    for (auto change = pending_.rbegin(); change != pending_.rend(); ++change) {
+        text.append(bytes_.rbegin() + (size - end), bytes_.rbegin() + (size - change->at));
+        text += change->insert;
+        end = change->at - change->remove;
     }
-    for (; change != pending_.rend(); ++change) text += change->insert;
+    text.append(bytes_.rbegin() + (size - end), bytes_.rend());
     text.append(closers_, ')');
     return text;
 }
