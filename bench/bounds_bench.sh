@@ -5,9 +5,11 @@
 # references to a plain one), include parameters (lines full of "?_"),
 # warnings of the statement reader (a NUL in every line) and the nesting
 # depth (nested IF blocks translated, and checked in a build; nested
-# conditional blocks; nested procedures). Each must stay linear: the CPU
-# time per unit at 8x at most LIMIT (default 2) times that at 1x. The output
-# of the nesting shapes is measured too, in bytes per input byte.
+# conditional blocks; nested procedures; calls nested deep, most of them
+# closed, inside calls left open, checked and translated in a build). Each
+# must stay linear: the CPU time per unit at 8x at most LIMIT (default 2)
+# times that at 1x. The output of the nesting shapes is measured too, in
+# bytes per input byte.
 #
 #   bench/bounds_bench.sh [--no-build]
 #
@@ -81,6 +83,10 @@ elif shape in ("nestedif", "checkedif"):  # n: nested IF blocks (translated; che
     put("main.prf", "if 1\r\n" * n + "endif\r\n" * n)
 elif shape == "ifdef":         # n: nested conditional blocks
     put("main.prf", "$IFDEF WIN32\r\n" * n + "print 1\r\n" + "$ENDIF\r\n" * n)
+elif shape == "checkedcalls":  # n: bytes of a statement of calls nested deep, three in four closed, 20 times
+    levels = (n - 6) // 11
+    put("main.prf", "proc f\r\nparameters a%\r\nreturn a%\r\nendproc\r\n" +
+        ("x% = " + "f(" * (4 * levels) + "1" + ")" * (3 * levels) + "\r\n") * 20)
 elif shape == "nestedproc":    # n: nested procedures in one
     put("main.prf", "proc a\r\n" + "".join("proc p%d\r\n" % i for i in range(n)) + "endproc\r\n" * (n + 1))
 PY
@@ -127,4 +133,5 @@ run_shape nestedif "$translator" 500 Ebenen
 run_shape checkedif "$builder" 5000 Ebenen
 run_shape ifdef "$builder" 10000 Ebenen
 run_shape nestedproc "$translator" 500 Ebenen
+run_shape checkedcalls "$builder" 4000 Bytes
 exit "$status"

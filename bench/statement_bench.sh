@@ -2,8 +2,10 @@
 # The worst shapes of one statement, run by hand (not part of the tests):
 # many string literals, many procedure calls, many imported calls, a long
 # procedure name among many parentheses, calls nested without their closing
-# brackets (of a procedure and of an imported function) and calls of many
-# procedures, each as one statement of about 4, 8, 16 and 32 KB, twenty times
+# brackets (of a procedure, of an imported function, of a procedure with a
+# pointer as the last argument), calls of many procedures and calls nested
+# deep and closed inside calls left open (of a procedure and of an imported
+# function), each as one statement of about 4, 8, 16 and 32 KB, twenty times
 # in a source. Each must stay linear: the time per byte of the largest
 # statement at most LIMIT (default 2) times that of the smallest.
 #
@@ -62,6 +64,17 @@ elif shape == "nested":
     print((repeat("f(", "x% = ") + "\n") * times, end="")
 elif shape == "openimports":
     print((repeat("g(", "x% = ") + "\n") * times, end="")
+elif shape == "openpointer":
+    print("proc f\nparameters a%\nreturn a%\nendproc")
+    print((repeat("f(", "x% = ") + "a#\n") * times, end="")
+elif shape in ("deepclosed", "deepimports"):
+    # Four levels in eleven bytes, three of them closed: calls nested deep
+    # and closed inside calls left open.
+    name = "f(" if shape == "deepclosed" else "g("
+    levels = (size - 6) // 11
+    if shape == "deepclosed":
+        print("proc f\nparameters a%\nreturn a%\nendproc")
+    print(("x% = " + name * (4 * levels) + "1" + ")" * (3 * levels) + "\n") * times, end="")
 elif shape == "procnames":
     count = (size - 5) // 10
     for i in range(count):
@@ -78,7 +91,7 @@ PY
 startup=$(seconds "$work/empty.prf")
 printf '%-10s %8s %10s %12s\n' "Form" "Bytes" "netto s" "µs/KB"
 status=0
-for shape in literals calls imports names nested openimports procnames; do
+for shape in literals calls imports names nested openimports openpointer procnames deepclosed deepimports; do
     first=""
     last=""
     for bytes in 4000 8000 16000 32000; do

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/command_line.h"
@@ -22,6 +24,7 @@
 #include "syntaxcheck/check_text.h"
 #include "syntaxcheck/syntax_check_engine.h"
 #include "syntaxcheck/syntax_checks.h"
+#include "translators/call_rewrite_line.h"
 #include "translators/statements/statement_translators.h"
 
 namespace {
@@ -31,7 +34,7 @@ bool Begins(const char* line, const char* prefix) { return std::strncmp(line, pr
 const char PlaceholderOpen[] = "\xE7\x77\xE6\xF0";
 const char PlaceholderClose[] = "\xF0\xE6\x77\xE7";
 
-bool IsLiteralArgument(const std::string& argument) { return argument.compare(0, 4, PlaceholderOpen) == 0; }
+bool IsLiteralArgument(std::string_view argument) { return argument.substr(0, 4) == PlaceholderOpen; }
 
 // A call "name(" at each "(" whose name (the run of call-name bytes in front
 // of it) stands on its own: not behind a name byte, "~" or ".", and not the
@@ -55,15 +58,15 @@ std::vector<CallSite> FindCallSites(const char* line) {
 }
 
 // The literal behind a placeholder put back, without its quotes, lower case.
-std::string PlainLiteral(const std::string& argument) {
+std::string PlainLiteral(std::string_view argument) {
     if (!CurrentStringList) return "";
-    char* plain = ReSubstituteStrings(argument.c_str(), CurrentStringList, false, true);
+    char* plain = ReSubstituteStrings(std::string(argument).c_str(), CurrentStringList, false, true);
     if (!plain) return "";
     plain = LowerCaseCp1252(RemoveAll(plain, "\""));
     return TakeString(plain);
 }
 
-bool IsArgumentCountAllowed(const std::string& name, const std::string* first, uint32_t signature, int32_t count) {
+bool IsArgumentCountAllowed(const std::string& name, const std::string_view* first, uint32_t signature, int32_t count) {
     if ((signature & SignatureOpen) && first && IsLiteralArgument(*first) && SubContainerTable.count(name)) {
         const auto sub = SubFunctionTable.find(name + "." + PlainLiteral(*first));
         if (sub != SubFunctionTable.end()) {
@@ -78,33 +81,65 @@ bool IsArgumentCountAllowed(const std::string& name, const std::string* first, u
     return false;
 }
 
-// One argument handed to an external function; callForm leaves out the test
-// for "(" (call( passes addresses computed in place).
-void TestExternalArgument(const std::string& argument, bool callForm) {
-    const std::string copy = argument.substr(0, argument.find('['));
+// The argument scans of one line: a call left open reaches to the end of
+// the line, and so does every call inside it, so each scan is looked up
+// where the line was read once, and an argument is a view, not a copy.
+class LineArguments {
+public:
+    explicit LineArguments(const char* line) : line_(line), size_(std::strlen(line)) {
+        // A "//" ends a scan at any depth: such a line is scanned as it stands.
+        if (CallRewriteLine::Takes(line_)) scans_.emplace(std::string_view(line_, size_));
+        nextBracket_.resize(size_ + 1, size_);
+        for (size_t i = size_; i-- > 0;) nextBracket_[i] = line_[i] == '[' ? i : nextBracket_[i + 1];
+    }
+
+    const char* Line() const { return line_; }
+    // GetArgumentLength(line + at, 0).
+    size_t ArgumentLength(size_t at) {
+        if (!scans_) return static_cast<size_t>(std::max(GetArgumentLength(line_ + at, 0), 0));
+        return scans_->ArgumentLength(at);
+    }
+    // The argument at start of length bytes up to its first "[".
+    std::string_view BeforeBracket(size_t start, size_t length) const {
+        return std::string_view(line_ + start, std::min(length, nextBracket_[start] - start));
+    }
+
+private:
+    const char* line_;
+    size_t size_;
+    std::optional<CallRewriteLine> scans_;
+    std::vector<size_t> nextBracket_;
+};
+
+// One argument (length bytes at start) handed to an external function;
+// callForm leaves out the test for "(" (call( passes addresses computed in
+// place).
+void TestExternalArgument(const LineArguments& line, size_t start, size_t length, bool callForm) {
+    const std::string_view copy = line.BeforeBracket(start, length);
     if (!SupportDirectStrings && IsLiteralArgument(copy)) {
         ReportCurrentError(10);
-    } else if (!copy.empty() && copy.back() == '$' && (callForm || copy.find('(') == std::string::npos) &&
+    } else if (!copy.empty() && copy.back() == '$' && (callForm || copy.find('(') == std::string_view::npos) &&
                !StartsWith(copy, "addr(")) {
         ReportCurrentError(10);
     }
 }
 
-// Steps over the argument list that starts behind a "(", calling visit for
-// each argument with the character behind it; true when the scan ended at
-// the ")" of the list.
+// Steps over the argument list that starts at start, behind a "(", calling
+// visit for each argument's start and length with the character behind it;
+// true when the scan ended at the ")" of the list.
 template <typename Visit>
-bool WalkArguments(const char* p, Visit visit) {
-    for (;;) {
-        const int32_t length = GetArgumentLength(p, 0);
-        if (length <= 0) return *p == ')';
-        const std::string argument(p, static_cast<size_t>(length));
+bool WalkArguments(LineArguments& line, size_t start, Visit visit) {
+    const char* text = line.Line();
+    for (size_t p = start;;) {
+        const size_t length = line.ArgumentLength(p);
+        if (length == 0) return text[p] == ')';
+        const size_t at = p;
         p += length;
-        if (!visit(argument, *p)) return false;
-        if (*p == ';' || *p == ',') {
+        if (!visit(at, length, text[p])) return false;
+        if (text[p] == ';' || text[p] == ',') {
             ++p;
         } else {
-            return *p == ')';
+            return text[p] == ')';
         }
     }
 }
@@ -160,15 +195,15 @@ bool IsKnownFunctionName(const std::string& name) {
 }
 
 // The arguments of the call whose "(" is at open, each with what follows it.
-void CheckCallArguments(const char* line, const CallSite& site, uint32_t signature, bool* semicolonWarned) {
+void CheckCallArguments(LineArguments& line, const CallSite& site, uint32_t signature, bool* semicolonWarned) {
     int32_t count = 0;
     bool haveFirst = false;
-    std::string first;
-    const bool closed = WalkArguments(line + site.open + 1, [&](const std::string& argument, char next) {
+    std::string_view first;
+    const bool closed = WalkArguments(line, site.open + 1, [&](size_t start, size_t length, char next) {
         ++count;
-        if (signature & SignatureExternal) TestExternalArgument(argument, false);
+        if (signature & SignatureExternal) TestExternalArgument(line, start, length, false);
         if ((signature & SignatureOpen) && !haveFirst) {
-            first = argument;
+            first = std::string_view(line.Line() + start, length);
             haveFirst = true;
         }
         if (next == ';' && !*semicolonWarned) {
@@ -186,13 +221,16 @@ void CheckCallArguments(const char* line, const CallSite& site, uint32_t signatu
 // The arguments of a call( or external( from the one behind skip on.
 void CheckStringArguments(const char* line, const char* head, int skip) {
     const size_t headLength = std::strlen(head);
+    std::optional<LineArguments> arguments;
     for (const char* found = std::strstr(line, head); found; found = std::strstr(found + headLength, head)) {
         if (found != line && IsCallNameByte(found[-1])) continue;
+        if (!arguments) arguments.emplace(line);
         int index = 0;
-        WalkArguments(found + headLength, [&](const std::string& argument, char) {
-            if (index++ >= skip) TestExternalArgument(argument, true);
-            return true;
-        });
+        WalkArguments(*arguments, static_cast<size_t>(found - line) + headLength,
+                      [&](size_t start, size_t length, char) {
+                          if (index++ >= skip) TestExternalArgument(*arguments, start, length, true);
+                          return true;
+                      });
     }
 }
 
@@ -241,9 +279,12 @@ void CheckFunctionCalls(const char* line) {
     bool semicolonWarned = false;
     std::vector<CallSite> sites = FindCallSites(line);
     std::stable_sort(sites.begin(), sites.end(), [](const CallSite& a, const CallSite& b) { return a.name < b.name; });
+    std::optional<LineArguments> arguments;
     for (const CallSite& site : sites) {
         const auto entry = FunctionTable.find(site.name);
-        if (entry != FunctionTable.end()) CheckCallArguments(line, site, entry->second, &semicolonWarned);
+        if (entry == FunctionTable.end()) continue;
+        if (!arguments) arguments.emplace(line);
+        CheckCallArguments(*arguments, site, entry->second, &semicolonWarned);
     }
 
     if (RuntimeImportsUsed || !FunctionTableLoaded) return;
@@ -304,10 +345,12 @@ void CheckParameterSeparator(const char* line) {
 
 void CheckParameterSeparator2(const char* line) {
     if (!std::strchr(line, '(') || Begins(line, "class ") || Begins(line, "struct ")) return;
+    std::optional<LineArguments> arguments;
     for (const CallSite& site : FindCallSites(line)) {
         if (!DefinedProcedures.count(site.name)) continue;
+        if (!arguments) arguments.emplace(line);
         bool found = false;
-        WalkArguments(line + site.open + 1, [&](const std::string&, char next) {
+        WalkArguments(*arguments, site.open + 1, [&](size_t, size_t, char next) {
             found = next == ';';
             return !found;
         });

@@ -5,7 +5,9 @@
 // and the ")" that rewrites add at the end of an unclosed line are counted,
 // not written. Each byte ahead knows where an argument scan starting there
 // stops, so a call left open does not read the line to its end again for
-// every level of nesting.
+// every level of nesting. A closed call's wrappers go in at its arguments'
+// ends only when the cursor gets there (or something reads that far), so a
+// call does not copy the calls nested in it either.
 #pragma once
 
 #include <cstddef>
@@ -19,16 +21,17 @@ public:
     explicit CallRewriteLine(std::string_view line);
 
     const std::string& Behind() const { return behind_; }
-    size_t AheadSize() const { return bytes_.size() + closers_; }
+    size_t AheadSize() const { return WrittenAhead() + closers_; }
     // The byte k places ahead of the cursor, '\0' at the end of the line.
-    char Ahead(size_t k) const;
+    char Ahead(size_t k);
     // The bytes ahead that are written out: beyond them only ")" follow.
-    size_t WrittenAhead() const { return bytes_.size(); }
-    // The first written byte ahead at or after k that starts text, or npos.
-    size_t FindAhead(std::string_view text, size_t k) const;
+    size_t WrittenAhead() const { return bytes_.size() + pendingGrowth_; }
+    // Moves the cursor to the next written text ahead; false when there is
+    // none (the cursor is then somewhere ahead).
+    bool AdvanceTo(std::string_view text);
 
     // GetArgumentLength(..., 0) of the text k places ahead.
-    size_t ArgumentLength(size_t k) const;
+    size_t ArgumentLength(size_t k);
 
     struct Argument {
         size_t start;
@@ -41,10 +44,25 @@ public:
     // The arguments of a list starting k ahead as the call passes cut them:
     // up to an empty one, each followed by a "," (or ";" when semicolons
     // separate), then one ")" taken if it is there.
-    CallList CutList(size_t k, bool semicolons) const;
+    CallList CutList(size_t k, bool semicolons);
     // Whether the list's last argument reaches the counted ")" or the end
     // and only a ")" follows it: it can then stay where it is.
-    bool LastArgumentStays(const CallList& list) const;
+    bool LastArgumentStays(const CallList& list);
+
+    // What goes around one argument of a wrapped list: before it, and after
+    // it in place of its last cut bytes.
+    struct Wrap {
+        std::string before;
+        size_t cut = 0;
+        std::string after;
+    };
+    // Rewrites the closed list that starts patternLength bytes ahead, behind
+    // its "(": head goes behind the cursor in place of those bytes, lead and
+    // each argument's wrap go around the arguments, the separators and the
+    // list's ")" give way to one ")". The arguments stay ahead as they are,
+    // to be rewritten as the cursor goes on.
+    void WrapList(size_t patternLength, const CallList& list, std::string_view head, std::string_view lead,
+                  const std::vector<Wrap>& wraps);
 
     // Whether the line can be rewritten this way: a "//" would end an
     // argument scan at any depth.
@@ -57,6 +75,9 @@ public:
     std::string Take(size_t n);
     // Puts text in front of the bytes ahead.
     void PutAhead(std::string_view text);
+    // Puts text in place of the last written byte, when the cursor gets
+    // there.
+    void ReplaceLastWritten(std::string_view text);
     // Adds n ")" at the end, or takes away n of those counted there.
     void AddClosers(size_t n) { closers_ += n; }
     void RemoveCloser() { --closers_; }
@@ -66,6 +87,20 @@ public:
     std::string Text() const;
 
 private:
+    // A change that waits until the cursor comes to it: at the place with
+    // `at` written bytes behind it to the end, remove bytes give way to
+    // insert.
+    struct Pending {
+        size_t at;
+        size_t remove;
+        std::string insert;
+    };
+    // The places ahead of the nearest waiting change, npos without one.
+    size_t NearestPending() const { return pending_.empty() ? std::string::npos : bytes_.size() - pending_.back().at; }
+    void ApplyNearest();
+    // Makes every change that waits within the first k + 1 bytes ahead.
+    void Settle(size_t k);
+    std::string TakeWritten(size_t n);
     void Push(char c);
     void Pop();
 
@@ -80,4 +115,8 @@ private:
     std::vector<int32_t> drop_;
     std::vector<int32_t> open_;
     size_t closers_ = 0;
+    // The nearest last; none overlaps another.
+    std::vector<Pending> pending_;
+    // What the waiting changes add to the written bytes (or take away).
+    ptrdiff_t pendingGrowth_ = 0;
 };

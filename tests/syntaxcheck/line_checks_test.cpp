@@ -168,6 +168,35 @@ TEST(CallChecks, CountRulesAndTheFirstArgumentOfAContainer) {
     RunCases(cases);
 }
 
+// Calls nested thousands deep and left open: each call's arguments reach
+// to the end of the line, which the walk must not read again for every call.
+TEST(CallChecks, UnclosedNestedCalls) {
+    const auto nested = [](const char* name, int depth, const char* inner) {
+        std::string line = "x% = ";
+        for (int i = 0; i < depth; ++i) line += std::string(name) + "(";
+        line += inner;
+        return line + std::string(depth * 3 / 4, ')') + "\n";
+    };
+    const std::string unbalanced = "E0001 3 Klammern unausgewogen.\n";
+    const struct {
+        std::string source;
+        std::string findings;
+    } cases[] = {
+        {"declare x%\nproc f\nparameters a%\nreturn a%\nendproc\n" + nested("f", 8000, "1;2"),
+         "E0001 6 Klammern unausgewogen.\nW0013 6 Falsches Parameter-Trennzeichen verwendet.\n"},
+        {"declare x%\n\n" + nested("abs", 5000, "1,2"), unbalanced + "E0005 3 Falsche Anzahl \xFC"
+                                                                     "bergebener Funktionsparameter.\n"},
+        {"declare x%, p&, a$\n\n" + nested("call", 4000, "p&, a$"), unbalanced +
+                                                                        "E0010 3 String direkt an externe Funktion \xFC"
+                                                                        "bergeben.\n"},
+    };
+    for (const auto& c : cases) {
+        CheckHarness harness;
+        ASSERT_TRUE(harness.Run(c.source.c_str()));
+        EXPECT_EQ(Joined(harness.Findings()), c.findings) << c.source.substr(0, 80);
+    }
+}
+
 TEST(VariableChecks, DeclarationsAndUse) {
     // clang-format off
     const Case cases[] = {

@@ -241,31 +241,29 @@ void RewriteImportCallsFrom(std::string& text, size_t from) {
     }
 }
 
-// FindImportPattern on the bytes ahead of line's cursor.
-bool FindImportPatternAhead(const CallRewriteLine& line, size_t& start, size_t& length) {
-    const size_t size = line.AheadSize();
-    size_t s = 0;
-    while (s < size) {
-        unsigned char first = static_cast<unsigned char>(line.Ahead(s));
+// Moves line's cursor to where FindImportPattern finds the next "name ("
+// ahead, its length bytes long; false when there is none.
+bool AdvanceToImportPattern(CallRewriteLine& line, size_t& length) {
+    while (line.AheadSize() > 0) {
+        const unsigned char first = static_cast<unsigned char>(line.Ahead(0));
         if (!((first >= 'a' && first <= 'z') || first == '_')) {
-            ++s;
+            line.Advance(1);
             continue;
         }
-        size_t e = s;
-        while (e < size && IsImportNameChar(static_cast<unsigned char>(line.Ahead(e)))) ++e;
+        size_t e = 0;
+        while (e < line.AheadSize() && IsImportNameChar(static_cast<unsigned char>(line.Ahead(e)))) ++e;
         size_t r = e;
-        while (r < size && line.Ahead(r) == ' ') ++r;
-        if (r < size && line.Ahead(r) == '(') {
-            start = s;
-            length = r + 1 - s;
+        while (r < line.AheadSize() && line.Ahead(r) == ' ') ++r;
+        if (r < line.AheadSize() && line.Ahead(r) == '(') {
+            length = r + 1;
             return true;
         }
-        s = e;
+        line.Advance(e);
     }
     return false;
 }
 
-bool IsExcludedImportAhead(const CallRewriteLine& line) {
+bool IsExcludedImportAhead(CallRewriteLine& line) {
     for (const char* exclusion : ImportExclusions) {
         size_t i = 0;
         while (exclusion[i] && line.Ahead(i) == exclusion[i]) ++i;
@@ -322,9 +320,32 @@ bool RewriteImportCall(CallRewriteLine& line, size_t length) {
         return true;
     }
     if (list.rest > written) return false;
-    const std::string taken = line.Take(list.rest);
-    line.AppendBehind(head);
-    line.PutAhead(wrapped(taken, list.arguments.size()) + ")");
+    // The arguments stay where they are, wrapped as AppendDllArgument wraps
+    // them, so that the calls inside are not copied.
+    std::vector<CallRewriteLine::Wrap> wraps;
+    for (const CallRewriteLine::Argument& argument : list.arguments) {
+        const size_t end = argument.start + argument.length;
+        bool literal = argument.length >= OpenLength;
+        for (size_t i = 0; i < OpenLength && literal; ++i) {
+            literal = line.Ahead(argument.start + i) == StringPlaceholderOpen[i];
+        }
+        bool lone = literal && argument.length <= LoneLiteralMaxLength && argument.length >= OpenLength + CloseLength;
+        for (size_t i = 0; i < CloseLength && lone; ++i) {
+            lone = line.Ahead(end - CloseLength + i) == StringPlaceholderClose[i];
+        }
+        CallRewriteLine::Wrap wrap;
+        if (lone) {
+            wrap.before = std::string(",") + LpStringMarker;
+        } else if (literal) {
+            wrap.before = ",_L(Addr(";
+            wrap.after = "))";
+        } else {
+            wrap.before = ",_L(";
+            wrap.after = ")";
+        }
+        wraps.push_back(std::move(wrap));
+    }
+    line.WrapList(length, list, head, "", wraps);
     return true;
 }
 
@@ -341,10 +362,8 @@ char* TranslateImportCalls(const char* line) {
         return MakeHeapString(text);
     }
     CallRewriteLine rewrite(line);
-    size_t at = 0;
     size_t length = 0;
-    while (FindImportPatternAhead(rewrite, at, length)) {
-        rewrite.Advance(at);
+    while (AdvanceToImportPattern(rewrite, length)) {
         const std::string& behind = rewrite.Behind();
         if ((!behind.empty() && IsIdentifierByte(static_cast<unsigned char>(behind.back()), NameKind::Function)) ||
             IsExcludedImportAhead(rewrite)) {

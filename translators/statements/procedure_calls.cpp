@@ -167,18 +167,19 @@ bool RewriteExpressionCall(CallRewriteLine& line, size_t patternLength, const st
     };
     if (line.LastArgumentStays(list)) {
         // An argument that ends with the line stays where it is; its macro
-        // needs to see neither its "[]" nor its "#".
+        // needs to see its "[]", and its "#" gets the marker in front.
         const CallRewriteLine::Argument& last = list.arguments.back();
         const size_t end = last.start + last.length;
-        if (end == written && (line.Ahead(end - 1) == '#' ||
-                               (last.length >= 3 && line.Ahead(end - 1) == ']' && line.Ahead(end - 2) == '['))) {
+        if (end == written && last.length >= 3 && line.Ahead(end - 1) == ']' && line.Ahead(end - 2) == '[') {
             return false;
         }
+        const bool pointer = end == written && line.Ahead(end - 1) == '#';
         const bool closerTaken = list.rest > end;
         const std::string taken = line.Take(last.start);
         line.AppendBehind(call);
         line.PutAhead(wrapped(taken, list.arguments.size() - 1) +
-                      Wrapper("PV", list.arguments.size() == 1, CallKind::Expression));
+                      Wrapper(pointer ? "PVP" : "PV", list.arguments.size() == 1, CallKind::Expression));
+        if (pointer) line.ReplaceLastWritten(std::string(NoPointerWrapMarker) + "#");
         if (closerTaken) line.RemoveCloser();
         line.AddClosers(2);
         return true;
@@ -192,9 +193,32 @@ bool RewriteExpressionCall(CallRewriteLine& line, size_t patternLength, const st
         return true;
     }
     if (list.rest > written) return false;
-    const std::string taken = line.Take(list.rest);
-    line.AppendBehind(call);
-    line.PutAhead(wrapped(taken, list.arguments.size()) + ")");
+    // The arguments stay where they are, their macros put around them as
+    // WrapArgument makes them, so that the calls inside are not copied.
+    std::vector<CallRewriteLine::Wrap> wraps;
+    for (size_t i = 0; i < list.arguments.size(); ++i) {
+        const CallRewriteLine::Argument& argument = list.arguments[i];
+        const size_t end = argument.start + argument.length;
+        const bool first = i == 0;
+        CallRewriteLine::Wrap wrap;
+        if (argument.length >= 3 && line.Ahead(end - 2) == '[' && line.Ahead(end - 1) == ']') {
+            std::string array;
+            for (size_t k = argument.start; k < end; ++k) array += line.Ahead(k);
+            array = DecoratedArrayName(array);
+            wrap.before = Wrapper("PVA", first, CallKind::Expression);
+            wrap.cut = argument.length;
+            wrap.after = array + "," + GetTypeCode(array.empty() ? 'n' : array[0]) + ")";
+        } else if (line.Ahead(end - 1) == '#') {
+            wrap.before = Wrapper("PVP", first, CallKind::Expression);
+            wrap.cut = 1;
+            wrap.after = std::string(NoPointerWrapMarker) + "#)";
+        } else {
+            wrap.before = Wrapper("PV", first, CallKind::Expression);
+            wrap.after = ")";
+        }
+        wraps.push_back(std::move(wrap));
+    }
+    line.WrapList(patternLength, list, call, std::to_string(list.arguments.size()), wraps);
     return true;
 }
 
@@ -208,8 +232,7 @@ bool TranslateExpressionCalls(std::string& text, const char* name) {
     if (!CallRewriteLine::Takes(text)) return RewriteExpressionCallsFrom(text, 0, pattern, call);
     CallRewriteLine line(text);
     bool changed = false;
-    for (size_t at; (at = line.FindAhead(pattern, 0)) != npos;) {
-        line.Advance(at);
+    while (line.AdvanceTo(pattern)) {
         const std::string& behind = line.Behind();
         if (!behind.empty() && (IsIdentifierByte(static_cast<unsigned char>(behind.back()), NameKind::Command) ||
                                 FollowsDefKeyword(behind, behind.size()))) {

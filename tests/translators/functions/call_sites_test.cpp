@@ -97,8 +97,41 @@ TEST_F(CallSites, LowerCaseCallsLeftOverAreImported) {
          "x = CallImport(_I(\"g\"),2,_L(CallImport(_I(\"h\"),1,_L(1))),_L(Addr({1}+CallImport(_I(\"g\"),2,_L(0),"
          "_L(CallImport(_I(\"g\"),0))))"},
         {TranslateImportCalls, "x = g(g({1}", "x = CallImport(_I(\"g\"),1,_L(CallImport(_I(\"g\"),1,{lp}{1}))"},
+        // Closed calls inside one left open.
+        {TranslateImportCalls, "x = g(g(g(1)),h({1}),{2}+k(b),g(",
+         "x = CallImport(_I(\"g\"),4,_L(CallImport(_I(\"g\"),1,_L(CallImport(_I(\"g\"),1,_L(1))))),"
+         "_L(CallImport(_I(\"h\"),1,{lp}{1})),_L(Addr({2}+CallImport(_I(\"k\"),1,_L(b)))),_L(CallImport(_I(\"g\"),0))"},
+        {TranslateImportCalls, "x = g(g(g(1],2),h(,1),g(",
+         "x = CallImport(_I(\"g\"),3,_L(CallImport(_I(\"g\"),2,_L(CallImport(_I(\"g\"),1,_L(1))]),_L(2))),_L(h(,1)),"
+         "_L(CallImport(_I(\"g\"),0))"},
     };
     ExpectTranslations(cases, {Spelt, Spelt});
+}
+
+// Thousands of levels, most of them closed, inside calls left open (the
+// ")" after the innermost argument as in the procedure calls' case).
+TEST_F(CallSites, DeepClosedImportCallsInsideOpenOnes) {
+    const auto repeated = [](const std::string& text, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += text;
+        return out;
+    };
+    const std::string call = "CallImport(_I(\"g\"),1,_L(";
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"x = " + repeated("g(", 8000) + "1" + std::string(6000, ')'),
+         "x = " + repeated(call, 8000) + "1" + std::string(2 * 6000 + 2667, ')')},
+        {"x = " + repeated("g(", 8000) + "1" + std::string(8000, ')') + "+g(",
+         "x = " + repeated(call, 8000) + "1" + std::string(2 * 8000, ')') + "+CallImport(_I(\"g\"),0)"},
+    };
+    for (const auto& c : cases) {
+        const std::string out = TranslatedText(TranslateImportCalls, c.in);
+        // The texts are too long to be shown whole.
+        EXPECT_TRUE(out == c.out) << c.in.substr(0, 40) << " ... gives " << out.size() << " bytes, not "
+                                  << c.out.size();
+    }
 }
 
 }  // namespace

@@ -103,9 +103,54 @@ TEST_F(ProcedureCallsTest, CallsNestedOrEndedWithoutTheirBracketKeepTheirShape) 
          "Proc_area(0)))))))))"},
         {"x = area(1,area(2;area(", "x = Proc_area(2,PV_N(1),PV(Proc_area(2,PV_N(2),PV(Proc_area(0)))"},
         {"x = area(area(1 ", "x = Proc_area(1,PV_N(Proc_area(1,PV_N(1))) "},
+        // Closed calls inside one left open: their macros go in around the
+        // arguments where they stand.
+        {"x = area(area(area(1)),area(p#),area(d![]),area(1;2),area(",
+         "x = Proc_area(5,PV_N(Proc_area(1,PV_N(Proc_area(1,PV_N(1))))),PV(Proc_area(1,PVP_N(p_QRVTX_NO_P_#))),"
+         "PV(Proc_area(1,PVA_N(dAD,2))),PV(Proc_area(2,PV_N(1),PV(2))),PV(Proc_area(0))"},
+        {"x = area(area(area(1]),2)+area(",
+         "x = Proc_area(2,PV_N(Proc_area(1,PV_N(Proc_area(1,PV_N(1))]))),PV(2))+Proc_area(0)"},
+        // A pointer at the end of a line left open keeps its marker.
+        {"x = area(area(a#", "x = Proc_area(1,PVP_N(Proc_area(1,PVP_N(a_QRVTX_NO_P__QRVTX_NO_P_#)))"},
+        {"x = area(1,area(area(1),p# ",
+         "x = Proc_area(2,PV_N(1),PVP(Proc_area(2,PV_N(Proc_area(1,PV_N(1))),PVP(p_QRVTX_NO_P__QRVTX_NO_P_#))) "},
+        {"x = area(area(,1),area(area(x)#),area(",
+         "x = Proc_area(3,PV_N(Proc_area(0),1)),PV(Proc_area(1,PVP_N(Proc_area(1,PV_N(x))_QRVTX_NO_P_#))),PV(Proc_area(0))"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(TranslateProcFnCalls, c.in), c.out) << c.in;
+    }
+}
+
+// Thousands of levels, most of them closed, inside calls left open: no call
+// reads or copies the calls nested in it again. Only the ")" follow the
+// innermost argument; of those the open calls add, as they always have,
+// two for the innermost and one or two for each around it.
+TEST_F(ProcedureCallsTest, DeepClosedCallsInsideOpenOnes) {
+    const std::string marker = NoPointerWrapMarker;
+    const auto repeated = [](const std::string& text, int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i) out += text;
+        return out;
+    };
+    const struct {
+        std::string in;
+        std::string out;
+    } cases[] = {
+        {"x = " + repeated("area(", 8000) + "1" + std::string(6000, ')'),
+         "x = " + repeated("Proc_area(1,PV_N(", 8000) + "1" + std::string(2 * 6000 + 2667, ')')},
+        {"x = " + repeated("area(", 8000) + "1" + std::string(8000, ')') + "+area(",
+         "x = " + repeated("Proc_area(1,PV_N(", 8000) + "1" + std::string(2 * 8000, ')') + "+Proc_area(0)"},
+        // The pointer ends the arguments of the outermost and the innermost.
+        {"x = " + repeated("area(", 8000) + "a#", "x = Proc_area(1,PVP_N(" + repeated("Proc_area(1,PV_N(", 7998) +
+                                                      "Proc_area(1,PVP_N(a" + marker + marker + "#" +
+                                                      std::string(10667, ')')},
+    };
+    for (const auto& c : cases) {
+        const std::string out = Run(TranslateProcFnCalls, c.in);
+        // The texts are too long to be shown whole.
+        EXPECT_TRUE(out == c.out) << c.in.substr(0, 40) << " ... gives " << out.size() << " bytes, not "
+                                  << c.out.size();
     }
 }
 
