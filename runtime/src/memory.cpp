@@ -212,44 +212,43 @@ char* Addr(char* member) { return member; }
 
 p_ptr p_VariableAddress(char* member) { return p_ptr((void*)member); }
 
+// count values of the argument list, each read as Read (what the call
+// passes: long or double) and stored as Stored, one after the other.
+template <class Stored, class Read>
+static void StoreValues(const p_ptr& address, long offset, int count, va_list values, const char* name) {
+    const long size = (long)sizeof(Stored);
+    unsigned char* at = Bytes(address, offset, size * (count > 0 ? count : 0), name);
+    for (int i = 0; i < count; ++i) {
+        Stored value = (Stored)va_arg(values, Read);
+        memcpy(at + size * i, &value, (size_t)size);
+    }
+}
+
 void SetLongs(const p_ptr& address, long offset, int count, ...) {
     va_list values;
     va_start(values, count);
-    unsigned char* at = Bytes(address, offset, 4L * (count > 0 ? count : 0), "Long");
-    for (int i = 0; i < count; ++i) {
-        int32_t value = (int32_t)va_arg(values, long);
-        memcpy(at + 4 * i, &value, 4);
-    }
+    StoreValues<int32_t, long>(address, offset, count, values, "Long");
     va_end(values);
 }
 
 void SetWords(const p_ptr& address, long offset, int count, ...) {
     va_list values;
     va_start(values, count);
-    unsigned char* at = Bytes(address, offset, 2L * (count > 0 ? count : 0), "Word");
-    for (int i = 0; i < count; ++i) {
-        uint16_t value = (uint16_t)va_arg(values, long);
-        memcpy(at + 2 * i, &value, 2);
-    }
+    StoreValues<uint16_t, long>(address, offset, count, values, "Word");
     va_end(values);
 }
 
 void SetBytes(const p_ptr& address, long offset, int count, ...) {
     va_list values;
     va_start(values, count);
-    unsigned char* at = Bytes(address, offset, count > 0 ? count : 0, "Byte");
-    for (int i = 0; i < count; ++i) at[i] = (unsigned char)va_arg(values, long);
+    StoreValues<unsigned char, long>(address, offset, count, values, "Byte");
     va_end(values);
 }
 
 void SetFloats(const p_ptr& address, long offset, int count, ...) {
     va_list values;
     va_start(values, count);
-    unsigned char* at = Bytes(address, offset, 8L * (count > 0 ? count : 0), "Float");
-    for (int i = 0; i < count; ++i) {
-        double value = va_arg(values, double);
-        memcpy(at + 8 * i, &value, 8);
-    }
+    StoreValues<double, double>(address, offset, count, values, "Float");
     va_end(values);
 }
 
