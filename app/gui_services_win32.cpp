@@ -257,7 +257,12 @@ bool ShowMessage(const char* text, const char* title, MessageKind kind) {
     case MessageKind::Question: style = MB_YESNO | MB_ICONQUESTION; break;
     case MessageKind::WarningQuestion: style = MB_YESNO | MB_ICONWARNING; break;
     }
-    const int answer = MessageBoxA(MainWindow, text, title, style);
+    // The box belongs to the window the user works in: owned by the main
+    // window, a box over one of its dialogs left the main window above the
+    // dialog when it closed.
+    HWND owner = GetActiveWindow();
+    if (!owner || !IsWindowEnabled(owner)) owner = MainWindow;
+    const int answer = MessageBoxA(owner, text, title, style);
     return answer == IDYES || answer == IDOK;
 }
 

@@ -352,6 +352,8 @@ TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
     PressButton(dialog, 1000);
     HWND error = WaitForDialog(*program, "Fehler");
     ASSERT_NE(error, nullptr);
+    // The box is the dialog's: closing it leaves the dialog on top.
+    EXPECT_EQ(GetWindow(error, GW_OWNER), dialog);
     PressButton(error, IDOK);
     ASSERT_TRUE(WaitUntilGone(error));
     EXPECT_TRUE(IsWindow(dialog));
