@@ -207,8 +207,7 @@ void Project::Build() {
     if (!writeFailed) CopyLibraries();
     if (!writeFailed) CopyResourceFile();
     if (!writeFailed) {
-        const char* extension = TheTranslationEngine->dllMode ? "dll" : screenSaver ? "scr" : "exe";
-        SetText(programFile, sizeof programFile, std::string(outputFolder) + name + "." + extension);
+        SetText(programFile, sizeof programFile, std::string(outputFolder) + name + "." + ProgramExtension());
         GenerateMakefile();
     }
     if (!writeFailed && TheTranslationEngine->dllMode) CreateDllFiles();

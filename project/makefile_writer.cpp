@@ -138,12 +138,16 @@ std::string EscapedForMake(const std::string& value, int32_t kind, bool recipeLi
 
 }  // namespace
 
+const char* Project::ProgramExtension() const {
+    return TheTranslationEngine->dllMode ? "dll" : screenSaver ? "scr" : "exe";
+}
+
 void Project::GenerateMakefile() {
     BeginStep("Generiere Makefile...", true, false);
     const bool dll = TheTranslationEngine->dllMode != 0;
     const std::string separator = DirectorySeparator == 1 ? "\\" : "/";
     const std::string doubled = DirectorySeparator == 1 ? "\\\\" : "/";
-    const char* extension = dll ? "dll" : screenSaver ? "scr" : "exe";
+    const char* extension = ProgramExtension();
     const std::string compilerFolder = WithSeparator(CompilerPath, separator);
     const std::string advancedCompiler = AdvancedFolder(AdvancedCompilerPaths.CompilerPath, separator);
     const std::string advancedLinker = AdvancedFolder(AdvancedCompilerPaths.LinkerPath, separator);

@@ -7,7 +7,7 @@
 //   header_definitions.cpp ReadHeaderFiles, ParseHeaderFile,
 //                          ReplaceHeaderDefinitions, ResolveHeaderReference
 //   main_file.cpp          CreateMainFile, the copies, CreateDllFiles
-//   makefile_writer.cpp    GenerateMakefile
+//   makefile_writer.cpp    GenerateMakefile, ProgramExtension
 //   project_file.cpp       WriteToFile, ReadFromFile, SaveAs, IsProjectFile
 #pragma once
 
@@ -141,6 +141,9 @@ public:
     bool CopyResourceFile();
     void CreateDllFiles();
     void GenerateMakefile();
+    // The extension of the program the build makes: "dll" for a DLL the
+    // translation found, "scr" for a screen saver, else "exe".
+    const char* ProgramExtension() const;
     // Starts make.bat (the make runner).
     void RunMakeBat();
 
