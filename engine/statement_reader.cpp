@@ -23,10 +23,49 @@ namespace {
 constexpr size_t MaxStatementLength = StatementBufferSize - 1;
 constexpr size_t IncludeMarkerPrefixLength = sizeof IncludeMarkerPrefix - 1;
 
+// The buffer the reader wrote its last statement into, and how many of its
+// first bytes that statement took (its NUL counted). Behind those the buffer
+// is still zero, so the next statement needs only them cleared, not all
+// 32 KB: a statement is a few dozen bytes. Null after ResetStatementReader,
+// which a caller runs before it hands in another buffer.
+const char* FilledBuffer = nullptr;
+size_t FilledLength = 0;
+
+// Zeroes the first StatementBufferSize bytes of buffer: all of them for a
+// buffer the reader does not know, else those the last statement took, or
+// more if the caller made the string in it longer.
+// The bytes of the string in buffer, its NUL counted, at most StatementBufferSize.
+size_t StringBytes(const char* buffer) {
+    const void* end = std::memchr(buffer, 0, StatementBufferSize);
+    return end ? static_cast<size_t>(static_cast<const char*>(end) - buffer) + 1 : StatementBufferSize;
+}
+
+void ClearBuffer(char* buffer) {
+    size_t length = StatementBufferSize;
+    if (buffer == FilledBuffer) {
+        length = std::max(FilledLength, StringBytes(buffer));
+    }
+    std::memset(buffer, 0, length);
+    FilledBuffer = buffer;
+    FilledLength = 0;
+}
+
 void CopyToBuffer(char* buffer, const char* text) {
     size_t length = std::min(std::strlen(text), MaxStatementLength);
     std::memcpy(buffer, text, length);
     buffer[length] = '\0';
+    FilledLength = length + 1;
+}
+
+// Drops the rest of a split line; the buffer the reader knows stays known.
+void DropSplitLine() {
+    if (PendingStatementText) FreeString(PendingStatementText);
+    if (PendingTrailingComment) FreeString(PendingTrailingComment);
+    if (PendingStringList) DeleteStringList(PendingStringList);
+    PendingStatementText = nullptr;
+    PendingTrailingComment = nullptr;
+    PendingStringList = nullptr;
+    PendingLineCount = 0;
 }
 
 void TrimTrailingBlanks(std::string& text) {
@@ -207,7 +246,7 @@ void TakeFurtherStatement(char* buffer, int32_t* lines) {
     char* piece = GiveBackLiterals(last.c_str());
     CopyToBuffer(buffer, piece);
     FreeString(piece);
-    ResetStatementReader();
+    DropSplitLine();
 }
 
 // A "rem" line is a comment to its end, so a directive comment such as
@@ -223,13 +262,15 @@ bool MaySplit(const char* text) {
 }  // namespace
 
 void ResetStatementReader() {
-    if (PendingStatementText) FreeString(PendingStatementText);
-    if (PendingTrailingComment) FreeString(PendingTrailingComment);
-    if (PendingStringList) DeleteStringList(PendingStringList);
-    PendingStatementText = nullptr;
-    PendingTrailingComment = nullptr;
-    PendingStringList = nullptr;
-    PendingLineCount = 0;
+    DropSplitLine();
+    FilledBuffer = nullptr;
+    FilledLength = 0;
+}
+
+void ClearBehindStatement(char* buffer) {
+    const size_t used = StringBytes(buffer);
+    std::memset(buffer + used, 0, StatementBufferSize - used);
+    if (buffer == FilledBuffer) FilledLength = used;
 }
 
 // A line group longer than a statement may be is cut to MaxStatementLength
@@ -237,7 +278,7 @@ void ResetStatementReader() {
 // that it does not come back as statements of its own, and the user is told
 // where the statement stands.
 int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
-    std::memset(buffer, 0, StatementBufferSize);
+    ClearBuffer(buffer);
     if (PendingStatementText) {
         TakeFurtherStatement(buffer, lines);
         return -1;
@@ -313,7 +354,7 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
     }
     // Literals become placeholders first, so that a ":" or "'" inside one
     // does not count.
-    ResetStatementReader();
+    DropSplitLine();
     PendingStringList = new StringSubstitutionList();
     PendingStatementText = SubstituteStrings(text.c_str(), PendingStringList, false);
     char* comment = FindCommentOpener(PendingStatementText);
@@ -326,7 +367,7 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
         TakeFurtherStatement(buffer, lines);
         return 1;
     }
-    ResetStatementReader();
+    DropSplitLine();
     CopyToBuffer(buffer, text.c_str());
     return 1;
 }

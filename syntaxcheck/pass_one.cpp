@@ -350,7 +350,7 @@ void SyntaxCheckEngine::CollectInfo() {
     TraceFunction("SyntaxCheckEngine::CollectInfo()");
     TranslationJob* job = input.job;
     PassProgress progress(job ? job->lineCount : 0, 20, 0, 10);
-    std::unique_ptr<char[]> buffer(new char[StatementBufferSize + 16]);
+    std::unique_ptr<char[]> buffer(new char[StatementBufferSize + 16]());
     for (;;) {
         int32_t lines = 0;
         const int32_t result = ReadStatement(source, buffer.get(), &lines);
@@ -361,6 +361,8 @@ void SyntaxCheckEngine::CollectInfo() {
         for (LineHookFunction hook : input.lineHooks) {
             if (hook(buffer.get())) break;
         }
+        // A plug-in may have written behind the line; the reader clears only the line.
+        if (!input.lineHooks.empty()) ClearBehindStatement(buffer.get());
         char* line = NormalizeLine(buffer.get(), nullptr);
         if (line[0] && !InlineCppFlag) CollectLine(line);
         FreeString(line);

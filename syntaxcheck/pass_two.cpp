@@ -211,7 +211,7 @@ void SyntaxCheckEngine::Check() {
     TraceFunction("SyntaxCheckEngine::Check()");
     PassProgress progress(job ? job->lineCount : 0, 180, 10, 90);
     ClearCurrentStringList();
-    std::unique_ptr<char[]> buffer(new char[StatementBufferSize + 16]);
+    std::unique_ptr<char[]> buffer(new char[StatementBufferSize + 16]());
     for (;;) {
         int32_t lines = 0;
         const int32_t result = ReadStatement(source, buffer.get(), &lines);
@@ -239,6 +239,8 @@ void SyntaxCheckEngine::Check() {
         for (LineHookFunction hook : input.lineHooks) {
             if (hook(buffer.get())) break;
         }
+        // A plug-in may have written behind the line; the reader clears only the line.
+        if (!input.lineHooks.empty()) ClearBehindStatement(buffer.get());
         CurrentLineText = buffer.get();
         char* normalised = NormalizeLine(buffer.get(), &CurrentStringList);
         if (normalised[0] && !InlineCppFlag) {

@@ -49,11 +49,19 @@ protected:
         for (int guard = 0; guard < 1000; ++guard) {
             int32_t lines = 0;
             int32_t r = ReadStatement(stream, buffer.data(), &lines);
+            CheckZeroBehindStatement();
             CheckSpareRoom();
             if (r == 0) break;
             statements.push_back({buffer.data(), r, lines, PendingStatementText != nullptr});
         }
         return statements;
+    }
+
+    // The bytes behind the statement are zero, though the reader clears only
+    // those it knows it wrote.
+    void CheckZeroBehindStatement() {
+        for (size_t i = std::strlen(buffer.data()); i < StatementBufferSize; ++i)
+            ASSERT_EQ(buffer[i], 0) << "byte " << i << " behind \"" << buffer.data() << "\"";
     }
 
     void CheckSpareRoom() {
@@ -251,6 +259,40 @@ TEST_F(StatementReaderTest, FailedStreamReadsAsEmptyAndZeroesTheBuffer) {
     EXPECT_EQ(lines, 0);
     for (size_t i = 0; i < StatementBufferSize; ++i) ASSERT_EQ(buffer[i], 0) << i;
     CheckSpareRoom();
+}
+
+// The reader clears only the bytes it knows of; what callers do to the
+// buffer between two calls must still leave zeros behind the next statement.
+TEST_F(StatementReaderTest, ZeroesBehindEachStatementWhateverTheCallerWrote) {
+    struct Edit {
+        const char* name;
+        void (*edit)(char* buffer);
+    };
+    const Edit edits[] = {
+        {"nothing", [](char*) {}},
+        {"a longer string in place", [](char* b) { std::memset(b, 'L', 3000); }},
+        {"the string cut short", [](char* b) { b[1] = '\0'; }},
+        {"bytes behind the NUL, then cleared",
+         [](char* b) {
+             std::memset(b + std::strlen(b) + 1, 'J', 9000);
+             ClearBehindStatement(b);
+         }},
+    };
+    for (const Edit& e : edits) {
+        ResetStatementReader();
+        buffer.assign(EngineBufferSize, static_cast<char>(Untouched));
+        SourceStream stream;
+        stream.OpenText(std::string(5000, 'a') + "\nb:c\nd\n");
+        for (const char* expected : {"", "b", "c", "d"}) {
+            ASSERT_NE(ReadStatement(stream, buffer.data(), nullptr), 0) << e.name;
+            if (*expected) {
+                EXPECT_STREQ(buffer.data(), expected) << e.name;
+            }
+            CheckZeroBehindStatement();
+            CheckSpareRoom();
+            e.edit(buffer.data());
+        }
+    }
 }
 
 // A line group longer than a statement may be is cut at 32767 bytes, the

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/settings.h"
+#include "engine/statement_reader.h"
 #include "support/syntax_check_harness.h"
 
 namespace {
@@ -349,4 +352,39 @@ TEST(PassOne, PluginDeclarationLines) {
         ASSERT_TRUE(harness.Run(c.source));
         EXPECT_EQ(Joined(harness.Findings()), c.findings) << c.extraText << " | " << c.source;
     }
+}
+
+namespace {
+
+// A plug-in's line hook that scribbles behind the line and counts the lines
+// it was handed with anything but zeros behind them.
+int SeenLines = 0;
+int LinesWithBytesBehind = 0;
+
+int QVX_STDCALL ScribblingHook(char* line) {
+    ++SeenLines;
+    const size_t length = std::strlen(line);
+    for (size_t i = length; i < StatementBufferSize; ++i) {
+        if (line[i] != 0) {
+            ++LinesWithBytesBehind;
+            break;
+        }
+    }
+    std::memset(line + length + 1, 'J', 2000);
+    return 0;
+}
+
+}  // namespace
+
+// The reader clears only the bytes of the last line; what a hook leaves
+// behind a line must not reach the hooks of the next.
+TEST(LineHooks, EachLineComesWithZerosBehindIt) {
+    SeenLines = 0;
+    LinesWithBytesBehind = 0;
+    CheckHarness harness;
+    harness.input.lineHooks.push_back(&ScribblingHook);
+    ASSERT_TRUE(harness.Run("declare x%\nx% = 1 : x% = 2\nprint x%\n"));
+    EXPECT_EQ(harness.Findings(), std::vector<std::string>());
+    EXPECT_EQ(SeenLines, 8);  // four statements, both passes
+    EXPECT_EQ(LinesWithBytesBehind, 0);
 }
