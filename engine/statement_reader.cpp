@@ -118,7 +118,7 @@ size_t FindLineComment(const std::string& text, size_t partStart) {
     for (size_t i = partStart; i < text.size(); ++i) {
         if (text[i] == '"') {
             inLiteral = !inLiteral;
-        } else if (!inLiteral && (text[i] == '\'' || text.compare(i, 2, "//") == 0)) {
+        } else if (!inLiteral && (text[i] == '\'' || (text[i] == '/' && i + 1 < text.size() && text[i + 1] == '/'))) {
             return i;
         }
     }
