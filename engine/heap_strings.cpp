@@ -130,9 +130,28 @@ bool AllBytesIn(const char* text, bool (*accepts)(Byte)) {
     return true;
 }
 
+// Uninitialised room for size bytes (one at least). malloc, not calloc:
+// glibc's calloc passes its cache of small blocks by, and the translators
+// allocate and free a few dozen strings per statement.
+char* AllocateRoom(size_t size) { return static_cast<char*>(std::malloc(size ? size : 1)); }
+
+// A new string of size bytes whose first length are those of text, the
+// rest zero.
+char* CopyIntoRoom(const char* text, size_t length, size_t size) {
+    char* copy = AllocateRoom(size);
+    if (!copy) return nullptr;
+    std::memcpy(copy, text, length);
+    std::memset(copy + length, 0, size - length);
+    return copy;
+}
+
 }  // namespace
 
-char* AllocateString(size_t size) { return static_cast<char*>(std::calloc(size ? size : 1, 1)); }
+char* AllocateString(size_t size) {
+    char* text = AllocateRoom(size);
+    if (text) std::memset(text, 0, size ? size : 1);
+    return text;
+}
 
 void FreeString(char* text) { std::free(text); }
 
@@ -141,15 +160,11 @@ bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0; }
 char* CopyString(const char* text, size_t extraRoom) {
     const size_t length = std::strlen(text);
     // The NUL takes one of the extra bytes; a caller passing 0 still gets it.
-    char* copy = AllocateString(length + (extraRoom ? extraRoom : 1));
-    std::memcpy(copy, text, length);
-    return copy;
+    return CopyIntoRoom(text, length, length + (extraRoom ? extraRoom : 1));
 }
 
 char* MakeHeapString(std::string_view text, size_t extraRoom) {
-    char* copy = AllocateString(text.size() + (extraRoom ? extraRoom : 1));
-    std::memcpy(copy, text.data(), text.size());
-    return copy;
+    return CopyIntoRoom(text.data(), text.size(), text.size() + (extraRoom ? extraRoom : 1));
 }
 
 std::string TakeString(char* text) {
