@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/byte_set.h"
 #include "engine/regexp.h"
 #include "engine/scanners.h"
 
@@ -43,17 +44,20 @@ void KeywordIndex::Build(std::vector<const char*> keywords) {
 
 bool KeywordIndex::MarkRows(const char* line, uint64_t* found) const {
     if (keywords_.size() > MaxIndexedRows) return false;
-    std::memset(found, 0, (keywords_.size() + 63) / 64 * sizeof *found);
     const auto mark = [found](size_t row) { found[row / 64] |= uint64_t{1} << (row % 64); };
     for (uint16_t row : emptyRows_) mark(row);
+    const auto* text = reinterpret_cast<const unsigned char*>(line);
     const size_t length = std::strlen(line);
-    for (const auto& [byte, row] : oneByteRows_) {
-        if (std::memchr(line, byte, length)) mark(row);
+    if (!oneByteRows_.empty()) {
+        ByteSet present;
+        for (size_t at = 0; at < length; ++at) present.Add(text[at]);
+        for (const auto& [byte, row] : oneByteRows_) {
+            if (present.Has(byte)) mark(row);
+        }
     }
     // Per 64 positions: first the positions whose start is in the filter,
     // without a branch per position (the filter's answer is too random to
     // predict), then the few it leaves.
-    const auto* text = reinterpret_cast<const unsigned char*>(line);
     for (size_t base = 0; base < length; base += 64) {
         const size_t end = std::min(length, base + 64);
         uint64_t candidates = 0;
@@ -66,13 +70,13 @@ bool KeywordIndex::MarkRows(const char* line, uint64_t* found) const {
             const unsigned char first = text[at];
             const unsigned char second = text[at + 1];
             const size_t bucket = PairHashOf(first, second) % Buckets;
+            const size_t room = length - at;  // the keyword must end inside the line
             for (size_t k = bucketStart_[bucket]; k < bucketStart_[bucket + 1]; ++k) {
                 const PairRow& key = pairRows_[k];
-                // strncmp stops at the line's end: the keyword holds no NUL.
-                if (key.first == first && key.second == second &&
-                    std::strncmp(line + at + 2, key.text + 2, key.length - 2) == 0) {
-                    mark(key.row);
-                }
+                if (key.first != first || key.second != second || key.length > room) continue;
+                size_t i = 2;
+                while (i < key.length && text[at + i] == static_cast<unsigned char>(key.text[i])) ++i;
+                if (i == key.length) mark(key.row);
             }
         }
     }

@@ -80,8 +80,8 @@ private:
         const char* text;
     };
     void Build(std::vector<const char*> keywords);
-    // Sets the bit of each row found in line; false for a list too long to
-    // index, which is then searched row by row.
+    // Sets the bit of each row found in line in found, which comes zeroed;
+    // false for a list too long to index, which is then searched row by row.
     bool MarkRows(const char* line, uint64_t* found) const;
 
     std::vector<const char*> keywords_;
@@ -94,7 +94,7 @@ private:
 
 template <typename Visit>
 void KeywordIndex::ForEachRowIn(const char* line, Visit visit) const {
-    uint64_t found[MaxIndexedRows / 64];
+    uint64_t found[MaxIndexedRows / 64] = {};
     if (DispatchWithoutIndex || !MarkRows(line, found)) {
         for (size_t row = 0; row < keywords_.size(); ++row) {
             if (std::strstr(line, keywords_[row])) visit(row);
