@@ -83,12 +83,71 @@ bool KeywordIndex::MarkRows(const char* line, uint64_t* found) const {
     return true;
 }
 
+void KeywordIndex::FindRows(const char* line, uint64_t* found) const {
+    if (DispatchWithoutIndex || !MarkRows(line, found)) {
+        for (size_t row = 0; row < keywords_.size(); ++row) {
+            if (std::strstr(line, keywords_[row])) found[row / 64] |= uint64_t{1} << (row % 64);
+        }
+    }
+}
+
 bool DispatchWithoutIndex = false;
 
 char* RunDispatchTable(const char* line, const DispatchIndex& index) {
     HeapString work(CopyString(line, 4));
     const DispatchEntry* entries = index.Entries();
     index.ForEachRowIn(line, [&](size_t row) { work.Reset(entries[row].translate(work.get())); });
+    return work.Release();
+}
+
+namespace {
+
+std::vector<DispatchEntry> RowsOf(const std::vector<DispatchFamily::Table>& tables, std::vector<size_t>& starts) {
+    std::vector<DispatchEntry> rows;
+    for (const DispatchFamily::Table& table : tables) {
+        starts.push_back(rows.size());
+        for (size_t row = 0; row < table.count && table.entries[row].test; ++row) rows.push_back(table.entries[row]);
+    }
+    starts.push_back(rows.size());
+    return rows;
+}
+
+}  // namespace
+
+DispatchFamily::DispatchFamily(const std::vector<Table>& tables)
+    : tables_(tables),
+      rows_(RowsOf(tables, starts_)),
+      tests_(rows_.data(), rows_.size(), &DispatchEntry::test),
+      keptRows_((rows_.size() + 63) / 64) {}
+
+int32_t DispatchFamily::Find(const DispatchEntry* entries, size_t count) const {
+    for (size_t t = 0; t < tables_.size(); ++t) {
+        if (tables_[t].entries == entries && tables_[t].count == count) return static_cast<int32_t>(t);
+    }
+    return -1;
+}
+
+char* DispatchFamily::Run(const char* line, size_t table) const {
+    if (DispatchWithoutIndex) return RunDispatchTable(line, tables_[table].entries, tables_[table].count);
+    if (!kept_ || keptLine_ != line) {
+        std::fill(keptRows_.begin(), keptRows_.end(), 0);
+        tests_.FindRows(line, keptRows_.data());
+        keptLine_ = line;
+        kept_ = true;
+    }
+    // The rows are taken before any runs: a translator may translate a
+    // line of its own through the chain, which keeps that line's rows.
+    std::vector<size_t> found;
+    const size_t first = starts_[table];
+    const size_t end = starts_[table + 1];
+    for (size_t word = first / 64; word * 64 < end; ++word) {
+        uint64_t bits = keptRows_[word];
+        if (word == first / 64) bits &= ~uint64_t{0} << (first % 64);
+        if ((word + 1) * 64 > end) bits &= (uint64_t{1} << (end % 64)) - 1;
+        for (; bits; bits &= bits - 1) found.push_back(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+    }
+    HeapString work(CopyString(line, 4));
+    for (size_t row : found) work.Reset(rows_[row].translate(work.get()));
     return work.Release();
 }
 

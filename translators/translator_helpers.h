@@ -63,9 +63,15 @@ public:
     // Runs visit(row) for each row whose keyword occurs in line, in row order.
     template <typename Visit>
     void ForEachRowIn(const char* line, Visit visit) const;
+    size_t RowCount() const { return keywords_.size(); }
+    // Sets in found, which comes zeroed with a bit for each row, the bits of
+    // the rows whose keyword occurs in line.
+    void FindRows(const char* line, uint64_t* found) const;
 
 private:
-    static constexpr size_t MaxIndexedRows = 1024;
+    static constexpr size_t MaxIndexedRows = 4096;
+    // Rows whose bits ForEachRowIn keeps on the stack.
+    static constexpr size_t StackRows = 1024;
     // A two-byte start hashes to one of PairHashes bits; most positions of
     // a line meet a clear bit and are passed over.
     static constexpr size_t PairHashes = 4096;
@@ -94,13 +100,14 @@ private:
 
 template <typename Visit>
 void KeywordIndex::ForEachRowIn(const char* line, Visit visit) const {
-    uint64_t found[MaxIndexedRows / 64] = {};
-    if (DispatchWithoutIndex || !MarkRows(line, found)) {
+    if (DispatchWithoutIndex || keywords_.size() > StackRows) {
         for (size_t row = 0; row < keywords_.size(); ++row) {
             if (std::strstr(line, keywords_[row])) visit(row);
         }
         return;
     }
+    uint64_t found[StackRows / 64] = {};
+    MarkRows(line, found);
     for (size_t word = 0; word * 64 < keywords_.size(); ++word) {
         for (uint64_t bits = found[word]; bits; bits &= bits - 1) {
             visit(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
@@ -130,6 +137,35 @@ private:
 
 // The same as RunDispatchTable over the index's table.
 char* RunDispatchTable(const char* line, const DispatchIndex& index);
+
+// Dispatch tables that the chain runs one after the other on what is mostly
+// the same line (the command lists, the function groups), searched by one
+// index: the rows found in a line are kept until another line comes
+// (compared byte for byte), so a line that passes through unchanged is
+// scanned once for all of them, not once per table. Run gives what
+// RunDispatchTable gives over the table. The translation runs on one thread,
+// so the kept rows are not guarded.
+class DispatchFamily {
+public:
+    struct Table {
+        const DispatchEntry* entries;
+        size_t count;  // rows, or up to a null test
+    };
+    explicit DispatchFamily(const std::vector<Table>& tables);
+
+    // The table's place in the family, or -1 for a table not in it.
+    int32_t Find(const DispatchEntry* entries, size_t count) const;
+    char* Run(const char* line, size_t table) const;
+
+private:
+    std::vector<Table> tables_;
+    std::vector<size_t> starts_;       // table t: rows_[starts_[t], starts_[t + 1])
+    std::vector<DispatchEntry> rows_;  // every table's rows, one after the other
+    KeywordIndex tests_;
+    mutable std::string keptLine_;
+    mutable std::vector<uint64_t> keptRows_;
+    mutable bool kept_ = false;
+};
 
 // Runs round on text again while each round lowers the number of token in
 // it and some are left: a round that takes none away must not loop for ever.

@@ -128,6 +128,50 @@ TEST(TranslatorHelpersTest, IndexedDispatchAgreesWithStrstrOnRandomLines) {
     }
 }
 
+// A family runs each of its tables as RunDispatchTable does, whether its
+// line is the one it scanned last, another, or one a translator runs
+// through the family while the family runs.
+const DispatchFamily* NestedFamily = nullptr;
+char* RunsTheFamilyOnAnotherLine(const char* line) {
+    HeapString nested(NestedFamily->Run("proc x", 0));
+    return MakeHeapString(std::string(line) + "[" + nested.get() + "]");
+}
+
+TEST(TranslatorHelpersTest, FamilyRunsEachTableAsRunDispatchTable) {
+    const DispatchEntry nesting[] = {{"nest", RunsTheFamilyOnAnotherLine}, {"(", Tag<100>}, {nullptr, nullptr}};
+    std::mt19937 random(28);
+    const std::string alphabet = "aceiopr #%$(";
+    std::vector<std::string> tests;
+    for (int i = 0; i < 1500; ++i) {
+        std::string test(1 + random() % 4, ' ');
+        for (char& c : test) c = alphabet[random() % alphabet.size()];
+        tests.push_back(test);
+    }
+    std::vector<DispatchEntry> large;
+    for (const std::string& test : tests) large.push_back({test.c_str(), Tag<200>});
+    const DispatchFamily family(
+        {{TrickyTable, std::size(TrickyTable)}, {nesting, SIZE_MAX}, {large.data(), large.size()}, {TrickyTable, 5}});
+    NestedFamily = &family;
+    const char* const lines[] = {
+        "proc rechne", "proc rechne", "nest proc (a)", "nest proc (a)", "", "create(create(", "a b", "ifnot(a)",
+    };
+    const std::vector<std::pair<const DispatchEntry*, size_t>> tables = {
+        {TrickyTable, std::size(TrickyTable)}, {nesting, SIZE_MAX}, {large.data(), large.size()}, {TrickyTable, 5}};
+    for (bool withoutIndex : {false, true}) {
+        DispatchWithoutIndex = withoutIndex;
+        for (const char* line : lines) {
+            for (size_t t = 0; t < tables.size(); ++t) {
+                EXPECT_EQ(TakeString(family.Run(line, t)),
+                          TakeString(RunDispatchTable(line, tables[t].first, tables[t].second)))
+                    << line << ", table " << t << (withoutIndex ? ", without the index" : "");
+            }
+        }
+    }
+    DispatchWithoutIndex = false;
+    EXPECT_EQ(family.Find(TrickyTable, 5), 3);
+    EXPECT_EQ(family.Find(TrickyTable, 4), -1);
+}
+
 TEST(TranslatorHelpersTest, RewriteStopsWhenTheCountStopsFalling) {
     // One "+" per round is taken away: all go.
     HeapString falling(CopyString("a+b+c+d", 4));

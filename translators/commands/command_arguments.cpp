@@ -52,29 +52,27 @@ void Register(const char* header, const char* library) {
     if (library) AddNeededLib(library);
 }
 
-// The index of the one of the ten lists that entries and count are, built
-// on first use; null for any other list (a test's).
-const DispatchIndex* IndexOfList(const CommandKeyword* entries, size_t count) {
-    static const CommandKeywordList* const Lists[] = {
-        &DeclarationKeywordList, &WindowKeywordList,   &ControlKeywordList,  &FileKeywordList, &MenuKeywordList,
-        &WaitKeywordList,        &GraphicsKeywordList, &DatabaseKeywordList, &TextKeywordList, &MiscKeywordList,
-    };
-    static const std::vector<DispatchIndex> Indexes = [] {
-        std::vector<DispatchIndex> built;
-        for (const CommandKeywordList* list : Lists) built.emplace_back(list->entries, list->count);
-        return built;
+// The ten lists in one family, built on first use.
+const DispatchFamily& CommandListFamily() {
+    static const DispatchFamily Family = [] {
+        std::vector<DispatchFamily::Table> tables;
+        for (const CommandKeywordList* list :
+             {&DeclarationKeywordList, &WindowKeywordList, &ControlKeywordList, &FileKeywordList, &MenuKeywordList,
+              &WaitKeywordList, &GraphicsKeywordList, &DatabaseKeywordList, &TextKeywordList, &MiscKeywordList}) {
+            tables.push_back({list->entries, list->count});
+        }
+        return DispatchFamily(tables);
     }();
-    for (size_t i = 0; i < std::size(Lists); ++i) {
-        if (Lists[i]->entries == entries && Lists[i]->count == count) return &Indexes[i];
-    }
-    return nullptr;
+    return Family;
 }
 
 }  // namespace
 
 char* RunCommandKeywordList(const char* line, const CommandKeyword* entries, size_t count, bool readsFlag) {
     if (readsFlag && LineTranslatedFlag) return CopyString(line, 4);
-    if (const DispatchIndex* index = IndexOfList(entries, count)) return RunDispatchTable(line, *index);
+    const DispatchFamily& family = CommandListFamily();
+    const int32_t table = family.Find(entries, count);  // -1 for a test's list
+    if (table >= 0) return family.Run(line, static_cast<size_t>(table));
     return RunDispatchTable(line, entries, count);
 }
 

@@ -585,15 +585,14 @@ const DispatchEntry* const FunctionGroups[] = {
 
 char* RunFunctionGroup(const char* line, const DispatchEntry* table) {
     if (!std::strchr(line, '(')) return CopyString(line, 4);
-    // One index per group, built on first use; the table's last row ends it.
-    static const std::vector<DispatchIndex> Indexes = [] {
-        std::vector<DispatchIndex> built;
-        for (const DispatchEntry* group : FunctionGroups) built.emplace_back(group, SIZE_MAX);
-        return built;
+    // The groups in one family, built on first use; a group's last row ends it.
+    static const DispatchFamily Family = [] {
+        std::vector<DispatchFamily::Table> tables;
+        for (const DispatchEntry* group : FunctionGroups) tables.push_back({group, SIZE_MAX});
+        return DispatchFamily(tables);
     }();
-    for (size_t i = 0; i < std::size(FunctionGroups); ++i) {
-        if (FunctionGroups[i] == table) return RunDispatchTable(line, Indexes[i]);
-    }
+    const int32_t group = Family.Find(table, SIZE_MAX);
+    if (group >= 0) return Family.Run(line, static_cast<size_t>(group));
     return RunDispatchTable(line, table, SIZE_MAX);
 }
 
