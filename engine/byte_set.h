@@ -5,6 +5,11 @@
 #include <cstdint>
 
 struct ByteSet {
+    ByteSet() = default;
+    // The bytes of the NUL-terminated text: a set test in place of a strchr
+    // over a list of characters.
+    explicit ByteSet(const char* text) { AddAll(text); }
+
     uint32_t bits[8] = {};
     void Add(unsigned char c) { bits[c >> 5] |= 1u << (c & 31); }
     bool Has(unsigned char c) const { return (bits[c >> 5] >> (c & 31)) & 1u; }

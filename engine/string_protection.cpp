@@ -49,7 +49,10 @@ size_t CountByte(const char* text, char byte) {
 }
 
 // The bytes that end a run of TextBeforeQuotePattern (its bracket).
-bool IsTextBeforeQuoteSeparator(char c) { return std::strchr("\\(+*^/=,';:<>\xFA-", c) != nullptr; }
+bool IsTextBeforeQuoteSeparator(char c) {
+    static const ByteSet Separators("\\(+*^/=,';:<>\xFA-");
+    return c == '\0' || Separators.Has(static_cast<unsigned char>(c));
+}
 
 // What StringLiteralPattern and TextBeforeQuotePattern say about a line, for
 // every position at once, so that SubstituteStrings replaces the literals in

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/byte_set.h"
 #include "engine/cp1252.h"
 
 // "$" stands twice in the function-call set; it changes nothing.
@@ -44,8 +45,14 @@ bool EndsWithNoCase(std::string_view text, std::string_view suffix) {
 bool IsIdentifierByte(unsigned char c, NameKind kind) {
     switch (kind) {
     case NameKind::Plain: return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-    case NameKind::Function: return c != 0 && std::strchr(FunctionIdentifierCharacters, c) != nullptr;
-    case NameKind::Command: return c != 0 && std::strchr(CommandIdentifierCharacters, c) != nullptr;
+    case NameKind::Function: {
+        static const ByteSet Bytes(FunctionIdentifierCharacters);
+        return Bytes.Has(c);
+    }
+    case NameKind::Command: {
+        static const ByteSet Bytes(CommandIdentifierCharacters);
+        return Bytes.Has(c);
+    }
     }
     return false;
 }

@@ -81,7 +81,8 @@ void MarkExternalArguments(std::string& text, size_t position) {
 }
 
 bool IsImportNameChar(unsigned char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || std::strchr("_~%&!$#?.", c) != nullptr;
+    static const ByteSet Marks("_~%&!$#?.");
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == 0 || Marks.Has(c);
 }
 
 // clang-format off

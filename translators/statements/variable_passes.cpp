@@ -30,7 +30,8 @@ const char ModGuard[] = "\xFF_mod_\x01";
 const char FileChannelGuard[] = "\x01\x02_#_\x03\x04";
 
 bool IsStopCharacter(char c) {
-    return c != '\0' && (static_cast<unsigned char>(c) == 0xFF || std::strchr("[ ]()+-*/^<>=|,;:\\", c));
+    static const ByteSet Stops("\xFF[ ]()+-*/^<>=|,;:\\");
+    return Stops.Has(static_cast<unsigned char>(c));
 }
 
 std::string Decorate(const std::string& name, bool indexed, bool noPointerWrap) {
