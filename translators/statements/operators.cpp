@@ -96,6 +96,10 @@ char* ResolvePlaceholder(char* text, unsigned char code, const char* replacement
 
 char* ResolvePlaceholder(char* text, unsigned char code) { return ResolvePlaceholder(text, code, CodeText(code)); }
 
+// Whether any placeholder may stand in text: most statements hold none, and
+// resolving each code in turn would search the line once per code.
+bool HoldsPlaceholder(const char* text) { return std::strstr(text, OperatorPlaceholderLead) != nullptr; }
+
 std::string StringSide(const std::string& operand) {
     return StartsWithMemberAccessor(operand) ? "_S(" + operand + ")" : operand;
 }
@@ -706,6 +710,7 @@ char* TranslateEQU_op(const char* line) {
         current.Reset(MakeHeapString(RewriteFirstEquals(work.get())));
         return true;
     });
+    if (!HoldsPlaceholder(text.get())) return text.Release();
     char* resolved = ResolvePlaceholder(text.Release(), CodeLogicalAnd);
     return ResolvePlaceholder(resolved, CodeLogicalOr);
 }
@@ -714,7 +719,9 @@ char* TranslateOperators(const char* line) {
     // The tests read the line with its split operators joined, so that
     // 'a < > b' is tested as an inequality.
     HeapString incoming(CopyString(line, 4));
-    for (const auto& split : SplitOperators) incoming.Reset(ReplaceAll(incoming.Release(), split[0], split[1]));
+    if (std::strpbrk(line, "<>")) {
+        for (const auto& split : SplitOperators) incoming.Reset(ReplaceAll(incoming.Release(), split[0], split[1]));
+    }
     static const DispatchIndex Index(OperatorSteps);
     char* text = RunDispatchTable(incoming.get(), Index);
     if (std::strstr(text, AssignMarker)) {
@@ -726,7 +733,9 @@ char* TranslateOperators(const char* line) {
         text = FixStructStringConcatenations(operand.get());
     }
     text = ReplaceAll(text, DeclarationAssignMarker, " = ");
-    for (unsigned char code : FinalCodes) text = ResolvePlaceholder(text, code);
+    if (HoldsPlaceholder(text)) {
+        for (unsigned char code : FinalCodes) text = ResolvePlaceholder(text, code);
+    }
     if (std::strstr(incoming.get(), "not ")) text = NegateWholeComparisons(text);
     // Taking the blanks around "+" and "-" away joins an operator and the
     // sign behind it ('a - -b'), and C++ would read "--" as a decrement.
