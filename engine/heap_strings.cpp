@@ -130,15 +130,11 @@ bool AllBytesIn(const char* text, bool (*accepts)(Byte)) {
     return true;
 }
 
-// Uninitialised room for size bytes (one at least). malloc, not calloc:
-// glibc's calloc passes its cache of small blocks by, and the translators
-// allocate and free a few dozen strings per statement.
-char* AllocateRoom(size_t size) { return static_cast<char*>(std::malloc(size ? size : 1)); }
-
 // A new string of size bytes whose first length are those of text, the
-// rest zero.
+// rest zero. Copies are most of the strings the translators make; a zeroed
+// block from calloc would be written twice.
 char* CopyIntoRoom(const char* text, size_t length, size_t size) {
-    char* copy = AllocateRoom(size);
+    char* copy = static_cast<char*>(std::malloc(size));
     if (!copy) return nullptr;
     std::memcpy(copy, text, length);
     std::memset(copy + length, 0, size - length);
@@ -147,11 +143,7 @@ char* CopyIntoRoom(const char* text, size_t length, size_t size) {
 
 }  // namespace
 
-char* AllocateString(size_t size) {
-    char* text = AllocateRoom(size);
-    if (text) std::memset(text, 0, size ? size : 1);
-    return text;
-}
+char* AllocateString(size_t size) { return static_cast<char*>(std::calloc(size ? size : 1, 1)); }
 
 void FreeString(char* text) { std::free(text); }
 

@@ -16,7 +16,8 @@
 
 #include "engine/byte_set.h"
 
-// The only allocation path for strings: a zero-filled buffer of size bytes.
+// A zero-filled buffer of size bytes. With the copies below, which come from
+// the same heap, the only allocation path for strings; FreeString frees them all.
 char* AllocateString(size_t size);
 void FreeString(char* text);
 
