@@ -92,10 +92,6 @@ bool ContinuedOperatorFollows(const SourceStream& stream) {
     return std::strncmp(next, "or ", 3) == 0 || std::strcmp(next, "and ") == 0 || std::strcmp(next, "mod ") == 0;
 }
 
-void AppendRestOfLine(SourceStream& stream, std::string& text) {
-    for (int c = stream.Get(); c >= 0 && c != '\n'; c = stream.Get()) text.push_back(static_cast<char>(c));
-}
-
 // Reads the physical lines that continue a group already cut, up to the
 // first that does not end in a backslash; returns how many it read.
 int32_t SkipContinuedLines(SourceStream& stream) {
@@ -104,7 +100,7 @@ int32_t SkipContinuedLines(SourceStream& stream) {
     do {
         if (stream.AtEnd()) break;
         line.clear();
-        AppendRestOfLine(stream, line);
+        stream.AppendRestOfLine(line);
         ++count;
         TrimTrailingBlanks(line);
     } while (!line.empty() && line.back() == '\\');
@@ -194,6 +190,13 @@ void GuardMarkerBytes(const SourceStream& stream, size_t groupStart, std::string
         const std::string warning = "Warnung: Die Anweisung " + DescribeSourceLine(stream, groupStart) +
                                     " enthält ein Nullbyte; es wurde durch ein Leerzeichen ersetzt.";
         ReportTranslationWarning(warning.c_str());
+    }
+    // Most statements hold none of the three bytes anywhere.
+    if (std::none_of(text.begin(), text.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte == 0xE7 || byte == 0xF0 || byte == 0xFF;
+        })) {
+        return;
     }
     // Inline C++ is copied as it stands; a rem line is a comment.
     if (InlineCppFlag ||
@@ -300,7 +303,7 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
         size_t indent = SkipLeadingBlanks(stream);
         if (!first && indent > 0 && ContinuedOperatorFollows(stream)) text.push_back(' ');
         size_t partStart = text.size();
-        AppendRestOfLine(stream, text);
+        stream.AppendRestOfLine(text);
         ++groupLines;
         if (lines) ++*lines;
         // The limit holds for the line as read: the blanks in front of a

@@ -3,6 +3,7 @@
 // and generated files agree between the native and the Windows builds.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <string>
@@ -29,6 +30,13 @@ public:
         return position + ahead < data.size() ? static_cast<unsigned char>(data[position + ahead]) : -1;
     }
     size_t Remaining() const { return data.size() - position; }
+    // Appends the bytes up to the next line feed or the end to text and
+    // reads past them and the line feed.
+    void AppendRestOfLine(std::string& text) {
+        const size_t end = std::min(data.find('\n', position), data.size());
+        text.append(data, position, end - position);
+        position = std::min(end + 1, data.size());
+    }
     // Read position and the whole text, for telling the user where a line is.
     size_t Position() const { return position; }
     const std::string& Contents() const { return data; }
