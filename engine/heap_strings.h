@@ -120,6 +120,9 @@ public:
     void RemoveBlanksAround(const char* token) {
         if (MayHold(token)) text_.Reset(::RemoveBlanksAround(text_.Release(), token));
     }
+    void RemoveAll(const char* token) {
+        if (MayHold(token)) text_.Reset(::RemoveAll(text_.Release(), token));
+    }
     char* get() const { return text_.get(); }
     char* Release() { return text_.Release(); }
 

@@ -106,9 +106,27 @@ std::string StringSide(const std::string& operand) {
 
 // Takes over text: every at sign gone, the blanks around each token removed.
 char* RemoveBlanksAroundTokens(char* text, const char* const* tokens) {
-    text = RemoveAll(text, "@");
-    for (; *tokens; ++tokens) text = RemoveBlanksAround(text, *tokens);
-    return text;
+    ReplacementRun run(text);
+    run.RemoveAll("@");
+    for (; *tokens; ++tokens) run.RemoveBlanksAround(*tokens);
+    return run.Release();
+}
+
+struct PlaceholderToken {
+    const char* token;
+    unsigned char code;
+};
+
+// Takes over text: each token, in turn, replaced by its placeholder. A
+// statement holds few of them, and the run tests for the others' bytes
+// before it builds their placeholders or searches.
+template <size_t N>
+char* ReplaceByPlaceholders(char* text, const PlaceholderToken (&tokens)[N]) {
+    ReplacementRun run(text);
+    for (const PlaceholderToken& t : tokens) {
+        if (run.MayHold(t.token)) run.ReplaceAll(t.token, Placeholder(t.code).c_str());
+    }
+    return run.Release();
 }
 
 // Where a left operand may begin at the earliest: behind the last
@@ -520,18 +538,16 @@ std::string RewriteFirstEquals(const char* text) {
 // twice, as 'a = 1 and b = 2' does.
 char* NormaliseForEquals(char* text) {
     static const char* const tokens[] = {",", ":", "=", "|", "+", "-", nullptr};
-    for (const char* logical : {" || ", "||"}) {
-        text = ReplaceAll(text, logical, Placeholder(CodeLogicalOr).c_str());
-    }
-    for (const char* logical : {" && ", "&&"}) {
-        text = ReplaceAll(text, logical, Placeholder(CodeLogicalAnd).c_str());
-    }
+    static const PlaceholderToken logical[] = {
+        {" || ", CodeLogicalOr}, {"||", CodeLogicalOr}, {" && ", CodeLogicalAnd}, {"&&", CodeLogicalAnd}};
+    static const PlaceholderToken compound[] = {{"+=", CodePlusAssign},
+                                                {"-=", CodeMinusAssign},
+                                                {"!=", CodeNotEqual},
+                                                {"<=", CodeLessEqual},
+                                                {">=", CodeGreaterEqual}};
+    text = ReplaceByPlaceholders(text, logical);
     text = RemoveBlanksAroundTokens(text, tokens);
-    text = ReplaceAll(text, "+=", Placeholder(CodePlusAssign).c_str());
-    text = ReplaceAll(text, "-=", Placeholder(CodeMinusAssign).c_str());
-    text = ReplaceAll(text, "!=", Placeholder(CodeNotEqual).c_str());
-    text = ReplaceAll(text, "<=", Placeholder(CodeLessEqual).c_str());
-    return ReplaceAll(text, ">=", Placeholder(CodeGreaterEqual).c_str());
+    return ReplaceByPlaceholders(text, compound);
 }
 
 // --- The pass -----------------------------------------------------------
