@@ -262,6 +262,12 @@ bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'
 
 // The XProfan escapes of a literal's text written as C++ escapes.
 void TranslateEscapes(std::string& inner) {
+    // Every token below but the last holds a quote, a backslash or the
+    // markers' lead byte; most literals hold none of them.
+    if (inner.find_first_of("\"\\\xFC") == std::string::npos) {
+        ReplaceEveryIn(inner, "//", ProtectedDoubleSlash);
+        return;
+    }
     const bool newEscapes = UseNewEscapes != 0;
     // A quote of the literal goes straight to its protected form, so that a
     // backslash written in front of it stays a backslash of its own and the
