@@ -95,7 +95,7 @@ const char* const ImportExclusions[] = {
 // clang-format on
 
 // The leftmost "name (" at or behind from: its start and length.
-bool FindImportPattern(const std::string& text, size_t from, size_t& start, size_t& length) {
+bool FindImportPattern(std::string_view text, size_t from, size_t& start, size_t& length) {
     size_t s = from;
     while (s < text.size()) {
         // A name starts with a letter or "_": "%(1)" is a DEF parameter.
@@ -356,14 +356,16 @@ bool RewriteImportCall(CallRewriteLine& line, size_t length) {
 // of every call inside it: CallRewriteLine keeps them from reading the line
 // again for each.
 char* TranslateImportCalls(const char* line) {
-    if (!std::strchr(line, '(')) return CopyString(line, 4);
+    size_t start = 0;
+    size_t length = 0;
+    // Without a "name (" nothing is rewritten, either way below.
+    if (!std::strchr(line, '(') || !FindImportPattern(line, 0, start, length)) return CopyString(line, 4);
     if (!CallRewriteLine::Takes(line)) {
         std::string text = line;
         RewriteImportCallsFrom(text, 0);
         return MakeHeapString(text);
     }
     CallRewriteLine rewrite(line);
-    size_t length = 0;
     while (AdvanceToImportPattern(rewrite, length)) {
         const std::string& behind = rewrite.Behind();
         if ((!behind.empty() && IsIdentifierByte(static_cast<unsigned char>(behind.back()), NameKind::Function)) ||
