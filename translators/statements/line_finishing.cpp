@@ -7,6 +7,7 @@
 
 #include "translators/statements/statement_translators.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -160,14 +161,11 @@ char* AddSemicolon(const char* line) {
     std::string out(line);
     if (terminator != Terminator::None) {
         if (StartsWithNoCase(out, "__while ")) out.erase(0, 2);
-        size_t split = out.find("//");
-        std::string tail = split == std::string::npos ? std::string() : out.substr(split);
-        std::string head = out.substr(0, split == std::string::npos ? out.size() : split);
+        // The terminator goes in front of the blanks before a comment.
+        const size_t headEnd = std::min(out.find("//"), out.size());
         size_t spaces = 0;
-        while (spaces < head.size() && head[head.size() - 1 - spaces] == ' ') ++spaces;
-        head.erase(head.size() - spaces);
-        if (terminator == Terminator::Label) head += " 1";
-        out = head + ";" + std::string(spaces, ' ') + tail;
+        while (spaces < headEnd && out[headEnd - 1 - spaces] == ' ') ++spaces;
+        out.insert(headEnd - spaces, terminator == Terminator::Label ? " 1;" : ";");
     }
     ReplaceEveryIn(out, ProtectedDoubleSlash, "//");
     if (terminator == Terminator::Label) {
