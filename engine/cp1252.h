@@ -7,7 +7,36 @@
 
 #include <string>
 
-unsigned char ToLowerCp1252(unsigned char c);
+namespace cp1252 {
+
+constexpr unsigned char LowerOf(unsigned char c) {
+    if (c >= 'A' && c <= 'Z') return static_cast<unsigned char>(c + 32);
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<unsigned char>(c + 32);
+    switch (c) {
+    case 0x8A: return 0x9A;  // S caron
+    case 0x8C: return 0x9C;  // OE
+    case 0x8E: return 0x9E;  // Z caron
+    case 0x9F: return 0xFF;  // Y diaeresis
+    default: return c;
+    }
+}
+
+struct ByteTable {
+    unsigned char bytes[256];
+};
+
+constexpr ByteTable LowerTable() {
+    ByteTable table{};
+    for (int c = 0; c < 256; ++c) table.bytes[c] = LowerOf(static_cast<unsigned char>(c));
+    return table;
+}
+
+// Made by the compiler: the passes lower-case byte by byte.
+inline constexpr ByteTable Lower = LowerTable();
+
+}  // namespace cp1252
+
+inline unsigned char ToLowerCp1252(unsigned char c) { return cp1252::Lower.bytes[c]; }
 unsigned char ToUpperCp1252(unsigned char c);
 // Lower-cases text in place and returns it.
 char* LowerCaseCp1252(char* text);
