@@ -138,6 +138,12 @@ char* RemoveLeadingZeros(const char* line) {
 
 char* TranslateDEFConstants(const char* line) {
     TraceFunction("TranslateDEFConstants()");
+    // With no constant known, only a name behind "def " is replaced.
+    if (ConstantNamesCount == 0) {
+        const char* def = line;
+        while (*def && !StartsWithNoCase(def, "def ")) ++def;
+        if (!*def) return CopyString(line, 4);
+    }
     std::string text = line;
     // Text before start is settled: its prefix characters are no constants.
     size_t start = 0;
