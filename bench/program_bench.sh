@@ -11,7 +11,10 @@
 # program doing no work (its start, the window thread, the run-time
 # library's set-up) is taken off, best of several runs each. Prints the
 # times, the ratio generated / hand-written, and fails when the outputs of a
-# program and its twin differ.
+# program and its twin differ. The array sum has a second line for
+# information: the same program against its twin built without
+# vectorisation, the cost of the checked element access against a scalar
+# v[i].
 #
 #   bench/program_bench.sh [--no-build] [RUNS]      (default: 3 runs)
 set -euo pipefail
@@ -70,6 +73,11 @@ buildPair() {
     done
     [ -f "$work/${name}_cpp/$name.exe" ] || { echo "Fehler: $name.prf wurde nicht gebaut" >&2; exit 1; }
     "$cxx" $flags -static "$programs/${name}_twin.cpp" -o "$work/${name}_twin.exe"
+    # For information: a checked element access cannot be vectorised, so the
+    # array sum is also set against the twin's plain scalar v[i] loop
+    if [ "$name" = array_sum ]; then
+        "$cxx" $flags -fno-tree-vectorize -static "$programs/${name}_twin.cpp" -o "$work/${name}_scalar_twin.exe"
+    fi
 }
 
 # PROGRAM ARGUMENTS...: the least processor time of $runs runs; the output
@@ -93,10 +101,10 @@ cpuTime() {
 }
 
 failed=0
-# NAME LABEL "IDLE ARGUMENTS" "WORK ARGUMENTS"
+# NAME LABEL "IDLE ARGUMENTS" "WORK ARGUMENTS" [TWIN]
 measure() {
     local name="$1" label="$2" idle="$3" busy="$4"
-    local gen="$work/${name}_cpp/$name.exe" twin="$work/${name}_twin.exe"
+    local gen="$work/${name}_cpp/$name.exe" twin="$work/${5:-${name}_twin}.exe"
     local g0 g1 t0 t1 out
     # shellcheck disable=SC2086
     g0="$(cpuTime "$gen" $idle)"
@@ -127,5 +135,6 @@ measure int_loop "Ganzzahlschleife, 500.000.000 Durchläufe" "0" "500000000"
 measure string_append "100.000 Anhänge an einen String, 2.000 mal" "100000 0" "100000 2000"
 measure string_append "1.000.000 Anhänge an einen String, 20 mal" "1000000 0" "1000000 20"
 measure array_sum "1.000.000 Elemente 20 mal summiert, 250 mal" "0" "5000"
+measure array_sum "  dasselbe, Zwilling ohne Vektorisierung (Info)" "0" "5000" array_sum_scalar_twin
 measure mixed "Gemischt (2D-Feld, Zahlen als Text), 50.000 mal" "0" "50000"
 exit "$failed"

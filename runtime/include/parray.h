@@ -14,14 +14,21 @@
 // registers.
 #if defined(__GNUC__)
 #define QRVTX_READS_ONLY __attribute__((pure))
+#define QRVTX_LIKELY(condition) __builtin_expect(!!(condition), 1)
 #else
 #define QRVTX_READS_ONLY
+#define QRVTX_LIKELY(condition) (condition)
 #endif
 void* p_ArrayElementToRead(p_array_data* array, int count, const long* index) QRVTX_READS_ONLY;
 void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index);
 // One or two indices (count) by value, so that no index goes through memory
 void* p_ArrayElementToRead(p_array_data* array, int count, long i, long j) QRVTX_READS_ONLY;
 void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j);
+// Two indices the inline path below turns away: every element a
+// two-dimensional array has it takes itself, and no dynamic array has two
+// dimensions, so all that is left is the error. As it never returns, a loop
+// that reads or writes such an array keeps the array in registers.
+[[noreturn]] void p_ArrayElementError(p_array_data* array, long i, long j);
 
 class p_array_data;
 // Stands for an array not declared yet (NULL) on the inline paths below: it
@@ -37,12 +44,12 @@ extern p_array_data p_UndeclaredArray;
 // reading, elem_set() for writing (a dynamic array grows to take it); the
 // caller casts it to the element type: (*(int*)nA->elem(i)). An index inside
 // the array is found here, inline; everything else is p_ArrayElementToRead
-// or p_ArrayElementToWrite.
+// or p_ArrayElementToWrite (p_ArrayElementError for two indices).
 // The members are the run-time library's own (arrays.cpp).
 class p_array_data {
 public:
-    void* elem(long i) { return Element1(i, false); }
-    void* elem(long i, long j) { return Element2(i, j, false); }
+    void* elem(long i) { return Element1(this, i, false); }
+    void* elem(long i, long j) { return Element2(this, i, j); }
     void* elem(long i, long j, long k) {
         long x[] = {i, j, k};
         return p_ArrayElementToRead(this, 3, x);
@@ -51,8 +58,8 @@ public:
         long x[] = {i, j, k, l};
         return p_ArrayElementToRead(this, 4, x);
     }
-    void* elem_set(long i) { return Element1(i, true); }
-    void* elem_set(long i, long j) { return Element2(i, j, true); }
+    void* elem_set(long i) { return Element1(this, i, true); }
+    void* elem_set(long i, long j) { return Element2(this, i, j); }
     void* elem_set(long i, long j, long k) {
         long x[] = {i, j, k};
         return p_ArrayElementToWrite(this, 3, x);
@@ -63,7 +70,7 @@ public:
     }
     long Size() const { return (long)m_nCount; }
 
-    // Of a type no variable of a program has, so that writing one does not
+    // Of types no variable of a program has, so that writing one does not
     // make the compiler read these again
     char* m_pElements;
     // Elements there are; a dynamic array's grow as it is written
@@ -71,25 +78,34 @@ public:
     long long m_nExtent[4];
     long long m_nDimensions;
     long long m_nElementSize;
+    // What the inline paths compare an index with, so that the number of
+    // dimensions is no test of its own: the elements of a one-dimensional
+    // array, the rows of a two-dimensional one, 0 for any other (every
+    // index goes to the checked way). The arrays' code keeps them with
+    // m_nCount and m_nExtent.
+    long long m_nOneIndexLimit;
+    long long m_nTwoIndexRows;
 
 private:
-    // Every member is read before any test, so that a loop reads them once
-    void* Element1(long i, bool write) {
-        const p_array_data* a = QRVTX_DECLARED(this);
-        long long dimensions = a->m_nDimensions, count = a->m_nCount, size = a->m_nElementSize;
+    // One unsigned compare per index also turns a negative one away. The
+    // checked way is the unlikely branch, so that a loop's fast path runs
+    // straight through. Static: the array may be the NULL of one not
+    // declared, and no member is called through it.
+    static void* Element1(p_array_data* array, long i, bool write) {
+        const p_array_data* a = QRVTX_DECLARED(array);
+        long long limit = a->m_nOneIndexLimit, size = a->m_nElementSize;
         char* elements = a->m_pElements;
-        if (dimensions == 1 && (unsigned long long)i < (unsigned long long)count) return elements + i * size;
-        return write ? p_ArrayElementToWrite(this, 1, i, 0) : p_ArrayElementToRead(this, 1, i, 0);
+        if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)limit)) return elements + i * size;
+        return write ? p_ArrayElementToWrite(array, 1, i, 0) : p_ArrayElementToRead(array, 1, i, 0);
     }
-    void* Element2(long i, long j, bool write) {
-        const p_array_data* a = QRVTX_DECLARED(this);
-        long long dimensions = a->m_nDimensions, rows = a->m_nExtent[0], columns = a->m_nExtent[1];
-        long long size = a->m_nElementSize;
+    static void* Element2(p_array_data* array, long i, long j) {
+        const p_array_data* a = QRVTX_DECLARED(array);
+        long long rows = a->m_nTwoIndexRows, columns = a->m_nExtent[1], size = a->m_nElementSize;
         char* elements = a->m_pElements;
-        if (dimensions == 2 && (unsigned long long)i < (unsigned long long)rows &&
-            (unsigned long long)j < (unsigned long long)columns)
+        if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)rows &&
+                         (unsigned long long)j < (unsigned long long)columns))
             return elements + (i * columns + j) * size;
-        return write ? p_ArrayElementToWrite(this, 2, i, j) : p_ArrayElementToRead(this, 2, i, j);
+        p_ArrayElementError(array, i, j);
     }
 };
 

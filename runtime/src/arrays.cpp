@@ -108,6 +108,7 @@ void Resize(ArrayStorage* a, long count, bool geometric = false) {
         Fill(a, a->m_nCount, count);
     }
     a->m_nCount = count;
+    a->m_nOneIndexLimit = a->m_nDimensions == 1 ? count : 0;
 }
 
 void FreeStorage(ArrayStorage* a) {
@@ -184,6 +185,8 @@ p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3
         a->m_nExtent[0] = 0;
         total = 0;
     }
+    a->m_nOneIndexLimit = 0;
+    a->m_nTwoIndexRows = a->m_nDimensions == 2 ? a->m_nExtent[0] : 0;
     a->m_pElements = NewBuffer((long)total, a->m_nElementSize);
     a->capacity = (long)total;
     Resize(a, (long)total);
@@ -210,6 +213,13 @@ void* p_ArrayElementToRead(p_array_data* array, int count, long i, long j) {
 void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j) {
     long x[] = {i, j};
     return p_ArrayElementToWrite(array, count, x);
+}
+
+void p_ArrayElementError(p_array_data* array, long i, long j) {
+    long x[] = {i, j};
+    CheckArray(array);
+    Flatten(Storage(array), 2, x);
+    OutOfRange(i, (long)array->m_nExtent[0]);
 }
 
 void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index) {

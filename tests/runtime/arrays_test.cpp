@@ -2,6 +2,8 @@
 // when written, whole-array assignment and the local-array stack.
 #include "runtime_test.h"
 
+#include <functional>
+
 namespace {
 
 class Arrays : public RuntimeTest {};
@@ -65,6 +67,65 @@ TEST_F(Arrays, SetSizeMovesTheBoundAndSizeOfCountsElements) {
     EXPECT_EQ(d->Size(), 3);
     FreeArray(d);
     EXPECT_NE(ERROR_OF(SizeOf(d)).find("nicht deklariert"), std::string::npos);
+}
+
+// A generated program reaches an element of an array not declared through
+// the NULL it holds; the sanitizer would stop that member call before the
+// run-time library takes it
+__attribute__((no_sanitize("undefined"))) void* UndeclaredElement(p_array none, int count, bool write) {
+    if (count == 1) return write ? none->elem_set(0L) : none->elem(0L);
+    return write ? none->elem_set(0L, 0L) : none->elem(0L, 0L);
+}
+
+// Every access the inline paths turn away reaches the checked one: a
+// negative index in either place, the wrong number of indices, an array not
+// declared (a NULL p_array), for reading and writing alike
+TEST_F(Arrays, AccessesOutsideTheArrayGiveTheError) {
+    p_array line = LongArray(0L, 3), grid = LongArray(0L, 2, 4), dynamic = DynamicLongArray(0L), none = NULL;
+    struct Case {
+        const char* in;
+        std::function<void*()> access;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"line[-1]", [&] { return line->elem(-1); }, "Feldindex -1 außerhalb des Bereichs (0 bis 3)"},
+        {"line[4]", [&] { return line->elem(4); }, "Feldindex 4 außerhalb des Bereichs (0 bis 3)"},
+        {"line[1, 1]", [&] { return line->elem(1, 1); }, "Falsche Anzahl von Indizes"},
+        {"grid[-1, 0]", [&] { return grid->elem(-1, 0L); }, "Feldindex -1 außerhalb des Bereichs (0 bis 2)"},
+        {"grid[0, -1] =", [&] { return grid->elem_set(0L, -1); }, "Feldindex -1 außerhalb des Bereichs (0 bis 4)"},
+        {"grid[3, 0] =", [&] { return grid->elem_set(3, 0L); }, "Feldindex 3 außerhalb des Bereichs (0 bis 2)"},
+        {"grid[0, 5]", [&] { return grid->elem(0L, 5); }, "Feldindex 5 außerhalb des Bereichs (0 bis 4)"},
+        {"grid[1]", [&] { return grid->elem(1); }, "Falsche Anzahl von Indizes"},
+        {"dynamic[-1] =", [&] { return dynamic->elem_set(-1); }, "Feldindex -1"},
+        {"dynamic[0, 0] =", [&] { return dynamic->elem_set(0L, 0L); }, "Falsche Anzahl von Indizes"},
+        {"none[0]", [&] { return UndeclaredElement(none, 1, false); }, "Das Feld ist nicht deklariert"},
+        {"none[0] =", [&] { return UndeclaredElement(none, 1, true); }, "Das Feld ist nicht deklariert"},
+        {"none[0, 0]", [&] { return UndeclaredElement(none, 2, false); }, "Das Feld ist nicht deklariert"},
+        {"none[0, 0] =", [&] { return UndeclaredElement(none, 2, true); }, "Das Feld ist nicht deklariert"},
+    };
+    for (const Case& c : cases) EXPECT_NE(ERROR_OF(c.access()).find(c.error), std::string::npos) << c.in;
+    // The last element in each place is inside
+    *(long*)grid->elem_set(2, 4) = 9;
+    EXPECT_EQ(*(long*)grid->elem(2, 4), 9);
+    EXPECT_EQ(SizeOf(grid), 15);
+    FreeArray(line);
+    FreeArray(grid);
+    FreeArray(dynamic);
+}
+
+// A loop that reads a dynamic array while it makes it grow sees each new
+// element at once, also where the growth moves the elements
+TEST_F(Arrays, DynamicArrayGrowingInALoopThatReadsIt) {
+    p_array d = DynamicLongArray(1L);
+    *(long*)d->elem_set(0L) = 1;
+    for (long i = 1; i < 1000; ++i) *(long*)d->elem_set(i) = *(long*)d->elem(i - 1) + *(long*)d->elem(i);
+    EXPECT_EQ(SizeOf(d), 1000);
+    EXPECT_EQ(*(long*)d->elem(999), 1000);
+    EXPECT_EQ(*(long*)d->elem(1000), 1);  // past the end: the initial value
+    ResizeArray(d, 10);
+    EXPECT_NE(ERROR_OF(d->elem_set(-5)).find("Feldindex -5"), std::string::npos);
+    EXPECT_EQ(*(long*)d->elem(10), 1);
+    FreeArray(d);
 }
 
 TEST_F(Arrays, DynamicArrayGrowsOnWriteAndReadsEmptyPastItsEnd) {
