@@ -144,7 +144,7 @@ inline p_string operator+(const p_string& left, const p_string& right) {
     int count = right.m_nLength;
     if (block && !right.m_pBlock && count <= 8) {
         int back = block->back;
-        if (left.m_nOffset + left.m_nLength == back && block->capacity - back >= 8) {
+        if (left.m_nOffset + left.m_nLength == back && back + 8 <= block->capacity) {
             char* to = block->bytes + back;
             if (__builtin_constant_p(count))
                 memcpy(to, right.m_aInline, (size_t)count);
