@@ -7,9 +7,10 @@
 
 class p_ptr;
 
-// A block of a long string: capacity bytes of room and a NUL behind it; the
-// strings sharing it use bytes between front and back, and bytes[back] is 0.
-// Once Text() has handed out a pointer, that NUL must stay where it is, so
+// A block of a long string: capacity bytes of room and a byte behind it;
+// the strings sharing it use bytes between front and back. No string sees
+// bytes[back]: the inline append leaves it as it was, and Text() writes the
+// NUL there that it hands out. Once it has, that NUL must stay where it is, so
 // nothing is appended in place any more (written in front still is): the
 // block is exposed, and its capacity is cut to back, so that the room test
 // alone keeps an append out.
@@ -137,7 +138,7 @@ private:
 // inline (with a byte loop here, -O2 took half as long again on a long
 // program). Its copy is one move of eight bytes whatever the length, or of
 // exactly the length where the compiler knows it (chr$ gives one), since
-// the room behind back is no string's; the NUL goes behind the length.
+// the room behind back is no string's; no NUL is written behind them.
 p_string p_Join(const p_string& left, const p_string& right);
 inline p_string operator+(const p_string& left, const p_string& right) {
     p_string_block* block = left.m_pBlock;
@@ -150,7 +151,6 @@ inline p_string operator+(const p_string& left, const p_string& right) {
                 memcpy(to, right.m_aInline, (size_t)count);
             else
                 memcpy(to, right.m_aInline, 8);
-            to[count] = 0;
             block->back = back + count;
             ++block->refs;
             return p_string(block, left.m_nOffset, back + count - left.m_nOffset);

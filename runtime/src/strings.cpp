@@ -206,6 +206,7 @@ const char* p_string::Text() const {
     if (!m_pBlock) return m_aInline;
     if (m_nOffset + m_nLength != m_pBlock->back) Own();
     if (!m_pBlock) return m_aInline;
+    m_pBlock->bytes[m_pBlock->back] = 0;
     Expose(m_pBlock);
     return m_pBlock->bytes + m_nOffset;
 }

@@ -148,9 +148,14 @@ TEST_F(StringBuilding, AppendsInPlaceUpToTheBlocksEnd) {
         s = static_cast<p_string&&>(next);
         expected.append(part, (size_t)count);
         ASSERT_EQ(Unexposed(s), expected) << "after " << i;
-        ASSERT_EQ(s.Bytes()[s.Length()], 0) << "after " << i;
     }
     for (size_t k = 0; k < earlier.size(); ++k) ASSERT_EQ(Unexposed(earlier[k]), earlierExpected[k]) << k;
+    // An append leaves the NUL behind the bytes to Text() (in a fresh block,
+    // whose room holds what malloc left there; eight bytes bring no NUL of
+    // their own)
+    p_string t = p_string(std::string(20, 't').data(), 20) + Char('y');
+    t = t + p_string("12345678", 8);
+    EXPECT_EQ(strlen(t.Text()), 29u);
 }
 
 // A NUL byte inside a string is one of its bytes, also across the boundary
