@@ -54,8 +54,8 @@ public:
     }
 
     p_string& operator=(const p_string& other);
-    // The end of "s = s + x": the result shares s's block, so only its
-    // length comes over; everything else out of line
+    // The end of "s = s + x": the result shares s's block, so s lets go of
+    // one use of it and takes the result's length; the rest is out of line
     p_string& operator=(p_string&& other) noexcept {
         p_string_block* block = other.m_pBlock;
         if (block && block == m_pBlock && this != &other) {
