@@ -7,10 +7,13 @@
 
 class p_ptr;
 
-// A block of a long string: capacity bytes of room and a NUL behind it; the
-// strings sharing it use bytes between front and back, and bytes[back] is 0.
-// Once Text() has handed out a pointer, that NUL must stay where it is, so
-// nothing is appended in place any more (written in front still is).
+// A block of a long string: capacity bytes of room and a byte behind it;
+// the strings sharing it use bytes between front and back. No string sees
+// bytes[back]: the inline append leaves it as it was, and Text() writes the
+// NUL there that it hands out. Once it has, that NUL must stay where it is, so
+// nothing is appended in place any more (written in front still is): the
+// block is exposed, and its capacity is cut to back, so that the room test
+// alone keeps an append out.
 struct p_string_block {
     int refs;
     int capacity;
@@ -44,10 +47,31 @@ public:
     // Read from memory: up to the NUL at address + offset, or length bytes
     p_string(const p_ptr& address, long offset);
     p_string(const p_ptr& address, long offset, long length);
-    ~p_string();
+    // Inline only as far as the test: most strings a program lets go of
+    // are short or moved from
+    ~p_string() {
+        if (m_pBlock) Drop();
+    }
 
     p_string& operator=(const p_string& other);
-    p_string& operator=(p_string&& other) noexcept;
+    // The end of "s = s + x": the result shares s's block, so s lets go of
+    // one use of it and takes the result's length; the rest is out of line
+    p_string& operator=(p_string&& other) noexcept {
+        p_string_block* block = other.m_pBlock;
+        if (block && block == m_pBlock && this != &other) {
+            --block->refs;
+            // Stored only when it changes: a store the next append's read
+            // had to wait for would chain the steps of a loop
+            if (m_nOffset != other.m_nOffset) m_nOffset = other.m_nOffset;
+            m_nLength = other.m_nLength;
+            other.m_pBlock = 0;
+            other.m_nOffset = 0;
+            other.m_nLength = 0;
+            other.m_aInline[0] = 0;
+            return *this;
+        }
+        return MoveFrom(other);
+    }
     p_string& operator+=(const p_string& other);
 
     // Makes the string empty: the reset that DECLARE writes ("sName.empty()")
@@ -70,10 +94,9 @@ public:
 
 private:
     enum { INLINE_SIZE = 15 };
-    // A string sharing block, already counted as one of its users
-    p_string(p_string_block* block, int offset, int length) : m_pBlock(block), m_nOffset(offset), m_nLength(length) {
-        m_aInline[0] = 0;
-    }
+    // A string sharing block, already counted as one of its users; its
+    // short buffer is never read
+    p_string(p_string_block* block, int offset, int length) : m_pBlock(block), m_nOffset(offset), m_nLength(length) {}
     // One byte
     explicit p_string(char single) : m_pBlock(0), m_nOffset(0), m_nLength(1) {
         m_aInline[0] = single;
@@ -81,6 +104,9 @@ private:
     }
     void Set(const char* bytes, int length);
     void Release();
+    // The destructor's and the move's work on a block
+    void Drop();
+    p_string& MoveFrom(p_string& other) noexcept;
     // Drops one user of block, freeing it with the last
     static void ReleaseBlock(p_string_block* block) {
         if (--block->refs == 0) FreeBlock(block);
@@ -108,21 +134,27 @@ private:
 };
 
 // Concatenation and comparison (byte order). The common case of a loop,
-// a few bytes written into the room behind the left operand, is inline
-// (with a byte loop here, -O2 took half as long again on a long program).
+// a short right operand written into the room behind the left one, is
+// inline (with a byte loop here, -O2 took half as long again on a long
+// program). Its copy is one move of eight bytes whatever the length, or of
+// exactly the length where the compiler knows it (chr$ gives one), since
+// the room behind back is no string's; no NUL is written behind them.
 p_string p_Join(const p_string& left, const p_string& right);
 inline p_string operator+(const p_string& left, const p_string& right) {
     p_string_block* block = left.m_pBlock;
     int count = right.m_nLength;
-    if (block && !block->exposed && count <= 8 && left.m_nOffset + left.m_nLength == block->back &&
-        block->capacity - block->back >= count) {
-        const char* from = right.Bytes();
-        char* to = block->bytes + block->back;
-        memcpy(to, from, (size_t)count);
-        block->back += count;
-        to[count] = 0;
-        ++block->refs;
-        return p_string(block, left.m_nOffset, left.m_nLength + count);
+    if (block && !right.m_pBlock && count <= 8) {
+        int back = block->back;
+        if (left.m_nOffset + left.m_nLength == back && back + 8 <= block->capacity) {
+            char* to = block->bytes + back;
+            if (__builtin_constant_p(count))
+                memcpy(to, right.m_aInline, (size_t)count);
+            else
+                memcpy(to, right.m_aInline, 8);
+            block->back = back + count;
+            ++block->refs;
+            return p_string(block, left.m_nOffset, back + count - left.m_nOffset);
+        }
     }
     return p_Join(left, right);
 }

@@ -30,11 +30,19 @@ long CheckedTotal(long a, long b) {
 }
 
 // A block used by one string only may forget the bytes of strings gone
+// (an exposed one still gets no room behind)
 void TrimToOnlyUser(p_string_block* block, int offset, int length) {
     if (block->refs != 1) return;
     block->front = offset;
     block->back = offset + length;
     block->bytes[block->back] = 0;
+    if (block->exposed) block->capacity = block->back;
+}
+
+// Nothing is appended in place behind the NUL a pointer was handed out for
+void Expose(p_string_block* block) {
+    block->exposed = true;
+    block->capacity = block->back;
 }
 }  // namespace
 
@@ -87,7 +95,7 @@ p_string::p_string(p_string&& other) noexcept
     Take(other);
 }
 
-p_string& p_string::operator=(p_string&& other) noexcept {
+p_string& p_string::MoveFrom(p_string& other) noexcept {
     if (this != &other) {
         if (m_pBlock) ReleaseBlock(m_pBlock);
         m_pBlock = other.m_pBlock;
@@ -98,9 +106,7 @@ p_string& p_string::operator=(p_string&& other) noexcept {
     return *this;
 }
 
-p_string::~p_string() {
-    if (m_pBlock) ReleaseBlock(m_pBlock);
-}
+void p_string::Drop() { ReleaseBlock(m_pBlock); }
 
 p_string::p_string(const char* text) : p_string() {
     if (text && *text) Set(text, (int)strlen(text));
@@ -192,7 +198,7 @@ void p_string::empty() { Release(); }
 p_string::operator char*() const {
     Own();
     if (!m_pBlock) return m_aInline;
-    m_pBlock->exposed = true;
+    Expose(m_pBlock);
     return m_pBlock->bytes + m_nOffset;
 }
 
@@ -200,7 +206,8 @@ const char* p_string::Text() const {
     if (!m_pBlock) return m_aInline;
     if (m_nOffset + m_nLength != m_pBlock->back) Own();
     if (!m_pBlock) return m_aInline;
-    m_pBlock->exposed = true;
+    m_pBlock->bytes[m_pBlock->back] = 0;
+    Expose(m_pBlock);
     return m_pBlock->bytes + m_nOffset;
 }
 

@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -106,8 +107,10 @@ TEST_F(StringBuilding, HandedOutBuffersStayTheStringsOwn) {
     for (int i = 0; i < 10; ++i) s = s + _S("b");
     const char* text = s.Text();
     p_string longer = s + _S("c");
+    p_string letter = s + Char('c');
     EXPECT_EQ(strlen(text), 110u);
     EXPECT_EQ(Bytes(longer), std::string(100, 'a') + std::string(10, 'b') + "c");
+    EXPECT_EQ(Bytes(letter), Bytes(longer));
 
     p_string t = s + _S("d");
     char* buffer = (char*)t;
@@ -120,6 +123,39 @@ TEST_F(StringBuilding, HandedOutBuffersStayTheStringsOwn) {
     address[1] = 'Y';
     EXPECT_EQ(Bytes(s), std::string(100, 'a') + std::string(10, 'b'));
     EXPECT_EQ(Bytes(u), "eY" + std::string(99, 'a') + std::string(10, 'b'));
+}
+
+// The bytes as an append sees them: Text() would hand out a pointer and so
+// stop any append in place behind them
+std::string Unexposed(const p_string& s) { return std::string(s.Bytes(), (size_t)s.Length()); }
+
+// Appends of one to eight bytes, NULs among them, each written into the
+// room behind the string until the block's end is reached at every
+// distance; every earlier string still sharing the block keeps its bytes
+TEST_F(StringBuilding, AppendsInPlaceUpToTheBlocksEnd) {
+    const char part[] = "a\0b\0cd\0e";
+    p_string s = p_string(std::string(20, 's').data(), 20);
+    std::string expected(20, 's');
+    std::vector<p_string> earlier;
+    std::vector<std::string> earlierExpected;
+    for (long i = 0; i < 2000; ++i) {
+        int count = 1 + (int)(i % 8);
+        p_string next = s + p_string(part, count);
+        if (i % 7 == 0) {
+            earlier.push_back(static_cast<p_string&&>(s));
+            earlierExpected.push_back(expected);
+        }
+        s = static_cast<p_string&&>(next);
+        expected.append(part, (size_t)count);
+        ASSERT_EQ(Unexposed(s), expected) << "after " << i;
+    }
+    for (size_t k = 0; k < earlier.size(); ++k) ASSERT_EQ(Unexposed(earlier[k]), earlierExpected[k]) << k;
+    // An append leaves the NUL behind the bytes to Text() (in a fresh block,
+    // whose room holds what malloc left there; eight bytes bring no NUL of
+    // their own)
+    p_string t = p_string(std::string(20, 't').data(), 20) + Char('y');
+    t = t + p_string("12345678", 8);
+    EXPECT_EQ(strlen(t.Text()), 29u);
 }
 
 // A NUL byte inside a string is one of its bytes, also across the boundary
