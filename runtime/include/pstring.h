@@ -147,9 +147,11 @@ inline p_string operator+(const p_string& left, const p_string& right) {
         int back = block->back;
         if (left.m_nOffset + left.m_nLength == back && back + 8 <= block->capacity) {
             char* to = block->bytes + back;
+#if defined(__GNUC__)
             if (__builtin_constant_p(count))
                 memcpy(to, right.m_aInline, (size_t)count);
             else
+#endif
                 memcpy(to, right.m_aInline, 8);
             block->back = back + count;
             ++block->refs;
