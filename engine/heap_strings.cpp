@@ -1,5 +1,6 @@
 #include "engine/heap_strings.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -130,11 +131,100 @@ bool AllBytesIn(const char* text, bool (*accepts)(Byte)) {
     return true;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define QVX_PLAIN_STRING_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QVX_PLAIN_STRING_HEAP 1
+#endif
+#endif
+
+#if defined(QVX_PLAIN_STRING_HEAP)
+
+// Under AddressSanitizer every string is a block of its own, so that a use
+// after free or a write past the promised size is reported.
+char* TakeBlock(size_t size) { return static_cast<char*>(std::malloc(size)); }
+void GiveBackBlock(char* text) { std::free(text); }
+
+#else
+
+// The passes make and free some ninety strings per statement, nearly all
+// short and of a few sizes; malloc and free were a sixth of a translation.
+// Freed blocks of up to 4 KB are kept on a free list per power of two and
+// taken again; the class sits in a header in front of the string. The lists
+// are per thread, so a string may be freed on another thread than the one
+// that made it without a lock; a thread's lists go with the thread.
+constexpr size_t HeaderSize = alignof(std::max_align_t);
+constexpr unsigned SmallestClassBits = 5;  // 32 bytes with the header
+constexpr unsigned ClassCount = 8;         // up to 4 KB
+constexpr unsigned KeptPerClass = 64;      // bounds what idle lists hold
+constexpr unsigned LargeBlock = ClassCount;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+struct FreeLists {
+    FreeBlock* first[ClassCount] = {};
+    unsigned count[ClassCount] = {};
+    ~FreeLists() {
+        for (FreeBlock* block : first) {
+            while (block) {
+                FreeBlock* next = block->next;
+                std::free(block);
+                block = next;
+            }
+        }
+    }
+};
+
+thread_local FreeLists TheFreeLists;
+
+// The smallest class whose blocks hold total bytes, or LargeBlock.
+unsigned ClassOf(size_t total) {
+    if (total <= (size_t{1} << SmallestClassBits)) return 0;
+    const unsigned bits = 64 - static_cast<unsigned>(__builtin_clzll(static_cast<unsigned long long>(total - 1)));
+    const unsigned sizeClass = bits - SmallestClassBits;
+    return sizeClass < ClassCount ? sizeClass : LargeBlock;
+}
+
+char* TakeBlock(size_t size) {
+    const size_t total = size + HeaderSize;
+    const unsigned sizeClass = ClassOf(total);
+    void* block = nullptr;
+    if (sizeClass == LargeBlock) {
+        block = std::malloc(total);
+    } else if (FreeBlock* kept = TheFreeLists.first[sizeClass]) {
+        TheFreeLists.first[sizeClass] = kept->next;
+        --TheFreeLists.count[sizeClass];
+        block = kept;
+    } else {
+        block = std::malloc(size_t{1} << (sizeClass + SmallestClassBits));
+    }
+    if (!block) return nullptr;
+    *static_cast<unsigned*>(block) = sizeClass;
+    return static_cast<char*>(block) + HeaderSize;
+}
+
+void GiveBackBlock(char* text) {
+    void* block = text - HeaderSize;
+    const unsigned sizeClass = *static_cast<unsigned*>(block);
+    if (sizeClass == LargeBlock || TheFreeLists.count[sizeClass] == KeptPerClass) {
+        std::free(block);
+        return;
+    }
+    FreeBlock* kept = static_cast<FreeBlock*>(block);
+    kept->next = TheFreeLists.first[sizeClass];
+    TheFreeLists.first[sizeClass] = kept;
+    ++TheFreeLists.count[sizeClass];
+}
+
+#endif
+
 // A new string of size bytes whose first length are those of text, the
-// rest zero. Copies are most of the strings the translators make; a zeroed
-// block from calloc would be written twice.
+// rest zero: the copied bytes are written once, not zeroed first.
 char* CopyIntoRoom(const char* text, size_t length, size_t size) {
-    char* copy = static_cast<char*>(std::malloc(size));
+    char* copy = TakeBlock(size);
     if (!copy) return nullptr;
     std::memcpy(copy, text, length);
     std::memset(copy + length, 0, size - length);
@@ -143,9 +233,16 @@ char* CopyIntoRoom(const char* text, size_t length, size_t size) {
 
 }  // namespace
 
-char* AllocateString(size_t size) { return static_cast<char*>(std::calloc(size ? size : 1, 1)); }
+char* AllocateString(size_t size) {
+    if (size == 0) size = 1;
+    char* text = TakeBlock(size);
+    if (text) std::memset(text, 0, size);
+    return text;
+}
 
-void FreeString(char* text) { std::free(text); }
+void FreeString(char* text) {
+    if (text) GiveBackBlock(text);
+}
 
 bool IsBlank(unsigned char c) { return c == ' ' || c == '\t' || c == 0xA0; }
 

@@ -17,7 +17,9 @@
 #include "engine/byte_set.h"
 
 // A zero-filled buffer of size bytes. With the copies below, which come from
-// the same heap, the only allocation path for strings; FreeString frees them all.
+// the same heap, the only allocation path for strings; FreeString frees them all,
+// and only it may: outside AddressSanitizer builds a string does not start its
+// malloc block (the string heap keeps freed blocks for reuse).
 char* AllocateString(size_t size);
 void FreeString(char* text);
 

@@ -2,12 +2,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/command_line.h"
+#include "engine/byte_set.h"
 #include "engine/cp1252.h"
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
@@ -450,28 +452,97 @@ const OperatorToken TwoCharacterOperators[] = {
 const char* const SpacedOperators[] = {"=", "+", "-", "/", "%", "|", "&", "^"};
 const char* const SpacedTwoCharacterOperators[] = {"||", "&&", "+=", "-=", "==", "<=", ">=", "!="};
 
+// Each of SpacedTwoCharacterOperators with a space on either side.
+const std::vector<std::string>& SpacedTwoCharacterForms() {
+    static const std::vector<std::string> forms = [] {
+        std::vector<std::string> list;
+        for (const char* op : SpacedTwoCharacterOperators) list.push_back(std::string(" ") + op + " ");
+        return list;
+    }();
+    return forms;
+}
+
+// The markers of a run of two to six blanks and the blanks they stand for.
+struct BlankRun {
+    std::string marker;
+    std::string blanks;
+};
+
+const std::vector<BlankRun>& BlankRuns() {
+    static const std::vector<BlankRun> runs = [] {
+        std::vector<BlankRun> list;
+        for (char digit = '2'; digit <= '6'; ++digit) {
+            list.push_back({std::string(BlankRunOpen) + digit + BlankRunClose, std::string(digit - '0', ' ')});
+        }
+        return list;
+    }();
+    return runs;
+}
+
+// The commas and SpacedOperators spaced in one pass: a comma gets a space
+// behind it, an operator one on either side, and a run of blanks beside
+// either goes. Removing such a run never puts another run beside one, so
+// this is what removing the blanks around each in turn and then replacing
+// each in turn gave, without a new string per operator.
+char* SpaceSingleOperators(const char* text) {
+    static const ByteSet spaced = [] {
+        ByteSet set;
+        for (const char* op : SpacedOperators) set.Add(static_cast<unsigned char>(op[0]));
+        return set;
+    }();
+    static const ByteSet besideBlanks = [] {
+        ByteSet set = spaced;
+        set.Add(',');
+        return set;
+    }();
+    const size_t length = std::strlen(text);
+    char* result = AllocateString(3 * length + 32);
+    char* out = result;
+    size_t at = 0;
+    while (at < length) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (IsBlank(c)) {
+            size_t end = at;
+            while (end < length && IsBlank(text[end])) ++end;
+            const bool afterOne = at > 0 && besideBlanks.Has(static_cast<unsigned char>(text[at - 1]));
+            const bool beforeOne = end < length && besideBlanks.Has(static_cast<unsigned char>(text[end]));
+            if (!afterOne && !beforeOne) {
+                std::memcpy(out, text + at, end - at);
+                out += end - at;
+            }
+            at = end;
+            continue;
+        }
+        if (c == ',') {
+            *out++ = ',';
+            *out++ = ' ';
+        } else if (spaced.Has(c)) {
+            *out++ = ' ';
+            *out++ = static_cast<char>(c);
+            *out++ = ' ';
+        } else {
+            *out++ = static_cast<char>(c);
+        }
+        ++at;
+    }
+    return result;
+}
+
 }  // namespace
 
 char* AddBlanks(char* line) {
     ReplacementRun run(CopyString(line, 4));
     for (const OperatorToken& t : TwoCharacterOperators) run.ReplaceAll(t.op, t.token);
-    run.RemoveBlanksAround(",");
-    for (const char* op : SpacedOperators) run.RemoveBlanksAround(op);
-    run.ReplaceAll(",", ", ");
-    for (const char* op : SpacedOperators) {
-        if (run.MayHold(op)) run.ReplaceAll(op, (std::string(" ") + op + " ").c_str());
+    ReplacementRun spaced(SpaceSingleOperators(run.get()));
+    for (const OperatorToken& t : TwoCharacterOperators) spaced.ReplaceAll(t.token, t.op);
+    for (const char* op : SpacedTwoCharacterOperators) spaced.RemoveBlanksAround(op);
+    for (size_t i = 0; i < std::size(SpacedTwoCharacterOperators); ++i) {
+        const char* op = SpacedTwoCharacterOperators[i];
+        if (spaced.MayHold(op)) spaced.ReplaceAll(op, SpacedTwoCharacterForms()[i].c_str());
     }
-    for (const OperatorToken& t : TwoCharacterOperators) run.ReplaceAll(t.token, t.op);
-    for (const char* op : SpacedTwoCharacterOperators) run.RemoveBlanksAround(op);
-    for (const char* op : SpacedTwoCharacterOperators) {
-        if (run.MayHold(op)) run.ReplaceAll(op, (std::string(" ") + op + " ").c_str());
-    }
-    run.ReplaceAll(AddressOfMarker, "&");
-    for (char digit = '2'; digit <= '6'; ++digit) {
-        const std::string marker = std::string(BlankRunOpen) + digit + BlankRunClose;
-        run.ReplaceAll(marker.c_str(), std::string(digit - '0', ' ').c_str());
-    }
-    char* work = run.Release();
+    spaced.ReplaceAll(AddressOfMarker, "&");
+    for (const BlankRun& blankRun : BlankRuns()) spaced.ReplaceAll(blankRun.marker.c_str(), blankRun.blanks.c_str());
+    char* work = spaced.Release();
     if (std::strcmp(work, line) == 0) {
         FreeString(work);
         return line;

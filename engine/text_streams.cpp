@@ -14,14 +14,17 @@ unsigned long LastTextSerial = 0;
 // a CR before anything else stays, and Ctrl-Z ends the file. Done by hand so
 // that the native build reads sources exactly as the Windows build does.
 std::string ToTextMode(const char* bytes, size_t length) {
-    std::string text;
-    text.reserve(length);
+    // Written through a pointer into room made once: a push_back per byte
+    // was a few percent of a translation.
+    std::string text(length, '\0');
+    char* out = &text[0];
     for (size_t i = 0; i < length; ++i) {
-        char c = bytes[i];
+        const char c = bytes[i];
         if (c == CtrlZ) break;
         if (c == '\r' && i + 1 < length && bytes[i + 1] == '\n') continue;
-        text.push_back(c);
+        *out++ = c;
     }
+    text.resize(static_cast<size_t>(out - text.data()));
     return text;
 }
 

@@ -137,17 +137,32 @@ char* DispatchFamily::Run(const char* line, size_t table) const {
     }
     // The rows are taken before any runs: a translator may translate a
     // line of its own through the chain, which keeps that line's rows.
-    std::vector<size_t> found;
+    // Most lines hold a few of a table's keywords at most: their rows stay
+    // on the stack, more go to the heap.
+    constexpr size_t StackFound = 16;
+    size_t stackFound[StackFound];
+    std::vector<size_t> heapFound;
+    size_t foundCount = 0;
     const size_t first = starts_[table];
     const size_t end = starts_[table + 1];
     for (size_t word = first / 64; word * 64 < end; ++word) {
         uint64_t bits = keptRows_[word];
         if (word == first / 64) bits &= ~uint64_t{0} << (first % 64);
         if ((word + 1) * 64 > end) bits &= (uint64_t{1} << (end % 64)) - 1;
-        for (; bits; bits &= bits - 1) found.push_back(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+        for (; bits; bits &= bits - 1) {
+            const size_t row = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
+            if (foundCount < StackFound) {
+                stackFound[foundCount] = row;
+            } else {
+                if (heapFound.empty()) heapFound.assign(stackFound, stackFound + StackFound);
+                heapFound.push_back(row);
+            }
+            ++foundCount;
+        }
     }
+    const size_t* found = foundCount <= StackFound ? stackFound : heapFound.data();
     HeapString work(CopyString(line, 4));
-    for (size_t row : found) work.Reset(rows_[row].translate(work.get()));
+    for (size_t i = 0; i < foundCount; ++i) work.Reset(rows_[found[i]].translate(work.get()));
     return work.Release();
 }
 

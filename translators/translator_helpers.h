@@ -75,7 +75,9 @@ private:
     // A two-byte start hashes to one of PairHashes bits; most positions of
     // a line meet a clear bit and are passed over.
     static constexpr size_t PairHashes = 4096;
-    static constexpr size_t Buckets = 256;
+    // A bucket per hash: a candidate start is compared with the keywords of
+    // its own hash only.
+    static constexpr size_t Buckets = PairHashes;
     static size_t PairHashOf(unsigned char first, unsigned char second) { return (first * 64u + second) % PairHashes; }
     // A keyword of two bytes or more, in its start's bucket.
     struct PairRow {

@@ -2,14 +2,14 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/heap_strings.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" int __sanitizer_get_ownership(const volatile void* p);
 extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
-#elif defined(_WIN32)
-#include <malloc.h>
 #endif
 
 namespace {
@@ -25,10 +25,11 @@ char* Heap(const char* text) {
     return copy;
 }
 
-// Block sizes are exact under ASan and on the Windows CRT heap; a plain
-// native build can only check the spare room by writing into it.
+// Block sizes are exact under ASan, where every string is a block of its
+// own; elsewhere strings come from size classes, and only writing into the
+// spare room checks it.
 bool BlockSizeKnown() {
-#if defined(__SANITIZE_ADDRESS__) || defined(_WIN32)
+#if defined(__SANITIZE_ADDRESS__)
     return true;
 #else
     return false;
@@ -38,8 +39,6 @@ bool BlockSizeKnown() {
 size_t BlockSize(const char* p) {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_allocated_size(p);
-#elif defined(_WIN32)
-    return _msize(const_cast<char*>(p));
 #else
     (void)p;
     return 0;
@@ -82,6 +81,44 @@ TEST(AllocateString, GivesZeroFilledBuffersOfAtLeastOneByte) {
         FreeString(p);
     }
     FreeString(nullptr);
+}
+
+// Freed blocks are taken again for later strings: one written over to its
+// last byte and freed must come back zero-filled, as a new string or as a
+// copy's room, in every size class and beyond the largest.
+TEST(AllocateString, ReusedBlocksComeZeroFilled) {
+    for (size_t size : {size_t{1}, size_t{15}, size_t{16}, size_t{17}, size_t{100}, size_t{1000}, size_t{4080},
+                        size_t{4081}, size_t{70000}}) {
+        const std::string what = "size " + std::to_string(size);
+        for (int round = 0; round < 3; ++round) {
+            char* dirty = AllocateString(size);
+            std::memset(dirty, 'x', size);
+            FreeString(dirty);
+            char* fresh = AllocateString(size);
+            ExpectBuffer(fresh, "", size, what + ", new");
+            std::memset(fresh, 'y', size);
+            FreeString(fresh);
+            char* copy = CopyString("abc", size);
+            ExpectBuffer(copy, "abc", size + 3, what + ", copy");
+            FreeString(copy);
+        }
+    }
+}
+
+// A string may be freed on another thread than the one that made it.
+TEST(FreeString, FreesAStringMadeOnAnotherThread) {
+    std::vector<char*> made;
+    std::thread maker([&made] {
+        for (int i = 0; i < 200; ++i) made.push_back(CopyString("made elsewhere", static_cast<size_t>(i)));
+    });
+    maker.join();
+    for (char* text : made) {
+        EXPECT_STREQ(text, "made elsewhere");
+        FreeString(text);
+    }
+    char* again = AllocateString(20);
+    ExpectBuffer(again, "", 20, "after the other thread's strings");
+    FreeString(again);
 }
 
 TEST(CopyString, CopiesIntoLengthPlusExtraRoomAndKeepsItsInput) {

@@ -436,6 +436,12 @@ TEST(AddBlanks, SpacesOperatorsOnce) {
         {"a>=b", "a >= b"},
         {"a!=b", "a != b"},
         {"a<b", "a<b"},
+        // Blanks of every kind beside an operator or comma go, others stay.
+        {"\ta\xA0+\tb", "\ta + b"},
+        {"x = + y", "x =  + y"},
+        {"a , ,b", "a, , b"},
+        {"f( a ,b )", "f( a, b )"},
+        {"a b", "a b"},
         {"a//b", "a//b"},
         {"/*c*/", "/*c*/"},
         {std::string("p = ") + AddressOfMarker + "x", "p = &x"},

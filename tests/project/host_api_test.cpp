@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/heap_strings.h"
 #include "engine/settings.h"
 #include "project/plugin_host.h"
 #include "project/project.h"
@@ -127,8 +128,8 @@ TEST(HostApi, PathListsGiveTheirSizeWithoutABuffer) {
     EXPECT_EQ(getIncludes(out), 0);
     Slot<HostStringSetter>(4, HostSetLibraryPathsSlot)("c:\\lib");
     EXPECT_EQ(Slot<HostStringGetter>(4, HostGetLibraryPathsSlot)(nullptr), 8);
-    std::free(AdvancedCompilerPaths.IncludePaths);
-    std::free(AdvancedCompilerPaths.LibraryPaths);
+    FreeString(AdvancedCompilerPaths.IncludePaths);
+    FreeString(AdvancedCompilerPaths.LibraryPaths);
     AdvancedCompilerPaths.IncludePaths = includes;
     AdvancedCompilerPaths.LibraryPaths = libraries;
 }
