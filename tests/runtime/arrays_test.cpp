@@ -8,6 +8,12 @@ namespace {
 
 class Arrays : public RuntimeTest {};
 
+// A read of an element is known to change nothing, so an optimising
+// compiler drops one whose value goes unused, and its error with it; a
+// program always uses what it reads
+void* volatile g_read;
+void* Used(void* element) { return g_read = element; }
+
 // DECLARE a%[n] gives the indices 0 to n in each dimension, as XProfan
 // programs count them ("whileloop 0, n")
 TEST_F(Arrays, DeclaredSizeIsTheHighestIndex) {
@@ -24,12 +30,12 @@ TEST_F(Arrays, DeclaredSizeIsTheHighestIndex) {
         if (c.d2 < 0) {
             (*(int*)a->elem_set(c.last1)) = 7;
             EXPECT_EQ(*(int*)a->elem(c.last1), 7) << c.d1;
-            EXPECT_NE(ERROR_OF(a->elem(c.last1 + 1)).find("Feldindex"), std::string::npos) << c.d1;
+            EXPECT_NE(ERROR_OF(Used(a->elem(c.last1 + 1))).find("Feldindex"), std::string::npos) << c.d1;
         } else {
             (*(int*)a->elem_set(c.last1, c.last2)) = 7;
             EXPECT_EQ(*(int*)a->elem(c.last1, c.last2), 7) << c.d1 << "," << c.d2;
-            EXPECT_NE(ERROR_OF(a->elem(c.last1 + 1, 0L)).find("Feldindex"), std::string::npos) << c.d1;
-            EXPECT_NE(ERROR_OF(a->elem(0L, c.last2 + 1)).find("Feldindex"), std::string::npos) << c.d2;
+            EXPECT_NE(ERROR_OF(Used(a->elem(c.last1 + 1, 0L))).find("Feldindex"), std::string::npos) << c.d1;
+            EXPECT_NE(ERROR_OF(Used(a->elem(0L, c.last2 + 1))).find("Feldindex"), std::string::npos) << c.d2;
         }
         FreeArray(a);
     }
@@ -38,9 +44,9 @@ TEST_F(Arrays, DeclaredSizeIsTheHighestIndex) {
 TEST_F(Arrays, DeclaredArrayChecksIndices) {
     p_array a = IntArray(0L, 3);
     EXPECT_EQ(*(int*)a->elem(0L), 0);
-    EXPECT_NE(ERROR_OF(a->elem(4)).find("Feldindex 4 außerhalb des Bereichs (0 bis 3)"), std::string::npos);
+    EXPECT_NE(ERROR_OF(Used(a->elem(4))).find("Feldindex 4 außerhalb des Bereichs (0 bis 3)"), std::string::npos);
     EXPECT_NE(ERROR_OF(a->elem_set(-1)).find("Feldindex -1"), std::string::npos);
-    EXPECT_NE(ERROR_OF(a->elem(1, 1)).find("Indizes"), std::string::npos);
+    EXPECT_NE(ERROR_OF(Used(a->elem(1, 1))).find("Indizes"), std::string::npos);
     FreeArray(a);
     EXPECT_EQ(a, nullptr);
     EXPECT_NE(ERROR_OF(IntArray(0L, 0x7FFFFFFFL)).find("zu groß"), std::string::npos);
@@ -55,7 +61,7 @@ TEST_F(Arrays, SetSizeMovesTheBoundAndSizeOfCountsElements) {
     EXPECT_EQ(*(int*)a->elem(5), 5);  // new elements hold the initial value
     EXPECT_EQ(SizeOf(a), 6);
     ResizeArray(a, 2);
-    EXPECT_NE(ERROR_OF(a->elem(2)).find("Feldindex 2"), std::string::npos);
+    EXPECT_NE(ERROR_OF(Used(a->elem(2))).find("Feldindex 2"), std::string::npos);
     EXPECT_NE(ERROR_OF(ResizeArray(a, -1)).find("Feldgröße"), std::string::npos);
     FreeArray(a);
     p_array m = FloatArray(0.0, 2, 2);
