@@ -153,7 +153,7 @@ void GiveBackBlock(char* text) { std::free(text); }
 // Freed blocks of up to 4 KB are kept on a free list per power of two and
 // taken again; the class sits in a header in front of the string. The lists
 // are per thread, so a string may be freed on another thread than the one
-// that made it without a lock; a thread's lists go with the thread.
+// that made it without a lock.
 constexpr size_t HeaderSize = alignof(std::max_align_t);
 constexpr unsigned SmallestClassBits = 5;  // 32 bytes with the header
 constexpr unsigned ClassCount = 8;         // up to 4 KB
@@ -164,18 +164,12 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// Plain data without a destructor: MinGW's run-time hangs a thread's exit
+// that has a thread_local object to destroy. What a list keeps when its
+// thread ends (at most 64 blocks a class) stays with the process.
 struct FreeLists {
-    FreeBlock* first[ClassCount] = {};
-    unsigned count[ClassCount] = {};
-    ~FreeLists() {
-        for (FreeBlock* block : first) {
-            while (block) {
-                FreeBlock* next = block->next;
-                std::free(block);
-                block = next;
-            }
-        }
-    }
+    FreeBlock* first[ClassCount];
+    unsigned count[ClassCount];
 };
 
 thread_local FreeLists TheFreeLists;
