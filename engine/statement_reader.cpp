@@ -31,15 +31,15 @@ constexpr size_t IncludeMarkerPrefixLength = sizeof IncludeMarkerPrefix - 1;
 const char* FilledBuffer = nullptr;
 size_t FilledLength = 0;
 
-// Zeroes the first StatementBufferSize bytes of buffer: all of them for a
-// buffer the reader does not know, else those the last statement took, or
-// more if the caller made the string in it longer.
 // The bytes of the string in buffer, its NUL counted, at most StatementBufferSize.
 size_t StringBytes(const char* buffer) {
     const void* end = std::memchr(buffer, 0, StatementBufferSize);
     return end ? static_cast<size_t>(static_cast<const char*>(end) - buffer) + 1 : StatementBufferSize;
 }
 
+// Zeroes the first StatementBufferSize bytes of buffer: all of them for a
+// buffer the reader does not know, else those the last statement took, or
+// more if the caller made the string in it longer.
 void ClearBuffer(char* buffer) {
     size_t length = StatementBufferSize;
     if (buffer == FilledBuffer) {
@@ -179,6 +179,12 @@ void ReportLongStatement(const SourceStream& stream, size_t groupStart) {
     ReportTranslationWarning(text.c_str());
 }
 
+// The bytes that open and close the passes' placeholders and markers.
+bool IsMarkerByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte == 0xE7 || byte == 0xF0 || byte == 0xFF;
+}
+
 // Bytes the passes use for their markers must not reach them as code: a
 // NUL ends the C string (the rest of the statement was lost), 0xE7, 0xF0
 // and 0xFF open and close placeholders and markers. A NUL becomes a blank; a
@@ -192,12 +198,7 @@ void GuardMarkerBytes(const SourceStream& stream, size_t groupStart, std::string
         ReportTranslationWarning(warning.c_str());
     }
     // Most statements hold none of the three bytes anywhere.
-    if (std::none_of(text.begin(), text.end(), [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte == 0xE7 || byte == 0xF0 || byte == 0xFF;
-        })) {
-        return;
-    }
+    if (std::none_of(text.begin(), text.end(), IsMarkerByte)) return;
     // Inline C++ is copied as it stands; a rem line is a comment.
     if (InlineCppFlag ||
         (StartsWithNoCase(text.c_str(), "rem") && (text.size() == 3 || IsBlank(static_cast<unsigned char>(text[3]))))) {
@@ -208,7 +209,7 @@ void GuardMarkerBytes(const SourceStream& stream, size_t groupStart, std::string
     for (size_t i = 0; i < code; ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         if (c == '"') inLiteral = !inLiteral;
-        if (inLiteral || (c != 0xE7 && c != 0xF0 && c != 0xFF)) continue;
+        if (inLiteral || !IsMarkerByte(text[i])) continue;
         static const char hexDigits[] = "0123456789ABCDEF";
         const std::string byte = std::string("0x") + hexDigits[c >> 4] + hexDigits[c & 15];
         const std::string warning = "Warnung: Die Anweisung " + DescribeSourceLine(stream, groupStart) +
