@@ -1,5 +1,6 @@
 #include "cli/translation_driver.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -27,13 +28,9 @@ bool CopyPath(char* buffer, size_t size, const char* path) {
 int32_t CountSourceLines(const char* path) {
     SourceStream stream;
     if (!stream.Open(path)) return -1;
-    int32_t lines = 0;
-    int last = '\n';
-    for (int c = stream.Get(); c >= 0; c = stream.Get()) {
-        if (c == '\n') ++lines;
-        last = c;
-    }
-    if (last != '\n') ++lines;
+    const std::string& text = stream.Contents();
+    auto lines = static_cast<int32_t>(std::count(text.begin(), text.end(), '\n'));
+    if (!text.empty() && text.back() != '\n') ++lines;
     return lines;
 }
 

@@ -5,7 +5,9 @@
 
 #include "driver/line_translation.h"
 
+#include <array>
 #include <cstring>
+#include <iterator>
 
 #include "engine/cp1252.h"
 #include "engine/heap_strings.h"
@@ -17,6 +19,7 @@
 #include "translators/commands/command_translators.h"
 #include "translators/functions/function_translators.h"
 #include "translators/statements/statement_translators.h"
+#include "translators/translator_helpers.h"
 
 namespace {
 
@@ -81,6 +84,18 @@ const ChainStep TranslationPasses[] = {
 const char* const LeftoverMarkers[] = {
     GotoLabelOpen, GotoLabelClose, ProcAddrOpen, ProcAddrClose, ProcedureParenGuard,
 };
+
+// ResolveFinalMarkers looks for one byte before it looks for the markers.
+constexpr char FinalMarkerByte = '\xFF';
+constexpr bool HoldsFinalMarkerByte(const char* marker) {
+    for (; *marker; ++marker) {
+        if (*marker == FinalMarkerByte) return true;
+    }
+    return false;
+}
+static_assert(HoldsFinalMarkerByte(ArrowMarker) && HoldsFinalMarkerByte(GotoLabelOpen) &&
+              HoldsFinalMarkerByte(GotoLabelClose) && HoldsFinalMarkerByte(ProcAddrOpen) &&
+              HoldsFinalMarkerByte(ProcAddrClose) && HoldsFinalMarkerByte(ProcedureParenGuard));
 
 char* TranslateDECLARE_collect(const char* line) { return TranslateDECLARE(line, 0); }
 char* TranslateVAR_collect(const char* line) { return TranslateVAR(line, 0); }
@@ -177,6 +192,7 @@ char* CollapseSpaces(char* text) {
 }
 
 char* BlanksToSpaces(char* text) {
+    if (!std::strpbrk(text, "\t\xA0")) return text;  // the common case, in one scan
     text = ReplaceAll(text, "\t", " ");
     return ReplaceAll(text, "\xA0", " ");
 }
@@ -219,6 +235,7 @@ char* RemoveAtSigns(char* text) {
 }
 
 char* SpellOutUmlauts(char* text) {
+    if (!std::strpbrk(text, "\xE4\xF6\xFC\xDF")) return text;
     text = ReplaceAll(text, "\xE4", "ae");
     text = ReplaceAll(text, "\xF6", "oe");
     text = ReplaceAll(text, "\xFC", "ue");
@@ -267,10 +284,39 @@ void Normalise(StatementScope& scope, bool lowerCase) {
     scope.text = SpellOutUmlauts(scope.text);
 }
 
+// A dispatcher that would only copy the statement is not run: most
+// statements hold the keywords of a few of the chain's tables at most.
+struct DispatchRoute {
+    int32_t functionGroup = -1;
+    int32_t commandList = -1;
+};
+
+const DispatchRoute* DispatchRoutes() {
+    static const auto Routes = [] {
+        std::array<DispatchRoute, std::size(TranslationPasses)> routes{};
+        for (size_t step = 0; step < routes.size(); ++step) {
+            const LinePass pass = TranslationPasses[step].pass;
+            if (!pass) continue;
+            routes[step].functionGroup = FunctionGroupOfPass(pass);
+            routes[step].commandList = CommandListOfPass(pass);
+        }
+        return routes;
+    }();
+    return Routes.data();
+}
+
+bool LeavesUnchanged(const DispatchRoute& route, const char* text) {
+    if (route.functionGroup >= 0) return FunctionGroupLeavesUnchanged(route.functionGroup, text);
+    if (route.commandList >= 0) return CommandListLeavesUnchanged(route.commandList, text);
+    return false;
+}
+
 void RunTranslationPasses(StatementScope& scope) {
-    for (const ChainStep& step : TranslationPasses) {
+    const DispatchRoute* routes = DispatchRoutes();
+    for (size_t i = 0; i < std::size(TranslationPasses); ++i) {
+        const ChainStep& step = TranslationPasses[i];
         if (step.pass) {
-            scope.text = RunPass(scope.text, step.pass);
+            if (!LeavesUnchanged(routes[i], scope.text)) scope.text = RunPass(scope.text, step.pass);
         } else {
             scope.text = ReplaceAll(scope.text, step.token, step.replacement);
         }
@@ -284,6 +330,7 @@ void RestoreLiterals(StatementScope& scope) {
 }
 
 char* ResolveFinalMarkers(char* text) {
+    if (!std::strchr(text, FinalMarkerByte)) return text;
     text = ReplaceAll(text, ArrowMarker, "->");
     for (const char* marker : LeftoverMarkers) text = RemoveAll(text, marker);
     return text;
@@ -338,8 +385,16 @@ void CollectLineInfo(const char* statement) {
     scope.text = CollapseSpaces(RemoveBlanksAroundSeparators(BlanksToSpaces(scope.text)));
     scope.text = SpellOutUmlauts(RemoveAtSigns(LowerCaseCp1252(scope.text)));
 
-    // Each test reads what the previous translator left.
-    for (const CollectEntry& entry : CollectingTranslators) {
-        if (std::strstr(scope.text, entry.keyword)) scope.text = RunPass(scope.text, entry.translate);
+    // Each test reads what the previous translator left: the line is
+    // scanned once, and again after each translator that ran.
+    static const KeywordIndex Keywords(CollectingTranslators, std::size(CollectingTranslators), &CollectEntry::keyword);
+    static_assert(std::size(CollectingTranslators) <= 64);
+    uint64_t found = 0;
+    Keywords.FindRows(scope.text, &found);
+    for (size_t row = 0; found >> row; ++row) {
+        if (!(found >> row & 1)) continue;
+        scope.text = RunPass(scope.text, CollectingTranslators[row].translate);
+        found = 0;
+        Keywords.FindRows(scope.text, &found);
     }
 }

@@ -17,6 +17,11 @@ struct ByteSet {
     void AddAll(const char* text) {
         for (; *text; ++text) Add(static_cast<unsigned char>(*text));
     }
+    bool SharesAny(const ByteSet& other) const {
+        uint32_t common = 0;
+        for (int word = 0; word < 8; ++word) common |= bits[word] & other.bits[word];
+        return common != 0;
+    }
     bool HasAll(const char* text) const {
         for (; *text; ++text) {
             if (!Has(static_cast<unsigned char>(*text))) return false;

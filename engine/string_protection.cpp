@@ -1,5 +1,6 @@
 #include "engine/string_protection.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -69,16 +70,23 @@ bool IsTextBeforeQuoteSeparator(char c) {
 class LiteralScan {
 public:
     explicit LiteralScan(const std::string& line) { Build(line); }
+    LiteralScan(const LiteralScan&) = delete;
+    LiteralScan& operator=(const LiteralScan&) = delete;
     void Build(const std::string& line) {
         text = &line;
         size = line.size();
-        nextQuote.assign(size + 2, size);
-        quotesFrom.assign(size + 2, 0);
-        nextApostrophe.assign(size + 2, size);
-        nextDoubleSlash.assign(size + 2, size);
-        matchAt.assign(size + 2, 0);
-        nextMatch.assign(size + 2, size);
-        nextGoodQuote.assign(size + 2, size);
+        // The six position tables in one block: a block each was most of
+        // the cost on a short line.
+        const size_t rows = size + 2;
+        storage.assign(6 * rows, size);
+        nextQuote = storage.data();
+        quotesFrom = nextQuote + rows;
+        nextApostrophe = quotesFrom + rows;
+        nextDoubleSlash = nextApostrophe + rows;
+        nextMatch = nextDoubleSlash + rows;
+        nextGoodQuote = nextMatch + rows;
+        std::fill(quotesFrom, quotesFrom + rows, 0);
+        matchAt.assign(rows, 0);
         for (size_t i = size; i-- > 0;) {
             const char c = line[i];
             nextQuote[i] = c == '"' ? i : nextQuote[i + 1];
@@ -100,13 +108,13 @@ public:
 
     const std::string* text = nullptr;
     size_t size = 0;
-    std::vector<size_t> nextQuote;   // first quote at or behind i, or size
-    std::vector<size_t> quotesFrom;  // quotes at or behind i
-    std::vector<size_t> nextApostrophe;
-    std::vector<size_t> nextDoubleSlash;
-    std::vector<char> matchAt;          // a TextBeforeQuotePattern match starts at i
-    std::vector<size_t> nextMatch;      // leftmost such start at or behind i, or size
-    std::vector<size_t> nextGoodQuote;  // first quote at or behind i that an item ends at
+    size_t* nextQuote = nullptr;   // first quote at or behind i, or size
+    size_t* quotesFrom = nullptr;  // quotes at or behind i
+    size_t* nextApostrophe = nullptr;
+    size_t* nextDoubleSlash = nullptr;
+    std::vector<char> matchAt;        // a TextBeforeQuotePattern match starts at i
+    size_t* nextMatch = nullptr;      // leftmost such start at or behind i, or size
+    size_t* nextGoodQuote = nullptr;  // first quote at or behind i that an item ends at
 
 private:
     bool ItemEndsAt(size_t quote) const {
@@ -117,6 +125,8 @@ private:
         while (at > 0 && line[at - 1] == '\\') --at;
         return at < quote && at > 0 && line[at - 1] == ':';
     }
+
+    std::vector<size_t> storage;
 };
 
 // Whether the lone quote behind a literal stands in a comment (an apostrophe
@@ -425,10 +435,14 @@ char* RestoreStringLiterals(const char* text, const StringSubstitutionList* list
 }
 
 char* MergeStringCalls(char* result) {
+    // Every pattern below holds "_S".
+    if (!std::strstr(result, "_S")) return result;
+    static const std::string LpString = std::string(LpStringMarker) + "_S(";
+    static const std::string LpStringZ = std::string(LpStringMarker) + "_SZ(";
     result = ReplaceAll(result, "_S(_S(", "_S((");
     result = ReplaceAll(result, "_S(_SZ(", "(_SZ(");
-    result = ReplaceAll(result, (std::string(LpStringMarker) + "_S(").c_str(), "_LPS(");
-    result = ReplaceAll(result, (std::string(LpStringMarker) + "_SZ(").c_str(), "_LPSZ(");
+    result = ReplaceAll(result, LpString.c_str(), "_LPS(");
+    result = ReplaceAll(result, LpStringZ.c_str(), "_LPSZ(");
     return result;
 }
 
@@ -531,6 +545,12 @@ char* SpaceSingleOperators(const char* text) {
 }  // namespace
 
 char* AddBlanks(char* line) {
+    // Every byte any step below reacts to: the operators, the comma, the
+    // lead bytes of the address-of and blank-run markers, and the byte all
+    // the hiding tokens share. A statement with none of them comes out as
+    // it went in.
+    static const ByteSet Reacting(",=+-/%|&^<>!*\xFF\x01\xD8");
+    if (!ByteSet(line).SharesAny(Reacting)) return line;
     ReplacementRun run(CopyString(line, 4));
     for (const OperatorToken& t : TwoCharacterOperators) run.ReplaceAll(t.op, t.token);
     ReplacementRun spaced(SpaceSingleOperators(run.get()));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -114,11 +115,16 @@ namespace {
 // The procedure names spelt backwards in a trie: a walk from an end position
 // towards the start of the text meets exactly the names that end there, and
 // stops at the first byte that no name has at that distance from its end, so
-// a long name costs nothing where the text does not end like it.
+// a long name costs nothing where the text does not end like it. Every end
+// of every statement starts a walk: the root's children are an array, the
+// other edges one flat table (a node per edge of a hash map missed the cache
+// at nearly every step of a long source).
 class ReversedNameTrie {
 public:
     void Clear() {
-        edges_.clear();
+        std::fill(std::begin(rootChildren_), std::end(rootChildren_), 0);
+        slots_.assign(InitialSlots, Slot{});
+        edgeCount_ = 0;
         names_.assign(1, nullptr);
     }
     void Add(const char* name) { names_[Node(name, true)] = name; }
@@ -129,39 +135,82 @@ public:
     // Calls visit(start, stored name) for each name equal to text[start, end).
     template <typename Visit>
     void WalkBack(const char* text, size_t end, Visit visit) const {
-        int32_t node = 0;
-        for (size_t position = end; position > 0; --position) {
-            const auto edge = edges_.find(Key(node, text[position - 1]));
-            if (edge == edges_.end()) return;
-            node = edge->second;
-            if (names_[node]) visit(position - 1, names_[node]);
+        if (end == 0) return;
+        int32_t node = rootChildren_[static_cast<unsigned char>(text[end - 1])];
+        for (size_t position = end - 1;; --position) {
+            if (node == 0) return;
+            if (names_[node]) visit(position, names_[node]);
+            if (position == 0) return;
+            node = Child(node, text[position - 1]);
         }
     }
 
 private:
+    static constexpr size_t InitialSlots = 64;
+    static constexpr uint64_t EmptyKey = ~uint64_t{0};
+    struct Slot {
+        uint64_t key = EmptyKey;
+        int32_t child = 0;
+    };
+
     static uint64_t Key(int32_t node, char c) {
         return static_cast<uint64_t>(node) << 8 | static_cast<unsigned char>(c);
+    }
+    size_t SlotOf(uint64_t key) const {
+        return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (slots_.size() - 1);
+    }
+    // The child of node (not the root) over c, or 0.
+    int32_t Child(int32_t node, char c) const {
+        const uint64_t key = Key(node, c);
+        for (size_t slot = SlotOf(key);; slot = (slot + 1) & (slots_.size() - 1)) {
+            if (slots_[slot].key == key) return slots_[slot].child;
+            if (slots_[slot].key == EmptyKey) return 0;
+        }
+    }
+    void AddEdge(int32_t node, char c, int32_t child) {
+        if (node == 0) {
+            rootChildren_[static_cast<unsigned char>(c)] = child;
+            return;
+        }
+        // At most half full, so a probe soon meets an empty slot.
+        if (2 * (edgeCount_ + 1) > slots_.size()) {
+            std::vector<Slot> old(slots_.size() * 2);
+            old.swap(slots_);
+            for (const Slot& kept : old) {
+                if (kept.key != EmptyKey) Place(kept);
+            }
+        }
+        Place(Slot{Key(node, c), child});
+        ++edgeCount_;
+    }
+    void Place(const Slot& edge) {
+        size_t slot = SlotOf(edge.key);
+        while (slots_[slot].key != EmptyKey) slot = (slot + 1) & (slots_.size() - 1);
+        slots_[slot] = edge;
     }
     // The node of name; -1 when absent and not to be made.
     int32_t Node(const char* name, bool make) {
         int32_t node = 0;
         for (size_t i = std::strlen(name); i > 0; --i) {
-            const auto edge = edges_.find(Key(node, name[i - 1]));
-            if (edge != edges_.end()) {
-                node = edge->second;
+            const char c = name[i - 1];
+            const int32_t next = node == 0 ? rootChildren_[static_cast<unsigned char>(c)] : Child(node, c);
+            if (next != 0) {
+                node = next;
                 continue;
             }
             if (!make) return -1;
             const int32_t child = static_cast<int32_t>(names_.size());
             names_.push_back(nullptr);
-            edges_.emplace(Key(node, name[i - 1]), child);
+            AddEdge(node, c, child);
             node = child;
         }
         return node;
     }
 
-    std::unordered_map<uint64_t, int32_t> edges_;  // (node, byte) -> child
-    std::vector<const char*> names_{nullptr};      // per node: the name ending there
+    int32_t rootChildren_[256] = {};
+    std::vector<Slot> slots_ = std::vector<Slot>(InitialSlots);  // (node, byte) -> child
+    size_t edgeCount_ = 0;
+    std::vector<const char*> names_{nullptr};  // per node: the name ending there
 };
 
 // Each stored procedure name's place in the list; places only grow, so the

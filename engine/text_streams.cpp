@@ -12,20 +12,37 @@ unsigned long LastTextSerial = 0;
 
 // What the C runtime's text mode makes of a file's bytes: CR LF becomes LF,
 // a CR before anything else stays, and Ctrl-Z ends the file. Done by hand so
-// that the native build reads sources exactly as the Windows build does.
-std::string ToTextMode(const char* bytes, size_t length) {
-    // Written through a pointer into room made once: a push_back per byte
-    // was a few percent of a translation.
-    std::string text(length, '\0');
-    char* out = &text[0];
+// that the native build reads sources exactly as the Windows build does. In
+// place: the result is never longer than the bytes.
+void ToTextMode(std::string& text) {
+    const size_t length = text.size();
+    char* bytes = &text[0];
+    size_t out = 0;
     for (size_t i = 0; i < length; ++i) {
         const char c = bytes[i];
         if (c == CtrlZ) break;
         if (c == '\r' && i + 1 < length && bytes[i + 1] == '\n') continue;
-        *out++ = c;
+        bytes[out++] = c;
     }
-    text.resize(static_cast<size_t>(out - text.data()));
-    return text;
+    text.resize(out);
+}
+
+// The whole file, read in one piece where its size is known beforehand (a
+// source read in chunks was copied again at each growth); the loop behind
+// takes whatever the size did not cover.
+bool ReadWholeFile(FILE* file, std::string& bytes) {
+    if (std::fseek(file, 0, SEEK_END) == 0) {
+        const long size = std::ftell(file);
+        std::rewind(file);
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            bytes.resize(std::fread(&bytes[0], 1, bytes.size(), file));
+        }
+    }
+    char chunk[65536];
+    size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
+    return std::ferror(file) == 0;
 }
 
 }  // namespace
@@ -35,13 +52,11 @@ bool SourceStream::Open(const char* path) {
     FILE* file = OpenFile(path, "rb");
     if (!file) return false;
     std::string bytes;
-    char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.append(chunk, got);
-    bool readError = std::ferror(file) != 0;
+    const bool read = ReadWholeFile(file, bytes);
     std::fclose(file);
-    if (readError) return false;  // stays failed: a half-read source would mislead every pass
-    data = ToTextMode(bytes.data(), bytes.size());
+    if (!read) return false;  // stays failed: a half-read source would mislead every pass
+    ToTextMode(bytes);
+    data = std::move(bytes);
     opened = true;
     serial = ++LastTextSerial;
     return true;
@@ -49,7 +64,8 @@ bool SourceStream::Open(const char* path) {
 
 void SourceStream::OpenText(const char* text, size_t length) {
     Close();
-    data = ToTextMode(text, length);
+    data.assign(text, length);
+    ToTextMode(data);
     opened = true;
     serial = ++LastTextSerial;
 }
@@ -89,11 +105,19 @@ void TextFileWriter::Write(const char* text, size_t length) {
     while (start < length) {
         const void* found = std::memchr(text + start, '\n', length - start);
         size_t end = found ? static_cast<size_t>(static_cast<const char*>(found) - text) : length;
-        if (end > start && std::fwrite(text + start, 1, end - start, file) != end - start) failed = true;
+        pending.append(text + start, end - start);
         if (!found) break;
-        if (std::fwrite("\r\n", 1, 2, file) != 2) failed = true;
+        pending += "\r\n";
         start = end + 1;
     }
+    constexpr size_t PieceSize = 64 * 1024;
+    if (pending.size() >= PieceSize) WritePending();
+}
+
+void TextFileWriter::WritePending() {
+    if (pending.empty()) return;
+    if (std::fwrite(pending.data(), 1, pending.size(), file) != pending.size()) failed = true;
+    pending.clear();
 }
 
 void TextFileWriter::WriteLine(const char* text) {
@@ -102,14 +126,18 @@ void TextFileWriter::WriteLine(const char* text) {
 }
 
 void TextFileWriter::Flush() {
-    if (file && std::fflush(file) != 0) failed = true;
+    if (!file) return;
+    WritePending();
+    if (std::fflush(file) != 0) failed = true;
 }
 
 bool TextFileWriter::Close() {
     if (file) {
+        WritePending();
         if (std::fclose(file) != 0) failed = true;
         file = nullptr;
     }
+    pending.clear();
     return !failed;
 }
 

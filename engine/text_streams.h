@@ -74,8 +74,14 @@ public:
     bool Failed() const { return failed; }
 
 private:
+    // Writes out and empties pending.
+    void WritePending();
+
     FILE* file = nullptr;
     bool failed = false;
+    // What is written goes out in large pieces: a call into the C runtime
+    // per piece of a line was a tenth of writing a target file.
+    std::string pending;
 };
 
 // A growing in-memory text stream: one section of the target file, read

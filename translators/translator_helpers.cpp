@@ -127,14 +127,42 @@ int32_t DispatchFamily::Find(const DispatchEntry* entries, size_t count) const {
     return -1;
 }
 
-char* DispatchFamily::Run(const char* line, size_t table) const {
-    if (DispatchWithoutIndex) return RunDispatchTable(line, tables_[table].entries, tables_[table].count);
+const uint64_t* DispatchFamily::RowsIn(const char* line) const {
     if (!kept_ || keptLine_ != line) {
         std::fill(keptRows_.begin(), keptRows_.end(), 0);
         tests_.FindRows(line, keptRows_.data());
         keptLine_ = line;
         kept_ = true;
     }
+    return keptRows_.data();
+}
+
+template <typename Visit>
+void DispatchFamily::ForEachTableRow(const uint64_t* rows, size_t table, Visit visit) const {
+    const size_t first = starts_[table];
+    const size_t end = starts_[table + 1];
+    for (size_t word = first / 64; word * 64 < end; ++word) {
+        uint64_t bits = rows[word];
+        if (word == first / 64) bits &= ~uint64_t{0} << (first % 64);
+        if ((word + 1) * 64 > end) bits &= (uint64_t{1} << (end % 64)) - 1;
+        for (; bits; bits &= bits - 1) visit(word * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+    }
+}
+
+bool DispatchFamily::FindsNothing(const char* line, size_t table) const {
+    if (DispatchWithoutIndex) {
+        for (size_t row = starts_[table]; row < starts_[table + 1]; ++row) {
+            if (std::strstr(line, rows_[row].test)) return false;
+        }
+        return true;
+    }
+    bool nothing = true;
+    ForEachTableRow(RowsIn(line), table, [&](size_t) { nothing = false; });
+    return nothing;
+}
+
+char* DispatchFamily::Run(const char* line, size_t table) const {
+    if (DispatchWithoutIndex) return RunDispatchTable(line, tables_[table].entries, tables_[table].count);
     // The rows are taken before any runs: a translator may translate a
     // line of its own through the chain, which keeps that line's rows.
     // Most lines hold a few of a table's keywords at most: their rows stay
@@ -143,23 +171,15 @@ char* DispatchFamily::Run(const char* line, size_t table) const {
     size_t stackFound[StackFound];
     std::vector<size_t> heapFound;
     size_t foundCount = 0;
-    const size_t first = starts_[table];
-    const size_t end = starts_[table + 1];
-    for (size_t word = first / 64; word * 64 < end; ++word) {
-        uint64_t bits = keptRows_[word];
-        if (word == first / 64) bits &= ~uint64_t{0} << (first % 64);
-        if ((word + 1) * 64 > end) bits &= (uint64_t{1} << (end % 64)) - 1;
-        for (; bits; bits &= bits - 1) {
-            const size_t row = word * 64 + static_cast<size_t>(__builtin_ctzll(bits));
-            if (foundCount < StackFound) {
-                stackFound[foundCount] = row;
-            } else {
-                if (heapFound.empty()) heapFound.assign(stackFound, stackFound + StackFound);
-                heapFound.push_back(row);
-            }
-            ++foundCount;
+    ForEachTableRow(RowsIn(line), table, [&](size_t row) {
+        if (foundCount < StackFound) {
+            stackFound[foundCount] = row;
+        } else {
+            if (heapFound.empty()) heapFound.assign(stackFound, stackFound + StackFound);
+            heapFound.push_back(row);
         }
-    }
+        ++foundCount;
+    });
     const size_t* found = foundCount <= StackFound ? stackFound : heapFound.data();
     HeapString work(CopyString(line, 4));
     for (size_t i = 0; i < foundCount; ++i) work.Reset(rows_[found[i]].translate(work.get()));

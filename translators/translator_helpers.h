@@ -158,8 +158,17 @@ public:
     // The table's place in the family, or -1 for a table not in it.
     int32_t Find(const DispatchEntry* entries, size_t count) const;
     char* Run(const char* line, size_t table) const;
+    // Whether Run would find none of the table's rows in line, and so give
+    // back a copy of it.
+    bool FindsNothing(const char* line, size_t table) const;
 
 private:
+    // The rows found in line, kept until another line comes.
+    const uint64_t* RowsIn(const char* line) const;
+    // Calls visit(row) for each row of the table whose bit is set in rows.
+    template <typename Visit>
+    void ForEachTableRow(const uint64_t* rows, size_t table, Visit visit) const;
+
     std::vector<Table> tables_;
     std::vector<size_t> starts_;       // table t: rows_[starts_[t], starts_[t + 1])
     std::vector<DispatchEntry> rows_;  // every table's rows, one after the other

@@ -76,6 +76,26 @@ char* RunCommandKeywordList(const char* line, const CommandKeyword* entries, siz
     return RunDispatchTable(line, entries, count);
 }
 
+int32_t CommandListOfPass(LineTranslatorFunction pass) {
+    // The lists that copy a handled statement; the declaration list also
+    // rewrites what it is given, so it always runs.
+    static const std::pair<LineTranslatorFunction, const CommandKeywordList*> Lists[] = {
+        {DispatchWindowCommands, &WindowKeywordList},     {DispatchControlCommands, &ControlKeywordList},
+        {DispatchFileCommands, &FileKeywordList},         {DispatchMenuCommands, &MenuKeywordList},
+        {DispatchWaitCommands, &WaitKeywordList},         {DispatchGraphicsCommands, &GraphicsKeywordList},
+        {DispatchDatabaseCommands, &DatabaseKeywordList}, {DispatchTextCommands, &TextKeywordList},
+        {DispatchMiscCommands, &MiscKeywordList},
+    };
+    for (const auto& [dispatch, list] : Lists) {
+        if (dispatch == pass) return CommandListFamily().Find(list->entries, list->count);
+    }
+    return -1;
+}
+
+bool CommandListLeavesUnchanged(int32_t list, const char* line) {
+    return LineTranslatedFlag || CommandListFamily().FindsNothing(line, static_cast<size_t>(list));
+}
+
 const char* FindCommandKeyword(const char* line, const char* keyword) { return FindKeywordAtWordStart(line, keyword); }
 
 const char* FindCommandWord(const char* line, const char* keyword) {

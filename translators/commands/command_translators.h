@@ -27,6 +27,13 @@ struct CommandKeywordList {
 };
 extern const CommandKeywordList DeclarationKeywordList, WindowKeywordList, ControlKeywordList, FileKeywordList,
     MenuKeywordList, WaitKeywordList, GraphicsKeywordList, DatabaseKeywordList, TextKeywordList, MiscKeywordList;
+// For the statement chain, which skips a dispatcher that would only copy
+// the statement: the list of pass, the dispatcher of one of the nine lists
+// that copy a handled statement (-1 for any other pass), and whether that
+// dispatcher would give line back as it is (the statement is handled, or no
+// keyword of the list occurs in it).
+int32_t CommandListOfPass(LineTranslatorFunction pass);
+bool CommandListLeavesUnchanged(int32_t list, const char* line);
 
 // declaration_commands.cpp
 char* DispatchDeclarationCommands(const char* line);

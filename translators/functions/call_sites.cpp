@@ -119,7 +119,7 @@ bool FindImportPattern(std::string_view text, size_t from, size_t& start, size_t
     return false;
 }
 
-bool IsExcludedImport(const std::string& text, size_t at) {
+bool IsExcludedImport(std::string_view text, size_t at) {
     for (const char* exclusion : ImportExclusions) {
         if (text.compare(at, std::strlen(exclusion), exclusion) == 0) return true;
     }
@@ -359,7 +359,16 @@ char* TranslateImportCalls(const char* line) {
     size_t start = 0;
     size_t length = 0;
     // Without a "name (" nothing is rewritten, either way below.
-    if (!std::strchr(line, '(') || !FindImportPattern(line, 0, start, length)) return CopyString(line, 4);
+    if (!std::strchr(line, '(')) return CopyString(line, 4);
+    // Most lines hold only "name (" texts that both rewrites below pass
+    // over ("if (", a method's call): such a line is copied as it is.
+    const std::string_view original(line);
+    for (size_t from = 0;; from = start + length) {
+        if (!FindImportPattern(original, from, start, length)) return CopyString(line, 4);
+        const bool behindName =
+            start > 0 && IsIdentifierByte(static_cast<unsigned char>(original[start - 1]), NameKind::Function);
+        if (!behindName && !IsExcludedImport(original, start)) break;
+    }
     if (!CallRewriteLine::Takes(line)) {
         std::string text = line;
         RewriteImportCallsFrom(text, 0);

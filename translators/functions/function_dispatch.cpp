@@ -583,16 +583,21 @@ const DispatchEntry* const FunctionGroups[] = {
 };
 // clang-format on
 
-char* RunFunctionGroup(const char* line, const DispatchEntry* table) {
-    if (!std::strchr(line, '(')) return CopyString(line, 4);
-    // The groups in one family, built on first use; a group's last row ends it.
+// The groups in one family, built on first use; a group's last row ends it.
+const DispatchFamily& FunctionGroupFamily() {
     static const DispatchFamily Family = [] {
         std::vector<DispatchFamily::Table> tables;
         for (const DispatchEntry* group : FunctionGroups) tables.push_back({group, SIZE_MAX});
         return DispatchFamily(tables);
     }();
-    const int32_t group = Family.Find(table, SIZE_MAX);
-    if (group >= 0) return Family.Run(line, static_cast<size_t>(group));
+    return Family;
+}
+
+char* RunFunctionGroup(const char* line, const DispatchEntry* table) {
+    if (!std::strchr(line, '(')) return CopyString(line, 4);
+    const DispatchFamily& family = FunctionGroupFamily();
+    const int32_t group = family.Find(table, SIZE_MAX);
+    if (group >= 0) return family.Run(line, static_cast<size_t>(group));
     return RunDispatchTable(line, table, SIZE_MAX);
 }
 
@@ -650,3 +655,21 @@ char* DispatchFileFunctions(const char* line) { return RunFunctionGroup(line, Fi
 char* DispatchDatabaseFunctions(const char* line) { return RunFunctionGroup(line, DatabaseFunctions); }
 
 char* DispatchCreateFunctions(const char* line) { return RunFunctionGroup(line, CreateFunctions); }
+
+int32_t FunctionGroupOfPass(LineTranslatorFunction pass) {
+    // In FunctionGroups order, which is the family's.
+    const LineTranslatorFunction Dispatchers[] = {
+        DispatchMathFunctions,      DispatchStringFunctions,   DispatchSystemFunctions,  DispatchMemoryFunctions,
+        DispatchParameterFunctions, DispatchWindowFunctions,   DispatchControlFunctions, DispatchDialogFunctions,
+        DispatchFileFunctions,      DispatchDatabaseFunctions, DispatchCreateFunctions,
+    };
+    static_assert(std::size(Dispatchers) == std::size(FunctionGroups));
+    for (size_t group = 0; group < std::size(Dispatchers); ++group) {
+        if (Dispatchers[group] == pass) return static_cast<int32_t>(group);
+    }
+    return -1;
+}
+
+bool FunctionGroupLeavesUnchanged(int32_t group, const char* line) {
+    return !std::strchr(line, '(') || FunctionGroupFamily().FindsNothing(line, static_cast<size_t>(group));
+}

@@ -110,6 +110,12 @@ char* DispatchDialogFunctions(const char* line);
 char* DispatchFileFunctions(const char* line);
 char* DispatchDatabaseFunctions(const char* line);
 char* DispatchCreateFunctions(const char* line);
+// For the statement chain, which skips a dispatcher that would only copy
+// the statement: the group of pass, one of the eleven above (-1 for any
+// other pass), and whether that group's dispatcher would give line back as
+// it is (no call of the group occurs in it).
+int32_t FunctionGroupOfPass(LineTranslatorFunction pass);
+bool FunctionGroupLeavesUnchanged(int32_t group, const char* line);
 
 // blank_removal.cpp
 // Joins every built-in function, DEF macro, DEF function and procedure name

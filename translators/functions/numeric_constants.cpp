@@ -121,8 +121,12 @@ char* RemoveLeadingZeros(const char* line) {
     TraceFunction("RemoveLeadingZeros()");
     char* text = CopyString(line, 4);
     if (!HoldsZeroBeforeDigit(text)) return text;
+    // Compiled once: compiling per search cost more than the searches. The
+    // program keeps its last match, which is safe as the translation runs
+    // on one thread.
+    static RegExpProgram* const LeadingZeros = CompileRegExp(LeadingZeroPattern);
     for (;;) {
-        const char* match = FindRegExpMatch(text, LeadingZeroPattern);
+        const char* match = FindCompiledRegExpMatch(text, LeadingZeros);
         if (*match == '\0') break;
         // The separator and the blanks are no zeros: the first "0" of the
         // match starts the number.

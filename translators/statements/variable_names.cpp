@@ -96,29 +96,40 @@ void CapitaliseAfterTypeLetter(std::string& text) {
     if (text.size() > 1 && text[1] >= 'a' && text[1] <= 'z') text[1] = static_cast<char>(text[1] - 'a' + 'A');
 }
 
+// The spelling of a character C++ does not allow in a name; null for the
+// others. No spelling holds a character spelled itself, so one pass gives
+// what replacing them one kind after the other gave.
+const char* SpellingOf(char c) {
+    switch (c) {
+    case '.': return "_";
+    case '?': return "_Qst_";
+    case '%': return "_Int_";
+    case '&': return "_Lng_";
+    case '!': return "_Dbl_";
+    case '$': return "_Str_";
+    case '#': return "_Ptr_";
+    default: return nullptr;
+    }
+}
+
 // Before the first "[": dots become "_" and the suffix characters are spelled
 // out; the index group keeps its own text.
 void SpellOutSuffixes(std::string& text) {
-    static const struct {
-        char from;
-        const char* to;
-    } Spellings[] = {
-        {'.', "_"}, {'?', "_Qst_"}, {'%', "_Int_"}, {'&', "_Lng_"}, {'!', "_Dbl_"}, {'$', "_Str_"}, {'#', "_Ptr_"},
-    };
-    size_t cut = text.find('[');
-    std::string head = text.substr(0, cut);
-    std::string rest = cut == std::string::npos ? std::string() : text.substr(cut);
-    for (const auto& spelling : Spellings) {
-        std::string spelled;
-        for (char c : head) {
-            if (c == spelling.from)
-                spelled += spelling.to;
-            else
-                spelled += c;
+    const size_t cut = std::min(text.find('['), text.size());
+    size_t first = 0;
+    while (first < cut && !SpellingOf(text[first])) ++first;
+    if (first == cut) return;
+    std::string spelled(text, 0, first);
+    spelled.reserve(text.size() + 16);
+    for (size_t at = first; at < cut; ++at) {
+        if (const char* spelling = SpellingOf(text[at])) {
+            spelled += spelling;
+        } else {
+            spelled += text[at];
         }
-        head.swap(spelled);
     }
-    text = head + rest;
+    spelled.append(text, cut, std::string::npos);
+    text.swap(spelled);
 }
 
 }  // namespace

@@ -80,6 +80,10 @@ TEST_F(CallSites, LowerCaseCallsLeftOverAreImported) {
         {TranslateImportCalls, "x = !(a) && (b)", "x = !(a) && (b)"},
         {TranslateImportCalls, "x = a ? (b) : c", "x = a ? (b) : c"},
         {TranslateImportCalls, "nA = nB + 1", "nA = nB + 1"},
+        // Texts passed over in front of a call do not hide it.
+        {TranslateImportCalls, "if (foo(1))", "if (CallImport(_I(\"foo\"),1,_L(1)))"},
+        {TranslateImportCalls, "n = Len(s) + bar(2)", "n = Len(s) + CallImport(_I(\"bar\"),1,_L(2))"},
+        {TranslateImportCalls, "x = foo(1) // c", "x = CallImport(_I(\"foo\"),1,_L(1)) // c"},
         // Generated lower-case words and DEF parameters are no calls.
         {TranslateImportCalls, "nF = not (sS == sT)", "nF = not (sS == sT)"},
         {TranslateImportCalls, "nX = nA xor (nB)", "nX = nA xor (nB)"},
