@@ -1,12 +1,13 @@
 // Small file and system helpers of the platform (file_helpers_win32.cpp;
-// file_helpers_console.cpp stands in for GetLongPathForm, PathExists and FlushFileToDisk in
-// native builds).
+// file_helpers_console.cpp stands in for GetLongPathForm, PathExists,
+// FlushFileToDisk and ToBatchFileText in native builds).
 // None of them shows a message: failures give false or do nothing.
 // Windows handles are passed as void*.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 // The long form of path (every existing component as stored on disk, a
 // missing component as written) into out. When the long form does not fit,
@@ -30,6 +31,12 @@ bool MakeBackupCopy(const char* path, char* outBackupPath);
 // natively a backslash in path stands for "/", as the paths the project
 // builds are in Windows form.
 FILE* OpenFile(const char* path, const char* mode);
+
+// text, in the ANSI code page, as the command interpreter reads a batch
+// file: in the OEM code page. Written as it is, a folder's "\xFC" named
+// another folder there. False, and out left alone, when a character has no
+// place in the OEM code page. The console stand-in keeps the text as it is.
+bool ToBatchFileText(const std::string& text, std::string& out);
 
 // Flushes an existing file's buffers to disk; nothing when it cannot be opened.
 void FlushFileToDisk(const char* path);

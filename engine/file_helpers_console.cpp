@@ -45,3 +45,8 @@ FILE* OpenFile(const char* path, const char* mode) {
 
 // The C runtime has handed the file to the system when it was closed.
 void FlushFileToDisk(const char*) {}
+
+bool ToBatchFileText(const std::string& text, std::string& out) {
+    out = text;
+    return true;
+}

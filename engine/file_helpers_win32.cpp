@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/file_helpers.h"
 
@@ -127,6 +128,35 @@ bool MakeBackupCopy(const char* path, char* outBackupPath) {
     }
     if (!CopyIfFits(backup, outBackupPath, BackupPathSize)) return false;
     return CopyFileA(path, outBackupPath, TRUE) != 0;
+}
+
+bool ToBatchFileText(const std::string& text, std::string& out) {
+    bool ascii = true;
+    for (char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (ascii) {
+        out = text;
+        return true;
+    }
+    const int size = static_cast<int>(text.size());
+    const int wideLength = MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
+    if (wideLength == 0 || MultiByteToWideChar(CP_ACP, 0, text.data(), size, &wide[0], wideLength) != wideLength) {
+        return false;
+    }
+    // No best fit: a character the OEM code page lacks must not turn into a
+    // look-alike that names another file.
+    BOOL lost = FALSE;
+    const int length =
+        WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, nullptr, 0, nullptr, &lost);
+    if (length == 0 || lost) return false;
+    std::string converted(static_cast<size_t>(length), '\0');
+    if (WideCharToMultiByte(CP_OEMCP, WC_NO_BEST_FIT_CHARS, wide.data(), wideLength, &converted[0], length, nullptr,
+                            &lost) != length ||
+        lost) {
+        return false;
+    }
+    out = std::move(converted);
+    return true;
 }
 
 void FlushFileToDisk(const char* path) {

@@ -245,7 +245,14 @@ void Project::GenerateMakefile() {
         command = ReplaceEvery(command, "?PATH?", ReplaceEvery(compilerFolder, "%", "%%"));
     }
     command = ReplaceEvery(command, "?|?", separator);
-    const std::string makeBat = "@ " + command + "\n@ echo Finished.\n";
+    std::string makeBat;
+    if (!ToBatchFileText("@ " + command + "\n@ echo Finished.\n", makeBat)) {
+        FailOnFile(
+            "Der Compiler-Ordner enthält ein Zeichen, das die Eingabeaufforderung nicht lesen kann "
+            "(make.bat könnte ihn nicht aufrufen):",
+            (advanced && !advancedCompiler.empty() ? advancedCompiler : compilerFolder).c_str());
+        return;
+    }
 
     const std::pair<std::string, const std::string*> files[] = {
         {std::string(outputFolder) + "Makefile", &makefile},

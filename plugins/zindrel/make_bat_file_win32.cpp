@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <utility>
+
+#include "engine/file_helpers.h"
 #include "plugins/zindrel/make_bat_file.h"
 
 namespace {
@@ -33,8 +36,22 @@ MakeBatResult ExtendMakeBatFile(const std::string& path, const ZindrelCommands& 
                                 const ZindrelPlaceholders& values) {
     std::string old;
     if (!ReadWholeFile(path, &old)) return MakeBatResult::Unreadable;
+    ZindrelCommands batchCommands;
+    ZindrelPlaceholders batchValues;
+    const std::pair<const std::string*, std::string*> texts[] = {
+        {&commands.before, &batchCommands.before},
+        {&commands.after, &batchCommands.after},
+        {&values.outputFile, &batchValues.outputFile},
+        {&values.outputDirectory, &batchValues.outputDirectory},
+        {&values.compilerDirectory, &batchValues.compilerDirectory},
+        {&values.projectName, &batchValues.projectName},
+        {&values.runPlugins, &batchValues.runPlugins},
+    };
+    for (const auto& [text, batchText] : texts) {
+        if (!ToBatchFileText(*text, *batchText)) return MakeBatResult::Unrepresentable;
+    }
     const std::string temporary = path + ".zdl";
-    if (!WriteWholeFile(temporary, ExtendMakeBat(commands, old, values)) ||
+    if (!WriteWholeFile(temporary, ExtendMakeBat(batchCommands, old, batchValues)) ||
         !MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
         DeleteFileA(temporary.c_str());
         return MakeBatResult::Unwritable;

@@ -185,6 +185,11 @@ int RunPluginWork(HostApiTable* api, const unsigned char* settings) {
     case MakeBatResult::Unwritable:
         TellUser(api, "make.bat konnte nicht geschrieben werden und bleibt unverändert.");
         return 1;
+    case MakeBatResult::Unrepresentable:
+        TellUser(api,
+                 "Eine Zeile für make.bat oder ein Ordner darin enthält ein Zeichen, das die Eingabeaufforderung "
+                 "nicht lesen kann. make.bat bleibt unverändert.");
+        return 1;
     }
     return 1;
 }

@@ -81,6 +81,19 @@ protected:
         return project.outputFolder;
     }
 
+    // Builds main.prf into out/<into> with the compiler folder given as ANSI
+    // text (not through a path, which would take it for UTF-8).
+    void BuildWithFolder(Project& project, const std::string& compilerFolder, const std::string& into) {
+        std::strcpy(CompilerPath, compilerFolder.c_str());
+        CurrentProject = &project;
+        project.Init(source.File("main.prf").c_str(), output.File(into).c_str());
+        fs::create_directories(output.path / into);
+        project.NormalizePaths();
+        EXPECT_TRUE(project.Validate());
+        project.Build();
+        CurrentProject = nullptr;
+    }
+
     WholeBuildScope scope;
     TempFolder source;
     TempFolder output;
@@ -316,6 +329,31 @@ TEST_F(WholeBuild, NamesAndFoldersReachTheCompilerAsText) {
     const std::string messages = RunMakeBat(folder, compilerFolder + "\\bin");
     EXPECT_NE(messages.find("'undeclared_x'"), std::string::npos) << messages;
     EXPECT_EQ(messages.find('\xE2'), std::string::npos) << messages;
+}
+
+// The command interpreter reads make.bat in the OEM code page: a compiler
+// folder with an umlaut, written there in the ANSI one, named another
+// folder, and make was never started.
+TEST_F(WholeBuild, AnUmlautInTheCompilerFolderReachesMake) {
+    const std::string compilerFolder = (fs::path(QVX_BINARY_DIR) / "compilers").string() + "\\J\xFCrgen Cpp";
+    ASSERT_TRUE(ExistsAnsi(compilerFolder + "\\bin\\mingw32-make.exe"));
+    Project project;
+    BuildWithFolder(project, compilerFolder, "umlaut");
+    EXPECT_EQ(project.buildStep, -1);
+    const std::string folder = project.outputFolder;
+    const std::string made = RunMakeBat(folder, compilerFolder + "\\bin");
+    EXPECT_TRUE(ExistsAnsi(folder + "obj\\main.o")) << made;
+}
+
+// A character the OEM code page lacks (the euro sign in 850) cannot reach
+// make through make.bat: the build says so instead of writing a make.bat
+// that names another folder.
+TEST_F(WholeBuild, ACompilerFolderTheCommandInterpreterCannotReadStopsTheBuild) {
+    Project project;
+    BuildWithFolder(project, "C:\\Compiler \x80", "euro");
+    EXPECT_TRUE(project.writeFailed);
+    EXPECT_NE(std::string(project.abortMessage).find("Eingabeaufforderung"), std::string::npos) << project.abortMessage;
+    EXPECT_FALSE(ExistsAnsi(std::string(project.outputFolder) + "make.bat"));
 }
 
 TEST_F(WholeBuild, AnIncludeCycleEndsTheBuildWithoutOutput) {

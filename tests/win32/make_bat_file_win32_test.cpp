@@ -64,4 +64,22 @@ TEST_F(MakeBatFileTest, FoldersInTheUsersLinesStayTextWhenTheyRun) {
     EXPECT_FALSE(std::filesystem::exists(folder.File("INJECTED"))) << made;
 }
 
+// make.bat is read in the OEM code page: the user's lines and the folders
+// in them go in in it, so that a folder with an umlaut is found.
+TEST_F(MakeBatFileTest, AFolderWithAnUmlautIsFoundWhenTheLinesRun) {
+    const std::string out = folder.File("out");
+    const std::string compilers = folder.Slash() + "J\xFCrgen";  // not through a path: it is ANSI text
+    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(compilers.c_str(), nullptr));
+    const std::string bat = out + "\\make.bat";
+    std::ofstream(bat, std::ios::binary) << "@ echo off\r\n";
+    ZindrelPlaceholders values;
+    values.outputDirectory = out + "\\";
+    values.compilerDirectory = compilers;
+    ASSERT_EQ(ExtendMakeBatFile(bat, {"cd /d \"%CD%\" && echo da>\"%OD%\\\xE4.txt\"", ""}, values),
+              MakeBatResult::Extended);
+    const std::string made = RunMakeBat(out + "\\", "");
+    EXPECT_TRUE(GetFileAttributesA((out + "\\\xE4.txt").c_str()) != INVALID_FILE_ATTRIBUTES) << made;
+}
+
 }  // namespace
