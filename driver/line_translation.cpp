@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "engine/build_warnings.h"
 #include "engine/cp1252.h"
 #include "engine/heap_strings.h"
 #include "engine/markers.h"
@@ -98,6 +99,15 @@ static_assert(HoldsFinalMarkerByte(ArrowMarker) && HoldsFinalMarkerByte(GotoLabe
               HoldsFinalMarkerByte(ProcAddrClose) && HoldsFinalMarkerByte(ProcedureParenGuard));
 
 char* TranslateDECLARE_collect(const char* line) { return TranslateDECLARE(line, 0); }
+// Pass 2 runs these two again and tells a faulty call there.
+char* TranslatePROCADDR_collect(const char* line) {
+    const WarningsMuted muted;
+    return TranslatePROCADDR(line);
+}
+char* TranslateNEW_collect(const char* line) {
+    const WarningsMuted muted;
+    return TranslateNEW(line);
+}
 char* TranslateVAR_collect(const char* line) { return TranslateVAR(line, 0); }
 
 struct CollectEntry {
@@ -114,13 +124,13 @@ const CollectEntry CollectingTranslators[] = {
     {"dllproc ", TranslateDLLPROC},
     {"parameters ", TranslatePARAMETERS},
     {"endproc", TranslateENDPROC},
-    {"procaddr(", TranslatePROCADDR},
+    {"procaddr(", TranslatePROCADDR_collect},
     {"declare ", TranslateDECLARE_collect},
     {"var ", TranslateVAR_collect},
     {"struct ", TranslateSTRUCT},
     {"class ", TranslateCLASS},
     {"dim ", TranslateDIM},
-    {"new(", TranslateNEW},
+    {"new(", TranslateNEW_collect},
     {"def ", ClassifyDEF},
 };
 // clang-format on

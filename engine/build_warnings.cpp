@@ -5,6 +5,7 @@
 namespace {
 
 bool Collecting = false;
+int MutedDepth = 0;
 std::vector<std::string> Kept;
 std::unordered_set<std::string> Seen;
 
@@ -23,7 +24,11 @@ void EndWarningCollection() {
 
 bool CollectingWarnings() { return Collecting; }
 
+WarningsMuted::WarningsMuted() { ++MutedDepth; }
+WarningsMuted::~WarningsMuted() { --MutedDepth; }
+
 bool NoteWarning(const char* text) {
+    if (MutedDepth > 0) return false;
     if (!Collecting) return true;
     if (!Seen.insert(text).second) return false;
     Kept.push_back(text);

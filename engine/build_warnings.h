@@ -15,8 +15,20 @@ void BeginWarningCollection();
 void EndWarningCollection();
 bool CollectingWarnings();
 // True when text is to be told now: always outside a collection, inside one
-// only the first time (it is then kept).
+// only the first time (it is then kept); never while muted.
 bool NoteWarning(const char* text);
+// While one lives, warnings are neither told nor kept: pass 1 runs some of
+// pass 2's translators for the names they record, and pass 2 tells their
+// faults, once, in the statement's translated form (pass 1's form differs,
+// so it was told as a second warning).
+class WarningsMuted {
+public:
+    WarningsMuted();
+    ~WarningsMuted();
+    WarningsMuted(const WarningsMuted&) = delete;
+    WarningsMuted& operator=(const WarningsMuted&) = delete;
+};
+
 // The warnings kept by the running collection, in the order they came.
 const std::vector<std::string>& CollectedWarnings();
 

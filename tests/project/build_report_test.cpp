@@ -190,6 +190,22 @@ TEST_F(BuildReport, EachFaultIsToldOnceAndSummedUpInOneBox) {
     EXPECT_EQ(listed, 2u);
 }
 
+// Pass 1 runs procaddr() and new() for the names they record and pass 2
+// translates them: a faulty call was told by both, each time in another
+// form of the statement, so the collection kept two warnings for it.
+TEST_F(BuildReport, AFaultyCallPassOneAlsoReadsIsToldOnce) {
+    TheCommandLineOptions.silent = 1;  // unattended: each warning once on standard error, no box
+    source.Write("main.prf", "declare x&\r\nproc a\r\nendproc\r\nx& = procaddr(a)\r\nx& = new()\r\n");
+    ::testing::internal::CaptureStderr();
+    LogOfBuild();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    for (const std::string call : {"Aufruf von procaddr()", "Aufruf von new()"}) {
+        size_t count = 0;
+        for (size_t at = told.find(call); at != std::string::npos; at = told.find(call, at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << call << "\n" << told;
+    }
+}
+
 // Every build starts its own collection: the same fault in the next build is
 // told again.
 TEST_F(BuildReport, TheNextBuildTellsItsWarningsAgain) {
