@@ -150,12 +150,7 @@ void DispatchFamily::ForEachTableRow(const uint64_t* rows, size_t table, Visit v
 }
 
 bool DispatchFamily::FindsNothing(const char* line, size_t table) const {
-    if (DispatchWithoutIndex) {
-        for (size_t row = starts_[table]; row < starts_[table + 1]; ++row) {
-            if (std::strstr(line, rows_[row].test)) return false;
-        }
-        return true;
-    }
+    // FindRows searches row by row itself while DispatchWithoutIndex is set.
     bool nothing = true;
     ForEachTableRow(RowsIn(line), table, [&](size_t) { nothing = false; });
     return nothing;

@@ -63,7 +63,6 @@ public:
     // Runs visit(row) for each row whose keyword occurs in line, in row order.
     template <typename Visit>
     void ForEachRowIn(const char* line, Visit visit) const;
-    size_t RowCount() const { return keywords_.size(); }
     // Sets in found, which comes zeroed with a bit for each row, the bits of
     // the rows whose keyword occurs in line.
     void FindRows(const char* line, uint64_t* found) const;
