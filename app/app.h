@@ -58,16 +58,17 @@ extern HWND SyntaxListView;
 extern char CommandLineOutputFolder[];
 
 // The exit codes of a run, so that a script can tell what went wrong (the
-// README lists them). 0 only when the build finished and, when make.bat ran,
-// the program file it was to make exists.
+// README lists them). 0 only when the build finished without a syntax error
+// and, when make.bat ran, it ended with 0 and made the program file.
 enum ExitCode : int {
     ExitBuilt = 0,
     ExitBadCommandLine = 2,      // an unknown option, a value missing or too long
     ExitInputUnreadable = 3,     // the source or the project file could not be read
     ExitTranslationFailed = 4,   // the build ended without its success report
     ExitOutputFolderFailed = 5,  // the output folder could not be made
-    ExitMakeFailed = 6,          // make.bat did not run or did not make the program file
+    ExitMakeFailed = 6,          // make.bat did not run, failed (status not 0) or made no program file
     ExitNoWindow = 7,            // the main window could not be opened
+    ExitSyntaxErrors = 8,        // the syntax check found errors (whether or not a program was made)
 };
 
 // The exit code WinMain returns (ExitCode); the first failure of a run
@@ -97,9 +98,11 @@ void ReplaceCurrentProject(Project* project);
 // no make.bat run was started (that run ends it itself), with the exit code
 // of the build's failure.
 void BuildCurrentProject();
-// With -close, after the build or its make.bat run: a missing program file
-// is told and fails the run with ExitMakeFailed.
-void CheckMadeProgram();
+// With -close, after the build or its make.bat run: make.bat's status (or
+// MakeBatNotRun) not 0, or a missing program file, is told and fails the
+// run with ExitMakeFailed.
+constexpr DWORD MakeBatNotRun = 0xFFFFFFFFu;
+void CheckMadeProgram(DWORD makeStatus);
 
 // log_window.cpp
 LRESULT CALLBACK LogEditSubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -119,10 +122,13 @@ void SaveLogAs();
 void ClearLog();
 
 // gui_services_win32.cpp
-// One line "Quorvantix: title: text" (line breaks become blanks) on the
-// standard error the starter gave, else on the console of the process that
-// started this one. False when there is neither.
+// One line "Quorvantix: title: text" (line breaks become blanks; a text that
+// begins with "title:" loses that) on the standard error the starter gave,
+// else on the console of the process that started this one. False when there
+// is neither.
 bool WriteToStandardError(const char* title, const char* text);
+// text (ANSI, "\n" line ends) on standard output, found the same way.
+bool WriteToStandardOutput(const std::string& text);
 
 // make_runner.cpp
 extern HWND ConsoleWindow;
@@ -138,8 +144,9 @@ uint32_t LatestMakeRunGeneration();
 uint32_t CurrentMakeGeneration();
 // The after-make part for the current build, on the GUI thread.
 void OnMakeFinished();
-// The worker's end, delivered by MakeFinishedMessage.
-void OnMakeRunEnded(uint32_t generation);
+// The worker's end, delivered by MakeFinishedMessage (wParam make.bat's
+// exit status, MakeBatNotRun when it did not start).
+void OnMakeRunEnded(uint32_t generation, DWORD makeStatus);
 
 // plugin_menus.cpp: commands 1000 to 3999.
 bool IsPluginCommand(int command);

@@ -4,6 +4,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <cstring>
 #include <string>
 
 #include "app/app.h"
@@ -201,26 +202,55 @@ LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM data) {
     return CallNextHookEx(KeyboardHook, code, key, data);
 }
 
-bool WriteToStandardError(const char* title, const char* text) {
-    static HANDLE target = INVALID_HANDLE_VALUE;
-    static bool console = false;
-    static bool looked = false;
-    if (!looked) {
-        looked = true;
-        // A handle the starter gave (a pipe, a file, Wine's terminal) comes
-        // first; else the console of the process that started this one.
-        HANDLE given = GetStdHandle(STD_ERROR_HANDLE);
-        if (given && given != INVALID_HANDLE_VALUE && GetFileType(given) != FILE_TYPE_UNKNOWN) {
-            target = given;
-        } else if (AttachConsole(ATTACH_PARENT_PROCESS)) {
-            target = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                 OPEN_EXISTING, 0, nullptr);
-        }
-        DWORD mode = 0;
-        console = target != INVALID_HANDLE_VALUE && GetConsoleMode(target, &mode);
+namespace {
+
+struct StandardStream {
+    HANDLE target = INVALID_HANDLE_VALUE;
+    bool console = false;
+    bool looked = false;
+};
+
+// A handle the starter gave (a pipe, a file, Wine's terminal) comes first;
+// else the console of the process that started this one.
+StandardStream& FindStandardStream(DWORD which) {
+    static StandardStream output, error;
+    StandardStream& stream = which == STD_OUTPUT_HANDLE ? output : error;
+    if (stream.looked) return stream;
+    stream.looked = true;
+    HANDLE given = GetStdHandle(which);
+    if (given && given != INVALID_HANDLE_VALUE && GetFileType(given) != FILE_TYPE_UNKNOWN) {
+        stream.target = given;
+    } else if (AttachConsole(ATTACH_PARENT_PROCESS) || GetLastError() == ERROR_ACCESS_DENIED) {
+        // ERROR_ACCESS_DENIED: attached already, for the other stream.
+        stream.target = CreateFileA("CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
     }
-    if (target == INVALID_HANDLE_VALUE) return false;
-    // One line per message, so that a script can pick it out.
+    DWORD mode = 0;
+    stream.console = stream.target != INVALID_HANDLE_VALUE && GetConsoleMode(stream.target, &mode);
+    return stream;
+}
+
+// text in the ANSI code page; a console gets it in its OEM code page.
+bool WriteToStream(StandardStream& stream, std::string text) {
+    if (stream.target == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    if (stream.console) {
+        CharToOemBuffA(text.c_str(), &text[0], static_cast<DWORD>(text.size()));
+        return WriteConsoleA(stream.target, text.c_str(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
+    }
+    return WriteFile(stream.target, text.c_str(), static_cast<DWORD>(text.size()), &written, nullptr) != 0;
+}
+
+}  // namespace
+
+bool WriteToStandardError(const char* title, const char* text) {
+    // One line per message, so that a script can pick it out. A text that
+    // names its kind itself ("Warnung: ...") does not get it twice.
+    const size_t titleLength = std::strlen(title);
+    if (titleLength && std::strncmp(text, title, titleLength) == 0 && text[titleLength] == ':') {
+        text += titleLength + 1;
+        while (*text == ' ') ++text;
+    }
     std::string line = std::string("Quorvantix: ") + title + ": ";
     bool blank = false;
     for (const char* p = text; *p; ++p) {
@@ -233,13 +263,19 @@ bool WriteToStandardError(const char* title, const char* text) {
         line += *p;
     }
     line += "\r\n";
-    DWORD written = 0;
-    if (console) {
-        CharToOemBuffA(line.c_str(), &line[0], static_cast<DWORD>(line.size()));
-        return WriteConsoleA(target, line.c_str(), static_cast<DWORD>(line.size()), &written, nullptr) != 0;
-    }
-    return WriteFile(target, line.c_str(), static_cast<DWORD>(line.size()), &written, nullptr) != 0;
+    return WriteToStream(FindStandardStream(STD_ERROR_HANDLE), line);
 }
+
+bool WriteToStandardOutput(const std::string& text) {
+    std::string lines;
+    for (char c : text) {
+        if (c == '\n') lines += '\r';
+        lines += c;
+    }
+    return WriteToStream(FindStandardStream(STD_OUTPUT_HANDLE), lines);
+}
+
+void WriteErrorLine(const char* where, const char* text) { WriteToStandardError(where, text); }
 
 // Unattended, a box would wait for nobody: the text goes to the log and to
 // standard error, and a question is answered No, which keeps what is there.

@@ -519,21 +519,36 @@ void BuildCurrentProject() {
     if (!CurrentProject || CurrentProject->buildRunning) return;
     CurrentProject->Build();
     if (!CurrentProject || !TheCommandLineOptions.closeAfterBuild) return;
+    // The check's errors were told line by line; the build went on, but the
+    // run did not succeed, whatever make.bat does.
+    if (CurrentProject->syntaxErrors) FailRun(ExitSyntaxErrors);
     if (!CurrentProject->buildSucceeded) {
         FailRun(CurrentProject->outputFolderFailed ? ExitOutputFolderFailed : ExitTranslationFailed);
     }
     // Without a make.bat run nothing else will end the program.
     if (LatestMakeRunGeneration() != CurrentMakeGeneration()) {
-        if (CurrentProject->buildSucceeded && CurrentProject->autoMake) CheckMadeProgram();
+        if (CurrentProject->buildSucceeded && CurrentProject->autoMake) CheckMadeProgram(MakeBatNotRun);
         PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
     }
 }
 
-void CheckMadeProgram() {
+void CheckMadeProgram(DWORD makeStatus) {
     if (!CurrentProject || !CurrentProject->programFile[0]) return;
     const char* program = CurrentProject->programFile;
-    if (PathExists(program, false)) return;
-    std::string text = std::string("make.bat hat das Programm nicht erzeugt:\n\n") + program;
+    // The build removed the program file before make.bat ran: one that
+    // exists now is this run's.
+    const bool made = PathExists(program, false);
+    if (made && makeStatus == 0) return;
+    const std::string status = std::to_string(static_cast<long>(makeStatus));
+    std::string text;
+    if (!made) {
+        text = std::string("make.bat hat das Programm nicht erzeugt:\n\n") + program;
+        if (makeStatus != MakeBatNotRun && makeStatus != 0)
+            text += "\n\nmake.bat endete mit dem Status " + status + ".";
+    } else {
+        // A step after the link failed, such as the copy of the -d option.
+        text = "make.bat endete mit dem Status " + status + ", obwohl das Programm erzeugt wurde:\n\n" + program;
+    }
     if (!TheCommandLineOptions.noTxt) text += "\n\nDie Ausgabe von make.bat steht in make.txt.";
     ShowMessage(text.c_str(), "Fehler", MessageKind::Error);
     FailRun(ExitMakeFailed);
@@ -564,7 +579,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_DROPFILES: OnDropFiles(window, reinterpret_cast<HDROP>(wParam)); return 0;
     case GetHostApiMessage: return reinterpret_cast<LRESULT>(PrepareHostApiTable(4));
     case CloseAfterBuildMessage: DestroyWindow(window); return 0;
-    case MakeFinishedMessage: OnMakeRunEnded(static_cast<uint32_t>(lParam)); return 0;
+    case MakeFinishedMessage: OnMakeRunEnded(static_cast<uint32_t>(lParam), static_cast<DWORD>(wParam)); return 0;
     }
     if (message == RunPluginsMessage && RunPluginsMessage != 0) {
         if (wParam != 0) return DefWindowProcA(window, message, wParam, lParam);

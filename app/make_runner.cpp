@@ -125,6 +125,7 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
     if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
 
     MakeOutputSplitter splitter;
+    DWORD status = MakeBatNotRun;
     if (started) {
         for (;;) {
             const bool open = ReadAvailable(*job, splitter, outputRead, log);
@@ -144,6 +145,12 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
     Sleep(100);
     if (outputRead) CloseHandle(outputRead);
     if (started) {
+        // A failed step must not pass for a build because an old program
+        // file or a later recipe hides it: the status counts.
+        if (WaitForSingleObject(process.hProcess, 0) != WAIT_OBJECT_0 ||
+            !GetExitCodeProcess(process.hProcess, &status)) {
+            status = MakeBatNotRun;
+        }
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
@@ -154,7 +161,7 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
 
     if (!stopRequested) {
         Sleep(500);
-        PostMessageA(job->owner, MakeFinishedMessage, 0, static_cast<LPARAM>(job->generation));
+        PostMessageA(job->owner, MakeFinishedMessage, status, static_cast<LPARAM>(job->generation));
     }
     delete job;
     return 0;
@@ -291,7 +298,7 @@ void OnMakeFinished() {
     ReadSettings(true);
 }
 
-void OnMakeRunEnded(uint32_t generation) {
+void OnMakeRunEnded(uint32_t generation, DWORD makeStatus) {
     if (workerThread && WaitForSingleObject(workerThread, 0) == WAIT_OBJECT_0) {
         CloseHandle(workerThread);
         workerThread = nullptr;
@@ -300,7 +307,7 @@ void OnMakeRunEnded(uint32_t generation) {
     // completion is not this build's.
     if (generation == makeGeneration) OnMakeFinished();
     if (TheCommandLineOptions.closeAfterBuild) {
-        if (generation == makeGeneration) CheckMadeProgram();
+        if (generation == makeGeneration) CheckMadeProgram(makeStatus);
         PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <sstream>
 #include <string>
 
 #include "app/app.h"
@@ -102,6 +103,19 @@ void RefuseBadCommandLine() {
                              "Optionen.";
     TellBeforeExit(text.c_str(), "Fehler");
     ExitProgram(ExitBadCommandLine);
+}
+
+// Unattended the options go to standard output as well: the log window is
+// gone at the end, and -h with -close and nothing else to do ends here, with
+// no window needed.
+void PrintHelpUnattended() {
+    if (!TheCommandLineOptions.showHelp || !RunsUnattended()) return;
+    std::ostringstream help;
+    PrintCommandLineHelp(help);
+    WriteToStandardOutput(help.str());
+    if (TheCommandLineOptions.closeAfterBuild && !commandLineSource[0] && !commandLineProject[0]) {
+        ExitProgram(ExitBuilt);
+    }
 }
 
 void CloseAfterStartFailed(int code) {
@@ -208,6 +222,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     std::string arguments = commandLine;
     ParseCommandLine(&arguments[0], commandLineSource, CommandLineOutputFolder, commandLineProject);
     RefuseBadCommandLine();
+    PrintHelpUnattended();
     RunPluginsMessage = RegisterWindowMessageA("QuorvantixRunPlugins");
     MainAccelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_MAIN));
 
@@ -241,7 +256,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     } else if (commandLineSource[0]) {
         NewProjectAtStart();
     } else if (TheCommandLineOptions.closeAfterBuild) {
-        // Nothing to build: -close ends the program at once (after -h, say).
+        // Nothing to build (the command line refuses that, and -h has ended
+        // the run already): -close ends the program at once.
         PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
     }
 

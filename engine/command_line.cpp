@@ -127,10 +127,21 @@ const char* ValueOptionName(ValueKind kind) {
     return "";
 }
 
+const OptionEntry* FindOption(const char* token, size_t length) {
+    for (const OptionEntry& entry : Options) {
+        if (std::strlen(entry.name) == length && std::strncmp(token, entry.name, length) == 0) return &entry;
+    }
+    return nullptr;
+}
+
 // The first fault is the one the user is told about.
 void NoteError(const std::string& text) {
     if (CommandLineError[0]) return;
     std::snprintf(CommandLineError, sizeof CommandLineError, "%s", text.c_str());
+}
+
+void NoteMissingValue(ValueKind kind) {
+    NoteError(std::string("Nach der Option ") + ValueOptionName(kind) + " fehlt ihr Wert.");
 }
 
 }  // namespace
@@ -194,6 +205,8 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
     if (!commandLine) return;
 
     ValueKind pending = NoValue;
+    // The -f or -p seen so far: one run builds one thing.
+    ValueKind buildGiven = NoValue;
     char* p = commandLine;
     for (;;) {
         while (*p == ' ') ++p;
@@ -201,6 +214,12 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
         char* token = p;
         while (*p && *p != ' ') ++p;
 
+        // An option where a value belongs means the value was left out:
+        // "-f -silent" would otherwise build a file named "-silent".
+        if (pending != NoValue && FindOption(token, static_cast<size_t>(p - token))) {
+            NoteMissingValue(pending);
+            pending = NoValue;
+        }
         if (pending != NoValue) {
             // A quoted value runs on over the following tokens up to the one
             // that closes the quote; the blanks between them stay as typed.
@@ -217,27 +236,44 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
             }
             if (*p) *p++ = '\0';
             RemoveQuotes(token);
-            if (!StoreValue(pending, token, sourceFile, outputFolder, projectFile)) {
-                std::strcpy(CommandLineRefusedOption, ValueOptionName(pending));
+            const ValueKind kind = pending;
+            pending = NoValue;
+            // A second source or project would replace the first unseen and
+            // build what the caller did not mean.
+            if (kind == SourceValue || kind == ProjectValue) {
+                if (buildGiven == kind) {
+                    NoteError(std::string("Die Option ") + ValueOptionName(kind) + " ist mehrfach angegeben.");
+                    continue;
+                }
+                if (buildGiven != NoValue) {
+                    NoteError("Die Optionen -f und -p schließen einander aus.");
+                    continue;
+                }
+                buildGiven = kind;
+            }
+            if (!StoreValue(kind, token, sourceFile, outputFolder, projectFile)) {
+                std::strcpy(CommandLineRefusedOption, ValueOptionName(kind));
                 NoteError(std::string("Der Pfad nach der Option ") + CommandLineRefusedOption + " ist zu lang.");
             }
-            pending = NoValue;
             continue;
         }
 
         if (*p) *p++ = '\0';
-        bool known = false;
-        for (const OptionEntry& entry : Options) {
-            if (std::strcmp(token, entry.name) != 0) continue;
-            if (entry.flag) options.*entry.flag = 1;
-            pending = entry.value;
-            known = true;
-            break;
-        }
         // Options are compared case-sensitively: "-F" is unknown too.
-        if (!known) NoteError(std::string("Unbekannte Option: ") + std::string(token).substr(0, 100));
+        const OptionEntry* entry = FindOption(token, std::strlen(token));
+        if (!entry) {
+            NoteError(std::string("Unbekannte Option: ") + std::string(token).substr(0, 100));
+            continue;
+        }
+        if (entry->flag) options.*entry->flag = 1;
+        pending = entry->value;
     }
-    if (pending != NoValue) NoteError(std::string("Nach der Option ") + ValueOptionName(pending) + " fehlt ihr Wert.");
+    if (pending != NoValue) NoteMissingValue(pending);
+    // -close ends the program after the build; with nothing to build the run
+    // would end at once and look like a build that worked.
+    if (options.closeAfterBuild && !options.showHelp && !sourceFile[0] && !projectFile[0]) {
+        NoteError("Nichts zu übersetzen: -close braucht eine Quelldatei (-f) oder ein Projekt (-p).");
+    }
 }
 
 void PrintCommandLineHelp(std::ostream& stream) {

@@ -47,10 +47,11 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
 extern char CommandLineRefusedOption[4];
 
 // What is wrong with the command line, in German, "" when nothing is: the
-// first token that is no option, a value option at the end without its
-// value, or a value that was dropped (CommandLineRefusedOption). A script
-// with a misspelt option must learn it instead of getting a program that
-// waits for a user.
+// first token that is no option, a value option without its value (at the
+// end, or followed by an option), a value that was dropped
+// (CommandLineRefusedOption), a second -f or -p, or -close with nothing to
+// build (no -f, no -p, no -h). A script with a misspelt option must learn it
+// instead of getting a program that waits for a user or a 0 for nothing.
 extern char CommandLineError[160];
 
 // -silent or -close: a run that nobody may be watching, so no message may

@@ -122,6 +122,7 @@ void Project::Build() {
     abortFlag = nestedProcedures = syntaxChecked = 0;
     writeFailed = 0;
     outputFolderFailed = 0;
+    syntaxErrors = 0;
     programFile[0] = '\0';
     buildRunning = 1;
     buildStep = 0;
@@ -221,6 +222,7 @@ void Project::Build() {
     FinishBuild(this);
     RunPluginsOfType(2);
     if (autoMake) {
+        PrepareMakeRun();
         RunMakeBat();
     } else {
         // No make run reloads the settings after this build: what plug-ins
@@ -244,6 +246,10 @@ void Project::CheckSyntax() {
     int32_t errors = 0;
     int32_t warnings = 0;
     GetSyntaxCheckCounts(&errors, &warnings);
+    syntaxErrors = errors;
+    // Unattended nobody reads the list and nobody is asked: each finding
+    // goes to standard error, and the errors fail the run at its end.
+    if (RunsUnattended()) TellSyntaxMessages(sourcePath);
     if (!abortFlag && (errors || warnings) && !RunsUnattended()) {
         if (ShowMessage(SyntaxQuestion(errors, warnings).c_str(), "Syntax-Check - Meldung",
                         MessageKind::WarningQuestion)) {
@@ -265,6 +271,23 @@ void Project::CheckSyntax() {
         }
     }
     EndSyntaxCheck();
+}
+
+void Project::PrepareMakeRun() {
+    // A program file left by an earlier build would pass for this one's when
+    // the compiler fails now.
+    if (programFile[0]) RemoveFile(programFile);
+    // The copy recipe needs its folder, made as the output folder is; one
+    // that cannot be made fails the copy and so make.bat.
+    if (copyToEnabled && copyToFolder[0]) {
+        std::string folder = copyToFolder;
+        if (folder.size() > 3 && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+        std::string failed;
+        if (!CreateFolderWithParents(folder, failed)) {
+            ShowMessage(("Der Ordner für das fertige Programm konnte nicht erstellt werden!\n\n" + failed).c_str(),
+                        "Fehler", MessageKind::Error);
+        }
+    }
 }
 
 void Project::CreateOutputDirectories() {

@@ -15,6 +15,10 @@ bool RunSyntaxCheck(Project* project);
 // The findings of the check just run.
 void GetSyntaxCheckCounts(int32_t* errors, int32_t* warnings);
 void EndSyntaxCheck();
+// Each message of the check just run as one line on standard error,
+// "file(line): E0009 text" (WriteErrorLine); a message without a file
+// names sourcePath.
+void TellSyntaxMessages(const char* sourcePath);
 // The message list holds only the note that the check was skipped.
 void ShowSyntaxCheckSkipped();
 

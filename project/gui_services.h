@@ -35,3 +35,8 @@ void UnlockProjectPage();
 // OK (the other kinds).
 enum class MessageKind { Error, Warning, Question, WarningQuestion };
 bool ShowMessage(const char* text, const char* title, MessageKind kind);
+
+// One line "Quorvantix: where: text" on standard error and nothing else: a
+// finding that an unattended run must report although it asks no question
+// (the syntax check's messages, with where their file and line).
+void WriteErrorLine(const char* where, const char* text);

@@ -71,3 +71,8 @@ bool ShowMessage(const char* text, const char* title, MessageKind kind) {
     const bool question = kind == MessageKind::Question || kind == MessageKind::WarningQuestion;
     return question ? ConsoleQuestionAnswer : true;
 }
+
+void WriteErrorLine(const char* where, const char* text) {
+    std::fprintf(stderr, "Quorvantix: %s: %s\n", where, text);
+    Record(std::string("stderr: ") + where + ": " + text);
+}

@@ -98,7 +98,8 @@ Project::Project()
       writeFailed(0),
       buildSucceeded(0),
       outputFolderFailed(0),
-      programFile() {}
+      programFile(),
+      syntaxErrors(0) {}
 
 Project::~Project() {
     ReleaseData();
@@ -256,6 +257,9 @@ bool Project::Validate() {
         problem = "Keine Quelldatei angegeben!";
     } else if (!PathExists(sourcePath, false)) {
         problem = "Quelldatei nicht gefunden!";
+        missing = sourcePath;
+    } else if (PathExists(sourcePath, true)) {
+        problem = "Die Quelldatei kann nicht gelesen werden: Das ist ein Ordner.";
         missing = sourcePath;
     } else if (!targetPath[0]) {
         problem = "Keine Ausgabe-Datei angegeben!";

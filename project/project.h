@@ -88,6 +88,9 @@ public:
     // The program file make.bat is to make (the output folder, the name and
     // the extension), set once the Makefile is written; "" before.
     char programFile[292];
+    // The errors the syntax check of the last build found (0 when it was
+    // skipped; set by CheckSyntax, cleared by Build).
+    int32_t syntaxErrors;
 
     // Sets up a fresh project for a source and an output folder (either may
     // be empty; double quotes are removed).
@@ -127,6 +130,9 @@ public:
     void Build();
     void CheckSyntax();
     void CreateOutputDirectories();
+    // Before make.bat runs: removes the program file of an earlier build and
+    // makes the folder the program is copied to (-d).
+    void PrepareMakeRun();
     void CallPreprocessors(const char* path);
     void Translate();
     void InsertIncludeFiles(TextFileWriter& out, const char* fileName, const char* parameter);

@@ -2,10 +2,12 @@
 // what the check reads (it lies above the checker, which does not see it).
 
 #include <cstdint>
+#include <string>
 #include <type_traits>
 
 #include "engine/pointer_list.h"
 #include "project/build_services.h"
+#include "project/gui_services.h"
 #include "project/header_definitions.h"
 #include "project/project.h"
 #include "syntaxcheck/syntax_check_engine.h"
@@ -59,3 +61,12 @@ void GetSyntaxCheckCounts(int32_t* errors, int32_t* warnings) {
 void EndSyntaxCheck() { Checker().CleanUp(); }
 
 void ShowSyntaxCheckSkipped() { Checker().ShowSkipped(); }
+
+void TellSyntaxMessages(const char* sourcePath) {
+    for (const auto& message : Checker().Messages()) {
+        const std::string where = (message->hasFile && !message->file.empty() ? message->file : sourcePath) +
+                                  std::string("(") + std::to_string(message->firstLine) + ")";
+        const std::string what = SyntaxCodeText(message->kind == 0 ? 'E' : 'W', message->code) + " " + message->text;
+        WriteErrorLine(where.c_str(), what.c_str());
+    }
+}

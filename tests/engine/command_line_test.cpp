@@ -100,12 +100,16 @@ TEST(ParseCommandLine, TokensValuesAndQuotes) {
         {"-d \"C:\\out", "", "", "", "", "C:\\out", ""},
         {"-f \" -h", "", " -h", "", "", nullptr, ""},
         {"-d \"C:\\my out\" -wait", "", "", "", "", "C:\\my out", "-wait"},
-        // A value is taken as it comes, even when it looks like an option.
-        {"-f -nocheck", "", "-nocheck", "", "", nullptr, ""},
-        {"-d -wait -close", "", "", "", "", "-wait", "-close"},
-        // The last value wins; a value option at the end changes nothing
-        // (and is a fault of the command line).
-        {"-f a.prf -f b.prf", "", "b.prf", "", "", nullptr, ""},
+        // An option where a value belongs is that option; the value is
+        // missing (a fault of the command line). Anything else is a value.
+        {"-f -nocheck", "", "", "", "", nullptr, "-nocheck"},
+        {"-d -wait -close", "", "", "", "", nullptr, "-wait -close"},
+        {"-f -x.prf", "", "-x.prf", "", "", nullptr, ""},
+        // A second source or project is refused (a fault of the command
+        // line); the other values: the last wins. A value option at the end
+        // changes nothing (and is a fault).
+        {"-f a.prf -f b.prf", "", "a.prf", "", "", nullptr, ""},
+        {"-p a.qvx -f b.prf", "", "", "", "a.qvx", nullptr, ""},
         {"-d C:\\one -d C:\\two", "", "", "", "", "C:\\two", ""},
         {"-o C:\\x -o", "", "", "C:\\x", "", nullptr, ""},
         {"-h -f", "", "", "", "", nullptr, "-h"},
@@ -139,8 +143,23 @@ TEST(ParseCommandLine, NamesTheFirstFaultOfTheCommandLine) {
         {"-nocheck\t-silent", "Unbekannte Option: -nocheck\t-silent"},
         {"-f", "Nach der Option -f fehlt ihr Wert."},
         {"-silent -close -p", "Nach der Option -p fehlt ihr Wert."},
-        // A value is taken as it comes: "-f -nocheck" names a source file.
-        {"-f -nocheck", ""},
+        {"-f -silent -close", "Nach der Option -f fehlt ihr Wert."},
+        {"-o -f a.prf", "Nach der Option -o fehlt ihr Wert."},
+        {"-f a.prf -f b.prf", "Die Option -f ist mehrfach angegeben."},
+        {"-p a.qvx -p a.qvx", "Die Option -p ist mehrfach angegeben."},
+        {"-f a.prf -p b.qvx",
+         "Die Optionen -f und -p schlie\xDF"
+         "en einander aus."},
+        // -close with nothing to build would end at once with 0.
+        {"-silent -close",
+         "Nichts zu \xFC"
+         "bersetzen: -close braucht eine Quelldatei (-f) oder ein Projekt (-p)."},
+        {"-close -o C:\\out",
+         "Nichts zu \xFC"
+         "bersetzen: -close braucht eine Quelldatei (-f) oder ein Projekt (-p)."},
+        {"-silent -o C:\\out", ""},
+        {"-h -silent -close", ""},
+        {"-p a.qvx -close", ""},
         {"-f C:\\" + std::string(CommandLinePathSize, 'a') + " -X", "Der Pfad nach der Option -f ist zu lang."},
         {"-f a.prf " + std::string(300, 'z'), nullptr},
     };
@@ -178,9 +197,9 @@ TEST(ParseCommandLine, DropsAValueThatDoesNotFitRatherThanCuttingIt) {
     std::string tooLong = "C:\\" + std::string(CommandLinePathSize, 'a') + ".prf";
     std::string fits = "C:\\" + std::string(CommandLinePathSize - 4, 'a');
 
-    Parsed parsed = Parse("-f C:\\a.prf -f " + tooLong + " -o " + tooLong + " -p " + tooLong + " -h", "");
-    EXPECT_EQ(parsed.source, "C:\\a.prf");
-    EXPECT_EQ(parsed.output, "");
+    Parsed parsed = Parse("-o C:\\out -o " + tooLong + " -p " + tooLong + " -h", "");
+    EXPECT_EQ(parsed.source, "");
+    EXPECT_EQ(parsed.output, "C:\\out");
     EXPECT_EQ(parsed.project, "");
     EXPECT_EQ(parsed.flags, "-h");
     EXPECT_EQ(parsed.refused, "-p");
@@ -195,7 +214,7 @@ TEST(ParseCommandLine, DropsAValueThatDoesNotFitRatherThanCuttingIt) {
         {"-f " + tooLong, "-f"},
         {"-o " + tooLong + " -f C:\\a.prf", "-o"},
         {"-d " + tooLong + tooLong, "-d"},
-        {"-f C:\\a.prf -p " + fits, ""},
+        {"-o C:\\out -p " + fits, ""},
         {"-f", ""},
     };
     for (const Refusal& r : refusals) EXPECT_EQ(Parse(r.commandLine, "").refused, r.refused) << r.commandLine;

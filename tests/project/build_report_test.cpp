@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -67,7 +68,8 @@ protected:
     }
 
     // The log of one build of main.prf into folder (default: output).
-    std::string LogOfBuild(const std::string& folder = std::string()) {
+    std::string LogOfBuild(const std::string& folder = std::string(),
+                           const std::function<void(Project&)>& prepare = nullptr) {
         // A build ends by reading the settings again (under Wine from the
         // registry): the compiler kind is set for each build.
         Compiler = DEVCPP5;
@@ -76,9 +78,12 @@ protected:
         project.Init(source.File("main.prf").c_str(), folder.empty() ? output.path.string().c_str() : folder.c_str());
         project.NormalizePaths();
         EXPECT_TRUE(project.Validate()) << ConsoleMessageBoxes;
+        if (prepare) prepare(project);
         logText.str("");
+        ConsoleGuiRecord.clear();
         project.Build();
         outputFolderFailed = project.outputFolderFailed != 0;
+        syntaxErrors = project.syntaxErrors;
         programFile = project.programFile;
         CurrentProject = nullptr;
         return logText.str();
@@ -89,6 +94,7 @@ protected:
     TempFolder output;
     std::stringbuf logText;
     bool outputFolderFailed = false;
+    int32_t syntaxErrors = 0;
     std::string programFile;
     CommandLineOptions savedOptions;
     char savedProgramDirectory[sizeof ProgramDirectory];
@@ -217,6 +223,64 @@ TEST_F(BuildReport, TheNextBuildTellsItsWarningsAgain) {
         const std::string told = ::testing::internal::GetCapturedStderr();
         EXPECT_NE(told.find("Nullbyte"), std::string::npos) << "build " << build;
     }
+}
+
+// Unattended nobody reads the syntax list: each finding is a line on
+// standard error, the build goes on, and the errors are kept for the exit
+// code. -nocheck still skips the check.
+TEST_F(BuildReport, UnattendedTheSyntaxFindingsGoToStandardError) {
+    struct Case {
+        const char* source;
+        bool noCheck;
+        const char* lines;  // the "stderr:" lines of the record, the file's path left out
+        int32_t errors;
+    } const cases[] = {
+        {"declare a%\r\na% = 1\r\n", false, "", 0},
+        {"declare a%\r\nwhile 1\r\nif a%\r\nendwhile\r\nendif\r\n", false,
+         "(4): E0003 endwhile/wend unerwartet. Fehler in Verschachtelung?\n", 1},
+        {"x% = 1\r\ny% = 2\r\n", false,
+         "(1): E0009 Variable x% nicht deklariert.\n(2): E0009 Variable y% nicht deklariert.\n", 2},
+        // Warnings alone are told and leave the run's result alone.
+        {"print 1\r\ngoto \"weiter\"\r\nweiter:\r\n", false,
+         "(2): W0001 goto gefunden. Kann zu Problemen f\xFC"
+         "hren.\n",
+         0},
+        {"declare a%\r\nwhile 1\r\nif a%\r\nendwhile\r\nendif\r\n", true, "", 0},
+    };
+    TheCommandLineOptions.silent = 1;
+    for (const Case& c : cases) {
+        TheCommandLineOptions.noCheck = c.noCheck;
+        source.Write("main.prf", c.source);
+        const std::string log = LogOfBuild();
+        std::string lines;
+        std::string prefix = "stderr: " + source.File("main.prf");
+        for (char& ch : prefix) ch = ch == '/' ? '\\' : ch;
+        for (size_t from = 0, end; (end = ConsoleGuiRecord.find('\n', from)) != std::string::npos; from = end + 1) {
+            const std::string line = ConsoleGuiRecord.substr(from, end - from);
+            if (line.compare(0, 8, "stderr: ") != 0) continue;
+            lines += line.compare(0, prefix.size(), prefix) == 0 ? line.substr(prefix.size()) : "?" + line;
+            lines += "\n";
+        }
+        EXPECT_EQ(lines, c.lines) << c.source;
+        EXPECT_EQ(syntaxErrors, c.errors) << c.source;
+        EXPECT_NE(log.find("Projekt erfolgreich"), std::string::npos) << c.source << "\n" << log;
+    }
+}
+
+// Before make.bat runs, the program file of an earlier build goes (else a
+// compile that fails now left it to pass for this build's), and the folder
+// of -d is made (else the copy failed inside make).
+TEST_F(BuildReport, BeforeMakeTheOldProgramGoesAndTheCopyFolderIsMade) {
+    source.Write("main.prf", "print 1\r\n");
+    output.Write("main_cpp/main.exe", "old program");
+    const fs::path copyTo = output.path / "fertig" / "bin";
+    LogOfBuild(std::string(), [&](Project& project) {
+        project.autoMake = 1;
+        project.copyToEnabled = 1;
+        std::snprintf(project.copyToFolder, sizeof project.copyToFolder, "%s/", copyTo.string().c_str());
+    });
+    EXPECT_FALSE(fs::exists(output.path / "main_cpp" / "main.exe"));
+    EXPECT_TRUE(fs::is_directory(copyTo)) << ConsoleMessageBoxes;
 }
 
 }  // namespace
