@@ -57,6 +57,7 @@ struct CommandLineRun {
     std::string error;  // in the one line on standard error; "": nothing there
     std::string made;   // a file the run must have made ("" none)
     std::string program = BuiltProgram();
+    std::string gone = "";  // a file that must not be there after the run ("" none)
 };
 
 using CommandLineRuns = HelloProgramTest;
@@ -72,6 +73,11 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     folder.Write("anzahl.qvx", good.substr(0, 666) + "\xFF\xFF\xFF\x7F");
     folder.Write("verloren.qvx", ProjectFileBytes(source, o + "\\verloren\\hello_cpp\\", true));
     folder.Write("selbst.prf", "$I selbst.prf\r\nprint 1\r\n");
+    folder.Write("verschachtelt.prf", "declare a%\r\nwhile 1\r\nif a%\r\nendwhile\r\nendif\r\n");
+    folder.Write("warnung.prf", "print 1\r\ngoto \"weiter\"\r\nweiter:\r\n");
+    // hello.prf as it no longer compiles.
+    fs::create_directories(folder.path / "kaputt");
+    folder.Write("kaputt\\hello.prf", "a% = (b% + 1\r\n");
     const std::string missingCompiler = folder.File("kein-compiler");
     fs::create_directories(folder.path / "ohne-daten");
     fs::copy(fs::path(BuiltProgram()), folder.path / "ohne-daten" / "Quorvantix.exe");
@@ -110,6 +116,23 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         // cmd must not expand the folder's %OS%: make.bat runs in it.
         {"%OS% in the output folder", build + "\"" + o + "\\p%OS%q\"", nullptr, 0, "",
          o + "\\p%OS%q\\hello_cpp\\hello.exe"},
+        // Nobody is asked: each finding is a line, the build goes on, and an
+        // error fails the run although the program was made.
+        {"misnested blocks", "-f \"" + folder.File("verschachtelt.prf") + "\" -o \"" + o + "\"", nullptr, 8,
+         "verschachtelt.prf(4): E0003 endwhile/wend unerwartet.", o + "\\verschachtelt_cpp\\verschachtelt.exe"},
+        {"warnings only", "-f \"" + folder.File("warnung.prf") + "\" -o \"" + o + "\"", nullptr, 0,
+         "warnung.prf(2): W0001 goto gefunden.", o + "\\warnung_cpp\\warnung.exe"},
+        // Over the program of "-p alone builds the project": that one must
+        // not pass for this build's.
+        {"broken source over an earlier program",
+         "-nocheck -f \"" + folder.File("kaputt\\hello.prf") + "\" -o \"" + o + "\\projekt\"", nullptr, 6,
+         "make.bat hat das Programm nicht erzeugt:", "", BuiltProgram(), o + "\\projekt\\hello_cpp\\hello.exe"},
+        {"-d to a missing folder", build + "\"" + o + "\\kopie\" -d \"" + o + "\\fehlt\\tief\"", nullptr, 0, "",
+         o + "\\fehlt\\tief\\hello.exe"},
+        {"a folder as the source", "-f \"" + folder.File("kaputt") + "\" -o \"" + o + "\"", nullptr, 3,
+         "Die Quelldatei kann nicht gelesen werden: Das ist ein Ordner.", ""},
+        {"an option where the value belongs", "-f -silent", nullptr, 2, "Nach der Option -f fehlt ihr Wert.", ""},
+        {"nothing to build", "-o \"" + o + "\"", nullptr, 2, "Nichts zu übersetzen", ""},
     };
     const std::string sourceBytes = ReadAll(source);
     for (const CommandLineRun& c : runs) {
@@ -126,6 +149,9 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         }
         if (!c.made.empty()) {
             EXPECT_TRUE(fs::exists(c.made)) << Listing(fs::path(c.made).parent_path());
+        }
+        if (!c.gone.empty()) {
+            EXPECT_FALSE(fs::exists(c.gone)) << ReadAll(fs::path(c.gone).parent_path() / "make.txt");
         }
         EXPECT_EQ(CountTemporaryFiles(), temporaryFiles);
         EXPECT_EQ(ReadAll(source), sourceBytes);
