@@ -189,8 +189,8 @@ int main() {
         startup.hStdError = INVALID_HANDLE_VALUE;
     }
     PROCESS_INFORMATION process = {};
-    const bool started = CreateProcessA(tool.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                        &startup, &process);
+    const bool started =
+        CreateProcessA(tool.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
     if (toolEnd != INVALID_SOCKET) closesocket(toolEnd);
     if (!started) {
         DeleteFileA(logPath.c_str());

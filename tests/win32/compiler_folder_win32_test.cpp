@@ -72,9 +72,9 @@ std::string ReadSmallFile(const std::string& path) {
     return text;
 }
 
-// The native processes whose working folder holds the marker file, as
-// "PID name", seen through Wine's view of /proc.
-std::vector<std::string> NativeProcessesWith(const std::string& marker) {
+// The processes, native or of Wine, whose working folder holds the marker
+// file, as "PID name", seen through Wine's view of /proc.
+std::vector<std::string> ProcessesWith(const std::string& marker) {
     std::vector<std::string> found;
     WIN32_FIND_DATAA entry;
     HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
@@ -159,17 +159,25 @@ TEST_F(BuildsLeaveNothing, AKilledBuildLeavesNoProcessAndNoTemporaryFile) {
     Program build("-silent -close -f \"" + source + "\" -o \"" + out.string() + "\"");
     ASSERT_TRUE(build.started);
     std::vector<std::string> running;
-    ASSERT_TRUE(WaitFor([&] { return !(running = NativeProcessesWith(marker)).empty() || build.WaitForExit(0) != -2; },
-                        180));
-    ASSERT_FALSE(running.empty()) << "the build ended before make was seen: " << Listing(built);
+    auto compiling = [&] {
+        running = ProcessesWith(marker);
+        for (const std::string& process : running) {
+            if (process.find(" cc1plus") != std::string::npos) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] { return compiling() || build.WaitForExit(0) != -2; }, 180));
+    ASSERT_EQ(build.WaitForExit(0), -2) << "the build ended before the compiler was seen: " << Listing(built);
+    // The tools' files are where the test looks for them.
+    EXPECT_NE(TemporaryFolderListing().find("qvx_makefile_"), std::string::npos) << TemporaryFolderListing();
     TerminateProcess(build.process.hProcess, 99);
     const auto killed = std::chrono::steady_clock::now();
 
     std::vector<std::string> left;
-    EXPECT_TRUE(WaitFor([&] { return (left = NativeProcessesWith(marker)).empty(); }, 20))
+    EXPECT_TRUE(WaitFor([&] { return (left = ProcessesWith(marker)).empty(); }, 20))
         << "running at the kill: " << Joined(running) << "left: " << Joined(left);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
-    std::printf("[          ] the native side ended %.1f s after the kill (%s)\n", seconds, Joined(running).c_str());
+    std::printf("[          ] the build's processes ended %.1f s after the kill (%s)\n", seconds, Joined(running).c_str());
     EXPECT_TRUE(WaitFor([&] { return TemporaryFolderListing().empty() && CountTemporaryFiles("qd") <= stubFiles; }, 10))
         << TemporaryFolderListing();
     EXPECT_EQ(CountTemporaryFiles("QVX"), buildFiles);
