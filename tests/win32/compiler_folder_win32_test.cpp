@@ -177,7 +177,8 @@ TEST_F(BuildsLeaveNothing, AKilledBuildLeavesNoProcessAndNoTemporaryFile) {
     EXPECT_TRUE(WaitFor([&] { return (left = ProcessesWith(marker)).empty(); }, 20))
         << "running at the kill: " << Joined(running) << "left: " << Joined(left);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
-    std::printf("[          ] the build's processes ended %.1f s after the kill (%s)\n", seconds, Joined(running).c_str());
+    std::printf("[          ] the build's processes ended %.1f s after the kill (%s)\n", seconds,
+                Joined(running).c_str());
     EXPECT_TRUE(WaitFor([&] { return TemporaryFolderListing().empty() && CountTemporaryFiles("qd") <= stubFiles; }, 10))
         << TemporaryFolderListing();
     EXPECT_EQ(CountTemporaryFiles("QVX"), buildFiles);
