@@ -7,7 +7,12 @@
 // (bin/native/<name>) and hands it three things: a file for its output, a
 // status file and the current directory. It copies the output to its own
 // standard output as it grows (from UTF-8 into the OEM code page), waits for
-// the status file and ends with the tool's exit code.
+// the status file and ends with the tool's exit code. The tool's standard
+// input is one end of a loopback connection whose other end only this
+// program holds: Wine passes a socket to a native program as a Unix socket,
+// so the native side reads end of file as soon as this program has ended,
+// however it ended, and ends the tool with it.
+#include <winsock2.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -121,6 +126,32 @@ bool NativeProcessAlive(const std::string& status) {
     return !(end && end[1] == ' ' && (end[2] == 'Z' || end[2] == 'X'));
 }
 
+// A connected pair of loopback sockets: first for the tool, second kept
+// here. False when the system gives none (the tool then runs unwatched).
+bool ConnectedPair(SOCKET& tool, SOCKET& kept) {
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) return false;
+    tool = kept = INVALID_SOCKET;
+    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    if (listener == INVALID_SOCKET) return false;
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    int length = sizeof address;
+    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && listen(listener, 1) == 0 &&
+        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+        tool = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+        if (tool != INVALID_SOCKET && connect(tool, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+            kept = accept(listener, nullptr, nullptr);
+        }
+    }
+    closesocket(listener);
+    if (kept != INVALID_SOCKET) return true;
+    if (tool != INVALID_SOCKET) closesocket(tool);
+    tool = INVALID_SOCKET;
+    return false;
+}
+
 int Fail(const char* text, const std::string& what) {
     std::fprintf(stderr, "%s: %s\n", what.c_str(), text);
     return 127;
@@ -150,9 +181,18 @@ int main() {
     SetEnvironmentVariableA("QVX_ANSI_CODE_PAGE", std::to_string(GetACP()).c_str());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
+    SOCKET toolEnd = INVALID_SOCKET, keptEnd = INVALID_SOCKET;
+    if (ConnectedPair(toolEnd, keptEnd)) {
+        startup.dwFlags = STARTF_USESTDHANDLES;
+        startup.hStdInput = reinterpret_cast<HANDLE>(toolEnd);
+        startup.hStdOutput = INVALID_HANDLE_VALUE;
+        startup.hStdError = INVALID_HANDLE_VALUE;
+    }
     PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(tool.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                        &process)) {
+    const bool started =
+        CreateProcessA(tool.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    if (toolEnd != INVALID_SOCKET) closesocket(toolEnd);
+    if (!started) {
         DeleteFileA(logPath.c_str());
         return Fail("kann nicht gestartet werden", tool);
     }
@@ -172,6 +212,9 @@ int main() {
         const std::string status = ReadStatus(statusPath);
         if (std::sscanf(status.c_str(), "exit %d", &code) == 1) break;
         if (status.empty() ? waited > 60000 : !NativeProcessAlive(status)) {
+            // The tool writes its exit code before it ends: it may have
+            // done so since the status was read.
+            if (std::sscanf(ReadStatus(statusPath).c_str(), "exit %d", &code) == 1) break;
             if (log != INVALID_HANDLE_VALUE) Relay(log, out, pending);
             Fail(status.empty() ? "startet nicht" : "unerwartet beendet", tool);
             code = 127;
@@ -186,5 +229,6 @@ int main() {
     }
     DeleteFileA(logPath.c_str());
     DeleteFileA(statusPath.c_str());
+    if (keptEnd != INVALID_SOCKET) closesocket(keptEnd);
     return code;
 }

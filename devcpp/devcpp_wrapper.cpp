@@ -19,14 +19,26 @@
 // compiles with -fpermissive (generated code casts pointers to long) and
 // links with the image base 0x10000000, so every address stays below 2 GB
 // under Wine; its linker receives 32-bit resource objects converted.
+//
+// Nothing outlives the stub: Wine starts this program detached (its parent
+// is init), so it watches the stub through the socket the stub gives it as
+// standard input, runs the tool in a process group of its own and ends that
+// group when the socket reads as ended. The processes that made temporary
+// files (the Makefile's copy, converted resource objects) ignore the
+// group's SIGTERM, wait for their tool and remove them.
 #include <fcntl.h>
 #include <iconv.h>
 #include <limits.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -193,6 +205,7 @@ int CopyBuiltIn(const std::vector<std::string>& words) {
 }
 
 [[noreturn]] void Run(const std::vector<std::string>& arguments);
+[[noreturn]] void RunAndRemove(const std::vector<std::string>& arguments, const std::vector<std::string>& files);
 
 // make's shell: one recipe line.
 [[noreturn]] void RunRecipe(const std::string& command) {
@@ -214,6 +227,13 @@ std::string AsShellWord(const std::string& path) {
         if (c == '$') word += '$';
     }
     return word;
+}
+
+// A pattern for mkstemp in TMPDIR (or /tmp), where the compiler puts its
+// own temporary files too.
+std::string TemporaryPattern(const char* stem) {
+    const char* folder = std::getenv("TMPDIR");
+    return std::string(folder && folder[0] ? folder : "/tmp") + "/" + stem + "XXXXXX";
 }
 
 // The bytes of a file in the ANSI code page the stub passes (CP1252 when
@@ -254,25 +274,17 @@ bool ReadAsUtf8(const std::string& path, std::string& text) {
         file = arguments.size() - 1;
     }
     std::string text;
-    char copy[] = "/tmp/qvx_makefile_XXXXXX";
-    int handle = ReadAsUtf8(arguments[file], text) ? mkstemp(copy) : -1;
+    std::string copy = TemporaryPattern("qvx_makefile_");
+    int handle = ReadAsUtf8(arguments[file], text) ? mkstemp(&copy[0]) : -1;
     if (handle < 0) Run(arguments);
     const bool written = write(handle, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(handle);
     if (!written) {
-        unlink(copy);
+        unlink(copy.c_str());
         Run(arguments);
     }
     arguments[file] = copy;
-    const pid_t child = fork();
-    if (child == 0) Run(arguments);
-    int result = 0;
-    int code = 127;
-    if (child > 0 && waitpid(child, &result, 0) == child) {
-        code = WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result);
-    }
-    unlink(copy);
-    std::exit(code);
+    RunAndRemove(arguments, {copy});
 }
 
 [[noreturn]] void Run(const std::vector<std::string>& arguments) {
@@ -284,6 +296,28 @@ bool ReadAsUtf8(const std::string& path, std::string& text) {
     std::exit(127);
 }
 
+int ExitCode(int result) { return WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result); }
+
+void SetEndingSignals(void (*handler)(int)) {
+    for (int number : {SIGTERM, SIGINT, SIGHUP}) std::signal(number, handler);
+}
+
+// The tool as a child; its files are removed once it has ended, also when
+// its process group was told to end.
+[[noreturn]] void RunAndRemove(const std::vector<std::string>& arguments, const std::vector<std::string>& files) {
+    SetEndingSignals(SIG_IGN);
+    const pid_t child = fork();
+    if (child == 0) {
+        SetEndingSignals(SIG_DFL);
+        Run(arguments);
+    }
+    int result = 0;
+    int code = 127;
+    if (child > 0 && waitpid(child, &result, 0) == child) code = ExitCode(result);
+    for (const std::string& file : files) unlink(file.c_str());
+    std::exit(code);
+}
+
 // An i386 COFF object handed to the x86_64 linker: its resources, converted.
 std::string ConvertedResourceObject(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
@@ -292,12 +326,15 @@ std::string ConvertedResourceObject(const std::string& path) {
     size_t got = std::fread(machine, 1, 2, file);
     std::fclose(file);
     if (got != 2 || machine[0] != 0x4c || machine[1] != 0x01) return path;
-    char temporary[] = "/tmp/qvx_res64_XXXXXX";
-    int handle = mkstemp(temporary);
+    std::string temporary = TemporaryPattern("qvx_res64_");
+    int handle = mkstemp(&temporary[0]);
     if (handle < 0) return path;
     close(handle);
     std::string command = "x86_64-w64-mingw32-windres -J coff -O coff -i '" + path + "' -o '" + temporary + "'";
-    if (std::system(command.c_str()) != 0) return path;
+    if (std::system(command.c_str()) != 0) {
+        unlink(temporary.c_str());
+        return path;
+    }
     return temporary;
 }
 
@@ -311,6 +348,48 @@ void WriteStatus(const std::string& path, const std::string& text) {
     std::rename(temporary.c_str(), path.c_str());
 }
 
+bool HasExited(pid_t child) {
+    siginfo_t info = {};
+    return waitid(P_PID, child, &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
+}
+
+// The socket the stub gave as standard input, moved out of the tool's way;
+// -1 without one (started by hand).
+int StubSocket() {
+    struct stat info;
+    if (fstat(0, &info) != 0 || !S_ISSOCK(info.st_mode)) return -1;
+    return fcntl(0, F_DUPFD_CLOEXEC, 3);
+}
+
+// Waits until the tool has ended (true) or the stub has (false); the tool
+// is not reaped, so its process group stays its own.
+bool ToolEndsFirst(pid_t child, int stub) {
+    if (stub < 0) {
+        siginfo_t info = {};
+        while (waitid(P_PID, child, &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+        }
+        return true;
+    }
+    const int tool = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+    for (;;) {
+        // Without a pidfd the tool is looked at every 20 ms.
+        pollfd watched[2] = {{stub, POLLIN, 0}, {tool, POLLIN, 0}};
+        if (poll(watched, tool >= 0 ? 2 : 1, tool >= 0 ? -1 : 20) < 0 && errno != EINTR) return true;
+        if (HasExited(child)) return true;
+        char byte;
+        const ssize_t got = watched[0].revents ? read(stub, &byte, 1) : 1;
+        if (got == 0 || (got < 0 && errno != EINTR)) return false;
+    }
+}
+
+// SIGTERM lets make remove what it was making; what is left after two
+// seconds is killed.
+void EndProcessGroup(pid_t leader) {
+    kill(-leader, SIGTERM);
+    for (int waited = 0; waited < 2000 && !HasExited(leader); waited += 20) usleep(20000);
+    kill(-leader, SIGKILL);
+}
+
 // Started by the stub: the output goes to its file, the tool runs in the
 // stub's folder (the Unix working directory Wine gives a native program
 // need not be it), and the status file tells the stub when it has ended.
@@ -320,6 +399,7 @@ void RunForStub(int argc, char** argv) {
     const std::string folder = DrivePath(argv[4]);
     WriteStatus(status, "pid " + std::to_string(getpid()));
     int code = 127;
+    const int stub = StubSocket();
     const int out = open(output.c_str(), O_WRONLY | O_APPEND);
     const int in = open("/dev/null", O_RDONLY);
     if (out >= 0 && in >= 0 && chdir(folder.c_str()) == 0) {
@@ -330,12 +410,22 @@ void RunForStub(int argc, char** argv) {
         close(out);
         const pid_t child = fork();
         if (child == 0) {
+            setpgid(0, 0);
             argv[4] = argv[0];
             return;  // main goes on with the tool's own arguments
         }
-        int result = 0;
-        if (child > 0 && waitpid(child, &result, 0) == child) {
-            code = WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result);
+        if (child > 0) {
+            setpgid(child, child);
+            if (!ToolEndsFirst(child, stub)) {
+                // Nobody reads the output or the status any more.
+                EndProcessGroup(child);
+                waitpid(child, nullptr, 0);
+                unlink(output.c_str());
+                unlink(status.c_str());
+                std::exit(code);
+            }
+            int result = 0;
+            if (waitpid(child, &result, 0) == child) code = ExitCode(result);
         }
     } else if (out >= 0) {
         dprintf(out, "%s: Ordner %s nicht erreichbar\n", argv[0], folder.c_str());
@@ -382,12 +472,15 @@ int main(int argc, char** argv) {
     if (wide) {
         arguments.insert(arguments.begin() + 1, "-fpermissive");
         if (!compileOnly) {
+            std::vector<std::string> converted;
             for (std::string& argument : arguments) {
                 if (argument.size() > 2 && argument.compare(argument.size() - 2, 2, ".o") == 0) {
-                    argument = ConvertedResourceObject(argument);
+                    const std::string object = ConvertedResourceObject(argument);
+                    if (object != argument) converted.push_back(argument = object);
                 }
             }
             arguments.push_back("-Wl,--image-base=0x10000000");
+            if (!converted.empty()) RunAndRemove(arguments, converted);
         }
     }
     Run(arguments);

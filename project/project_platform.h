@@ -18,7 +18,9 @@ bool GetFullPath(const char* path, char* out, size_t outSize, size_t* fileName);
 bool GetCurrentFolder(char* out, size_t outSize);
 bool SetCurrentFolder(const char* folder);
 // A new empty file in the system's temporary folder, named prefix and a
-// number the system chooses; out holds at least 292 bytes.
+// number the system chooses; out holds at least 292 bytes. Such files that
+// a killed run left behind go first (Win32); RemoveFile removes one when
+// its build is done with it.
 bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize);
 bool RemoveFile(const char* path);
 // Renames a file over another one, replacing it in one step where the

@@ -3,8 +3,42 @@
 
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "project/project_platform.h"
+
+namespace {
+
+// Each temporary file of ours has a companion of the same name with ".lck"
+// that this process holds open, shared with nobody and deleted on close: it
+// goes when the process ends, however it ends. So a temporary file whose
+// companion is missing or free is left over from a run that was killed,
+// while one of a build running beside this one is not touched. Files and
+// companions are made and swept under one named mutex: a sweep never falls
+// between a file and its companion.
+struct HeldTemporaryFile {
+    std::string path;
+    HANDLE companion;
+};
+std::vector<HeldTemporaryFile> heldTemporaryFiles;
+
+std::string CompanionOf(const std::string& path) { return path.substr(0, path.find_last_of('.')) + ".lck"; }
+
+void RemoveLeftOverTemporaryFiles(const std::string& folder, const char* prefix) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + prefix + "*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const std::string path = folder + found.cFileName;
+        if (DeleteFileA(CompanionOf(path).c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) {
+            DeleteFileA(path.c_str());
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+}  // namespace
 
 bool GetFullPath(const char* path, char* out, size_t outSize, size_t* fileName) {
     char* filePart = nullptr;
@@ -31,17 +65,40 @@ bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize) {
     char folder[MAX_PATH + 1];
     DWORD length = GetTempPathA(sizeof folder, folder);
     if (length == 0 || length >= sizeof folder) return false;
+    HANDLE sweep = CreateMutexA(nullptr, FALSE, "QuorvantixTemporaryFiles");
+    // An owner that died holding the mutex leaves it abandoned, not locked.
+    if (sweep) WaitForSingleObject(sweep, 10000);
+    RemoveLeftOverTemporaryFiles(folder, prefix);
     char name[MAX_PATH + 1];
-    if (GetTempFileNameA(folder, prefix, 0, name) == 0) return false;
-    if (std::strlen(name) >= outSize) {
+    bool made = GetTempFileNameA(folder, prefix, 0, name) != 0;
+    if (made && std::strlen(name) >= outSize) {
         DeleteFileA(name);
-        return false;
+        made = false;
     }
-    std::strcpy(out, name);
-    return true;
+    if (made) {
+        HANDLE companion = CreateFileA(CompanionOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+        if (companion != INVALID_HANDLE_VALUE) heldTemporaryFiles.push_back({name, companion});
+        std::strcpy(out, name);
+    }
+    if (sweep) {
+        ReleaseMutex(sweep);
+        CloseHandle(sweep);
+    }
+    return made;
 }
 
-bool RemoveFile(const char* path) { return DeleteFileA(path) != 0; }
+bool RemoveFile(const char* path) {
+    const bool removed = DeleteFileA(path) != 0;
+    for (size_t i = 0; i < heldTemporaryFiles.size(); ++i) {
+        if (heldTemporaryFiles[i].path == path) {
+            CloseHandle(heldTemporaryFiles[i].companion);
+            heldTemporaryFiles.erase(heldTemporaryFiles.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    return removed;
+}
 
 bool MoveFileReplacing(const char* from, const char* to) {
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -1,0 +1,218 @@
+// The Dev-C++ 5 compiler folder of the build tree under load and when a
+// build is killed: the stubs report each tool's own exit code however soon
+// the tool ends, and a build whose Quorvantix.exe is killed during make
+// leaves no native process in its folder and no temporary file; nor does a
+// finished build. The temporary files of the build itself that a killed
+// run left are removed by the next one.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "project/project_platform.h"
+#include "support/quorvantix_program.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string StubPath(const char* tool) {
+    return fs::path(std::string(QVX_BINARY_DIR) + "/compilers/devcpp5-x86_64/bin/" + tool).make_preferred().string();
+}
+
+struct StubRun {
+    const char* arguments;
+    int exitCode;
+    const char* output;  // a part of what the tool printed
+};
+
+// The tool ends at once, so its end often falls between two looks of the
+// stub at its status: each run must still give the tool's code, never the
+// stub's "unexpected end". Four runs side by side shorten the test.
+TEST(CompilerFolderStubs, GiveTheToolsExitCodeHoweverSoonTheToolEnds) {
+    SKIP_WITHOUT_WINDOWS();
+    const StubRun runs[] = {
+        {"--version", 0, "x86_64-w64-mingw32-g++"},
+        {"-c Z:\\nonexistent\\missing.cpp", 1, "missing.cpp"},
+    };
+    const std::string stub = StubPath("g++.exe");
+    std::mutex lock;
+    std::vector<std::string> failures;
+    int done = 0;
+    auto work = [&] {
+        for (int i = 0; i < 60; ++i) {
+            const StubRun& c = runs[i % 2];
+            std::string output;
+            const int code = RunCapturingErrors(c.arguments, 120, output, stub);
+            std::lock_guard<std::mutex> guard(lock);
+            ++done;
+            if (code != c.exitCode || output.find(c.output) == std::string::npos ||
+                output.find("unerwartet beendet") != std::string::npos) {
+                failures.push_back(std::string(c.arguments) + ": exit " + std::to_string(code) + ", " + output);
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    for (int i = 0; i < 4; ++i) workers.emplace_back(work);
+    for (std::thread& worker : workers) worker.join();
+    EXPECT_EQ(done, 240);
+    EXPECT_TRUE(failures.empty()) << failures.size() << " runs, the first: " << failures.front();
+}
+
+std::string ReadSmallFile(const std::string& path) {
+    std::string text = ReadAll(path);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+
+// The processes, native or of Wine, whose working folder holds the marker
+// file, as "PID name", seen through Wine's view of /proc.
+std::vector<std::string> ProcessesWith(const std::string& marker) {
+    std::vector<std::string> found;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = FindFirstFileA("Z:\\proc\\*", &entry);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+        if (!std::isdigit(static_cast<unsigned char>(entry.cFileName[0]))) continue;
+        const std::string process = std::string("Z:\\proc\\") + entry.cFileName;
+        if (GetFileAttributesA((process + "\\cwd\\" + marker).c_str()) != INVALID_FILE_ATTRIBUTES) {
+            found.push_back(std::string(entry.cFileName) + " " + ReadSmallFile(process + "\\comm"));
+        }
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return found;
+}
+
+std::string Joined(const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& item : items) text += item + "; ";
+    return text;
+}
+
+// The files of the system's temporary folder whose names start so.
+int CountTemporaryFiles(const char* start) {
+    char folder[MAX_PATH] = "";
+    GetTempPathA(sizeof folder, folder);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((std::string(folder) + start + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do {
+        ++count;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
+// hello.prf with a TMPDIR of its own for the native tools (the compiler's
+// files, the Makefile's copy, converted resource objects), which must be
+// empty once a build has ended, however it ended.
+class BuildsLeaveNothing : public HelloProgramTest {
+protected:
+    BuildsLeaveNothing() : HelloProgramTest("compiler_folder_test") {}
+    void SetUp() override {
+        HelloProgramTest::SetUp();
+        if (IsSkipped()) return;
+        fs::create_directories(folder.path / "tmp");
+        std::string native = (folder.path / "tmp").generic_string();
+        if (native.size() > 1 && native[1] == ':') native.erase(0, 2);
+        char old[4096];
+        const DWORD length = GetEnvironmentVariableA("TMPDIR", old, sizeof old);
+        if (length > 0 && length < sizeof old) oldTemporaryFolder = old;
+        SetEnvironmentVariableA("TMPDIR", native.c_str());
+    }
+    void TearDown() override {
+        SetEnvironmentVariableA("TMPDIR", oldTemporaryFolder.empty() ? nullptr : oldTemporaryFolder.c_str());
+        HelloProgramTest::TearDown();
+    }
+    std::string TemporaryFolderListing() { return Listing(folder.path / "tmp"); }
+
+    std::string oldTemporaryFolder;
+};
+
+TEST_F(BuildsLeaveNothing, AFinishedBuildLeavesNoTemporaryFile) {
+    std::string errors;
+    EXPECT_EQ(RunCapturingErrors("-silent -close -f \"" + source + "\" -o \"" + out.string() + "\"", 180, errors), 0)
+        << errors;
+    EXPECT_TRUE(fs::exists(built / "hello.exe")) << Listing(built);
+    EXPECT_EQ(TemporaryFolderListing(), "");
+}
+
+TEST_F(BuildsLeaveNothing, AKilledBuildLeavesNoProcessAndNoTemporaryFile) {
+    // Long enough to compile that the build is caught in make.
+    std::string text;
+    for (int i = 0; i < 3000; ++i) text += "print \"Zeile " + std::to_string(i) + "\"\r\n";
+    folder.Write("hello.prf", text);
+    const std::string marker = "kill-marker-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    fs::create_directories(built);
+    folder.Write("out/hello_cpp/" + marker, "");
+    const int stubFiles = CountTemporaryFiles("qd");
+    const int buildFiles = CountTemporaryFiles("QVX");
+
+    Program build("-silent -close -f \"" + source + "\" -o \"" + out.string() + "\"");
+    ASSERT_TRUE(build.started);
+    std::vector<std::string> running;
+    auto compiling = [&] {
+        running = ProcessesWith(marker);
+        for (const std::string& process : running) {
+            if (process.find(" cc1plus") != std::string::npos) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(WaitFor([&] { return compiling() || build.WaitForExit(0) != -2; }, 180));
+    ASSERT_EQ(build.WaitForExit(0), -2) << "the build ended before the compiler was seen: " << Listing(built);
+    // The tools' files are where the test looks for them.
+    EXPECT_NE(TemporaryFolderListing().find("qvx_makefile_"), std::string::npos) << TemporaryFolderListing();
+    TerminateProcess(build.process.hProcess, 99);
+    const auto killed = std::chrono::steady_clock::now();
+
+    std::vector<std::string> left;
+    EXPECT_TRUE(WaitFor([&] { return (left = ProcessesWith(marker)).empty(); }, 20))
+        << "running at the kill: " << Joined(running) << "left: " << Joined(left);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
+    std::printf("[          ] the build's processes ended %.1f s after the kill (%s)\n", seconds,
+                Joined(running).c_str());
+    EXPECT_TRUE(WaitFor([&] { return TemporaryFolderListing().empty() && CountTemporaryFiles("qd") <= stubFiles; }, 10))
+        << TemporaryFolderListing();
+    EXPECT_EQ(CountTemporaryFiles("QVX"), buildFiles);
+}
+
+// A file without a held companion is what a killed run leaves; the files of
+// a build that runs (here: this process) stay.
+TEST(TemporaryFiles, ThoseAKilledRunLeftGoThoseOfARunningBuildStay) {
+    char folder[MAX_PATH] = "", orphan[MAX_PATH] = "", freed[MAX_PATH] = "";
+    ASSERT_NE(GetTempPathA(sizeof folder, folder), 0u);
+    ASSERT_NE(GetTempFileNameA(folder, "QVX", 0, orphan), 0u);
+    ASSERT_NE(GetTempFileNameA(folder, "QVX", 0, freed), 0u);
+    std::string freedCompanion = freed;
+    freedCompanion.replace(freedCompanion.size() - 4, 4, ".lck");
+    HANDLE companion = CreateFileA(freedCompanion.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(companion, INVALID_HANDLE_VALUE);
+    CloseHandle(companion);
+
+    char running[300] = "", next[300] = "";
+    ASSERT_TRUE(CreateTemporaryFile("QVX", running, sizeof running));
+    ASSERT_TRUE(CreateTemporaryFile("QVX", next, sizeof next));
+    EXPECT_FALSE(fs::exists(orphan));
+    EXPECT_FALSE(fs::exists(freed));
+    EXPECT_FALSE(fs::exists(freedCompanion));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(next));
+
+    std::string runningCompanion = running;
+    runningCompanion.replace(runningCompanion.size() - 4, 4, ".lck");
+    EXPECT_TRUE(fs::exists(runningCompanion));
+    EXPECT_TRUE(RemoveFile(running));
+    EXPECT_TRUE(RemoveFile(next));
+    EXPECT_FALSE(fs::exists(running));
+    EXPECT_FALSE(fs::exists(runningCompanion));
+}
+
+}  // namespace
