@@ -205,8 +205,8 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
     if (!commandLine) return;
 
     ValueKind pending = NoValue;
-    // The -f or -p seen so far: one run builds one thing.
-    ValueKind buildGiven = NoValue;
+    // The -f and -p seen so far: one run builds one thing.
+    bool sourceGiven = false, projectGiven = false;
     char* p = commandLine;
     for (;;) {
         while (*p == ' ') ++p;
@@ -239,17 +239,15 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
             const ValueKind kind = pending;
             pending = NoValue;
             // A second source or project would replace the first unseen and
-            // build what the caller did not mean.
+            // build what the caller did not mean. A project beside a source
+            // is opened and the source left alone, as start-up has it.
             if (kind == SourceValue || kind == ProjectValue) {
-                if (buildGiven == kind) {
+                bool& given = kind == SourceValue ? sourceGiven : projectGiven;
+                if (given) {
                     NoteError(std::string("Die Option ") + ValueOptionName(kind) + " ist mehrfach angegeben.");
                     continue;
                 }
-                if (buildGiven != NoValue) {
-                    NoteError("Die Optionen -f und -p schließen einander aus.");
-                    continue;
-                }
-                buildGiven = kind;
+                given = true;
             }
             if (!StoreValue(kind, token, sourceFile, outputFolder, projectFile)) {
                 std::strcpy(CommandLineRefusedOption, ValueOptionName(kind));

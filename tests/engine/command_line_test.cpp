@@ -147,9 +147,9 @@ TEST(ParseCommandLine, NamesTheFirstFaultOfTheCommandLine) {
         {"-o -f a.prf", "Nach der Option -o fehlt ihr Wert."},
         {"-f a.prf -f b.prf", "Die Option -f ist mehrfach angegeben."},
         {"-p a.qvx -p a.qvx", "Die Option -p ist mehrfach angegeben."},
-        {"-f a.prf -p b.qvx",
-         "Die Optionen -f und -p schlie\xDF"
-         "en einander aus."},
+        // The project is opened and the source left alone.
+        {"-f a.prf -p b.qvx", ""},
+        {"-p b.qvx -f a.prf -f c.prf", "Die Option -f ist mehrfach angegeben."},
         // -close with nothing to build would end at once with 0.
         {"-silent -close",
          "Nichts zu \xFC"
