@@ -358,6 +358,7 @@ char* NormaliseStatement(char* text, bool lowerCase) {
 char* TranslateLine(const char* statement, bool lowerCase) {
     StatementScope scope;
     LineTranslatedFlag = 0;
+    ForgetUntranslatedCalls();
     scope.text = TrimmedCopy(statement);
     ProtectLiterals(scope);
     scope.text = RunPass(scope.text, PreprocessDirectiveLine);

@@ -1,7 +1,9 @@
 // Block structure: brackets, the nesting of if, while, repeat, proc, with
 // and select blocks, and the statements that only make sense inside one.
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "engine/heap_strings.h"
@@ -18,55 +20,62 @@ bool IsOrBegins(const char* line, const char* word) {
     return std::strncmp(line, word, length) == 0 && (line[length] == '\0' || line[length] == ' ');
 }
 
-// The depths follow from the open blocks, so that a stray or missing block
-// end misjudges only its own block. The blocks of each kind are counted as
-// they open and close: counting the whole stack at every push and pop made
-// deep nesting quadratic.
-int32_t OpenProcedures = 0;
-int32_t OpenLoops = 0;
-int32_t OpenSelects = 0;
+// The depths follow from the open blocks, which are counted per kind as
+// they open and close (counting the whole stack at every push and pop made
+// deep nesting quadratic); an if block after its else counts as one before
+// it, since else turns the one into the other in place.
+int32_t OpenBlocks[BlockSelect + 1] = {};
 
-void CountBlock(int32_t kind, int32_t step) {
-    if (kind == BlockProcedure) {
-        OpenProcedures += step;
-    } else if (kind == BlockWhile || kind == BlockRepeat) {
-        OpenLoops += step;
-    } else if (kind == BlockSelect) {
-        OpenSelects += step;
-    }
-}
+int32_t& OpenOf(int32_t kind) { return OpenBlocks[kind == BlockElse ? BlockIf : kind]; }
 
 void SetDepths() {
-    ProcedureDepth = OpenProcedures;
-    LoopDepth = OpenLoops;
-    SelectDepth = OpenSelects;
+    ProcedureDepth = OpenBlocks[BlockProcedure];
+    LoopDepth = OpenBlocks[BlockWhile] + OpenBlocks[BlockRepeat];
+    SelectDepth = OpenBlocks[BlockSelect];
 }
 
 void Push(int32_t kind) {
     // The engine empties the stack between checks.
-    if (BlockStack.empty()) OpenProcedures = OpenLoops = OpenSelects = 0;
+    if (BlockStack.empty()) std::fill(std::begin(OpenBlocks), std::end(OpenBlocks), 0);
     BlockStack.push_back(kind);
-    CountBlock(kind, 1);
+    ++OpenOf(kind);
     SetDepths();
 }
 
 void Pop() {
-    CountBlock(BlockStack.back(), -1);
+    --OpenOf(BlockStack.back());
     BlockStack.pop_back();
 }
 
-// Closes the innermost block, expected to be of kind (for endif: 1 or 2). A
-// mismatch drops the innermost block as if its end had been forgotten.
+bool Fits(int32_t kind, int32_t block) {
+    return kind == BlockIf ? (block == BlockIf || block == BlockElse) : block == kind;
+}
+
+// Closes the innermost block of kind (for endif: 1 or 2). A mismatch is told
+// once, and the blocks are left as the rest of the source most likely reads
+// them, so that the lines behind it get no message of its making: when a
+// block of kind is open, the blocks above it had their ends forgotten and
+// close with it; when none is, the end was written for the innermost block.
+// A procedure ends only at endproc: its return, break and local variables
+// stay right.
 void Close(int32_t kind, int32_t code) {
     if (BlockStack.empty()) return;
     const int32_t top = BlockStack.back();
-    const bool fits = kind == BlockIf ? (top == BlockIf || top == BlockElse) : top == kind;
-    if (!fits) {
+    if (Fits(kind, top)) {
+        Pop();
+    } else {
         ReportCurrentError(code);
         SetSyntaxMessageInfo(BlockEndExpectedText(top));
-        Pop();
+        if (OpenOf(kind) == 0) {
+            if (top != BlockProcedure) Pop();
+        } else {
+            while (!BlockStack.empty() && !Fits(kind, BlockStack.back()) &&
+                   (BlockStack.back() != BlockProcedure || kind == BlockProcedure)) {
+                Pop();
+            }
+            if (!BlockStack.empty() && Fits(kind, BlockStack.back())) Pop();
+        }
     }
-    if (!BlockStack.empty()) Pop();
     SetDepths();
 }
 

@@ -64,10 +64,12 @@ extern long g_hNotifyWnd;
 extern long g_hSWnd;
 extern long g_hUWnd;
 extern int g_nWindowStyle;
+// The main window's frame on the screen
 int WinLeft();
 int WinRight();
 int WinTop();
 int WinBottom();
+// The primary screen's size in its current mode
 int MaxX();
 int MaxY();
 

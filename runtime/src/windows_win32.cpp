@@ -70,16 +70,10 @@ int WinBottom() {
     if (g_hMainWindow) GetWindowRect(g_hMainWindow, &r);
     return r.bottom;
 }
-int MaxX() {
-    RECT r = {};
-    if (g_hMainWindow) GetClientRect(g_hMainWindow, &r);
-    return r.right;
-}
-int MaxY() {
-    RECT r = {};
-    if (g_hMainWindow) GetClientRect(g_hMainWindow, &r);
-    return r.bottom;
-}
+// The primary screen's size in its current mode (SCREEN changes it), not
+// the window's: programs open with "window 0,0 - %maxx,%maxy".
+int MaxX() { return GetSystemMetrics(SM_CXSCREEN); }
+int MaxY() { return GetSystemMetrics(SM_CYSCREEN); }
 
 // MESSAGEBOX text, title, flags (the Windows MB_ flags): the button pressed
 long MessageBox_prf(const p_string& text, const p_string& title, long flags) {

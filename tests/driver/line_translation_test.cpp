@@ -201,6 +201,23 @@ TEST_F(LineTranslationTest, DeletedLineLosesItsComment) {
     }
 }
 
+// A built-in function's call that its translator told of and left as
+// written is no DLL function: the import pass leaves it as well, so that the
+// compiler stops at it. The calls beside it are imported still.
+TEST_F(LineTranslationTest, ACallToldOfIsNotImportedToo) {
+    const Case cases[] = {
+        {"zz = if(a, 1)", "zz = if(a, 1)"},
+        {"zz = double(b)", "zz = double(b)"},
+        {"zz = double(b) + yy(1)", "zz = double(b) + CallImport(_I(\"yy\"), 1, _L(1))"},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(Translate(c.in), c.out) << c.in;
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(warning.find("bleibt unübersetzt"), std::string::npos) << c.in << ": " << warning;
+    }
+}
+
 TEST_F(LineTranslationTest, WithStatementSetsPrefixAndFlag) {
     EXPECT_EQ(Translate("WITH Obj#"), DeletedLineMarker);
     EXPECT_STREQ(CurrentWithPrefix, "obj#");

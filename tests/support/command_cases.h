@@ -38,11 +38,9 @@ inline void ExpectCommandCases(const CommandCase* cases, size_t count) {
             EXPECT_EQ(NeededLibsCount, 0) << c.in;
         }
         EXPECT_EQ(!warning.empty(), c.warns) << c.in << ": " << warning;
+        // A statement told of is left as it stands, and the warning says so.
         if (c.warns) {
-            // A statement left as it stands says so; a translated one that is
-            // no C++ says that.
-            const char* told = c.flag ? "ergibt so kein gültiges C++" : "bleibt unübersetzt";
-            EXPECT_NE(warning.find(told), std::string::npos) << warning;
+            EXPECT_NE(warning.find("bleibt unübersetzt"), std::string::npos) << warning;
         }
     }
     LineTranslatedFlag = 0;

@@ -70,6 +70,18 @@ TEST(BlockChecks, NestingAndPlacement) {
         {"declare a%\nwhile a%\nendproc\nwend\n",
          "E0004 3 endproc unerwartet. Fehler in Verschachtelung?\n"},
         {"with x\nendselect\n", "E0031 2 endselect unerwartet. Fehler in Verschachtelung?\n"},
+        // A nesting error is told once: the procedure and the loop around it
+        // stay open for the lines behind it (return, a local, break).
+        {"declare a%\nproc p\nif a%\nendwhile\nreturn\nendproc\n",
+         "E0003 4 endwhile/wend unerwartet. Fehler in Verschachtelung?\n"},
+        {"declare a%\nproc p\ndeclare x%\nif a%\nendwhile\nx% = 1\nendproc\n",
+         "E0003 5 endwhile/wend unerwartet. Fehler in Verschachtelung?\n"},
+        {"declare a%\nwhile a%\nif a%\nendproc\nbreak\nendwhile\n",
+         "E0004 4 endproc unerwartet. Fehler in Verschachtelung?\n"},
+        // Ends forgotten inside a procedure close with its endproc.
+        {"declare a%\nproc p\nwhile a%\nif a%\nendproc\nreturn\n",
+         "E0004 5 endproc unerwartet. Fehler in Verschachtelung?\n"
+         "E0007 6 return au\xDF" "erhalb Prozedur gefunden.\n"},
     };
     // clang-format on
     RunCases(cases);

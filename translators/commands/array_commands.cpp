@@ -40,7 +40,10 @@ char* TranslateSETSIZE(const char* line) {
     if (!found) return CopyString(line, 4);
     CommandArgumentCutter cutter(found + std::strlen(keyword));
     std::vector<std::string_view> arguments;
-    if (!CutCommandArguments(cutter, "aa", line, keyword, arguments)) return CopyString(line, 4);
+    if (!CutCommandArguments(cutter, "aa", line, keyword, arguments) ||
+        RefusesSurplusArguments(cutter.Rest(), keyword, line)) {
+        return CopyString(line, 4);
+    }
     std::string out(line, static_cast<size_t>(found - line));
     out += "ResizeArray(" + ArrayName(arguments[0]) + ",";
     out += arguments[1];

@@ -145,9 +145,17 @@ void ReportIncompleteCommand(const char* keyword, const char* line) {
     ReportStatementWarning(lead.c_str(), line, " bleibt unübersetzt.");
 }
 
-void ReportEmptyArgumentCommand(const char* keyword, const char* line) {
-    const std::string lead = "Warnung: " + KeywordInCapitals(keyword) + " hat ein leeres Argument vor weiteren: ";
-    ReportStatementWarning(lead.c_str(), line, " ergibt so kein gültiges C++.");
+static void ReportSurplusArguments(const char* keyword, const char* line) {
+    const std::string lead = "Warnung: " + KeywordInCapitals(keyword) + " hat zu viele Argumente: ";
+    ReportStatementWarning(lead.c_str(), line, " bleibt unübersetzt.");
+}
+
+bool RefusesSurplusArguments(std::string_view rest, const char* keyword, const char* line) {
+    if (rest.empty() || (rest[0] != ',' && rest[0] != ';')) return false;
+    // A ";" that ends the statement ends the C++ statement as well.
+    if (rest == ";") return false;
+    ReportSurplusArguments(keyword, line);
+    return true;
 }
 
 bool RestHoldsEmptyArgument(const char* rest) {
@@ -215,25 +223,12 @@ char* TranslateCommandCall(const char* line, const CommandCall& call) {
     CommandArgumentCutter cutter(arguments.get());
     std::vector<std::string_view> cut;
     if (!CutCommandArguments(cutter, call.arguments, line, call.keyword, cut)) return CopyString(line, 4);
-    // An empty optional argument is left out of the call, not the text: what
-    // stands behind the argument before it follows the call.
-    std::string_view rest = cutter.Rest();
-    bool optionalLeftOut = false;
-    if (cut.size() >= 2 && cut.back().empty() && IsOptional(call.arguments, cut.size() - 1)) {
-        const std::string_view before = cut[cut.size() - 2];
-        rest = std::string_view(before.data() + before.size());
-        optionalLeftOut = true;
-    }
-    const bool emptyInRest = RestHoldsEmptyArgument(rest.data());
-    if ((emptyInRest && !optionalLeftOut) || rest.data()[0] == ')' || rest.data()[0] == ']' ||
-        SplitsAtStopChar(call.arguments, cut)) {
+    const std::string_view rest = cutter.Rest();
+    if (rest.data()[0] == ')' || rest.data()[0] == ']' || SplitsAtStopChar(call.arguments, cut)) {
         ReportIncompleteCommand(call.keyword, line);
         return CopyString(line, 4);
     }
-    // The call keeps its form and the empty argument its place behind it
-    // (setstyle h,s,,2 gives SetStyle(h,s),,2); the user is told that this
-    // is no C++.
-    if (emptyInRest) ReportEmptyArgumentCommand(call.keyword, line);
+    if (RefusesSurplusArguments(rest, call.keyword, line)) return CopyString(line, 4);
     std::string out(line, static_cast<size_t>(found - line));
     out += ExpandCommandOutput(call.output, cut, call.arguments);
     out += rest;

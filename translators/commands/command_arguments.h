@@ -4,11 +4,12 @@
 //
 // A command statement reads "keyword a1,a2;a3 - a4,a5 > a6,a7": "," and ";"
 // are interchangeable, brackets nest, "-" ends the argument before it where
-// a coordinate pair ends and ">" where a copy target begins. Arguments
-// beyond those a command takes stay behind its call. A statement that stops
-// short of the arguments it needs, or leaves a bracket open, is given back
-// unchanged with one German warning: a call with an empty argument would
-// only move the complaint to the C++ compiler, without a hint to the source.
+// a coordinate pair ends and ">" where a copy target begins. A statement
+// that stops short of the arguments it needs, leaves a bracket open or
+// gives more arguments than the command takes is given back unchanged with
+// one German warning: a call with an empty argument would only move the
+// complaint to the C++ compiler, without a hint to the source, and one with
+// the surplus behind it would drop it in silence.
 #pragma once
 
 #include <cstddef>
@@ -148,8 +149,11 @@ bool RestHoldsEmptyArgument(const char* rest);
 // The warning for an incomplete statement of keyword (written as the
 // source spells it, in capitals, trailing blank dropped).
 void ReportIncompleteCommand(const char* keyword, const char* line);
-// The warning for a call translated with an empty argument left behind it
-// (setstyle h,s,,2 gives SetStyle(h,s),,2), which is no C++.
-void ReportEmptyArgumentCommand(const char* keyword, const char* line);
+// rest, the text behind the last argument a command takes, holds another
+// one, empty or not: behind the call it would be a C++ comma expression that
+// drops it, or no C++ at all. True, with the warning for keyword given; the
+// caller then leaves line as written, so that the compiler stops at it. A
+// ";" at the end does not count.
+bool RefusesSurplusArguments(std::string_view rest, const char* keyword, const char* line);
 // output with "%1" ... "%9" replaced by arguments (see CommandCall).
 std::string ExpandCommandOutput(const char* output, const std::vector<std::string_view>& arguments, const char* spec);

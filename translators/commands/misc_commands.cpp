@@ -133,7 +133,8 @@ char* TranslatePLAY(const char* line) {
     if (!found) return CopyString(line, 4);
     CommandArgumentCutter cutter(found + std::strlen(keyword));
     const std::vector<std::string_view> arguments = CutArgumentsUpToEmpty(cutter);
-    if (arguments.size() < 3) {
+    // An empty argument ends the list: what follows it would stay behind the call.
+    if (arguments.size() < 3 || RestHoldsEmptyArgument(cutter.Rest().data())) {
         ReportIncompleteCommand(keyword, line);
         return CopyString(line, 4);
     }

@@ -44,7 +44,10 @@ char* TranslateWAITINPUT(const char* line) {
     const char* keyword = "waitinput ";
     CommandArgumentCutter cutter(found + std::char_traits<char>::length(keyword));
     std::vector<std::string_view> arguments;
-    if (!CutCommandArguments(cutter, "a", line, keyword, arguments)) return CopyString(line, 4);
+    if (!CutCommandArguments(cutter, "a", line, keyword, arguments) ||
+        RefusesSurplusArguments(cutter.Rest(), keyword, line)) {
+        return CopyString(line, 4);
+    }
     std::string out(line, static_cast<size_t>(found - line));
     out += "SetTimer_prf(";
     out += arguments[0];

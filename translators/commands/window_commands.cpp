@@ -144,10 +144,7 @@ char* TranslateWINDOW(const char* line) {
             rest = cutter.Rest();
         }
     }
-    if (complete && RestHoldsEmptyArgument(rest.data())) {
-        ReportIncompleteCommand(keyword, line);
-        complete = false;
-    }
+    if (complete && RefusesSurplusArguments(rest, keyword, line)) complete = false;
     return complete ? JoinedCall(line, found, "Window(", arguments, rest) : CopyString(line, 4);
 }
 
@@ -172,6 +169,7 @@ char* TranslateSETWINDOWPOS(const char* line) {
             rest = cutter.Rest();
         }
     }
+    if (complete && RefusesSurplusArguments(rest, keyword, line)) complete = false;
     return complete ? JoinedCall(line, found, "SetWindowPos_prf(", arguments, rest) : CopyString(line, 4);
 }
 

@@ -119,9 +119,14 @@ bool FindImportPattern(std::string_view text, size_t from, size_t& start, size_t
     return false;
 }
 
+// An exclusion, or a call of a built-in function that its translator told
+// of and left as written: the warning is the whole answer, it is no import.
 bool IsExcludedImport(std::string_view text, size_t at) {
     for (const char* exclusion : ImportExclusions) {
         if (text.compare(at, std::strlen(exclusion), exclusion) == 0) return true;
+    }
+    for (const std::string& call : UntranslatedCalls()) {
+        if (text.compare(at, call.size(), call) == 0) return true;
     }
     return false;
 }
@@ -265,10 +270,16 @@ bool AdvanceToImportPattern(CallRewriteLine& line, size_t& length) {
 }
 
 bool IsExcludedImportAhead(CallRewriteLine& line) {
-    for (const char* exclusion : ImportExclusions) {
+    const auto ahead = [&](const char* text) {
         size_t i = 0;
-        while (exclusion[i] && line.Ahead(i) == exclusion[i]) ++i;
-        if (!exclusion[i]) return true;
+        while (text[i] && line.Ahead(i) == text[i]) ++i;
+        return !text[i];
+    };
+    for (const char* exclusion : ImportExclusions) {
+        if (ahead(exclusion)) return true;
+    }
+    for (const std::string& call : UntranslatedCalls()) {
+        if (ahead(call.c_str())) return true;
     }
     return false;
 }

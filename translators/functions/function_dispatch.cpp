@@ -4,6 +4,7 @@
 
 #include "translators/functions/function_translators.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -24,7 +25,21 @@ char* RenameFunctionCalls(const char* line, const char* callText, const char* re
     return ReplaceUnlessPrecededBy(text, FunctionIdentifierCharacters, callText, replacement);
 }
 
+namespace {
+
+std::vector<std::string> UntranslatedCallTexts;
+
+}  // namespace
+
+const std::vector<std::string>& UntranslatedCalls() { return UntranslatedCallTexts; }
+
+void ForgetUntranslatedCalls() { UntranslatedCallTexts.clear(); }
+
 void ReportUntranslatedCall(const char* line, const char* callText) {
+    if (std::find(UntranslatedCallTexts.begin(), UntranslatedCallTexts.end(), callText) ==
+        UntranslatedCallTexts.end()) {
+        UntranslatedCallTexts.emplace_back(callText);
+    }
     const std::string lead = std::string("Unvollständiger oder falscher Aufruf von ") + callText + "): ";
     ReportStatementWarning(lead.c_str(), line, " bleibt unübersetzt.");
 }

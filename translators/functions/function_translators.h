@@ -64,8 +64,14 @@ char* ExpandFunctionCallLists(const char* line, const char* callText, int32_t mi
 // "(") and returns where the text behind its ")" starts, or npos when the
 // statement ends (or a comment or a stray bracket comes) before the ")".
 size_t CutCallArgumentList(const std::string& text, size_t open, CallArguments& arguments);
-// The warning of a call left untranslated in line.
+// The warning of a call left untranslated in line. The call text is kept
+// for the statement, so that the import-call pass leaves the call as written
+// too instead of taking it for a DLL function.
 void ReportUntranslatedCall(const char* line, const char* callText);
+// The call texts ("if(") told of since ForgetUntranslatedCalls, which
+// TranslateLine calls before each statement.
+const std::vector<std::string>& UntranslatedCalls();
+void ForgetUntranslatedCalls();
 // Some call of callText in line (not behind a name byte) gives count
 // arguments, for counts that are neither of a call's forms.
 bool HasCallWithArgumentCount(const char* line, const char* callText, size_t count);

@@ -1,10 +1,13 @@
 // SCREEN under Wine's virtual display, which has one mode: a mode it lacks
 // leaves the display as it was, and so does the way back to the start mode;
-// CHARSET and ORIENTATION reach the fonts USEFONT makes.
+// CHARSET and ORIENTATION reach the fonts USEFONT makes; the system
+// variables of the screen tell the screen, those of the window the window.
 #include <windows.h>
 
 #include "../runtime_test.h"
 #include "pgdi.h"
+#include "pwin.h"
+#include "window_internal.h"
 #include "window_library.h"
 
 namespace {
@@ -68,6 +71,37 @@ TEST(ScreenModes, CharSetAndOrientationGoIntoTheNextFont) {
     }
     CharSet(DEFAULT_CHARSET);
     Orientation(0);
+}
+
+// "window 0,0 - %maxx,%maxy" fills the screen: %MaxX and %MaxY are the
+// screen's size, not the window's, which %WinLeft ... %WinBottom and Width
+// tell.
+TEST(ScreenModes, ScreenVariablesAreTheScreensWindowVariablesTheWindows) {
+    HWND window = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 10, 20, 300, 200, NULL, NULL,
+                                  GetModuleHandleA(NULL), NULL);
+    ASSERT_NE(window, (HWND)NULL);
+    g_hMainWindow = window;
+    HDC screen = GetDC(NULL);
+    const int screenBits = GetDeviceCaps(screen, BITSPIXEL) * GetDeviceCaps(screen, PLANES);
+    ReleaseDC(NULL, screen);
+    struct Case {
+        const char* name;
+        int value, expected;
+    };
+    const Case cases[] = {
+        {"%MaxX", MaxX(), GetSystemMetrics(SM_CXSCREEN)},
+        {"%MaxY", MaxY(), GetSystemMetrics(SM_CYSCREEN)},
+        {"%BitsPixel", BitsPixel(), screenBits},
+        {"%WinLeft", WinLeft(), 10},
+        {"%WinTop", WinTop(), 20},
+        {"%WinRight", WinRight(), 310},
+        {"%WinBottom", WinBottom(), 220},
+        {"Width(%hWnd)", Width((long)(LONG_PTR)window), 300},
+        {"Height(%hWnd, 1)", Height((long)(LONG_PTR)window, 1), 200},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.value, c.expected) << c.name;
+    g_hMainWindow = NULL;
+    DestroyWindow(window);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(ArrayCommands, SetsizeAndMat) {
     const Case cases[] = {
         {"setsize a%[],10", "ResizeArray(nAA,10)", 1},
         {"setsize feld$[],n%+1", "ResizeArray(sAFeld,n%+1)", 1},  // the size is the variable pass's
-        {"setsize a%[],10,5", "ResizeArray(nAA,10),5", 1},
+        {"setsize a%[],10,5", "setsize a%[],10,5", 0},            // a surplus argument: told, as written
         {"mat a%[] = 0", "ArrayLoopConst(nAA,long,0)", 1},
         {"mat a%[] = b%[]", "AssignArray(nAA,1,nAB,1)", 1},
         {"mat m![] * 2", "MatrixOperation(dAM,2,Multiply,_V(2))", 1},

@@ -6,6 +6,7 @@
 #include "engine/needed_files.h"
 #include "support/translator_test.h"
 #include "translators/commands/command_arguments.h"
+#include "translators/commands/command_translators.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(CommandCall, CutsArgumentsAndKeepsWhatSurrounds) {
         {&Pair, "box rgb(1,2,3),y-f(a,b),4", "Box_prf(rgb(1,2,3),y,f(a,b),4)", 1, false},
         {&Pair, "box - 5,3 - 10,10", "Box_prf(-5,3,10,10)", 1, false},       // a leading minus is a sign
         {&Pair, "box a[1,2],b-c,d", "Box_prf(a[1,2],b,c,d)", 1, false},
-        {&Pair, "box 1,2-3,4,5", "Box_prf(1,2,3,4),5", 1, false},             // surplus stays behind
+        {&Pair, "box 1,2-3,4;", "Box_prf(1,2,3,4);", 1, false},              // a ";" ends the statement
         {&Pair, "case 1:box 1,2-3,4", "case 1:Box_prf(1,2,3,4)", 1, false},
         {&Pair, "x1box 1,2-3,4", "x1box 1,2-3,4", 0, false},                  // word test
         {&Pair, "a.box 1,2-3,4", "a.box 1,2-3,4", 0, false},
@@ -54,6 +55,44 @@ TEST(CommandCall, CutsArgumentsAndKeepsWhatSurrounds) {
         FreeString(result);
         EXPECT_EQ(LineTranslatedFlag, c.flag) << c.in;
         EXPECT_EQ(warning.find("bleibt unübersetzt") != std::string::npos, c.warns) << c.in << warning;
+    }
+    LineTranslatedFlag = 0;
+}
+
+// An argument more than a command takes would be dropped by a C++ comma
+// expression behind the call: the statement stays as written, for the
+// compiler to stop at, and the user is told which one. One row per family.
+TEST(CommandCall, SurplusArgumentLeavesTheStatementWithAWarning) {
+    struct Case {
+        LineTranslator translate;
+        const char* in;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {TranslateSETSTYLE, "setstyle h&,s&,1,2"},               // argument call
+        {TranslateSETSTYLE, "setstyle h,s,,2"},                  // an empty optional one before it
+        {TranslateASSIGN, "assign #1,f$,x"},
+        {TranslateRECTANGLE, "rectangle 0,0 - 9,9,5"},           // coordinates
+        {TranslateCOPYBMP, "copybmp 0,0 - 9,9 > 1,1;0,5,8"},
+        {TranslateDRAWPIC, "drawpic p,0,0;0,1,2,3"},             // picture
+        {TranslateSETCHECK, "setcheck h,1,0"},                   // Windows call
+        {TranslateORIENTATION, "orientation 1;2"},               // ";" separates as ","
+        {TranslateDELETEOBJECT, "deleteobject h,"},              // an empty one at the end
+        {TranslateWINDOW, "window 1,2 - 3,4,5"},                 // forms of their own
+        {TranslateSETWINDOWPOS, "setwindowpos h = 1,2 - 3,4;5,6"},
+        {TranslateSETSIZE, "setsize a%[],5,6"},
+        {TranslateWAITINPUT, "waitinput 100,2"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        LineTranslatedFlag = 0;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(TranslatedText(c.translate, c.in), c.in);
+        const std::string warning = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(LineTranslatedFlag, 0) << c.in;
+        EXPECT_NE(warning.find("zu viele Argumente: \"" + std::string(c.in) + "\" bleibt unübersetzt"),
+                  std::string::npos)
+            << c.in << ": " << warning;
     }
     LineTranslatedFlag = 0;
 }

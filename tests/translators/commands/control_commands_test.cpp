@@ -17,11 +17,12 @@ TEST(ControlCommands, ListBoxesAndControls) {
         {TranslateCLEARLIST, "clearlist h", "ClearList(h)", 1, nullptr},
         {TranslateCLEARLIST, "myclearlist", "myclearlist", 0, nullptr},
         {TranslateSETSTYLE, "setstyle h,s", "SetStyle(h,s)", 1, nullptr},
-        {TranslateSETSTYLE, "setstyle h,s,1,2", "SetStyle(h,s,1),2", 1, nullptr},
-        // An empty optional third argument leaves the call with two and the
-        // text behind the second; what follows is no C++, and the user hears so.
-        {TranslateSETSTYLE, "setstyle h,s,,2", "SetStyle(h,s),,2", 1, nullptr, true},
-        {TranslateSETSTYLE, "setstyle h,s,", "SetStyle(h,s),", 1, nullptr, true},
+        {TranslateSETSTYLE, "setstyle h,s,1", "SetStyle(h,s,1)", 1, nullptr},
+        // More arguments than the three, empty ones too: told, and left as
+        // written for the compiler to stop at.
+        {TranslateSETSTYLE, "setstyle h,s,1,2", "setstyle h,s,1,2", 0, nullptr, true},
+        {TranslateSETSTYLE, "setstyle h,s,,2", "setstyle h,s,,2", 0, nullptr, true},
+        {TranslateSETSTYLE, "setstyle h,s,", "setstyle h,s,", 0, nullptr, true},
         {TranslateSETTEXT, "settext h,a,b", "SetText(h,a,b)", 1, nullptr},
         {TranslateSETTEXT, "settext h;a", "SetText(h,a)", 1, nullptr},
         // A closing bracket at depth 0 would be left behind the call.

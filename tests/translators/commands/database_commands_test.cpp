@@ -25,7 +25,7 @@ TEST(DatabaseCommands, SqlAndDbaseCalls) {
     const CommandCase cases[] = {
         {TranslateSQLDONE, "sqldone", "SQL_Done()", 1, Sql},
         {TranslateSQLDONE, "sqldone 1", "sqldone 1", 0, nullptr},
-        {TranslateSQLSETNULL, "sqlsetnull a,b", "SQL_SetNull(a),b", 1, Sql},
+        {TranslateSQLSETNULL, "sqlsetnull a,b", "sqlsetnull a,b", 0, nullptr, true},
         {TranslateDBCREATE, "dbcreate a > b", "dbCreate(a,b)", 1, Db},
         {TranslateDBCREATEINDEX, "dbcreateindex a > b", "dbCreateIndex(a,b)", 1, Db},
         {TranslateDBCREATE, "dbcreate a", "dbcreate a", 0, nullptr, true},

@@ -10,8 +10,10 @@ constexpr const char* File = "\"pfile.h\"";
 TEST(FileCommands, BecomeFileModuleCalls) {
     const CommandCase cases[] = {
         {TranslateASSIGN, "assign #1,f$", "Assign(#1,f$)", 1, File},
-        {TranslateAPPEND, "append a,b", "Append(a),b", 1, File},
-        {TranslateBLOCKWRITE, "blockwrite f,a,b,c,d", "BlockWrite(f,a,b,c),d", 1, File},
+        {TranslateAPPEND, "append a", "Append(a)", 1, File},
+        {TranslateAPPEND, "append a,b", "append a,b", 0, nullptr, true},
+        {TranslateBLOCKWRITE, "blockwrite f,a,b,c", "BlockWrite(f,a,b,c)", 1, File},
+        {TranslateBLOCKWRITE, "blockwrite f,a,b,c,d", "blockwrite f,a,b,c,d", 0, nullptr, true},
         {TranslateSETFATTR, "setfattr f,1", "SetFileAttributes_prf(f,1)", 1, File},
         // A closing bracket at depth 0 would be left behind the call.
         {TranslateCLOSE, "close 1)", "close 1)", 0, nullptr, true},

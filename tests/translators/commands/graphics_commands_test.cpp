@@ -11,9 +11,9 @@ TEST(DrawingCommands, BecomeGdiCalls) {
     const CommandCase cases[] = {
         {TranslateSETPIXEL, "setpixel 1,2,rgb(1,2,3)", "SetPixel_prf(1,2,rgb(1,2,3))", 1, Gdi},
         {TranslateUSEFONT, "usefont f,10,0,1,0,0", "UseFont(f,10,0,1,0,0)", 1, Gdi},
-        // Surplus arguments stay behind the call.
-        {TranslateDELETEOBJECT, "deleteobject h,x", "DeleteObject_prf(h),x", 1, Gdi},
-        {TranslateORIENTATION, "orientation 1;2", "Orientation(1);2", 1, Gdi},
+        // A surplus argument is told of; the statement stays for the compiler.
+        {TranslateDELETEOBJECT, "deleteobject h,x", "deleteobject h,x", 0, nullptr, true},
+        {TranslateORIENTATION, "orientation 1;2", "orientation 1;2", 0, nullptr, true},
         {TranslateORIENTATION, "orientation 1;", "Orientation(1);", 1, Gdi},
         {TranslateSETTRUECOLOR, "settruecolor 1", "SetTrueColor(1)", 1, nullptr},
         {TranslateDELETEOBJECT, "x1deleteobject h", "x1deleteobject h", 0, nullptr},
@@ -25,7 +25,7 @@ TEST(DrawingCommands, BecomeGdiCalls) {
         {TranslateUSEFONT, "usefont n", "usefont n", 0, nullptr, true},
         {TranslateSETPIXEL, "setpixel 1,,3", "setpixel 1,,3", 0, nullptr, true},
         {TranslateMOVETO, "moveto f(1,2", "moveto f(1,2", 0, nullptr, true},
-        {TranslateMCLS, "mcls 1,2,,x", "MCls(1,2),,x", 1, Gdi, true},
+        {TranslateMCLS, "mcls 1,2,,x", "mcls 1,2,,x", 0, nullptr, true},
         {TranslateDELETEOBJECT, "deleteobject h,,x", "deleteobject h,,x", 0, nullptr, true},
     };
     ExpectCommandCases(cases);

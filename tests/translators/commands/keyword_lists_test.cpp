@@ -13,6 +13,7 @@
 #include "engine/heap_strings.h"
 #include "driver/line_translation.h"
 #include "engine/needed_files.h"
+#include "engine/string_protection.h"
 #include "support/structure_state.h"
 #include "support/translator_test.h"
 #include "translators/commands/command_arguments.h"
@@ -56,11 +57,15 @@ const std::string* LineOf(const std::vector<std::string>& lines, const char* key
     return nullptr;
 }
 
-// The statement as the line pass hands it to a list.
+// The statement as the line pass hands it to a list: its literals are
+// placeholders, so a "," inside one separates no arguments.
 std::string Normalised(const std::string& line) {
-    char* text = NormaliseStatement(CopyString(line.c_str(), 4), true);
+    CompileStringRegexps();
+    StringSubstitutionList* literals = new StringSubstitutionList;
+    char* text = NormaliseStatement(SubstituteStrings(line.c_str(), literals, false), true);
     std::string result = text;
     FreeString(text);
+    DeleteStringList(literals);
     return result;
 }
 

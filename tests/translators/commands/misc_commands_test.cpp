@@ -70,7 +70,7 @@ TEST(MiscCommands, TranslateThroughTheirList) {
         {"randomize", "Randomize()", 1},
         {"freedll h", "FreeDll(h)", 1},
         {"traceon", DeletedLineMarker, 1},   // the list wires the trace switches
-        {"messagebox a,b,c,d", "MessageBox_prf(a,b,c),d", 1},
+        {"messagebox a,b,c,d", "messagebox a,b,c,d", 0},  // a surplus argument: told, as written
         {"clearclip", "OpenClipboard(NULL)\nEmptyClipboard()\nCloseClipboard()", 1},
         {"clearclip 1", "clearclip 1", 0},
         {"showcursor 0", "ShowCursor(0)", 1},
@@ -107,8 +107,9 @@ TEST(MiscCommands, TranslateThroughTheirList) {
 }
 
 TEST(MiscCommands, IncompleteStatementStaysWithAWarning) {
-    // PLAY needs its two trailing arguments and at least one leading one.
-    const char* lines[] = {"play a,b", "play a", "error 5", "sound 440", "messagebox a,b"};
+    // PLAY needs its two trailing arguments and at least one leading one,
+    // and an empty one ends its list before the rest.
+    const char* lines[] = {"play a,b", "play a", "play a,b,c,,d", "error 5", "sound 440", "messagebox a,b"};
     for (const char* line : lines) {
         LineTranslatedFlag = 0;
         ::testing::internal::CaptureStderr();

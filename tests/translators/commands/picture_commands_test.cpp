@@ -11,7 +11,7 @@ TEST(PictureCommands, WrapTheirPictureArguments) {
     const CommandCase cases[] = {
         {TranslateDRAWICON, "drawicon h,10,20", "DrawIcon_prf(_V(h),10,20)", 1, Gdi},
         {TranslateDRAWICON, "drawicon f,0,10,20", "DrawIcon_prf(_V(f),_V(0),10,20)", 1, Gdi},
-        {TranslateDRAWSYSICON, "drawsysicon 1,2,3,4", "DrawIcon_prf(_V(1),2,3),4", 1, Gdi},
+        {TranslateDRAWSYSICON, "drawsysicon 1,2,3,4", "drawsysicon 1,2,3,4", 0, nullptr, true},
         {TranslateDRAWLIBICON, "drawlibicon l,1,2,3", "DrawIcon_prf(_V(l),_V(1),2,3)", 1, Gdi},
         {TranslateDRAWPIC, "drawpic p,0,0;0", "DrawPic(_V(p),_V(0),0,0)", 1, Gdi},
         {TranslateDRAWPIC, "drawpic p,0,0;0,1", "DrawPic(_V(p),_V(0),0,0,_L(1))", 1, Gdi},
@@ -44,7 +44,8 @@ TEST(PictureCommands, CopiesTakeASourceRectangleAndATarget) {
         {TranslateCOPYBMP, "copybmp 0,0 - 10,10 > 20,20;0", "CopyBmp(0,0,10,10,20,20,0)", 1, Gdi},
         {TranslateCOPYBMP, "copybmp 0,0 - 10,10 > 20,20;0,5", "CopyBmp(0,0,10,10,20,20,0,5)", 1, Gdi},
         {TranslateMCOPYBMP, "mcopybmp - 1,0 - 10,10 > 2,2;0", "MCopyBmp(-1,0,10,10,2,2,0)", 1, Gdi},
-        {TranslateCOPYSIZEDBMP, "copysizedbmp 0,0 - 9,9 > 0,0 - 5,5;0,7", "CopySizedBmp(0,0,9,9,0,0,5,5,0),7", 1, Gdi},
+        {TranslateCOPYSIZEDBMP, "copysizedbmp 0,0 - 9,9 > 0,0 - 5,5;0,7", "copysizedbmp 0,0 - 9,9 > 0,0 - 5,5;0,7", 0,
+         nullptr, true},
         {TranslateCOPYBMPTOMEM, "copybmptomem 0,0 - 9,9 > m,1", "CopyBmpToMem(0,0,9,9,m,1)", 1, Gdi},
         {TranslateCOPYPIC, "copypic p,0,0 - 9,9 > 1,1;0", "CopyPic(p,0,0,9,9,1,1,0)", 1, Gdi},
         {TranslateCOPYSIZEDPIC, "copysizedpic p,0,0 - 9,9 > 1,1 - 5,5;0", "CopySizedPic(p,0,0,9,9,1,1,5,5,0)", 1, Gdi},

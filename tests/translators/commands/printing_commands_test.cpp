@@ -10,7 +10,7 @@ constexpr const char* Gdi = "\"pgdi.h\"";
 TEST(PrintingCommands, PaintingAndPrintJobs) {
     const CommandCase cases[] = {
         {TranslateSTARTPAINT, "startpaint h", "StartPaint_prf(h)", 1, Gdi},
-        {TranslateSETAUTOPAINT, "setautopaint 1,2", "SetAutoPaint(1),2", 1, Gdi},
+        {TranslateSETAUTOPAINT, "setautopaint 1,2", "setautopaint 1,2", 0, nullptr, true},
         {TranslateENDPAINT, "endpaint", "EndPaint_prf()", 1, Gdi},
         {TranslateENDPAINT, "endpaint 1", "endpaint 1", 0, nullptr},
         {TranslateNEXTPAGE, "nextpage x", "nextpage x", 0, nullptr},
@@ -22,7 +22,7 @@ TEST(PrintingCommands, PaintingAndPrintJobs) {
         {TranslateREPAINT, "case 1:repaint", "case 1:RePaint()", 0, nullptr},
         {TranslateREPAINT, "repaint:x", "repaint:x", 0, nullptr},
         {TranslateSTARTPRINT, "startprint t", "StartPrint(t)", 1, Gdi},
-        {TranslateSTARTPRINT, "startprint a , b", "StartPrint(a),b", 1, Gdi},
+        {TranslateSTARTPRINT, "startprint a , b", "startprint a,b", 0, nullptr, true},
         {TranslateSTARTPRINT, "startprint", "StartPrint()", 0, Gdi},
         {TranslateSTARTPAINT, "startpaint f(h", "startpaint f(h", 0, nullptr, true},
     };

@@ -48,7 +48,7 @@ TEST_F(TextCommandsTest, TranslateThroughTheirList) {
         {"print #1,a;b", "PrintToFile(#1,a,1)\nPrintToFile(#1,b,2)", 1, "\"pfile.h\""},
         {"print #1", "PrintToFile(#1,_S(\"\"),2)", 1, "\"pfile.h\""},
         {"input a", "Input(a)", 1, "\"ptext.h\""},
-        {"input a,b", "Input(a),b", 1, "\"ptext.h\""},
+        {"input a,b", "input a,b", 0, nullptr},  // a surplus argument: told, as written
         {"input #2,a", "InputFromFile(#2,a)", 1, "\"pfile.h\""},
         {"tbox 10,20 - 200,40,1", "TextBox(10,20,200,40,1)", 1, "\"ptext.h\""},
         {"tbox 10,20,200,40,1", "TextBox(10,20,200,40,1)", 1, "\"ptext.h\""},

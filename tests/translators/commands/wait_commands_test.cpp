@@ -15,7 +15,7 @@ TEST(WaitCommands, TranslateThroughTheirList) {
     const Case cases[] = {
         {"waitinput", "WaitInput()", 1},
         {"waitinput 100", "SetTimer_prf(100)\nWaitInput()\nKillTimer_prf()", 1},
-        {"waitinput t%+1,2", "SetTimer_prf(t%+1)\nWaitInput()\nKillTimer_prf(),2", 1},
+        {"waitinput t%+1,2", "waitinput t%+1,2", 0},  // a surplus argument: told, as written
         {"case 1:waitinput 5", "case 1:SetTimer_prf(5)\nWaitInput()\nKillTimer_prf()", 1},
         {"waitinputs", "waitinputs", 0},
         {"xwaitinput 5", "xwaitinput 5", 0},

@@ -34,7 +34,7 @@ TEST(WindowCommands, TranslateThroughTheirList) {
         {"window x,y", "Window(x,y)", 1},
         {"window 10,20,300,200", "Window(10,20,300,200)", 1},  // the size without a "-"
         {"window 10,20-300,200", "Window(10,20,300,200)", 1},
-        {"window 1,2 - 3,4,5", "Window(1,2,3,4),5", 1},
+        {"window 1,2 - 3,4,5", "window 1,2 - 3,4,5", 0},  // a surplus argument: told, as written
         {"window - 3,4", "Window(-3,4)", 1},
         {"setwindowpos h = 1,2 - 3,4;5", "SetWindowPos_prf(h,1,2,3,4,5)", 1},
         {"setwindowpos h = 1,2 - 3,4,", "SetWindowPos_prf(h,1,2,3,4)", 1},
