@@ -227,6 +227,15 @@ void WriteRawStreamToFile(const SectionStream& section, TextFileWriter& target) 
     target.WriteLine("");
 }
 
+void WriteMainProcedureOptions(const SectionStream& main, TextFileWriter& target) {
+    const std::string& text = main.Text();
+    if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) <= LargeMainProcedureLines) return;
+    target.WriteLine("");
+    target.WriteLine("#if defined(__GNUC__) && !defined(__clang__)");
+    target.WriteLine("__attribute__((optimize(\"Og\"))) DWORD WINAPI ProfanThreadProc(LPVOID lpParams);");
+    target.WriteLine("#endif");
+}
+
 void WriteClassStreamToFile(const SectionStream& section, TextFileWriter& target) {
     TraceFunction("WriteClassStreamToFile()");
     if (section.IsEmpty()) return;
