@@ -91,7 +91,7 @@ for ((run = 0; run < runs; run++)); do
     done
 done
 
-format='%-46s %9s %9s %8s\n'
+format='%-46s %9s %11s %8s\n'
 printf "$format" "" "-O0 s" "Makefile s" "Faktor"
 row() { awk -v l="$1" -v a="${2:-}" -v b="$3" -v f="$format" 'BEGIN {
     printf f, l, (a == "" ? "-" : a), b, (a == "" ? "-" : sprintf("%.2f", b / a)) }'; }
