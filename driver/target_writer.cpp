@@ -229,10 +229,13 @@ void WriteRawStreamToFile(const SectionStream& section, TextFileWriter& target) 
 
 void WriteMainProcedureOptions(const SectionStream& main, TextFileWriter& target) {
     const std::string& text = main.Text();
-    if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) <= LargeMainProcedureLines) return;
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (lines <= LargeMainProcedureLines) return;
     target.WriteLine("");
     target.WriteLine("#if defined(__GNUC__) && !defined(__clang__)");
-    target.WriteLine("__attribute__((optimize(\"Og\"))) DWORD WINAPI ProfanThreadProc(LPVOID lpParams);");
+    target.Write("__attribute__((optimize(\"");
+    target.Write(lines > HugeMainProcedureLines ? "O0" : "Og");
+    target.WriteLine("\"))) DWORD WINAPI ProfanThreadProc(LPVOID lpParams);");
     target.WriteLine("#endif");
 }
 
