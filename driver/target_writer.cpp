@@ -227,6 +227,18 @@ void WriteRawStreamToFile(const SectionStream& section, TextFileWriter& target) 
     target.WriteLine("");
 }
 
+void WriteMainProcedureOptions(const SectionStream& main, TextFileWriter& target) {
+    const std::string& text = main.Text();
+    const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+    if (lines <= LargeMainProcedureLines) return;
+    target.WriteLine("");
+    target.WriteLine("#if defined(__GNUC__) && !defined(__clang__)");
+    target.Write("__attribute__((optimize(\"");
+    target.Write(lines > HugeMainProcedureLines ? "O0" : "Og");
+    target.WriteLine("\"))) DWORD WINAPI ProfanThreadProc(LPVOID lpParams);");
+    target.WriteLine("#endif");
+}
+
 void WriteClassStreamToFile(const SectionStream& section, TextFileWriter& target) {
     TraceFunction("WriteClassStreamToFile()");
     if (section.IsEmpty()) return;

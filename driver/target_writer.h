@@ -3,6 +3,8 @@
 // calls these writers in this order. Every line ends with a line feed.
 #pragma once
 
+#include <cstddef>
+
 class SectionStream;
 class TextFileWriter;
 
@@ -21,6 +23,15 @@ void WritePrototypesToFile(TextFileWriter& target);
 // not make the file grow with the square of the nesting.
 constexpr int MaxIndentDepth = 64;
 void WriteRawStreamToFile(const SectionStream& section, TextFileWriter& target);
+// Before the main section: a main procedure of more than LargeMainProcedureLines
+// lines is declared for GCC with the optimisation level Og, one of more than
+// HugeMainProcedureLines lines with O0. The main program is one function, and
+// -O2's passes grow faster than the function (points-to analysis, dead-store
+// elimination); Og grows a little faster than the function too, O0 does not.
+// Procedures and small main programs keep the Makefile's level.
+constexpr size_t LargeMainProcedureLines = 2000;
+constexpr size_t HugeMainProcedureLines = 40000;
+void WriteMainProcedureOptions(const SectionStream& main, TextFileWriter& target);
 // Copies section 6: "P_CL" lines get their ";", other lines stay as they are.
 void WriteClassStreamToFile(const SectionStream& section, TextFileWriter& target);
 void WriteSubProcTablesToFile(TextFileWriter& target);

@@ -492,6 +492,7 @@ void TranslationEngine::WriteTargetFile() {
     WriteRawStreamToFile(*definitionsStream, *target);
     WriteClassStreamToFile(*classesStream, *target);
     WriteRawStreamToFile(*globalsStream, *target);
+    WriteMainProcedureOptions(*mainStream, *target);
     WriteRawStreamToFile(*mainStream, *target);
     WriteRawStreamToFile(*proceduresStream, *target);
     WriteSubProcTablesToFile(*target);

@@ -129,6 +129,32 @@ TEST_F(TargetWriterTest, IndentationStopsAtItsDeepestLevel) {
     EXPECT_EQ(Written([&](TextFileWriter& t) { WriteRawStreamToFile(section, t); }), expected);
 }
 
+// GCC's -O2 took minutes on a main program of 12,500 lines (it is one
+// function); past the limits the main procedure is declared for Og or O0,
+// for GCC only, since other compilers do not know the attribute.
+TEST_F(TargetWriterTest, OnlyALargeMainProcedureIsDeclaredForALowerLevel) {
+    struct Case {
+        const char* what;
+        size_t lines;
+        std::string written;
+    };
+    const auto declared = [](const char* level) {
+        return std::string("\n#if defined(__GNUC__) && !defined(__clang__)\n__attribute__((optimize(\"") + level +
+               "\"))) DWORD WINAPI ProfanThreadProc(LPVOID lpParams);\n#endif\n";
+    };
+    const Case cases[] = {
+        {"an empty main program", 0, ""},
+        {"a main program at the limit", LargeMainProcedureLines, ""},
+        {"a main program past the limit", LargeMainProcedureLines + 1, declared("Og")},
+        {"a main program at the second limit", HugeMainProcedureLines, declared("Og")},
+        {"a main program past the second limit", HugeMainProcedureLines + 1, declared("O0")},
+    };
+    for (const Case& c : cases) {
+        SectionStream section = Section(std::vector<std::string>(c.lines, "x = 1"));
+        EXPECT_EQ(c.written, Written([&](TextFileWriter& t) { WriteMainProcedureOptions(section, t); })) << c.what;
+    }
+}
+
 TEST_F(TargetWriterTest, ClassSectionTerminatesOnlyClassMacros) {
     struct Case {
         std::vector<std::string> lines;

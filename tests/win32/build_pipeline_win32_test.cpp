@@ -14,6 +14,7 @@
 #include "engine/needed_files.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
+#include "driver/target_writer.h"
 #include "driver/translation_engine.h"
 #include "project/gui_services_console.h"
 #include "project/project.h"
@@ -266,6 +267,29 @@ TEST_F(WholeBuild, ProgramsPrintWhatTheyMust) {
         }
         EXPECT_EQ(RunProgram(program), c.expected) << c.name;
     }
+}
+
+// A main program past the size from which GCC compiles the main procedure
+// at Og: the declaration that says so compiles with the Makefile's flags,
+// and the program computes what it must.
+TEST_F(WholeBuild, ALargeMainProgramCompilesAtItsOwnLevelAndRuns) {
+    if (!scope.realLibraries) GTEST_SKIP() << "the run-time libraries are not built in this tree";
+    SKIP_WITHOUT_WINDOWS();
+    // Each step writes at least two lines of the main procedure
+    const size_t steps = LargeMainProcedureLines / 2 + 1;
+    std::string text = "declare a%, s$\r\n";
+    for (size_t i = 0; i < steps; ++i) text += "a% = a% + 3\r\ncase a% mod 7 = 0 : s$ = s$ + \"x\"\r\n";
+    text += "print a%; \" \"; len(s$)\r\n";
+    source.Write("large.prf", text);
+    const std::string folder = BuildWith("devcpp5-x86_64", "large", "large.prf");
+    const std::string target = TempFolder::ReadFile((fs::path(folder) / "large.cpp").string());
+    EXPECT_NE(target.find("__attribute__((optimize(\"Og\"))) DWORD WINAPI ProfanThreadProc"), std::string::npos);
+    const std::string made =
+        RunMakeBat(folder, (fs::path(QVX_BINARY_DIR) / "compilers" / "devcpp5-x86_64" / "bin").string());
+    const fs::path program = fs::path(folder) / "large.exe";
+    ASSERT_TRUE(fs::exists(program)) << made;
+    // a% runs through the multiples of 3; every seventh is one of 7 too
+    EXPECT_EQ(RunProgram(program), std::to_string(3 * steps) + " " + std::to_string(steps / 7) + "\r\n");
 }
 
 // Paths in the ANSI code page, as the program names its files (std::filesystem
