@@ -42,10 +42,10 @@ void OpenProcedure(const std::string& name, bool subproc, bool countName) {
     ProcedureNameStack.push_back(name);
     if (!subproc) AddProcedureName(name.c_str(), false);
     (void)countName;
-    if (HasCurrentScopeList) {
-        for (std::vector<std::string>& list : ScopeListStack) list.push_back(name);
-    }
-    ScopeListStack.emplace_back();
+    // Every open scope's list ends with the names opened since: the lists
+    // share their tail, and the name goes in once, not once per open scope.
+    if (HasCurrentScopeList) ScopeListNames.push_back(name);
+    ScopeListStack.push_back(ScopeListNames.size());
     HasCurrentScopeList = true;
 }
 
@@ -53,12 +53,15 @@ void CloseProcedure() {
     if (ProcedureDepth > 0) --ProcedureDepth;
     if (HasCurrentScopeList && !ScopeListStack.empty()) {
         const std::set<std::string> own = ProcedureLocals[CurrentProcedureName];
-        for (const std::string& inner : ScopeListStack.back()) {
-            ProcedureLocals[inner].insert(own.begin(), own.end());
+        if (!own.empty()) {
+            for (size_t inner = ScopeListStack.back(); inner < ScopeListNames.size(); ++inner) {
+                ProcedureLocals[ScopeListNames[inner]].insert(own.begin(), own.end());
+            }
         }
     }
     if (!ProcedureNameStack.empty()) ProcedureNameStack.pop_back();
     if (!ScopeListStack.empty()) ScopeListStack.pop_back();
+    if (ScopeListStack.empty()) ScopeListNames.clear();
     if (ProcedureDepth > 0 && !ProcedureNameStack.empty() && !ScopeListStack.empty()) {
         CurrentProcedureName = ProcedureNameStack.back();
         HasCurrentScopeList = true;

@@ -291,4 +291,27 @@ TEST(IncludeExpansion, AMissingFileStopsEveryLevelAfterItsMarker) {
               M("main.prf", 0) + "a\r\n" + M("inc.prf", 0) + M("gone.inc", 0) + M("inc.prf", 1) + M("main.prf", 2));
 }
 
+// Includes nested a few levels deep, each many times, multiply: 2 KB of
+// sources once made half a million expansions with nothing to stop them.
+// Past a bound no program reaches the build stops, naming the file.
+TEST(IncludeExpansion, TheExpansionStopsPastItsBound) {
+    // The bound lowered, so that the test reaches it in a moment; the text
+    // of the message is the bound's own.
+    PreparedLineLimit = 40000;
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "x\r\n";
+    std::string main = "$I a.inc\r\n", a;
+    for (int i = 0; i < 30; ++i) a += "$I d.inc\r\n";
+    for (int i = 0; i < 20; ++i) main += "$I a.inc\r\n";
+    main += "after\r\n";
+    const Expansion result = Expand({{"main.prf", main}, {"a.inc", a}, {"d.inc", lines}});
+    PreparedLineLimit = MaxPreparedLines;
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(result.boxes,
+              "Fehler: Mit der Include-Datei\n\nd.inc\n\nwird der vorbereitete Quelltext länger als 4 Millionen "
+              "Zeilen oder 256 MB: Include-Dateien werden zu oft eingebunden.\nDie Übersetzung wird abgebrochen.\n");
+    EXPECT_LE(result.lineCount, 40010);
+    EXPECT_EQ(result.text.find("after"), std::string::npos);
+}
+
 }  // namespace
