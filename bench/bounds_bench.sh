@@ -134,4 +134,100 @@ run_shape checkedif "$builder" 5000 Ebenen
 run_shape ifdef "$builder" 10000 Ebenen
 run_shape nestedproc "$translator" 500 Ebenen
 run_shape checkedcalls "$builder" 4000 Bytes
+
+# --- Repeated shapes of one statement, one scope and one include --------
+# Each with its peak memory: the translator of an operator chain (of "/"
+# and of "=") and of calls of many procedures nested and left open, and a
+# build (include expansion and syntax check) of nested procedures with a
+# parameter each, of unknown calls on one line and of includes that
+# multiply (a bound stops them).
+measure_peak() {
+    python3 - "$1" "$root" "$2" <<'PY'
+import os, resource, shutil, subprocess, sys
+tool, root, folder = sys.argv[1:4]
+source = os.path.join(folder, "main.prf")
+out = os.path.join(folder, "out")
+best = None
+peak = 0
+for _ in range(3):
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(out)
+    target = [out] if tool.endswith("qvx-build") else [os.path.join(out, "main.cpp")]
+    child = subprocess.Popen([tool, "--program-dir", root, source] + target, cwd=folder,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, _, usage = os.wait4(child.pid, 0)
+    took = usage.ru_utime + usage.ru_stime
+    best = took if best is None else min(best, took)
+    peak = max(peak, usage.ru_maxrss)
+print("%.4f %d" % (best, peak))
+PY
+}
+
+write_repeated() {
+    python3 - "$1" "$2" "$3" <<'PY'
+import os, sys
+shape, n, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+def put(name, text):
+    with open(os.path.join(folder, name), "w", newline="") as f:
+        f.write(text)
+def procs(count):
+    return "".join("proc p%d\r\nparameters a%%\r\nreturn a%%\r\nendproc\r\n" % i for i in range(count))
+if shape == "divchain":        # n: operators "/" in one statement
+    put("main.prf", "declare a%\r\na% = a%" + "/a%" * n + "\r\n")
+elif shape == "equchain":      # n: operators "=" in one statement
+    put("main.prf", "declare a%\r\na% = a%" + "=a%" * n + "\r\n")
+elif shape == "opencalls":     # n: procedures, all called nested in one statement left open
+    put("main.prf", "declare x%\r\n" + procs(n) + "x% = " + "".join("p%d(" % i for i in range(n)) + "\r\n")
+elif shape == "checkedprocs":  # n: nested procedures with a parameter each, checked in a build
+    put("main.prf", "proc a\r\n" + "".join("proc p%d\r\nparameters a%d%%\r\n" % (i, i) for i in range(n)) +
+        "endproc\r\n" * (n + 1))
+elif shape == "unknowncalls":  # n: calls of unknown functions in one statement, checked in a build
+    put("main.prf", "declare x%\r\nx% = 0" + "+q(1)" * n + "\r\n")
+elif shape == "includes":      # n: expansions, a third root of them $I lines in each of three files
+    k = round(n ** (1.0 / 3))
+    put("main.prf", "$I a.inc\r\n" * k)
+    put("a.inc", "$I b.inc\r\n" * k)
+    put("b.inc", "$I c.inc\r\n" * k)
+    put("c.inc", "x% = 1\r\n")
+PY
+}
+
+run_repeated() {
+    local shape="$1" tool="$2" base="$3" unit="$4"
+    local folder="$work/$shape"
+    local first="" last="" firstPeak="" lastPeak=""
+    for factor in 1 2 4 8; do
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        local n=$((base * factor))
+        write_repeated "$shape" "$n" "$folder"
+        read -r took peak < <(measure_peak "$tool" "$folder")
+        local startup="$startupBuild"
+        [ "$tool" = "$translator" ] && startup="$startupTranslate"
+        read -r net perUnit < <(awk -v t="$took" -v s="$startup" -v n="$n" 'BEGIN {
+            d = t - s; if (d < 1e-6) d = 1e-6; printf "%.4f %.3f\n", d, d / n * 1e6 }')
+        printf '%-12s %3sx %8s %-10s %9s %12s %9s MB\n' "$shape" "$factor" "$n" "$unit" "$net" "$perUnit" \
+            "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
+        [ -n "$first" ] || { first="$perUnit"; firstPeak="$peak"; }
+        last="$perUnit"
+        lastPeak="$peak"
+    done
+    if awk -v a="$first" -v b="$last" -v l="$limit" 'BEGIN { exit !(b > a * l && b > 1) }'; then
+        echo "  $shape: über $limit – wächst schneller als linear"
+        status=1
+    fi
+    # The peak memory at 8x within 8 times that at 1x and some room.
+    if awk -v a="$firstPeak" -v b="$lastPeak" 'BEGIN { exit !(b > a * 8 * 1.25 && b > 65536) }'; then
+        echo "  $shape: Speicher wächst schneller als linear"
+        status=1
+    fi
+}
+
+printf '%-12s %4s %8s %-10s %9s %12s %12s\n' "Form" "" "Anzahl" "Einheit" "netto s" "µs/Einheit" "Spitze"
+run_repeated divchain "$translator" 1300 Operatoren
+run_repeated equchain "$translator" 1300 Operatoren
+run_repeated opencalls "$translator" 800 Prozeduren
+run_repeated checkedprocs "$builder" 500 Ebenen
+run_repeated unknowncalls "$builder" 800 Aufrufe
+run_repeated includes "$builder" 64000 Einbindungen
 exit "$status"

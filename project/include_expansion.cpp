@@ -111,17 +111,23 @@ void StopExpansion(Project& project, const std::string& text) {
 
 // The bytes of source lines the expansion of the main source has written.
 uint64_t PreparedBytes = 0;
+// The include files it has opened.
+int32_t IncludeExpansions = 0;
 
 // Whether writing text from fileName stays within the prepared source's
 // bounds; else the build stops, naming the file.
 bool FitsPreparedSource(Project& project, const char* fileName, size_t length) {
     PreparedBytes += length + 1;
-    if (project.lineCount < PreparedLineLimit && PreparedBytes <= MaxPreparedBytes) return true;
+    if (project.lineCount < PreparedLineLimit && PreparedBytes <= MaxPreparedBytes &&
+        IncludeExpansions <= IncludeExpansionLimit) {
+        return true;
+    }
     StopExpansion(project, "Mit der Include-Datei\n\n" + std::string(fileName) +
                                "\n\nwird der vorbereitete Quelltext länger als " +
                                std::to_string(MaxPreparedLines / 1000000) + " Millionen Zeilen oder " +
-                               std::to_string(MaxPreparedBytes >> 20) +
-                               " MB: Include-Dateien werden zu oft eingebunden.\nDie Übersetzung wird abgebrochen.");
+                               std::to_string(MaxPreparedBytes >> 20) + " MB, oder es werden mehr als " +
+                               std::to_string(MaxIncludeExpansions) +
+                               " Include-Dateien eingebunden.\nDie Übersetzung wird abgebrochen.");
     return false;
 }
 
@@ -135,6 +141,7 @@ void RefuseLongParameter(Project& project, const char* fileName) {
 }  // namespace
 
 int32_t PreparedLineLimit = MaxPreparedLines;
+int32_t IncludeExpansionLimit = MaxIncludeExpansions;
 
 SourceEncoding DetectSourceEncoding(const unsigned char* bytes, size_t length) {
     if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return SourceEncoding::Utf8WithMark;
@@ -173,7 +180,11 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
         return;
     }
     buildStep = 1;
-    if (ActiveIncludes.empty()) PreparedBytes = 0;
+    if (ActiveIncludes.empty()) {
+        PreparedBytes = 0;
+        IncludeExpansions = 0;
+    }
+    ++IncludeExpansions;
     WriteMarker(out, fileName, 0);
     ++lineCount;
 

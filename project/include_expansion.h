@@ -18,8 +18,12 @@ constexpr size_t MaxIncludeLineLength = 32767;
 // few levels deep, each many times, multiply, and no program comes near.
 constexpr int32_t MaxPreparedLines = 4000000;
 constexpr uint64_t MaxPreparedBytes = 256ull * 1024 * 1024;
-// The line bound in force, MaxPreparedLines; the tests lower it to reach it.
+// And the most include files it opens, counted each time.
+constexpr int32_t MaxIncludeExpansions = 100000;
+// The bounds in force, MaxPreparedLines and MaxIncludeExpansions; the tests
+// lower them to reach them.
 extern int32_t PreparedLineLimit;
+extern int32_t IncludeExpansionLimit;
 
 // One line of a source file: LF, CR LF and a lone CR each end a line. The
 // line feed is not part of the line; false at the end of the file.

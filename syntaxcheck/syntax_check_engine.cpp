@@ -27,9 +27,8 @@ std::string CurrentFileName;
 const char* CurrentLineText = "";
 int32_t FirstLine = 0;
 int32_t LastLine = 0;
-std::vector<size_t> ScopeListStack;
-std::vector<std::string> ScopeListNames;
-bool HasCurrentScopeList = false;
+std::vector<ScopeEvent> ScopeLog;
+std::map<std::string, std::string> ProcedureParents;
 std::map<std::string, std::set<std::string>> ProcedureLocals;
 std::set<std::string> AnyProcedureLocals;
 std::set<std::string> GlobalVariables;
@@ -286,7 +285,8 @@ bool SyntaxCheckEngine::Initialize(const SyntaxCheckInput& checkInput) {
     LoopDepth = SelectDepth = ProcedureDepth = 0;
     NestedProcedureFound = false;
     CurrentProcedureName.clear();
-    HasCurrentScopeList = false;
+    ScopeLog.clear();
+    ProcedureParents.clear();
     RuntimeImportsUsed = false;
     MakeAllGlobalThisRun = 0;
     BlockStack.clear();
@@ -343,10 +343,9 @@ void SyntaxCheckEngine::CleanUp() {
     }
     BlockStack.clear();
     ProcedureNameStack.clear();
-    ScopeListStack.clear();
-    ScopeListNames.clear();
+    ScopeLog.clear();
+    ProcedureParents.clear();
     CurrentProcedureName.clear();
-    HasCurrentScopeList = false;
 
     ClearCheckerTables();
     ClassMemberNames.clear();

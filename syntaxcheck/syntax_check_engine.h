@@ -138,12 +138,19 @@ extern int32_t FirstLine, LastLine;  // 0 by Initialize
 // CurrentProcedureName and ProcedureNameStack (translation_state.h) hold the
 // open procedures in both passes; the stack is emptied at the end of pass 1,
 // both by Initialize and CleanUp.
-// The procedures opened inside each open one, for its locals to reach them
-// when it closes: an open procedure's list is ScopeListNames from its entry
-// in ScopeListStack on.
-extern std::vector<size_t> ScopeListStack;                            // CleanUp
-extern std::vector<std::string> ScopeListNames;                       // CleanUp
-extern bool HasCurrentScopeList;                                      // the top of ScopeListStack is current
+// What pass 1 did with procedures and their locals, in order, for the
+// scopes to be replayed where ProcedureParents cannot stand for them.
+struct ScopeEvent {
+    enum Kind { Open, Close, Declare } kind;
+    std::string name;       // the procedure opened, or the local declared
+    std::string procedure;  // the procedure a local is declared in
+};
+extern std::vector<ScopeEvent> ScopeLog;  // pass 1 only
+// The procedure each procedure was opened in, where every name was opened
+// once and every procedure closed: a procedure sees its own locals and
+// those of the procedures around it. Empty otherwise, and ProcedureLocals
+// holds the copies.
+extern std::map<std::string, std::string> ProcedureParents;           // CleanUp
 extern std::map<std::string, std::set<std::string>> ProcedureLocals;  // CleanUp
 extern std::set<std::string> AnyProcedureLocals;                      // every name of ProcedureLocals, for pass 2
 extern std::set<std::string> GlobalVariables;

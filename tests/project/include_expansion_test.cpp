@@ -13,6 +13,7 @@
 #include "project/gui_services_console.h"
 #include "project/project.h"
 #include "project/project_platform.h"
+#include "project/project_text.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -309,9 +310,22 @@ TEST(IncludeExpansion, TheExpansionStopsPastItsBound) {
     EXPECT_TRUE(result.aborted);
     EXPECT_EQ(result.boxes,
               "Fehler: Mit der Include-Datei\n\nd.inc\n\nwird der vorbereitete Quelltext länger als 4 Millionen "
-              "Zeilen oder 256 MB: Include-Dateien werden zu oft eingebunden.\nDie Übersetzung wird abgebrochen.\n");
+              "Zeilen oder 256 MB, oder es werden mehr als 100000 Include-Dateien eingebunden.\nDie Übersetzung "
+              "wird abgebrochen.\n");
     EXPECT_LE(result.lineCount, 40010);
     EXPECT_EQ(result.text.find("after"), std::string::npos);
+    // Files that hold little more than $I lines are bounded by their count.
+    std::string includes;
+    for (int i = 0; i < 20; ++i) includes += "$I c.inc\r\n";
+    IncludeExpansionLimit = 5000;
+    const Expansion opened = Expand({{"main.prf", "$I a.inc\r\n" + ReplaceEvery(includes, "c.inc", "a.inc") + "z\r\n"},
+                                     {"a.inc", ReplaceEvery(includes, "c.inc", "b.inc")},
+                                     {"b.inc", includes},
+                                     {"c.inc", "x\r\n"}});
+    IncludeExpansionLimit = MaxIncludeExpansions;
+    EXPECT_TRUE(opened.aborted);
+    EXPECT_NE(opened.boxes.find("mehr als 100000 Include-Dateien"), std::string::npos) << opened.boxes;
+    EXPECT_EQ(opened.text.find("z\r\n"), std::string::npos);
 }
 
 }  // namespace
