@@ -35,8 +35,8 @@ for tool in "$builder" "$translator"; do
 done
 
 # Best of three runs of a tool on folder/main.prf, in CPU seconds (user and
-# system) of the tool alone; prints the seconds and the bytes of the
-# generated .cpp (0 when there is none).
+# system) of the tool alone; prints the seconds, the bytes of the generated
+# .cpp (0 when there is none) and the peak memory in KB.
 measure() {
     python3 - "$1" "$root" "$2" <<'PY'
 import glob, os, shutil, subprocess, sys
@@ -45,18 +45,24 @@ source = os.path.join(folder, "main.prf")
 out = os.path.join(folder, "out")
 best = None
 size = 0
+peak = 0
 for _ in range(3):
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(out)
     target = [out] if tool.endswith("qvx-build") else [os.path.join(out, "main.cpp")]
-    child = subprocess.Popen([tool, "--program-dir", root, source] + target, cwd=folder,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    # The peak as /usr/bin/time sees it: a child of this script starts as
+    # a copy of it, and its own count would begin with that.
+    peakFile = os.path.join(folder, "peak.txt")
+    child = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peakFile, tool, "--program-dir", root, source] +
+                             target, cwd=folder, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     _, _, usage = os.wait4(child.pid, 0)
     took = usage.ru_utime + usage.ru_stime
     best = took if best is None else min(best, took)
+    with open(peakFile) as f:
+        peak = max(peak, int(f.read().split()[-1]))
     found = glob.glob(os.path.join(out, "**", "main.cpp"), recursive=True)
     size = os.path.getsize(found[0]) if found else 0
-print("%.4f %d" % (best, size))
+print("%.4f %d %d" % (best, size, peak))
 PY
 }
 
@@ -103,7 +109,7 @@ run_shape() {
         write "$shape" "$n" "$folder"
         local bytes
         bytes=$(cat "$folder"/* | wc -c)
-        read -r took size < <(measure "$tool" "$folder")
+        read -r took size _ < <(measure "$tool" "$folder")
         local startup="$startupBuild"
         [ "$tool" = "$translator" ] && startup="$startupTranslate"
         read -r net perUnit ratio < <(awk -v t="$took" -v s="$startup" -v n="$n" -v o="$size" -v b="$bytes" 'BEGIN {
@@ -121,8 +127,8 @@ run_shape() {
 
 mkdir -p "$work/empty"
 : >"$work/empty/main.prf"
-read -r startupBuild _ < <(measure "$builder" "$work/empty")
-read -r startupTranslate _ < <(measure "$translator" "$work/empty")
+read -r startupBuild _ _ < <(measure "$builder" "$work/empty")
+read -r startupTranslate _ _ < <(measure "$translator" "$work/empty")
 printf '%-11s %4s %8s %-10s %9s %12s %10s\n' "Form" "" "Anzahl" "Einheit" "netto s" "µs/Einheit" ".cpp/Quelle"
 status=0
 run_shape selfheader "$builder" 30000 Bytes
@@ -134,4 +140,86 @@ run_shape checkedif "$builder" 5000 Ebenen
 run_shape ifdef "$builder" 10000 Ebenen
 run_shape nestedproc "$translator" 500 Ebenen
 run_shape checkedcalls "$builder" 4000 Bytes
+
+# --- Repeated shapes of one statement, one scope and one include --------
+# Each with its peak memory: the translator on an operator chain (of "/"
+# and of "=") and of calls of many procedures nested and left open, and a
+# build (include expansion and syntax check) of nested procedures with a
+# parameter each, of unknown calls on one line and of includes that
+# multiply (a bound stops them).
+write_repeated() {
+    python3 - "$1" "$2" "$3" <<'PY'
+import os, sys
+shape, n, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+def put(name, text):
+    with open(os.path.join(folder, name), "w", newline="") as f:
+        f.write(text)
+def procs(count):
+    return "".join("proc p%d\r\nparameters a%%\r\nreturn a%%\r\nendproc\r\n" % i for i in range(count))
+if shape == "divchain":        # n: operators "/" in one statement, 20 times
+    put("main.prf", "declare a%\r\n" + ("a% = a%" + "/a%" * n + "\r\n") * 20)
+elif shape == "equchain":      # n: operators "=" in one statement
+    put("main.prf", "declare a%\r\na% = a%" + "=a%" * n + "\r\n")
+elif shape == "opencalls":     # n: procedures, all called nested in one statement left open
+    put("main.prf", "declare x%\r\n" + procs(n) + "x% = " + "".join("p%d(" % i for i in range(n)) + "\r\n")
+elif shape == "checkedprocs":  # n: nested procedures with a parameter each, checked in a build
+    put("main.prf", "proc a\r\n" + "".join("proc p%d\r\nparameters a%d%%\r\n" % (i, i) for i in range(n)) +
+        "endproc\r\n" * (n + 1))
+elif shape == "unknowncalls":  # n: calls of unknown functions in one statement, checked in a build
+    put("main.prf", "declare x%\r\nx% = 0" + "+q(1)" * n + "\r\n")
+elif shape == "includes":      # n: expansions, a third root of them $I lines in each of three files
+    k = round(n ** (1.0 / 3))
+    put("main.prf", "$I a.inc\r\n" * k)
+    put("a.inc", "$I b.inc\r\n" * k)
+    put("b.inc", "$I c.inc\r\n" * k)
+    put("c.inc", "x% = 1\r\n")
+PY
+}
+
+# A shape whose statements the cap of 32,767 bytes bounds (statements > 0)
+# passes with each statement at 8x under a second; any other must stay
+# linear in time and memory.
+run_repeated() {
+    local shape="$1" tool="$2" base="$3" unit="$4" statements="${5:-0}"
+    local folder="$work/$shape"
+    local first="" last="" firstPeak="" lastPeak=""
+    for factor in 1 2 4 8; do
+        rm -rf "$folder"
+        mkdir -p "$folder"
+        local n=$((base * factor))
+        write_repeated "$shape" "$n" "$folder"
+        read -r took _ peak < <(measure "$tool" "$folder")
+        local startup="$startupBuild"
+        [ "$tool" = "$translator" ] && startup="$startupTranslate"
+        read -r net perUnit < <(awk -v t="$took" -v s="$startup" -v n="$n" 'BEGIN {
+            d = t - s; if (d < 1e-6) d = 1e-6; printf "%.4f %.3f\n", d, d / n * 1e6 }')
+        printf '%-12s %3sx %8s %-10s %9s %12s %9s MB\n' "$shape" "$factor" "$n" "$unit" "$net" "$perUnit" \
+            "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
+        [ -n "$first" ] || { first="$perUnit"; firstPeak="$peak"; }
+        last="$perUnit"
+        lastPeak="$peak"
+    done
+    if [ "$statements" -gt 0 ]; then
+        if awk -v t="$net" -v n="$statements" 'BEGIN { exit !(t / n > 1) }'; then
+            echo "  $shape: eine Anweisung an der Grenze braucht über eine Sekunde"
+            status=1
+        fi
+    elif awk -v a="$first" -v b="$last" -v l="$limit" 'BEGIN { exit !(b > a * l && b > 1) }'; then
+        echo "  $shape: über $limit – wächst schneller als linear"
+        status=1
+    fi
+    # The peak memory at 8x within 8 times that at 1x and some room.
+    if awk -v a="$firstPeak" -v b="$lastPeak" 'BEGIN { exit !(b > a * 8 * 1.25 && b > 65536) }'; then
+        echo "  $shape: Speicher wächst schneller als linear"
+        status=1
+    fi
+}
+
+printf '%-12s %4s %8s %-10s %9s %12s %12s\n' "Form" "" "Anzahl" "Einheit" "netto s" "µs/Einheit" "Spitze"
+run_repeated divchain "$translator" 1300 Operatoren 20
+run_repeated equchain "$translator" 1300 Operatoren 1
+run_repeated opencalls "$translator" 800 Prozeduren 1
+run_repeated checkedprocs "$builder" 500 Ebenen
+run_repeated unknowncalls "$builder" 800 Aufrufe
+run_repeated includes "$builder" 64000 Einbindungen
 exit "$status"

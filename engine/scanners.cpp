@@ -75,13 +75,22 @@ int32_t OperandLengthRightwards(const char* position, const char* allowedChars) 
     }
 }
 
+}  // namespace
+
 // Every byte down to textStart is tested, the one at textStart too: an
 // operand that begins the text ends there, and a "(" or a blank at the start
 // still ends it before.
-int32_t OperandLengthLeftwards(const char* position, const char* textStart, const char* allowedChars) {
+int32_t OperandLengthLeftwards(const char* position, const char* textStart, const char* allowedChars,
+                               const char* skipFrom, const char* skipTo, int32_t* depthLeft) {
     int32_t depth = 0;
     int32_t length = 0;
     for (ptrdiff_t i = position - textStart; i >= 0; --i) {
+        if (skipTo && textStart + i + 1 == skipTo && skipFrom >= textStart) {
+            // A span the caller knows to leave the depth as it finds it.
+            length += static_cast<int32_t>(skipTo - skipFrom);
+            i = skipFrom - textStart;
+            continue;
+        }
         const Byte c = ByteAt(textStart, i);
         if (c == 0) break;
         if (c == ')') {
@@ -94,10 +103,9 @@ int32_t OperandLengthLeftwards(const char* position, const char* textStart, cons
         }
         ++length;
     }
+    if (depthLeft) *depthLeft = depth;
     return length;
 }
-
-}  // namespace
 
 int32_t GetArgumentLength(const char* text, char stopChar) {
     return ScanItem(text, ",;\n", static_cast<Byte>(stopChar));
@@ -121,7 +129,7 @@ int32_t GetMemberItemLength(const char* text) { return ScanItem(text, ",;:", 0);
 int32_t GetOperandLength(const char* position, const char* textStart, int32_t direction, const char* allowedChars) {
     if (direction == 1) return OperandLengthRightwards(position, allowedChars);
     if (direction == -1 && position >= textStart) {
-        return OperandLengthLeftwards(position, textStart, allowedChars);
+        return OperandLengthLeftwards(position, textStart, allowedChars, nullptr, nullptr, nullptr);
     }
     return 0;
 }

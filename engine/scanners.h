@@ -24,6 +24,12 @@ int32_t GetMemberItemLength(const char* text);
 // bytes and the space end it at parenthesis depth 0 unless allowedChars
 // holds them.
 int32_t GetOperandLength(const char* position, const char* textStart, int32_t direction, const char* allowedChars);
+// GetOperandLength leftwards that steps over [skipFrom, skipTo) when it
+// reaches skipTo, a span the caller knows to hold no end of the operand and
+// as many "(" as ")"; null skipTo for none. depthLeft (may be null) receives
+// the bracket depth where the operand ended.
+int32_t OperandLengthLeftwards(const char* position, const char* textStart, const char* allowedChars,
+                               const char* skipFrom, const char* skipTo, int32_t* depthLeft);
 
 // Number of arguments from text (just after an opening parenthesis) up to the
 // closing one; an empty argument ends the count.

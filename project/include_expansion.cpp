@@ -109,6 +109,28 @@ void StopExpansion(Project& project, const std::string& text) {
     project.abortFlag = 1;
 }
 
+// The bytes of source lines the expansion of the main source has written.
+uint64_t PreparedBytes = 0;
+// The include files it has opened.
+int32_t IncludeExpansions = 0;
+
+// Whether writing text from fileName stays within the prepared source's
+// bounds; else the build stops, naming the file.
+bool FitsPreparedSource(Project& project, const char* fileName, size_t length) {
+    PreparedBytes += length + 1;
+    if (project.lineCount < PreparedLineLimit && PreparedBytes <= MaxPreparedBytes &&
+        IncludeExpansions <= IncludeExpansionLimit) {
+        return true;
+    }
+    StopExpansion(project, "Mit der Include-Datei\n\n" + std::string(fileName) +
+                               "\n\nwird der vorbereitete Quelltext länger als " +
+                               std::to_string(MaxPreparedLines / 1000000) + " Millionen Zeilen oder " +
+                               std::to_string(MaxPreparedBytes >> 20) + " MB, oder es werden mehr als " +
+                               std::to_string(MaxIncludeExpansions) +
+                               " Include-Dateien eingebunden.\nDie Übersetzung wird abgebrochen.");
+    return false;
+}
+
 // A line of fileName outgrew a statement with its include parameter.
 void RefuseLongParameter(Project& project, const char* fileName) {
     StopExpansion(project, "In der Include-Datei\n\n" + std::string(fileName) +
@@ -117,6 +139,9 @@ void RefuseLongParameter(Project& project, const char* fileName) {
 }
 
 }  // namespace
+
+int32_t PreparedLineLimit = MaxPreparedLines;
+int32_t IncludeExpansionLimit = MaxIncludeExpansions;
 
 SourceEncoding DetectSourceEncoding(const unsigned char* bytes, size_t length) {
     if (length >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) return SourceEncoding::Utf8WithMark;
@@ -155,6 +180,11 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
         return;
     }
     buildStep = 1;
+    if (ActiveIncludes.empty()) {
+        PreparedBytes = 0;
+        IncludeExpansions = 0;
+    }
+    ++IncludeExpansions;
     WriteMarker(out, fileName, 0);
     ++lineCount;
 
@@ -247,6 +277,8 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
         const std::string t = WithoutLeadingBlanks(line);
         const char* text = t.c_str();
         if (StartsWithNoCase(text, "$I ")) {
+            // Files that hold nothing but $I lines still write a marker each.
+            if (!FitsPreparedSource(*this, fileName, 0)) break;
             std::string spec = WithoutLeadingBlanks(ReplaceEvery(CutAtApostrophe(t).substr(3), "\"", ""));
             std::string includeName = spec;
             std::string value;
@@ -287,6 +319,8 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
         } else if (t.size() == 7 && StartsWithNoCase(text, "progend")) {
             out.Write(text);
             out.Write("\n");
+            break;
+        } else if (!FitsPreparedSource(*this, fileName, line.size())) {
             break;
         } else if (!parameter) {
             out.Write(line.c_str(), line.size());

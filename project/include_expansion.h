@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -13,6 +14,16 @@ constexpr int MaxIncludeDepth = 256;
 // Longest line the include parameter may make (a statement's limit): "?_"
 // is replaced at every level, so a value could double with each.
 constexpr size_t MaxIncludeLineLength = 32767;
+// The most the expansion writes before the build stops: includes nested a
+// few levels deep, each many times, multiply, and no program comes near.
+constexpr int32_t MaxPreparedLines = 4000000;
+constexpr uint64_t MaxPreparedBytes = 256ull * 1024 * 1024;
+// And the most include files it opens, counted each time.
+constexpr int32_t MaxIncludeExpansions = 100000;
+// The bounds in force, MaxPreparedLines and MaxIncludeExpansions; the tests
+// lower them to reach them.
+extern int32_t PreparedLineLimit;
+extern int32_t IncludeExpansionLimit;
 
 // One line of a source file: LF, CR LF and a lone CR each end a line. The
 // line feed is not part of the line; false at the end of the file.

@@ -36,35 +36,68 @@ std::string ProcedureNameOf(const std::string& rest) {
     return WithoutBlanks(std::string_view(rest).substr(0, end));
 }
 
+// Whether a procedure name was opened twice in pass 1: then the locals are
+// handed on as the scopes closed, in ReplayScopes.
+bool ProcedureNameRepeated = false;
+
 void OpenProcedure(const std::string& name, bool subproc, bool countName) {
     ++ProcedureDepth;
+    const std::string parent = ProcedureNameStack.empty() ? std::string() : ProcedureNameStack.back();
     CurrentProcedureName = name;
     ProcedureNameStack.push_back(name);
     if (!subproc) AddProcedureName(name.c_str(), false);
     (void)countName;
-    if (HasCurrentScopeList) {
-        for (std::vector<std::string>& list : ScopeListStack) list.push_back(name);
-    }
-    ScopeListStack.emplace_back();
-    HasCurrentScopeList = true;
+    ScopeLog.push_back({ScopeEvent::Open, name, std::string()});
+    const auto placed = ProcedureParents.emplace(name, parent);
+    if (!placed.second) ProcedureNameRepeated = true;
+    if (parent.empty()) ProcedureParents.erase(placed.first);
 }
 
 void CloseProcedure() {
     if (ProcedureDepth > 0) --ProcedureDepth;
-    if (HasCurrentScopeList && !ScopeListStack.empty()) {
-        const std::set<std::string> own = ProcedureLocals[CurrentProcedureName];
-        for (const std::string& inner : ScopeListStack.back()) {
-            ProcedureLocals[inner].insert(own.begin(), own.end());
-        }
-    }
+    ScopeLog.push_back({ScopeEvent::Close, std::string(), std::string()});
     if (!ProcedureNameStack.empty()) ProcedureNameStack.pop_back();
-    if (!ScopeListStack.empty()) ScopeListStack.pop_back();
-    if (ProcedureDepth > 0 && !ProcedureNameStack.empty() && !ScopeListStack.empty()) {
+    if (ProcedureDepth > 0 && !ProcedureNameStack.empty()) {
         CurrentProcedureName = ProcedureNameStack.back();
-        HasCurrentScopeList = true;
     } else {
         CurrentProcedureName.clear();
-        HasCurrentScopeList = false;
+    }
+}
+
+void DeclareLocal(const std::string& item) {
+    ProcedureLocals[CurrentProcedureName].insert(item);
+    ScopeLog.push_back({ScopeEvent::Declare, item, CurrentProcedureName});
+}
+
+// The scopes of pass 1 once more, each closing procedure handing a copy of
+// its locals to every procedure opened inside it. Only where a name was
+// opened twice or a procedure left open: otherwise a procedure's locals
+// are its own and its enclosing ones' (ProcedureParents), and the copies
+// for 4,000 nested procedures were 8 million names.
+void ReplayScopes() {
+    ProcedureLocals.clear();
+    ProcedureParents.clear();
+    std::vector<std::string> open;    // the open procedures, outermost first
+    std::vector<size_t> starts;       // where each one's list starts in opened
+    std::vector<std::string> opened;  // the procedures opened in open ones
+    for (const ScopeEvent& event : ScopeLog) {
+        if (event.kind == ScopeEvent::Open) {
+            if (!starts.empty()) opened.push_back(event.name);
+            starts.push_back(opened.size());
+            open.push_back(event.name);
+        } else if (event.kind == ScopeEvent::Declare) {
+            ProcedureLocals[event.procedure].insert(event.name);
+        } else if (!starts.empty()) {
+            const std::set<std::string> own = ProcedureLocals[open.back()];
+            if (!own.empty()) {
+                for (size_t inner = starts.back(); inner < opened.size(); ++inner) {
+                    ProcedureLocals[opened[inner]].insert(own.begin(), own.end());
+                }
+            }
+            open.pop_back();
+            starts.pop_back();
+            if (starts.empty()) opened.clear();
+        }
     }
 }
 
@@ -216,7 +249,7 @@ void CollectDeclaredVariables(const char* line) {
             }
         }
         if (ProcedureDepth > 0) {
-            ProcedureLocals[CurrentProcedureName].insert(item);
+            DeclareLocal(item);
         } else {
             GlobalVariables.insert(item);
         }
@@ -369,6 +402,10 @@ void SyntaxCheckEngine::CollectInfo() {
     }
     ResetStatementReader();
     RewindSource(*this);
+    if (ProcedureNameRepeated || !ProcedureNameStack.empty()) ReplayScopes();
+    ScopeLog.clear();
+    ScopeLog.shrink_to_fit();
+    ProcedureNameRepeated = false;
     ProcedureDepth = 0;
     ProcedureNameStack.clear();
     if (input.extraText) CollectGlobalDeclarations(std::string(input.extraText) + "\n");

@@ -193,8 +193,14 @@ char* NormalizeLine(const char* statement, StringSubstitutionList** listOut) {
 bool IsVariableDeclared(const std::string& name, bool* possiblyUnavailable) {
     if (GlobalVariables.count(name)) return true;
     if (ProcedureDepth > 0) {
-        const auto own = ProcedureLocals.find(CurrentProcedureName);
-        if (own != ProcedureLocals.end() && own->second.count(name)) return true;
+        // The procedure's own locals, then those of the procedures around it.
+        const std::string* procedure = &CurrentProcedureName;
+        for (size_t steps = ProcedureParents.size() + 1; procedure && steps > 0; --steps) {
+            const auto own = ProcedureLocals.find(*procedure);
+            if (own != ProcedureLocals.end() && own->second.count(name)) return true;
+            const auto parent = ProcedureParents.find(*procedure);
+            procedure = parent == ProcedureParents.end() ? nullptr : &parent->second;
+        }
     }
     if (PredeclaredNames.count(name) || FindProcedureName(name.c_str())) return true;
     if (AnyProcedureLocals.count(name)) {

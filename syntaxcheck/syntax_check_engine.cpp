@@ -27,8 +27,8 @@ std::string CurrentFileName;
 const char* CurrentLineText = "";
 int32_t FirstLine = 0;
 int32_t LastLine = 0;
-std::vector<std::vector<std::string>> ScopeListStack;
-bool HasCurrentScopeList = false;
+std::vector<ScopeEvent> ScopeLog;
+std::map<std::string, std::string> ProcedureParents;
 std::map<std::string, std::set<std::string>> ProcedureLocals;
 std::set<std::string> AnyProcedureLocals;
 std::set<std::string> GlobalVariables;
@@ -285,7 +285,8 @@ bool SyntaxCheckEngine::Initialize(const SyntaxCheckInput& checkInput) {
     LoopDepth = SelectDepth = ProcedureDepth = 0;
     NestedProcedureFound = false;
     CurrentProcedureName.clear();
-    HasCurrentScopeList = false;
+    ScopeLog.clear();
+    ProcedureParents.clear();
     RuntimeImportsUsed = false;
     MakeAllGlobalThisRun = 0;
     BlockStack.clear();
@@ -317,6 +318,11 @@ bool SyntaxCheckEngine::Initialize(const SyntaxCheckInput& checkInput) {
         lastKinds[i] = 0;
     }
     collapsed = false;
+    statementLine = SharedLine();
+    statementFile.clear();
+    statementFirst = statementLast = -1;
+    statementMessages = heldBack = 0;
+    lastHeldBack = false;
 
     if (!opened) {
         const std::string text =
@@ -331,14 +337,15 @@ bool SyntaxCheckEngine::Initialize(const SyntaxCheckInput& checkInput) {
 void SyntaxCheckEngine::CleanUp() {
     TraceFunction("SyntaxCheckEngine::CleanUp()");
     source.Close();
+    ListHeldBackMessages();
     if (errorCount == 0 && warningCount == 0 && sourceOpened) {
         InsertListRow(RowNote, "Meldung", "---", "---", "---", "Keine Fehler oder Warnungen.", nullptr);
     }
     BlockStack.clear();
     ProcedureNameStack.clear();
-    ScopeListStack.clear();
+    ScopeLog.clear();
+    ProcedureParents.clear();
     CurrentProcedureName.clear();
-    HasCurrentScopeList = false;
 
     ClearCheckerTables();
     ClassMemberNames.clear();
@@ -365,8 +372,61 @@ void RewindSource(SyntaxCheckEngine& engine) {
     engine.source.OpenText(text);
 }
 
+bool SyntaxCheckEngine::SameStatement(const char* file, const char* sourceLine, int32_t first) const {
+    const char* line = WithoutLeadingBlanks(sourceLine ? sourceLine : "");
+    return statementFirst == first && statementFile == (file ? file : "") && statementLine == line;
+}
+
+void SyntaxCheckEngine::StartStatement(const char* file, const char* sourceLine, int32_t first) {
+    statementLine = SharedLine(WithoutLeadingBlanks(sourceLine ? sourceLine : ""));
+    statementFile = file ? file : "";
+    statementFirst = first;
+    statementMessages = 0;
+}
+
+void SyntaxCheckEngine::ListHeldBackMessages() {
+    if (heldBack == 0) return;
+    auto message = std::make_unique<SyntaxMessage>();
+    message->kind = heldBackKind;
+    message->code = heldBackCode;
+    message->firstLine = statementFirst;
+    message->lastLine = statementLast;
+    message->hasFile = !statementFile.empty();
+    message->file = statementFile;
+    message->sourceLine = statementLine;
+    message->text = "… und " + std::to_string(heldBack) + " weitere Meldungen zu dieser Anweisung.";
+    const std::string codeText = SyntaxCodeText(heldBackKind == 0 ? 'E' : 'W', heldBackCode);
+    const std::string lines = LinesText(statementFirst, statementLast);
+    SyntaxMessage* listed = message.get();
+    messages.push_back(std::move(message));
+    InsertListRow(heldBackKind == 0 ? RowCollapsedError : RowCollapsedWarning, heldBackKind == 0 ? "Fehler" : "Warnung",
+                  codeText.c_str(), listed->hasFile ? listed->file.c_str() : nullptr, lines.c_str(),
+                  listed->text.c_str(), listed);
+    heldBack = 0;
+}
+
 void SyntaxCheckEngine::AddMessage(uint8_t kind, const char* file, const char* sourceLine, int32_t first, int32_t last,
                                    int32_t code, const char* arguments) {
+    if (!SameStatement(file, sourceLine, first)) {
+        ListHeldBackMessages();
+        StartStatement(file, sourceLine, first);
+    }
+    ++statementMessages;
+    statementLast = last;
+    lastHeldBack = statementMessages > MaxMessagesPerStatement;
+    if (lastHeldBack) {
+        if (heldBack++ == 0) {
+            heldBackKind = kind;
+            heldBackCode = code;
+        }
+        if (kind == 0) {
+            heldBackKind = 0;
+            ++errorCount;
+        } else {
+            ++warningCount;
+        }
+        return;
+    }
     const char letter = kind == 0 ? 'E' : 'W';
     const std::string codeText = SyntaxCodeText(letter, code);
     for (int i = 2; i > 0; --i) {
@@ -385,7 +445,7 @@ void SyntaxCheckEngine::AddMessage(uint8_t kind, const char* file, const char* s
     message->firstLine = first;
     message->hasFile = file != nullptr;
     if (file) message->file = file;
-    if (sourceLine) message->sourceLine = WithoutLeadingBlanks(sourceLine);
+    message->sourceLine = statementLine;
     message->procedure = CurrentProcedureName;
     if (kind == 0) {
         ++errorCount;
@@ -427,7 +487,7 @@ void SyntaxCheckEngine::AddWarning(const char* file, const char* sourceLine, int
 }
 
 void SyntaxCheckEngine::SetMessageInfo(const char* info) {
-    if (!info || messages.empty()) return;
+    if (!info || messages.empty() || lastHeldBack) return;
     messages.back()->hasInfo = true;
     messages.back()->info = info;
 }

@@ -27,6 +27,26 @@
 #include "engine/text_streams.h"
 #include "engine/translation_state.h"
 
+// A statement's text, held once by all the messages about it: a statement
+// of 32 KB with thousands of findings kept a copy per finding.
+class SharedLine {
+public:
+    SharedLine() = default;
+    SharedLine(std::string text) : text_(std::make_shared<const std::string>(std::move(text))) {}
+    SharedLine(const char* text) : SharedLine(std::string(text)) {}
+    const std::string& str() const { return text_ ? *text_ : Empty(); }
+    const char* c_str() const { return str().c_str(); }
+    bool operator==(const std::string& other) const { return str() == other; }
+    bool operator==(const char* other) const { return str() == other; }
+
+private:
+    static const std::string& Empty() {
+        static const std::string empty;
+        return empty;
+    }
+    std::shared_ptr<const std::string> text_;
+};
+
 // One listed finding. Owned by the engine until its next Initialize.
 struct SyntaxMessage {
     uint8_t kind = 0;    // 0 error, 1 warning
@@ -36,8 +56,8 @@ struct SyntaxMessage {
     int32_t lastLine = 0;  // -1 for a collapsed row
     bool hasFile = false;
     std::string file;
-    std::string sourceLine;  // the raw statement without its leading blanks
-    std::string procedure;   // empty outside procedures
+    SharedLine sourceLine;  // the raw statement without its leading blanks
+    std::string procedure;  // empty outside procedures
     std::string text;
     bool hasInfo = false;
     std::string info;
@@ -118,8 +138,19 @@ extern int32_t FirstLine, LastLine;  // 0 by Initialize
 // CurrentProcedureName and ProcedureNameStack (translation_state.h) hold the
 // open procedures in both passes; the stack is emptied at the end of pass 1,
 // both by Initialize and CleanUp.
-extern std::vector<std::vector<std::string>> ScopeListStack;          // CleanUp
-extern bool HasCurrentScopeList;                                      // the top of ScopeListStack is current
+// What pass 1 did with procedures and their locals, in order, for the
+// scopes to be replayed where ProcedureParents cannot stand for them.
+struct ScopeEvent {
+    enum Kind { Open, Close, Declare } kind;
+    std::string name;       // the procedure opened, or the local declared
+    std::string procedure;  // the procedure a local is declared in
+};
+extern std::vector<ScopeEvent> ScopeLog;  // pass 1 only
+// The procedure each procedure was opened in, where every name was opened
+// once and every procedure closed: a procedure sees its own locals and
+// those of the procedures around it. Empty otherwise, and ProcedureLocals
+// holds the copies.
+extern std::map<std::string, std::string> ProcedureParents;           // CleanUp
 extern std::map<std::string, std::set<std::string>> ProcedureLocals;  // CleanUp
 extern std::set<std::string> AnyProcedureLocals;                      // every name of ProcedureLocals, for pass 2
 extern std::set<std::string> GlobalVariables;
@@ -150,6 +181,9 @@ enum BlockKind : int32_t {
     BlockRepeat = 8,
     BlockSelect = 9
 };
+
+// The messages one statement gets listed; the rest are counted in one row.
+constexpr int32_t MaxMessagesPerStatement = 100;
 
 class SyntaxCheckEngine {
 public:
@@ -192,6 +226,12 @@ public:
 private:
     void AddMessage(uint8_t kind, const char* file, const char* sourceLine, int32_t first, int32_t last, int32_t code,
                     const char* arguments);
+    // Whether a message belongs to the statement of the one before, whose
+    // text the messages share; StartStatement keeps a new one's.
+    bool SameStatement(const char* file, const char* sourceLine, int32_t first) const;
+    void StartStatement(const char* file, const char* sourceLine, int32_t first);
+    // The one row for the messages a statement had past the cap.
+    void ListHeldBackMessages();
     void LoadLanguageTables();
     void AddTableNote(const char* fileName, const char* consequence);
 
@@ -207,6 +247,17 @@ private:
     int32_t lastCodes[3] = {0, 0, 0};
     char lastKinds[3] = {0, 0, 0};
     bool collapsed = false;
+    // The statement of the last message, its messages so far and those held
+    // back past MaxMessagesPerStatement (the first one's kind and code).
+    SharedLine statementLine;
+    std::string statementFile;
+    int32_t statementFirst = -1;
+    int32_t statementLast = -1;
+    int32_t statementMessages = 0;
+    int32_t heldBack = 0;
+    uint8_t heldBackKind = 1;
+    int32_t heldBackCode = 0;
+    bool lastHeldBack = false;
     std::set<int32_t> ErrorCollapseCodes;
     std::set<int32_t> WarningCollapseCodes;
 

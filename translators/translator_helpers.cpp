@@ -221,5 +221,8 @@ bool StartsWithMemberAccessor(std::string_view text) {
 bool ContainsMemberAccessor(const char* text) {
     // Compiled once: the test runs on most statements.
     static RegExpProgram* const Accessor = CompileRegExp("_[SM]M[I]?\\(.*\\)");
+    // Most texts hold no accessor's head at all, and the expression costs
+    // far more than a search for it: a long operand asked for each operator.
+    if (!std::strstr(text, "_SM") && !std::strstr(text, "_MM")) return false;
     return MatchCompiledRegExp(text, Accessor);
 }

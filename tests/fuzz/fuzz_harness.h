@@ -13,6 +13,7 @@
 
 #include "engine/settings.h"
 #include "cli/translation_driver.h"
+#include "project/gui_services_console.h"
 
 // /tmp/qvx-fuzz-<kind>-<process id>, made on the first call; one kind per
 // target program.
@@ -39,4 +40,12 @@ inline bool WriteFuzzInput(const std::string& path, const uint8_t* data, size_t 
 inline void StartFromDefaultSettings() {
     SetDefaultSettings();
     SetProgramDirectory(QVX_SOURCE_DIR);
+}
+
+// The console stand-ins record every message for the tests; over a million
+// inputs that record alone would fill the memory.
+inline void ForgetConsoleRecord() {
+    ConsoleGuiRecord.clear();
+    ConsoleGuiRecord.shrink_to_fit();
+    ConsoleMessageBoxes.clear();
 }

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The repository as the program folder: without its data\ogl.dat the
     // header steps stopped at once and the replacement never ran.
     StartFromDefaultSettings();
-    ConsoleMessageBoxes.clear();
+    ForgetConsoleRecord();
     const std::string prepared = (folder / "prepared.tmp").string();
     const std::string replaced = (folder / "replaced.tmp").string();
     Project project;

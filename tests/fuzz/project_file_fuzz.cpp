@@ -9,6 +9,7 @@
 #include <string>
 
 #include "project/gui_services_console.h"
+#include "tests/fuzz/fuzz_harness.h"
 #include "project/project.h"
 
 namespace {
@@ -29,7 +30,7 @@ bool SameFields(const Project& a, const Project& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ConsoleQuestionAnswer = size > 0 && (data[size - 1] & 1);
-    ConsoleMessageBoxes.clear();
+    ForgetConsoleRecord();
     Project project;
     if (project.ReadFromBytes(data, size) != 0) return 0;
     if (std::strchr(project.name, '\\') || std::strchr(project.name, '/')) std::abort();

@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string source = FuzzWorkFolder("check") + "/source.prf";
     if (!WriteFuzzInput(source, data, size)) return 0;
     StartFromDefaultSettings();
+    ForgetConsoleRecord();
     static SyntaxCheckEngine engine;
     TheSyntaxCheckEngine = &engine;
     TranslationJob job;

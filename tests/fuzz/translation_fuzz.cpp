@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string target = FuzzWorkFolder("translate") + "/target.cpp";
     if (!WriteFuzzInput(source, data, size)) return 0;
     StartFromDefaultSettings();
+    ForgetConsoleRecord();
     TranslatePreparedSource(source.c_str(), target.c_str());
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "project/gui_services_console.h"
 #include "project/project.h"
 #include "project/project_platform.h"
+#include "project/project_text.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -289,6 +290,42 @@ TEST(IncludeExpansion, AMissingFileStopsEveryLevelAfterItsMarker) {
     Expansion result = Expand({{"main.prf", "a\r\n$I inc.prf\r\nb\r\n"}, {"inc.prf", "$I gone.inc\r\nlost\r\n"}});
     EXPECT_EQ(result.text,
               M("main.prf", 0) + "a\r\n" + M("inc.prf", 0) + M("gone.inc", 0) + M("inc.prf", 1) + M("main.prf", 2));
+}
+
+// Includes nested a few levels deep, each many times, multiply: 2 KB of
+// sources once made half a million expansions with nothing to stop them.
+// Past a bound no program reaches the build stops, naming the file.
+TEST(IncludeExpansion, TheExpansionStopsPastItsBound) {
+    // The bound lowered, so that the test reaches it in a moment; the text
+    // of the message is the bound's own.
+    PreparedLineLimit = 40000;
+    std::string lines;
+    for (int i = 0; i < 1000; ++i) lines += "x\r\n";
+    std::string main = "$I a.inc\r\n", a;
+    for (int i = 0; i < 30; ++i) a += "$I d.inc\r\n";
+    for (int i = 0; i < 20; ++i) main += "$I a.inc\r\n";
+    main += "after\r\n";
+    const Expansion result = Expand({{"main.prf", main}, {"a.inc", a}, {"d.inc", lines}});
+    PreparedLineLimit = MaxPreparedLines;
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(result.boxes,
+              "Fehler: Mit der Include-Datei\n\nd.inc\n\nwird der vorbereitete Quelltext länger als 4 Millionen "
+              "Zeilen oder 256 MB, oder es werden mehr als 100000 Include-Dateien eingebunden.\nDie Übersetzung "
+              "wird abgebrochen.\n");
+    EXPECT_LE(result.lineCount, 40010);
+    EXPECT_EQ(result.text.find("after"), std::string::npos);
+    // Files that hold little more than $I lines are bounded by their count.
+    std::string includes;
+    for (int i = 0; i < 20; ++i) includes += "$I c.inc\r\n";
+    IncludeExpansionLimit = 5000;
+    const Expansion opened = Expand({{"main.prf", "$I a.inc\r\n" + ReplaceEvery(includes, "c.inc", "a.inc") + "z\r\n"},
+                                     {"a.inc", ReplaceEvery(includes, "c.inc", "b.inc")},
+                                     {"b.inc", includes},
+                                     {"c.inc", "x\r\n"}});
+    IncludeExpansionLimit = MaxIncludeExpansions;
+    EXPECT_TRUE(opened.aborted);
+    EXPECT_NE(opened.boxes.find("mehr als 100000 Include-Dateien"), std::string::npos) << opened.boxes;
+    EXPECT_EQ(opened.text.find("z\r\n"), std::string::npos);
 }
 
 }  // namespace

@@ -400,3 +400,38 @@ TEST(LineHooks, EachLineComesWithZerosBehindIt) {
     EXPECT_EQ(SeenLines, 8);  // four statements, both passes
     EXPECT_EQ(LinesWithBytesBehind, 0);
 }
+
+// A nested procedure sees its own locals and those of the procedures around
+// it, and the locals of others only possibly. Pass 1 once copied every
+// procedure's locals into each procedure nested in it: 4,000 nested
+// procedures with a parameter each took 50 s and 630 MB.
+TEST(VariableChecks, NestedProceduresSeeTheLocalsAroundThem) {
+    const std::string possibly =
+        " m\xF6glicherweise nicht verf\xFC"
+        "gbar.\n";
+    const std::string z8 = "W0003 8 Variable z%" + possibly;
+    const std::string xy8 = "W0003 8 Variable x%" + possibly + "W0003 8 Variable y%" + possibly;
+    const std::string twice = "W0007 7 Prozedur b erneut definiert.\nW0003 9 Variable z%" + possibly;
+    const std::string open = "W0003 4 Variable x%" + possibly + "W0003 6 Variable z%" + possibly;
+    // clang-format off
+    const Case cases[] = {
+        {"proc a\ndeclare x%\nproc b\ndeclare y%\nproc c\ny% = x%\nendproc\nz% = y%\nendproc\nendproc\n"
+         "proc d\ndeclare z%\nendproc\n",
+         z8.c_str()},
+        {"proc a\ndeclare x%\nproc b\ndeclare y%\nendproc\nendproc\nproc d\nz% = x% + y%\ndeclare z%\nendproc\n",
+         xy8.c_str()},
+        // A name opened twice, and a procedure left open: the copies as before.
+        {"proc a\ndeclare x%\nproc b\nx% = 1\nendproc\nendproc\nproc b\nx% = 2\nz% = 1\nendproc\nproc e\ndeclare z%\n",
+         twice.c_str()},
+        {"proc a\ndeclare x%\nproc b\nx% = 1\nendproc\nz% = 1\nproc e\ndeclare z%\n", open.c_str()},
+    };
+    // clang-format on
+    RunCases(cases);
+    std::string deep = "proc a\n";
+    for (int i = 0; i < 1500; ++i) deep += "proc p" + std::to_string(i) + "\nparameters a" + std::to_string(i) + "%\n";
+    deep += "x% = a0% + a1499%\n";
+    for (int i = 0; i <= 1500; ++i) deep += "endproc\n";
+    CheckHarness harness;
+    ASSERT_TRUE(harness.Run(deep));
+    EXPECT_EQ(Joined(harness.Findings()), "E0009 3002 Variable x% nicht deklariert.\n");
+}

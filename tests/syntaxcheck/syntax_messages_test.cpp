@@ -187,3 +187,28 @@ TEST(SyntaxMessages, ResourceFragmentMatchesTheTable) {
     EXPECT_EQ(text.str(), FormatSyntaxMessageResources())
         << "rewrite syntaxcheck/syntax_messages.rc with qvx-syntax-messages-rc";
 }
+
+// Thousands of findings in one statement kept a copy of the statement each
+// (half a gigabyte for one line of 32 KB): a statement lists its first
+// messages, which share its text, and one row counts the rest.
+TEST(SyntaxMessages, OneStatementListsItsFirstMessagesAndCountsTheRest) {
+    std::string calls = "declare x%\nx% = 0";
+    for (int i = 0; i < 3000; ++i) calls += "+q" + std::to_string(i) + "(1)";
+    calls += "\ny% = 1\n";
+    CheckHarness harness;
+    ASSERT_TRUE(harness.Run(calls));
+    const auto& messages = harness.engine.Messages();
+    ASSERT_EQ(messages.size(), static_cast<size_t>(MaxMessagesPerStatement) + 2);
+    EXPECT_EQ(harness.engine.ErrorCount(), 3001);
+    for (size_t i = 0; i < static_cast<size_t>(MaxMessagesPerStatement); ++i) {
+        EXPECT_EQ(messages[i]->firstLine, 2);
+        EXPECT_EQ(messages[i]->sourceLine.c_str(), messages[0]->sourceLine.c_str());
+    }
+    const SyntaxMessage& rest = *messages[MaxMessagesPerStatement];
+    EXPECT_EQ(rest.text, "\x85 und 2900 weitere Meldungen zu dieser Anweisung.");
+    EXPECT_EQ(rest.firstLine, 2);
+    EXPECT_EQ(rest.sourceLine.c_str(), messages[0]->sourceLine.c_str());
+    EXPECT_EQ(messages.back()->firstLine, 3);
+    EXPECT_EQ(harness.engine.Rows().size(), messages.size());
+    EXPECT_EQ(harness.engine.Rows()[MaxMessagesPerStatement].image, RowCollapsedError);
+}

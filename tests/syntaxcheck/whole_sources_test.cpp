@@ -56,7 +56,7 @@ TEST(WholeSourceCheck, CorrectProgramsGiveNoError) {
         for (size_t i = 0; i < findings.size(); ++i) {
             if (findings[i][0] != 'E') continue;
             codes += (codes.empty() ? "" : " ") + findings[i].substr(0, 5);
-            shown += "\n  " + findings[i] + "   | " + harness.engine.Messages()[i]->sourceLine;
+            shown += "\n  " + findings[i] + "   | " + harness.engine.Messages()[i]->sourceLine.str();
         }
         const auto expected = known.find(entry.path().filename().string());
         EXPECT_EQ(codes, expected == known.end() ? "" : expected->second->codes) << entry.path().filename() << shown;

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
@@ -152,13 +154,24 @@ struct OperandSpan {
     size_t rightEnd;
 };
 
+// A span of the text that a leftward operand scan may step over whole (see
+// OperandLengthLeftwards); to == 0 for none.
+struct TransparentSpan {
+    size_t from = 0;
+    size_t to = 0;
+    bool accessorHead = true;  // whether "_SM" or "_MM" may stand in it
+};
+
 OperandSpan MeasureOperands(const char* text, size_t position, size_t length, size_t boundary, const char* allowed,
-                            const char* leftAllowed = nullptr) {
+                            const char* leftAllowed = nullptr, TransparentSpan skip = {},
+                            int32_t* depthLeft = nullptr) {
     OperandSpan span;
     size_t leftLength = 0;
+    if (depthLeft) *depthLeft = 0;
     if (position > boundary) {
-        leftLength = static_cast<size_t>(
-            GetOperandLength(text + position - 1, text + boundary, -1, leftAllowed ? leftAllowed : allowed));
+        leftLength = static_cast<size_t>(OperandLengthLeftwards(
+            text + position - 1, text + boundary, leftAllowed ? leftAllowed : allowed,
+            skip.to ? text + skip.from : nullptr, skip.to ? text + skip.to : nullptr, depthLeft));
     }
     span.leftStart = position - leftLength;
     span.rightStart = position + length;
@@ -174,7 +187,32 @@ OperandSpan MeasureOperands(const char* text, size_t position, size_t length, si
 
 // --- The two-operand translators ---------------------------------------
 
-using FormBuilder = std::string (*)(const std::string& left, const std::string& right);
+// An operator's form around its left operand: before, the bytes
+// [keepFrom, keepTo) of the left operand, after (which holds the right
+// one). The left operand stays where it is in the line: in a chain it is
+// all the chain so far.
+struct FormParts {
+    std::string before;
+    std::string after;
+    size_t keepFrom = 0;
+    size_t keepTo = std::string::npos;
+};
+
+// The left operand, and whether an accessor's head ("_SM", "_MM") stands in
+// it: known for most of a chain's operand from the round before.
+struct LeftOperand {
+    std::string_view text;
+    bool accessorHead;
+};
+
+using FormBuilder = FormParts (*)(const LeftOperand& left, const std::string& right);
+
+FormParts Around(std::string before, std::string after) {
+    FormParts parts;
+    parts.before = std::move(before);
+    parts.after = std::move(after);
+    return parts;
+}
 
 struct TwoOperandOperator {
     const char* operatorText;
@@ -198,11 +236,11 @@ std::string LogicalOperand(const std::string& operand) { return "_L(" + operand 
 
 // A string: a literal, a string variable, element or member, a string
 // system variable or a call of a string function.
-bool IsStringOperand(const std::string& text) {
+bool IsStringOperand(std::string_view text) {
     return StartsWith(text, StringPlaceholderOpen) || StartsWith(text, "_S(") || StartsWithMemberAccessor(text) ||
            StartsWith(text, "(*(p_string*)") || StartsWith(text, "g_s") ||
            (text.size() > 1 && text[0] == 's' && text[1] >= 'A' && text[1] <= 'Z') ||
-           text.find("$(") != std::string::npos;
+           text.find("$(") != std::string_view::npos;
 }
 
 // An operand of a logical operator as long, unless it is a string that a
@@ -217,7 +255,8 @@ std::string LogicalOperand(const std::string& operand, bool compared) {
 // comparison by its keyword and follows no assignment.
 bool IsAssigningEquals(const char* text, size_t position) {
     if (position > 0 && std::strchr("<>!", text[position - 1])) return false;
-    const std::string before(text, position);
+    // A view: a chain of operators asks this once per operator.
+    const std::string_view before(text, position);
     if (before.find('=') != std::string::npos) return false;
     if (before.find(AssignMarker) != std::string::npos) return false;
     for (const char* keyword : ComparisonKeywords) {
@@ -244,59 +283,80 @@ bool ComparedAfter(const char* text, size_t end) {
     return text[end] != '\0' && IsComparisonAt(text, end);
 }
 
-std::string AndForm(const std::string& left, const std::string& right) { return left + " && " + right; }
+FormParts AndForm(const LeftOperand&, const std::string& right) { return Around("", " && " + right); }
 
-std::string BitAndForm(const std::string& left, const std::string& right) {
-    return left + Placeholder(CodeBitAnd) + right;
+FormParts BitAndForm(const LeftOperand&, const std::string& right) {
+    return Around("", Placeholder(CodeBitAnd) + right);
 }
 
-std::string OrForm(const std::string& left, const std::string& right) { return left + " || " + right; }
+FormParts OrForm(const LeftOperand&, const std::string& right) { return Around("", " || " + right); }
 
-std::string BitOrForm(const std::string& left, const std::string& right) {
-    return left + Placeholder(CodeBitOr) + right;
+FormParts BitOrForm(const LeftOperand&, const std::string& right) { return Around("", Placeholder(CodeBitOr) + right); }
+
+FormParts ModuloForm(const LeftOperand&, const std::string& right) {
+    return Around("_L(", ")" + Placeholder(CodeModulo) + LogicalOperand(right));
 }
 
-std::string ModuloForm(const std::string& left, const std::string& right) {
-    return LogicalOperand(left) + Placeholder(CodeModulo) + LogicalOperand(right);
+FormParts NotEqualForm(const LeftOperand& left, const std::string& right) {
+    const bool member = StartsWithMemberAccessor(left.text);
+    return Around(member ? "_S(" : "", (member ? ")" : "") + std::string("!=") + StringSide(right));
 }
 
-std::string NotEqualForm(const std::string& left, const std::string& right) {
-    return StringSide(left) + "!=" + StringSide(right);
+// A member accessor anywhere in text; the expression runs only where one's
+// head stands, and a chain's left operand is long.
+bool HoldsAccessorHead(std::string_view text) {
+    return memmem(text.data(), text.size(), "_SM", 3) || memmem(text.data(), text.size(), "_MM", 3);
+}
+
+bool HoldsMemberAccessor(std::string_view text) {
+    return HoldsAccessorHead(text) && ContainsMemberAccessor(std::string(text).c_str());
 }
 
 // A member accessor anywhere in a division operand: divide its text's value.
 std::string DivisionOperand(const std::string& operand) {
-    const bool member = ContainsMemberAccessor(operand.c_str());
+    const bool member = HoldsMemberAccessor(operand);
     return "_D(" + (member ? "_S(" + operand + ")" : operand) + ")";
 }
 
-std::string DivideForm(const std::string& left, const std::string& right) {
-    return DivisionOperand(left) + Placeholder(CodeDivide) + DivisionOperand(right);
+FormParts DivideForm(const LeftOperand& left, const std::string& right) {
+    const bool member = left.accessorHead && ContainsMemberAccessor(std::string(left.text).c_str());
+    return Around(member ? "_D(_S(" : "_D(", (member ? "))" : ")") + Placeholder(CodeDivide) + DivisionOperand(right));
 }
 
 // Shifts and bit operators bind more loosely than "/" in C++.
+bool IsCompoundDivisionOperand(std::string_view text) {
+    return text.find("<<") != std::string_view::npos || text.find(">>") != std::string_view::npos ||
+           text.find('&') != std::string_view::npos;
+}
+
 std::string IntegerDivisionOperand(const std::string& operand) {
     std::string text = TakeString(TrimRight(TrimLeft(CopyString(operand.c_str(), 4))));
-    const bool compound = text.find("<<") != std::string::npos || text.find(">>") != std::string::npos ||
-                          text.find('&') != std::string::npos;
-    return compound ? "(" + text + ")" : text;
+    return IsCompoundDivisionOperand(text) ? "(" + text + ")" : text;
 }
 
-std::string IntegerDivideForm(const std::string& left, const std::string& right) {
-    return "(int)(" + IntegerDivisionOperand(left) + " / " + IntegerDivisionOperand(right) + ")";
+FormParts IntegerDivideForm(const LeftOperand& operand, const std::string& right) {
+    const std::string_view left = operand.text;
+    size_t from = 0;
+    size_t to = left.size();
+    while (from < to && IsBlank(left[from])) ++from;
+    while (to > from && IsBlank(left[to - 1])) --to;
+    const bool compound = IsCompoundDivisionOperand(left.substr(from, to - from));
+    FormParts parts = Around(compound ? "(int)((" : "(int)(",
+                             (compound ? ")" : "") + std::string(" / ") + IntegerDivisionOperand(right) + ")");
+    parts.keepFrom = from;
+    parts.keepTo = to;
+    return parts;
 }
 
-std::string PowerForm(const std::string& left, const std::string& right) {
+FormParts PowerForm(const LeftOperand&, const std::string& right) {
     AddNeededHeader("<math.h>");
-    return "pow(" + left + "," + right + ")";
+    return Around("pow(", "," + right + ")");
 }
 
-std::string ShiftRightForm(const std::string& left, const std::string& right) {
-    return "Shr(" + left + "," + right + ")";
-}
+FormParts ShiftRightForm(const LeftOperand&, const std::string& right) { return Around("Shr(", "," + right + ")"); }
 
-std::string ShiftLeftForm(const std::string& left, const std::string& right) {
-    return "(" + left + Placeholder(CodeShiftLeft) + right + ")";
+FormParts ShiftLeftForm(const LeftOperand&, const std::string& right) {
+    return Around("(", Placeholder(CodeShiftLeft) + right + ")");
 }
 
 const TwoOperandOperator AndOperator = {" and ", LogicalTokens, "^", AndForm, true};
@@ -313,11 +373,52 @@ const TwoOperandOperator PowerOperator = {"^", PowerTokens, "", PowerForm};
 const TwoOperandOperator ShiftRightOperator = {">>", ShiftRightTokens, "", ShiftRightForm};
 const TwoOperandOperator ShiftLeftOperator = {"<<", ShiftLeftTokens, "", ShiftLeftForm};
 
-// Rewrites the operator's occurrences from the left, one per round; each
-// round measures its operands on the result of the round before.
-char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
-    if (!std::strstr(line, op.operatorText)) return CopyString(line, 4);
+// One round of the operator at position of text (normalised): its form
+// around the left operand, and in leftStart and rightEnd the span of the
+// text it replaces. depthLeft receives the bracket depth where the left
+// operand's scan ended.
+FormParts OperatorForm(const TwoOperandOperator& op, const char* at, size_t position, size_t boundary,
+                       size_t* leftStart, size_t* rightEnd, TransparentSpan skip = {}, int32_t* depthLeft = nullptr,
+                       bool* accessorHead = nullptr) {
     const size_t operatorLength = std::strlen(op.operatorText);
+    const OperandSpan span =
+        MeasureOperands(at, position, operatorLength, boundary, op.allowed, op.leftAllowed, skip, depthLeft);
+    const std::string_view left(at + span.leftStart, position - span.leftStart);
+    std::string right(at + span.rightStart, span.rightEnd - span.rightStart);
+    bool wrapLeft = false;
+    if (op.logical) {
+        wrapLeft = !(ComparedBefore(at, span.leftStart) && IsStringOperand(left));
+        right = LogicalOperand(right, ComparedAfter(at, span.rightEnd));
+    }
+    *leftStart = span.leftStart;
+    *rightEnd = span.rightEnd;
+    // An accessor's head in the operand: the span stepped over is known.
+    bool head;
+    if (skip.to && skip.from >= span.leftStart && skip.to <= position && !skip.accessorHead) {
+        const size_t before = std::min(skip.from + 2, position) - span.leftStart;
+        const size_t after = skip.to - std::min<size_t>(skip.to - skip.from, 2);
+        head = HoldsAccessorHead(left.substr(0, before)) ||
+               HoldsAccessorHead(std::string_view(at + after, position - after));
+    } else {
+        head = HoldsAccessorHead(left);
+    }
+    if (accessorHead) *accessorHead = head;
+    FormParts parts = op.form({left, head}, right);
+    if (wrapLeft) {
+        parts.before += "_L(";
+        parts.after.insert(0, ")");
+    }
+    parts.keepTo = std::min(parts.keepTo, left.size());
+    parts.keepFrom = std::min(parts.keepFrom, parts.keepTo);
+    return parts;
+}
+
+// Rewrites the operator's occurrences from the left, one per round; each
+// round measures its operands on the result of the round before. The
+// rounds as written: the whole line normalised and searched again for
+// each occurrence. Kept for the lines whose normalisation a second time
+// would change them again.
+char* ApplyTwoOperandOperatorByRounds(const TwoOperandOperator& op, const char* line) {
     HeapString text(CopyString(line, 4));
     RewriteUntilCountStopsFalling(text, op.operatorText, [&](HeapString& current) {
         current.Reset(RemoveBlanksAroundTokens(current.Release(), op.blankTokens));
@@ -325,21 +426,168 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
         const char* found = std::strstr(at, op.operatorText);
         if (!found) return false;
         const size_t position = static_cast<size_t>(found - at);
-        const OperandSpan span =
-            MeasureOperands(at, position, operatorLength, LeftBoundary(at, position), op.allowed, op.leftAllowed);
-        std::string left(at + span.leftStart, position - span.leftStart);
-        std::string right(at + span.rightStart, span.rightEnd - span.rightStart);
-        if (op.logical) {
-            left = LogicalOperand(left, ComparedBefore(at, span.leftStart));
-            right = LogicalOperand(right, ComparedAfter(at, span.rightEnd));
-        }
-        std::string result(at, span.leftStart);
-        result += op.form(left, right);
-        result += at + span.rightEnd;
+        size_t leftStart = 0, rightEnd = 0;
+        const FormParts parts = OperatorForm(op, at, position, LeftBoundary(at, position), &leftStart, &rightEnd);
+        std::string result(at, leftStart);
+        result += parts.before;
+        result.append(at + leftStart + parts.keepFrom, parts.keepTo - parts.keepFrom);
+        result += parts.after;
+        result += at + rightEnd;
         current.Reset(MakeHeapString(result));
         return true;
     });
     return text.Release();
+}
+
+bool IsTokenChar(const char* const* tokens, char c) {
+    for (; *tokens; ++tokens) {
+        if (std::strchr(*tokens, c)) return true;
+    }
+    return false;
+}
+
+bool HasLongToken(const char* const* tokens) {
+    for (; *tokens; ++tokens) {
+        if (std::strlen(*tokens) > 1) return true;
+    }
+    return false;
+}
+
+std::string Normalised(std::string_view text, const char* const* tokens) {
+    return TakeString(RemoveBlanksAroundTokens(MakeHeapString(std::string(text)), tokens));
+}
+
+// The line of ApplyTwoOperandOperator and the count of the operator in it,
+// kept as CountOccurrences would count it in the whole text. An edit
+// recounts only around itself: a count from the left starts afresh behind
+// any byte that no occurrence can hold.
+class CountedText {
+public:
+    CountedText(std::string text, const char* token)
+        : text_(std::move(text)), token_(token), count_(CountOccurrences(text_.c_str(), token)) {}
+
+    const std::string& text() const { return text_; }
+    int count() const { return count_; }
+
+    void Replace(size_t from, size_t length, std::string_view replacement) {
+        const int before = CountAround(from, from + length);
+        text_.replace(from, length, replacement);
+        count_ += CountAround(from, from + replacement.size()) - before;
+    }
+
+private:
+    int CountAround(size_t from, size_t to) const {
+        while (from > 0 && std::strchr(token_, text_[from - 1])) --from;
+        while (to < text_.size() && std::strchr(token_, text_[to])) ++to;
+        return CountOccurrences(text_.substr(from, to - from).c_str(), token_);
+    }
+
+    std::string text_;
+    const char* token_;
+    int count_;
+};
+
+// The runs of blanks in text[from, to) beside a byte of the one-byte
+// tokens taken away, the normalisation of such tokens where nothing else
+// changed. The runs are found by a search for blanks, not byte by byte: the
+// window may hold a long form.
+void RemoveBlankRunsBesideTokens(CountedText& line, size_t from, size_t to, const char* const* tokens) {
+    const std::string& text = line.text();
+    std::vector<std::pair<size_t, size_t>> runs;
+    for (size_t at = from + std::strcspn(text.c_str() + from, " \t\xA0"); at < to;) {
+        size_t end = at;
+        while (end < to && IsBlank(text[end])) ++end;
+        if ((at > from && IsTokenChar(tokens, text[at - 1])) || (end < to && IsTokenChar(tokens, text[end]))) {
+            runs.emplace_back(at, end);
+        }
+        if (end >= to) break;
+        at = end + std::strcspn(text.c_str() + end, " \t\xA0");
+    }
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) line.Replace(run->first, run->second - run->first, "");
+}
+
+// The rounds of ApplyTwoOperandOperatorByRounds with the work of each kept
+// to the part of the line it changes: the text outside the form is
+// normalised already (a second normalisation leaves it as it is), the next
+// occurrence cannot stand before the form, the count of occurrences changes
+// only where the form went in, and the left operand stays in its place. In
+// a chain the left operand is all the chain so far, and its scan steps over
+// the part that the round before measured already. A chain of thousands of
+// operators in one statement rescanned and copied the whole line each round.
+char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
+    if (!std::strstr(line, op.operatorText)) return CopyString(line, 4);
+    const char* const* tokens = op.blankTokens;
+    const bool longTokens = HasLongToken(tokens);
+    std::string normalised = TakeString(RemoveBlanksAroundTokens(CopyString(line, 4), tokens));
+    // With a token of two bytes, taking blanks away can make one more, so
+    // that the next round would find more to take away.
+    if (longTokens && Normalised(normalised, tokens) != normalised) return ApplyTwoOperandOperatorByRounds(op, line);
+    const size_t operatorLength = std::strlen(op.operatorText);
+    // No round makes an assignment marker or takes one away; without one
+    // the boundary is the start.
+    const bool markers = normalised.find(DeclarationAssignMarker) != std::string::npos ||
+                         normalised.find(AssignMarker) != std::string::npos;
+    CountedText line_(std::move(normalised), op.operatorText);
+    int remaining = CountOccurrences(line, op.operatorText);
+    size_t searchFrom = 0;
+    TransparentSpan skip;
+    const auto widens = [&](char c) { return IsBlank(c) || (longTokens && IsTokenChar(tokens, c)); };
+    for (;;) {
+        const std::string& text = line_.text();
+        const size_t position = text.find(op.operatorText, searchFrom);
+        if (position == std::string::npos) break;
+        const char* at = text.c_str();
+        size_t leftStart = 0, rightEnd = 0;
+        int32_t depthLeft = 0;
+        bool accessorHead = true;
+        const FormParts parts = OperatorForm(op, at, position, markers ? LeftBoundary(at, position) : 0, &leftStart,
+                                             &rightEnd, markers ? TransparentSpan() : skip, &depthLeft, &accessorHead);
+        const size_t leftLength = position - leftStart;
+        line_.Replace(leftStart + parts.keepTo, rightEnd - leftStart - parts.keepTo, parts.after);
+        line_.Replace(leftStart, parts.keepFrom, parts.before);
+        const size_t kept = parts.keepTo - parts.keepFrom;
+        const size_t formEnd = leftStart + parts.before.size() + kept + parts.after.size();
+        if (line_.count() == 0 || line_.count() >= remaining) break;
+        remaining = line_.count();
+        // The left operand, scanned whole from its end at depth 0 and left
+        // at depth 0, can be stepped over by the next scan.
+        skip = TransparentSpan();
+        if (depthLeft == 0 && kept == leftLength && kept > 0) {
+            skip = {leftStart + parts.before.size(), leftStart + parts.before.size() + kept, accessorHead};
+        }
+        // The next round's normalisation, where the form changed the text:
+        // over the blanks (and with long tokens the token bytes) beside the
+        // form and one byte more on each side.
+        size_t from = leftStart;
+        while (from > 0 && widens(text[from - 1])) --from;
+        if (from > 0) --from;
+        size_t to = formEnd;
+        while (to < text.size() && widens(text[to])) ++to;
+        if (to < text.size()) ++to;
+        // The normalisation takes only blanks and at signs away.
+        const bool takes = from + std::strcspn(text.c_str() + from, " \t\xA0@") < to;
+        if (takes && !longTokens && !std::memchr(text.data() + from, '@', to - from)) {
+            // One-byte tokens: each run of blanks beside a token goes, and
+            // nothing else. The left operand kept whole begins and ends
+            // with no blank, and its runs have the neighbours they had.
+            const size_t size = text.size();
+            if (skip.to) {
+                RemoveBlankRunsBesideTokens(line_, skip.to - 1, to, tokens);
+                RemoveBlankRunsBesideTokens(line_, from, skip.from + 1, tokens);
+            } else {
+                RemoveBlankRunsBesideTokens(line_, from, to, tokens);
+            }
+            if (line_.text().size() != size) skip = TransparentSpan();
+        } else if (takes) {
+            const std::string normal = Normalised(std::string_view(text).substr(from, to - from), tokens);
+            if (text.compare(from, to - from, normal) != 0) {
+                line_.Replace(from, to - from, normal);
+                skip = TransparentSpan();
+            }
+        }
+        searchFrom = from > operatorLength ? from - operatorLength + 1 : 0;
+    }
+    return MakeHeapString(line_.text());
 }
 
 // --- Comparisons of string members ------------------------------------

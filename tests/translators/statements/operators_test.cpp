@@ -397,3 +397,47 @@ TEST_F(OperatorTest, AnOperatorTheBlankRemovalJoinsIsLeftAlone) {
 }
 
 }  // namespace
+
+// A chain of thousands of one operator in one statement was rewritten
+// round by round over the whole line (half a minute for one of 32 KB); the
+// rounds stay as they were, each with the one before as its left operand.
+TEST_F(OperatorTest, LongChainsOfOneOperatorKeepTheirShape) {
+    const int n = 3000;
+    struct Chain {
+        char* (*translator)(const char*);
+        const char* link;    // one more operator and operand
+        const char* open;    // what each round puts before the chain
+        const char* closed;  // and behind it
+    };
+    const Chain chains[] = {
+        {TranslateDIV_op, "/a", "_D(",
+         ")"
+         "\xFF\xE8\xFE()"
+         "_D(a)"},
+        {TranslateSHL_op, "<<a", "(",
+         "\xFF\xE6\xFE()"
+         "a)"},
+        {TranslatePOW_op, "^a", "pow(", ",a)"},
+    };
+    for (const Chain& chain : chains) {
+        std::string line = "x = a";
+        std::string expected = "x = ";
+        for (int i = 0; i < n; ++i) {
+            line += chain.link;
+            expected += chain.open;
+        }
+        expected += "a";
+        for (int i = 0; i < n; ++i) expected += chain.closed;
+        EXPECT_EQ(TranslatedText(chain.translator, line.c_str()), expected) << chain.link;
+    }
+    const LineCase andCases[] = {
+        {"if a and b and c and d", "if _L(a)&&_L(_L(b))&&_L(_L(c)) && _L(d)"},
+    };
+    ExpectTranslations(TranslateAND_op, andCases);
+    std::string ands = "if a";
+    for (int i = 0; i < n; ++i) ands += " and b";
+    std::string expected = "if _L(a)";
+    for (int i = 1; i < n; ++i) expected += "&&_L(_L(b))";
+    expected += " && _L(b)";
+    EXPECT_EQ(TranslatedText(TranslateAND_op, ands.c_str()), expected);
+}
