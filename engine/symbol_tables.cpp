@@ -5,6 +5,7 @@
 #include <cstring>
 #include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/cp1252.h"
@@ -250,14 +251,27 @@ public:
         orders_.clear();
         nextOrder_ = 0;
         trie_.Clear();
+        sorted_.clear();
     }
     void Add(const char* stored) {
         if (!orders_.emplace(stored, nextOrder_).second) return;
         ++nextOrder_;
         trie_.Add(KeyOf(stored), stored);
+        sorted_.emplace(stored, stored);
     }
     void Remove(const char* stored) {
-        if (orders_.erase(stored) > 0) trie_.Remove(KeyOf(stored), stored);
+        if (orders_.erase(stored) == 0) return;
+        trie_.Remove(KeyOf(stored), stored);
+        sorted_.erase(stored);
+    }
+    // The stored names that start with prefix, in the table's order.
+    std::vector<NameHit> FindStartingWith(std::string_view prefix) const {
+        std::vector<NameHit> hits;
+        for (auto it = sorted_.lower_bound(prefix); it != sorted_.end() && it->first.substr(0, prefix.size()) == prefix;
+             ++it)
+            hits.push_back({orders_.at(it->second), it->second});
+        std::sort(hits.begin(), hits.end(), [](const NameHit& a, const NameHit& b) { return a.order < b.order; });
+        return hits;
     }
     // A list changed behind the index's back is indexed again.
     void Sync(const NameList& list, int count) {
@@ -294,6 +308,7 @@ private:
     std::unordered_map<const char*, int64_t> orders_;
     int64_t nextOrder_ = 0;
     ReversedNameTrie trie_;
+    std::map<std::string_view, const char*> sorted_;  // the stored names in byte order
 };
 
 OrderedNameIndex ProcedureNameIndex(false);
@@ -372,6 +387,12 @@ std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(const char* text, const
     if (ProcedureNamesCount == 0) return {};
     SyncProcedureNameOrders();
     return ProcedureNameIndex.Find(text, ends, false, startAccepted);
+}
+
+std::vector<NameHit> FindProcedureNamesStartingWith(const char* prefix) {
+    if (ProcedureNamesCount == 0) return {};
+    SyncProcedureNameOrders();
+    return ProcedureNameIndex.FindStartingWith(prefix);
 }
 
 int32_t GetProcedureDefinitionCount(const char* name) {
@@ -583,13 +604,33 @@ void AddClassMethod(const char* methodName, const char* procedureName, int32_t m
                                                   classTypeNumber});
 }
 
+// Each method name, the first record's copy, in the order of the first
+// records; made again when the records it was made for changed otherwise.
+static OrderedNameIndex MethodNameIndex(false);
+static int MethodNameIndexRecords = -1;
+
+static void SyncMethodNameIndex() {
+    if (MethodNameIndexRecords == ClassMethodsCount) return;
+    MethodNameIndex.Clear();
+    std::unordered_set<std::string_view> named;
+    PointerListIterator<ClassMethodRecord> records(ClassMethods);
+    while (const ClassMethodRecord* record = records.Next()) {
+        if (record->methodName && named.insert(record->methodName).second) MethodNameIndex.Add(record->methodName);
+    }
+    MethodNameIndexRecords = ClassMethodsCount;
+}
+
 void InsertClassMethodRecord(ClassMethodRecord* record) {
     if (FindClassMethod(record->methodName, record->procedureName)) {
         FreeClassMethodRecord(record);
         return;
     }
+    SyncMethodNameIndex();
+    if (record->methodName && !ClassMethodsByMethodName.Find(record->methodName))
+        MethodNameIndex.Add(record->methodName);
     ClassMethods.Append(record);
     ++ClassMethodsCount;
+    MethodNameIndexRecords = ClassMethodsCount;
     if (record->methodName) ClassMethodsByMethodName.Add(record->methodName, record);
     if (record->procedureName) ClassMethodsByProcedureName.Add(record->procedureName, record);
     ClassMethodsByMethodNumber.Add(record->methodNumber, record);
@@ -623,7 +664,16 @@ int RemoveClassMethodRecord(const char* methodName, const char* procedureName) {
     ClassMethodsByClassNumber.Remove(record->classTypeNumber, record);
     ClassMethods.Remove(record);
     FreeClassMethodRecord(record);
+    // The first record of a name may have gone.
+    MethodNameIndexRecords = -1;
     return --ClassMethodsCount;
+}
+
+std::vector<NameHit> FindMethodNamesEndingAt(const char* text, const std::vector<size_t>& ends,
+                                             const std::function<bool(size_t start)>& startAccepted) {
+    if (ClassMethodsCount == 0) return {};
+    SyncMethodNameIndex();
+    return MethodNameIndex.Find(text, ends, true, startAccepted);
 }
 
 void ClearClassMethods() {
@@ -632,6 +682,8 @@ void ClearClassMethods() {
     ClassMethodsByMethodNumber.Clear();
     ClassMethodsByClassNumber.Clear();
     FreeRecordNodes(ClassMethods, ClassMethodsCount, FreeClassMethodRecord);
+    MethodNameIndex.Clear();
+    MethodNameIndexRecords = 0;
 }
 
 // DllProcedures

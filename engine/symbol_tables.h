@@ -164,6 +164,9 @@ using ProcedureNameHit = NameHit;
 std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(const char* text, const std::vector<size_t>& ends,
                                                          const std::function<bool(size_t start)>& startAccepted);
 
+// The procedure names that start with prefix, in ProcedureNames order.
+std::vector<ProcedureNameHit> FindProcedureNamesStartingWith(const char* prefix);
+
 // The built-in classes of class.dat. Loaded by either engine's Initialize and
 // emptied by its CleanUp (LoadBuiltinClassNames, ClearBuiltinClassNames, with
 // the class data). Left without an index: it is filled by the primitives.
@@ -237,6 +240,11 @@ ClassMethodRecord* FindClassMethod(const char* methodName, const char* procedure
 ClassMethodRecord* FindClassMethodByNumber(int32_t methodNumber, int32_t classTypeNumber);
 int RemoveClassMethodRecord(const char* methodName, const char* procedureName);
 void ClearClassMethods();
+// Each method name equal to text[start, end) for some end of ends with
+// startAccepted(start) (the empty name at every end), once, in the order of
+// the name's first record, as that record's copy of the name.
+std::vector<NameHit> FindMethodNamesEndingAt(const char* text, const std::vector<size_t>& ends,
+                                             const std::function<bool(size_t start)>& startAccepted);
 
 // By name and parameter count: one name may be exported with several counts.
 // Emptied by both engines' Initialize/CleanUp.
