@@ -6,7 +6,10 @@
 # warnings of the statement reader (a NUL in every line) and the nesting
 # depth (nested IF blocks translated, and checked in a build; nested
 # conditional blocks; nested procedures; calls nested deep, most of them
-# closed, inside calls left open, checked and translated in a build). Each
+# closed, inside calls left open, checked and translated in a build), many
+# definitions (DEF external functions and macros with statements calling
+# them, classes with a method each, structures derived one from the other,
+# independent structures). Each
 # must stay linear: the CPU time per unit at 8x at most LIMIT (default 2)
 # times that at 1x. The output of the nesting shapes is measured too, in
 # bytes per input byte.
@@ -93,6 +96,20 @@ elif shape == "checkedcalls":  # n: bytes of a statement of calls nested deep, t
     levels = (n - 6) // 11
     put("main.prf", "proc f\r\nparameters a%\r\nreturn a%\r\nendproc\r\n" +
         ("x% = " + "f(" * (4 * levels) + "1" + ")" * (3 * levels) + "\r\n") * 20)
+elif shape == "extfuncs":      # n: DEF external functions, 2.5 n statements calling them
+    put("main.prf", "".join('def Api%d(2) ! "user32.dll","Api%d"\r\n' % (i, i) for i in range(n)) +
+        "declare a%\r\n" + "".join("a%% = api%d(a%%, %d) + 1\r\n" % (i % n, i) for i in range(n * 5 // 2)))
+elif shape == "macros":        # n: DEF macros, 2.5 n statements calling them
+    put("main.prf", "".join("def f%d(1) %%(1) + %d\r\n" % (i, i) for i in range(n)) +
+        "declare a%\r\n" + "".join("a%% = f%d(a%%) + 1\r\n" % (i % n) for i in range(n * 5 // 2)))
+elif shape == "classes":       # n: classes with one method each, n method calls
+    put("main.prf", "".join("class c%d = x%%, m@\r\nproc c%d.m\r\nparameters a%%\r\nreturn a%% + 1\r\nendproc\r\n"
+                            % (i, i) for i in range(n)) +
+        "declare o#, a%\r\ndim o#, c0\r\n" + "".join("a%% = o#.m(%d)\r\n" % i for i in range(n)))
+elif shape == "derived":       # n: structures each derived from the one before (translated only)
+    put("main.prf", "struct s0 = x0%\r\n" + "".join("struct s%d = s%d, x%d%%\r\n" % (i, i - 1, i) for i in range(1, n)))
+elif shape == "structs":       # n: independent structures
+    put("main.prf", "".join("struct t%d = a%%, b$(8), c!\r\n" % i for i in range(n)))
 elif shape == "nestedproc":    # n: nested procedures in one
     put("main.prf", "proc a\r\n" + "".join("proc p%d\r\n" % i for i in range(n)) + "endproc\r\n" * (n + 1))
 PY
@@ -140,6 +157,11 @@ run_shape checkedif "$builder" 5000 Ebenen
 run_shape ifdef "$builder" 10000 Ebenen
 run_shape nestedproc "$translator" 500 Ebenen
 run_shape checkedcalls "$builder" 4000 Bytes
+run_shape extfuncs "$builder" 500 Definitionen
+run_shape macros "$builder" 500 Definitionen
+run_shape classes "$builder" 625 Klassen
+run_shape derived "$translator" 500 Strukturen
+run_shape structs "$builder" 2500 Strukturen
 
 # --- Repeated shapes of one statement, one scope and one include --------
 # Each with its peak memory: the translator on an operator chain (of "/"

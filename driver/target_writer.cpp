@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <string>
+#include <utility>
 
 #include "engine/diagnostic_hooks.h"
 #include "engine/heap_strings.h"
@@ -45,26 +47,32 @@ std::string CppName(const char* name) { return TakeString(ReplaceTypeSuffixes(Co
 
 }  // namespace
 
+// The method table holds the methods that exist, ordered by method and
+// class, ended by a row of -1: a program of many classes with few methods
+// each has no table of every method for every class.
 void AppendClassTables(SectionStream& classes) {
     const int32_t classCount = ClassRecordsCount;
     const int32_t methodCount = ClassMethodsCount;
     if (classCount <= 0) return;
     if (methodCount > 0) {
-        classes.WriteLine(" ");
-        classes.WriteLine(
-            ("p_ptr g_Methods[" + std::to_string(methodCount) + "][" + std::to_string(classCount) + "] =").c_str());
-        classes.WriteLine("{");
-        for (int32_t m = 0; m < methodCount; ++m) {
-            std::string row = "    { ";
-            for (int32_t c = 0; c < classCount; ++c) {
-                if (c > 0) row += ",";
-                ClassMethodRecord* method = FindClassMethodByNumber(m, c);
-                row += method ? std::string("(p_ptr)") + method->procedureName : std::string("0L");
-            }
-            row += " }";
-            if (m < methodCount - 1) row += ",";
-            classes.WriteLine(row.c_str());
+        // The first record of a method and class is the one called.
+        std::map<std::pair<int32_t, int32_t>, const char*> rows;
+        PointerListIterator<ClassMethodRecord> records(ClassMethods);
+        while (const ClassMethodRecord* method = records.Next()) {
+            if (method->methodNumber < 0 || method->methodNumber >= methodCount || method->classTypeNumber < 0 ||
+                method->classTypeNumber >= classCount || !method->procedureName)
+                continue;
+            rows.emplace(std::make_pair(method->methodNumber, method->classTypeNumber), method->procedureName);
         }
+        classes.WriteLine(" ");
+        classes.WriteLine("p_method g_Methods[] =");
+        classes.WriteLine("{");
+        for (const auto& row : rows) {
+            classes.WriteLine(("    { " + std::to_string(row.first.first) + "," + std::to_string(row.first.second) +
+                               ",(p_ptr)" + row.second + " },")
+                                  .c_str());
+        }
+        classes.WriteLine("    { -1,-1,0L }");
         classes.WriteLine("};");
     }
     classes.WriteLine(" ");

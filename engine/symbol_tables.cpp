@@ -5,8 +5,10 @@
 #include <cstring>
 #include <iterator>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/cp1252.h"
 #include "engine/heap_strings.h"
 #include "engine/pointer_list.h"
 #include "engine/settings.h"
@@ -96,9 +98,7 @@ void ClearIndexedStrings(NameList& list, int& count, NameIndex& index) {
 QVX_NAME_TABLE(DeclaredArrayNames, DeclaredArrayName)
 QVX_NAME_TABLE(UserTypeNames, UserTypeName)
 QVX_NAME_TABLE(ConstantNames, ConstantName)
-QVX_NAME_TABLE(ExternalFunctionNames, ExternalFunctionName)
 QVX_NAME_TABLE(DefNames, DefName)
-QVX_NAME_TABLE(MacroNames, MacroName)
 QVX_NAME_TABLE(ProcAddrNames, ProcAddrName)
 QVX_NAME_TABLE(DeclaredVariableNames, DeclaredVariableName)
 QVX_NAME_TABLE(ObjectVariableNames, ObjectVariableName)
@@ -112,34 +112,50 @@ std::map<std::string, int32_t> ProcedureDefinitionCounts;
 
 namespace {
 
-// The procedure names spelt backwards in a trie: a walk from an end position
-// towards the start of the text meets exactly the names that end there, and
-// stops at the first byte that no name has at that distance from its end, so
-// a long name costs nothing where the text does not end like it. Every end
-// of every statement starts a walk: the root's children are an array, the
-// other edges one flat table (a node per edge of a hash map missed the cache
-// at nearly every step of a long source).
+// Names spelt backwards in a trie, each under a key (the name itself, or its
+// lower-case form): a walk from an end position towards the start of the
+// text meets exactly the names whose key ends there, and stops at the first
+// byte that no key has at that distance from its end, so a long name costs
+// nothing where the text does not end like it. Every end of every statement
+// starts a walk: the root's children are an array, the other edges one flat
+// table (a node per edge of a hash map missed the cache at nearly every step
+// of a long source). Names of one key hang in a chain at its node.
 class ReversedNameTrie {
 public:
     void Clear() {
         std::fill(std::begin(rootChildren_), std::end(rootChildren_), 0);
         slots_.assign(InitialSlots, Slot{});
         edgeCount_ = 0;
-        names_.assign(1, nullptr);
+        firstEntry_.assign(1, -1);
+        entries_.clear();
     }
-    void Add(const char* name) { names_[Node(name, true)] = name; }
-    void Remove(const char* name) {
-        const int32_t node = Node(name, false);
-        if (node > 0) names_[node] = nullptr;
+    void Add(std::string_view key, const char* name) {
+        const int32_t node = Node(key, true);
+        entries_.push_back(Entry{name, -1});
+        int32_t* link = &firstEntry_[node];
+        while (*link != -1) link = &entries_[*link].next;
+        *link = static_cast<int32_t>(entries_.size() - 1);
     }
-    // Calls visit(start, stored name) for each name equal to text[start, end).
+    void Remove(std::string_view key, const char* name) {
+        const int32_t node = Node(key, false);
+        if (node < 0) return;
+        for (int32_t* link = &firstEntry_[node]; *link != -1; link = &entries_[*link].next) {
+            if (entries_[*link].name == name) {
+                *link = entries_[*link].next;
+                return;
+            }
+        }
+    }
+    // Calls visit(start, stored name) for each name whose key equals
+    // text[start, end); the empty key only with withEmpty.
     template <typename Visit>
-    void WalkBack(const char* text, size_t end, Visit visit) const {
+    void WalkBack(const char* text, size_t end, bool withEmpty, Visit visit) const {
+        if (withEmpty) VisitNames(0, end, visit);
         if (end == 0) return;
         int32_t node = rootChildren_[static_cast<unsigned char>(text[end - 1])];
         for (size_t position = end - 1;; --position) {
             if (node == 0) return;
-            if (names_[node]) visit(position, names_[node]);
+            VisitNames(node, position, visit);
             if (position == 0) return;
             node = Child(node, text[position - 1]);
         }
@@ -152,7 +168,16 @@ private:
         uint64_t key = EmptyKey;
         int32_t child = 0;
     };
+    struct Entry {
+        const char* name;
+        int32_t next;  // the next name of the same key, or -1
+    };
 
+    template <typename Visit>
+    void VisitNames(int32_t node, size_t start, Visit& visit) const {
+        for (int32_t entry = firstEntry_[node]; entry != -1; entry = entries_[entry].next)
+            visit(start, entries_[entry].name);
+    }
     static uint64_t Key(int32_t node, char c) {
         return static_cast<uint64_t>(node) << 8 | static_cast<unsigned char>(c);
     }
@@ -188,19 +213,19 @@ private:
         while (slots_[slot].key != EmptyKey) slot = (slot + 1) & (slots_.size() - 1);
         slots_[slot] = edge;
     }
-    // The node of name; -1 when absent and not to be made.
-    int32_t Node(const char* name, bool make) {
+    // The node of key; -1 when absent and not to be made.
+    int32_t Node(std::string_view key, bool make) {
         int32_t node = 0;
-        for (size_t i = std::strlen(name); i > 0; --i) {
-            const char c = name[i - 1];
+        for (size_t i = key.size(); i > 0; --i) {
+            const char c = key[i - 1];
             const int32_t next = node == 0 ? rootChildren_[static_cast<unsigned char>(c)] : Child(node, c);
             if (next != 0) {
                 node = next;
                 continue;
             }
             if (!make) return -1;
-            const int32_t child = static_cast<int32_t>(names_.size());
-            names_.push_back(nullptr);
+            const int32_t child = static_cast<int32_t>(firstEntry_.size());
+            firstEntry_.push_back(-1);
             AddEdge(node, c, child);
             node = child;
         }
@@ -210,38 +235,133 @@ private:
     int32_t rootChildren_[256] = {};
     std::vector<Slot> slots_ = std::vector<Slot>(InitialSlots);  // (node, byte) -> child
     size_t edgeCount_ = 0;
-    std::vector<const char*> names_{nullptr};  // per node: the name ending there
+    std::vector<int32_t> firstEntry_{-1};  // per node: its first name, or -1
+    std::vector<Entry> entries_;
 };
 
-// Each stored procedure name's place in the list; places only grow, so the
-// names left after a removal keep their order.
-std::unordered_map<const char*, int64_t> ProcedureNameOrders;
-int64_t NextProcedureNameOrder = 0;
-ReversedNameTrie ProcedureNameTrie;
+// The names of one table in a ReversedNameTrie with each stored name's place
+// in the table; places only grow, so the names left after a removal keep
+// their order.
+class OrderedNameIndex {
+public:
+    explicit OrderedNameIndex(bool lowerCaseKeys) : lowerCaseKeys_(lowerCaseKeys) {}
+
+    size_t Size() const { return orders_.size(); }
+    void Clear() {
+        orders_.clear();
+        nextOrder_ = 0;
+        trie_.Clear();
+        sorted_.clear();
+    }
+    void Add(const char* stored) {
+        if (!orders_.emplace(stored, nextOrder_).second) return;
+        ++nextOrder_;
+        trie_.Add(KeyOf(stored), stored);
+        sorted_.emplace(stored, stored);
+    }
+    void Remove(const char* stored) {
+        if (orders_.erase(stored) == 0) return;
+        trie_.Remove(KeyOf(stored), stored);
+        sorted_.erase(stored);
+    }
+    // The stored names that start with prefix, in the table's order.
+    std::vector<NameHit> FindStartingWith(std::string_view prefix) const {
+        std::vector<NameHit> hits;
+        for (auto it = sorted_.lower_bound(prefix); it != sorted_.end() && it->first.substr(0, prefix.size()) == prefix;
+             ++it)
+            hits.push_back({orders_.at(it->second), it->second});
+        std::sort(hits.begin(), hits.end(), [](const NameHit& a, const NameHit& b) { return a.order < b.order; });
+        return hits;
+    }
+    // A list changed behind the index's back is indexed again.
+    void Sync(const NameList& list, int count) {
+        if (orders_.size() == static_cast<size_t>(count)) return;
+        Clear();
+        PointerListIterator<char> it(list);
+        while (char* stored = it.Next()) Add(stored);
+    }
+    std::vector<NameHit> Find(const char* text, const std::vector<size_t>& ends, bool withEmpty,
+                              const std::function<bool(size_t start)>& startAccepted) const {
+        std::vector<NameHit> hits;
+        for (size_t end : ends) {
+            trie_.WalkBack(text, end, withEmpty, [&](size_t start, const char* name) {
+                if (startAccepted(start)) hits.push_back({orders_.at(name), name});
+            });
+        }
+        std::sort(hits.begin(), hits.end(), [](const NameHit& a, const NameHit& b) { return a.order < b.order; });
+        hits.erase(std::unique(hits.begin(), hits.end(),
+                               [](const NameHit& a, const NameHit& b) { return a.order == b.order; }),
+                   hits.end());
+        return hits;
+    }
+
+private:
+    std::string KeyOf(const char* stored) const {
+        std::string key = stored;
+        if (lowerCaseKeys_) {
+            for (char& c : key) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
+        }
+        return key;
+    }
+
+    bool lowerCaseKeys_;
+    std::unordered_map<const char*, int64_t> orders_;
+    int64_t nextOrder_ = 0;
+    ReversedNameTrie trie_;
+    std::map<std::string_view, const char*> sorted_;  // the stored names in byte order
+};
+
+OrderedNameIndex ProcedureNameIndex(false);
+// The line a macro is looked for in is lower case; the macros are stored in
+// capitals.
+OrderedNameIndex MacroNameIndex(true);
+OrderedNameIndex ExternalFunctionNameIndex(false);
 
 void SyncProcedureNameOrders() {
     SyncIndex(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex);
-    if (ProcedureNameOrders.size() == static_cast<size_t>(ProcedureNamesCount)) return;
-    ProcedureNameOrders.clear();
-    NextProcedureNameOrder = 0;
-    ProcedureNameTrie.Clear();
-    PointerListIterator<char> it(ProcedureNames);
-    while (char* stored = it.Next()) {
-        ProcedureNameOrders[stored] = NextProcedureNameOrder++;
-        ProcedureNameTrie.Add(stored);
-    }
+    ProcedureNameIndex.Sync(ProcedureNames, ProcedureNamesCount);
 }
 
 }  // namespace
+
+// The tables whose names a statement looks for where they end keep an
+// OrderedNameIndex beside their look-up index.
+#define QVX_ORDERED_NAME_TABLE(Table, Singular)                                                                   \
+    NameList Table;                                                                                               \
+    int Table##Count = 0;                                                                                         \
+    static NameIndex Table##Index;                                                                                \
+    void Add##Singular(const char* name) {                                                                        \
+        Singular##Index.Sync(Table, Table##Count);                                                                \
+        AddIndexedString(Table, Table##Count, Table##Index, name);                                                \
+        if (char* stored = Find##Singular(name)) Singular##Index.Add(stored);                                     \
+    }                                                                                                             \
+    char* Find##Singular(const char* name) { return FindIndexedString(Table, Table##Count, Table##Index, name); } \
+    int Remove##Singular(const char* name) {                                                                      \
+        Singular##Index.Sync(Table, Table##Count);                                                                \
+        if (char* stored = Find##Singular(name)) Singular##Index.Remove(stored);                                  \
+        return RemoveIndexedString(Table, Table##Count, Table##Index, name);                                      \
+    }                                                                                                             \
+    void Clear##Table() {                                                                                         \
+        ClearIndexedStrings(Table, Table##Count, Table##Index);                                                   \
+        Singular##Index.Clear();                                                                                  \
+    }                                                                                                             \
+    std::vector<NameHit> Find##Table##EndingAt(const char* text, const std::vector<size_t>& ends) {               \
+        if (Table##Count == 0) return {};                                                                         \
+        Singular##Index.Sync(Table, Table##Count);                                                                \
+        return Singular##Index.Find(text, ends, true, [](size_t) { return true; });                               \
+    }
+
+QVX_ORDERED_NAME_TABLE(MacroNames, MacroName)
+QVX_ORDERED_NAME_TABLE(ExternalFunctionNames, ExternalFunctionName)
+
+#undef QVX_ORDERED_NAME_TABLE
 
 void AddProcedureName(const char* name, bool countDefinition) {
     if (!name) return;
     SyncProcedureNameOrders();
     if (!FindProcedureName(name)) {
         AddIndexedString(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex, name);
-        char* stored = FindProcedureName(name);
-        ProcedureNameOrders[stored] = NextProcedureNameOrder++;
-        ProcedureNameTrie.Add(stored);
+        ProcedureNameIndex.Add(FindProcedureName(name));
     }
     if (countDefinition) ++ProcedureDefinitionCounts[name];
 }
@@ -252,37 +372,27 @@ char* FindProcedureName(const char* name) {
 
 int RemoveProcedureName(const char* name) {
     SyncProcedureNameOrders();
-    if (char* stored = FindProcedureName(name)) {
-        ProcedureNameOrders.erase(stored);
-        ProcedureNameTrie.Remove(stored);
-    }
+    if (char* stored = FindProcedureName(name)) ProcedureNameIndex.Remove(stored);
     return RemoveIndexedString(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex, name);
 }
 
 void ClearProcedureNames() {
     ClearIndexedStrings(ProcedureNames, ProcedureNamesCount, ProcedureNamesIndex);
     ProcedureDefinitionCounts.clear();
-    ProcedureNameOrders.clear();
-    NextProcedureNameOrder = 0;
-    ProcedureNameTrie.Clear();
+    ProcedureNameIndex.Clear();
 }
 
 std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(const char* text, const std::vector<size_t>& ends,
                                                          const std::function<bool(size_t start)>& startAccepted) {
-    std::vector<ProcedureNameHit> hits;
-    if (ProcedureNamesCount == 0) return hits;
+    if (ProcedureNamesCount == 0) return {};
     SyncProcedureNameOrders();
-    for (size_t end : ends) {
-        ProcedureNameTrie.WalkBack(text, end, [&](size_t start, const char* name) {
-            if (startAccepted(start)) hits.push_back({ProcedureNameOrders[name], name});
-        });
-    }
-    std::sort(hits.begin(), hits.end(),
-              [](const ProcedureNameHit& a, const ProcedureNameHit& b) { return a.order < b.order; });
-    hits.erase(std::unique(hits.begin(), hits.end(),
-                           [](const ProcedureNameHit& a, const ProcedureNameHit& b) { return a.order == b.order; }),
-               hits.end());
-    return hits;
+    return ProcedureNameIndex.Find(text, ends, false, startAccepted);
+}
+
+std::vector<NameHit> FindProcedureNamesStartingWith(const char* prefix) {
+    if (ProcedureNamesCount == 0) return {};
+    SyncProcedureNameOrders();
+    return ProcedureNameIndex.FindStartingWith(prefix);
 }
 
 int32_t GetProcedureDefinitionCount(const char* name) {
@@ -494,13 +604,33 @@ void AddClassMethod(const char* methodName, const char* procedureName, int32_t m
                                                   classTypeNumber});
 }
 
+// Each method name, the first record's copy, in the order of the first
+// records; made again when the records it was made for changed otherwise.
+static OrderedNameIndex MethodNameIndex(false);
+static int MethodNameIndexRecords = -1;
+
+static void SyncMethodNameIndex() {
+    if (MethodNameIndexRecords == ClassMethodsCount) return;
+    MethodNameIndex.Clear();
+    std::unordered_set<std::string_view> named;
+    PointerListIterator<ClassMethodRecord> records(ClassMethods);
+    while (const ClassMethodRecord* record = records.Next()) {
+        if (record->methodName && named.insert(record->methodName).second) MethodNameIndex.Add(record->methodName);
+    }
+    MethodNameIndexRecords = ClassMethodsCount;
+}
+
 void InsertClassMethodRecord(ClassMethodRecord* record) {
     if (FindClassMethod(record->methodName, record->procedureName)) {
         FreeClassMethodRecord(record);
         return;
     }
+    SyncMethodNameIndex();
+    if (record->methodName && !ClassMethodsByMethodName.Find(record->methodName))
+        MethodNameIndex.Add(record->methodName);
     ClassMethods.Append(record);
     ++ClassMethodsCount;
+    MethodNameIndexRecords = ClassMethodsCount;
     if (record->methodName) ClassMethodsByMethodName.Add(record->methodName, record);
     if (record->procedureName) ClassMethodsByProcedureName.Add(record->procedureName, record);
     ClassMethodsByMethodNumber.Add(record->methodNumber, record);
@@ -534,7 +664,16 @@ int RemoveClassMethodRecord(const char* methodName, const char* procedureName) {
     ClassMethodsByClassNumber.Remove(record->classTypeNumber, record);
     ClassMethods.Remove(record);
     FreeClassMethodRecord(record);
+    // The first record of a name may have gone.
+    MethodNameIndexRecords = -1;
     return --ClassMethodsCount;
+}
+
+std::vector<NameHit> FindMethodNamesEndingAt(const char* text, const std::vector<size_t>& ends,
+                                             const std::function<bool(size_t start)>& startAccepted) {
+    if (ClassMethodsCount == 0) return {};
+    SyncMethodNameIndex();
+    return MethodNameIndex.Find(text, ends, true, startAccepted);
 }
 
 void ClearClassMethods() {
@@ -543,6 +682,8 @@ void ClearClassMethods() {
     ClassMethodsByMethodNumber.Clear();
     ClassMethodsByClassNumber.Clear();
     FreeRecordNodes(ClassMethods, ClassMethodsCount, FreeClassMethodRecord);
+    MethodNameIndex.Clear();
+    MethodNameIndexRecords = 0;
 }
 
 // DllProcedures

@@ -74,6 +74,13 @@ char* FindConstantName(const char* name);
 int RemoveConstantName(const char* name);
 void ClearConstantNames();
 
+// A name of a table that a statement holds: its place in the table's order
+// and the stored name (see FindProcedureNamesEndingAt).
+struct NameHit {
+    int64_t order;
+    const char* name;
+};
+
 // DEF external DLL functions. Emptied by TranslationEngine Initialize/CleanUp.
 extern NameList ExternalFunctionNames;
 extern int ExternalFunctionNamesCount;
@@ -81,6 +88,10 @@ void AddExternalFunctionName(const char* name);
 char* FindExternalFunctionName(const char* name);
 int RemoveExternalFunctionName(const char* name);
 void ClearExternalFunctionNames();
+// Each name equal to text[start, end) for some end of ends (the empty name
+// at every end), once, in the table's order: the calls of a statement are
+// found without trying every name on it.
+std::vector<NameHit> FindExternalFunctionNamesEndingAt(const char* text, const std::vector<size_t>& ends);
 
 // Every name a DEF macro or external function defined, as written; a second
 // DEF of a present name is dropped. Emptied by TranslationEngine
@@ -99,6 +110,9 @@ void AddMacroName(const char* name);
 char* FindMacroName(const char* name);
 int RemoveMacroName(const char* name);
 void ClearMacroNames();
+// As FindExternalFunctionNamesEndingAt, with each name in lower case (the
+// case of the statements).
+std::vector<NameHit> FindMacroNamesEndingAt(const char* text, const std::vector<size_t>& ends);
 
 // Procedures used with procaddr(. Emptied by both engines' Initialize/CleanUp.
 extern NameList ProcAddrNames;
@@ -146,12 +160,12 @@ void ClearProcedureDefinitionCounts();
 // the statement instead. The result holds each name that equals some
 // text[start, end) with end one of ends and startAccepted(start) true, once,
 // in ProcedureNames order, as (place in that order, stored name).
-struct ProcedureNameHit {
-    int64_t order;
-    const char* name;
-};
+using ProcedureNameHit = NameHit;
 std::vector<ProcedureNameHit> FindProcedureNamesEndingAt(const char* text, const std::vector<size_t>& ends,
                                                          const std::function<bool(size_t start)>& startAccepted);
+
+// The procedure names that start with prefix, in ProcedureNames order.
+std::vector<ProcedureNameHit> FindProcedureNamesStartingWith(const char* prefix);
 
 // The built-in classes of class.dat. Loaded by either engine's Initialize and
 // emptied by its CleanUp (LoadBuiltinClassNames, ClearBuiltinClassNames, with
@@ -226,6 +240,11 @@ ClassMethodRecord* FindClassMethod(const char* methodName, const char* procedure
 ClassMethodRecord* FindClassMethodByNumber(int32_t methodNumber, int32_t classTypeNumber);
 int RemoveClassMethodRecord(const char* methodName, const char* procedureName);
 void ClearClassMethods();
+// Each method name equal to text[start, end) for some end of ends with
+// startAccepted(start) (the empty name at every end), once, in the order of
+// the name's first record, as that record's copy of the name.
+std::vector<NameHit> FindMethodNamesEndingAt(const char* text, const std::vector<size_t>& ends,
+                                             const std::function<bool(size_t start)>& startAccepted);
 
 // By name and parameter count: one name may be exported with several counts.
 // Emptied by both engines' Initialize/CleanUp.

@@ -87,9 +87,15 @@ p_ptr p_VariableAddress(p_ptr& variable);
 extern p_ptr g_This;
 int p_MethodNumber(int method);
 // CallMethod(object, method, n, arguments...): the method table is the
-// one the generated file defines, g_Methods[method][class]
-p_variant p_CallMethod(const p_ptr* methods, int classCount, const p_ptr& object, int method, int n, ...);
-#define CallMethod(...) p_CallMethod(&g_Methods[0][0], (int)(sizeof(g_Methods[0]) / sizeof(p_ptr)), __VA_ARGS__)
+// one the generated file defines, g_Methods[]: a row per method a class
+// defines, ordered by method and class, and a last row { -1, -1, 0L }
+struct p_method {
+    int method;
+    int classNumber;
+    p_ptr procedure;
+};
+p_variant p_CallMethod(const p_method* methods, int count, const p_ptr& object, int method, int n, ...);
+#define CallMethod(...) p_CallMethod(g_Methods, (int)(sizeof(g_Methods) / sizeof(p_method)) - 1, __VA_ARGS__)
 #define _M(method) p_MethodNumber(method)
 
 // The constructors the generated class tables list, by class number

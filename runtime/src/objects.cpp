@@ -219,9 +219,27 @@ p_variant RunOn(const p_ptr& object, p_proc procedure, int n, p_variant** a) {
 }
 }  // namespace
 
+namespace {
+// The procedure of method in classNumber's row of the table, or NULL
+p_proc FindMethod(const p_method* methods, int count, int method, int classNumber) {
+    int low = 0, high = count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const p_method& row = methods[middle];
+        if (row.method < method || (row.method == method && row.classNumber < classNumber))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low < count && methods[low].method == method && methods[low].classNumber == classNumber)
+        return (p_proc)methods[low].procedure.Address();
+    return NULL;
+}
+}  // namespace
+
 // A method the class does not define itself comes from its base classes.
 // The arguments are taken first, so that an error frees them too.
-p_variant p_CallMethod(const p_ptr* methods, int classCount, const p_ptr& object, int method, int n, ...) {
+p_variant p_CallMethod(const p_method* methods, int count, const p_ptr& object, int method, int n, ...) {
     p_variant* arguments[kMostArguments] = {};
     va_list list;
     va_start(list, n);
@@ -237,8 +255,8 @@ p_variant p_CallMethod(const p_ptr* methods, int classCount, const p_ptr& object
     } else if (n < 0 || n > kMostArguments) {
         problem = "Zu viele Parameter";
     } else {
-        for (int c = classNumber; c >= 0 && c < classCount && !procedure; c = s_Classes[(size_t)c].base)
-            procedure = (p_proc)methods[(size_t)method * classCount + c].Address();
+        for (int c = classNumber; c >= 0 && c < (int)s_Classes.size() && !procedure; c = s_Classes[(size_t)c].base)
+            procedure = FindMethod(methods, count, method, c);
         if (!procedure) problem = "Die Klasse hat diese Methode nicht";
     }
     if (problem) {

@@ -361,14 +361,18 @@ TEST_F(TargetWriterTest, ClassTablesGiveEveryMethodAndConstructor) {
     AddClassMethod("show", "Proc_a_show", 0, 0);
     AddClassMethod("show", "Proc_b_show", 0, 1);
     AddClassMethod("a", "Proc_a_a", 1, 0);
+    // A second record of a method and class is not the one called.
+    AddClassMethod("show", "Proc_a_again", 0, 0);
     AppendClassTables(classes);
+    // Only the methods that exist, by method and class, then the end row.
     EXPECT_EQ(
         " \n"
-        "p_ptr g_Methods[3][2] =\n"
+        "p_method g_Methods[] =\n"
         "{\n"
-        "    { (p_ptr)Proc_a_show,(p_ptr)Proc_b_show },\n"
-        "    { (p_ptr)Proc_a_a,0L },\n"
-        "    { 0L,0L }\n"
+        "    { 0,0,(p_ptr)Proc_a_show },\n"
+        "    { 0,1,(p_ptr)Proc_b_show },\n"
+        "    { 1,0,(p_ptr)Proc_a_a },\n"
+        "    { -1,-1,0L }\n"
         "};\n"
         " \n"
         "p_ptr g_Constructors[2] =\n"

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -488,4 +489,58 @@ TEST_F(TranslationEngineTest, UnreadableSourceOrUnwritableTargetFailsTheTranslat
         }
     }
     fs::remove_all(folder / "demo.cpp");
+}
+
+namespace {
+
+// Sources with many definitions that once cost every statement a walk over
+// all of them (or the class tables every method for every class); each
+// takes well under a second now, and their measure is bench/bounds_bench.sh.
+std::string Repeated(int count, const std::function<std::string(int)>& line) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += line(i) + "\n";
+    return text;
+}
+
+}  // namespace
+
+TEST_F(TranslationEngineTest, ManyDefinitionsAreTranslatedWhole) {
+    struct Case {
+        const char* shape;
+        std::string source;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"external functions",
+         Repeated(2000, [](int i) { return "def Api" + std::to_string(i) + "(2) ! \"user32.dll\",\"Api\""; }) +
+             "declare a%\n" + Repeated(5000, [](int i) { return "a% = api" + std::to_string(i % 2000) + "(a%, 1)"; }),
+         "Ext_api1999(nA, 1)"},
+        {"macros",
+         Repeated(2000, [](int i) { return "def f" + std::to_string(i) + "(1) %(1) + 1"; }) + "declare a%\n" +
+             Repeated(5000, [](int i) { return "a% = f" + std::to_string(i % 2000) + "(a%)"; }),
+         "P_F1999(nA)"},
+        {"classes with a method each",
+         Repeated(2000,
+                  [](int i) {
+                      const std::string c = "c" + std::to_string(i);
+                      return "class " + c + " = x%, m@\nproc " + c + ".m\nreturn 1\nendproc";
+                  }) +
+             "declare o#, a%\ndim o#, c0\n" + Repeated(2000, [](int) { return "a% = o#.m()"; }),
+         "{ 0,1999,(p_ptr)Proc_c1999_m },\n    { -1,-1,0L }"},
+        {"structures each derived from the one before",
+         "struct s0 = x0%\n" + Repeated(1000,
+                                        [](int i) {
+                                            return "struct s" + std::to_string(i + 1) + " = s" + std::to_string(i) +
+                                                   ", x" + std::to_string(i + 1) + "%";
+                                        }),
+         "P_CLASS(1000, _CLASS_S1000)"},
+        {"independent structures", Repeated(5000, [](int i) { return "struct t" + std::to_string(i) + " = a%, c!"; }),
+         "P_CLASS(4999, _CLASS_T4999)"},
+    };
+    for (const Case& c : cases) {
+        TranslateSource(c.source);
+        EXPECT_NE(TargetText().find(c.expected), std::string::npos) << c.shape;
+        engine.CleanUp();
+        initialized = false;
+    }
 }

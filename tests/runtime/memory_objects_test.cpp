@@ -4,7 +4,7 @@
 #include "runtime_test.h"
 
 // The method and constructor tables a generated program defines
-p_ptr g_Methods[2][3];
+p_method g_Methods[] = {{0, 0, 0L}, {1, 1, 0L}, {-1, -1, 0L}};
 p_ptr g_Constructors[3];
 
 namespace {
@@ -110,8 +110,8 @@ protected:
     void SetUp() override {
         RuntimeTest::SetUp();
         p_ParseClassData(kClasses, 3);
-        g_Methods[0][0] = (p_ptr)Proc_shape_size;
-        g_Methods[1][1] = (p_ptr)Proc_circle_size;
+        g_Methods[0].procedure = (p_ptr)Proc_shape_size;
+        g_Methods[1].procedure = (p_ptr)Proc_circle_size;
     }
 };
 

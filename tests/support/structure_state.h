@@ -37,6 +37,7 @@ protected:
         ClearBuiltinClassNames();
         FreeString(StructCatalogue);
         StructCatalogue = nullptr;
+        ForgetCatalogueIndex();
         ProgramDirectory[0] = '\0';
         delete engine.mainStream;
         delete engine.proceduresStream;
@@ -74,6 +75,7 @@ protected:
     static void SetCatalogue(const std::string& text) {
         FreeString(StructCatalogue);
         StructCatalogue = CopyString(text.c_str(), 4);
+        ForgetCatalogueIndex();
     }
 
     static std::string Catalogue() { return StructCatalogue ? StructCatalogue : ""; }

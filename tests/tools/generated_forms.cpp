@@ -42,9 +42,10 @@ LRESULT Proc_SubClassProc(void);
 LPVOID g_lpSubClassProc = (LPVOID)Proc_SubClassProc;
 
 
-p_ptr g_Methods[1][1] =
+p_method g_Methods[] =
 {
-    { (p_ptr)Proc_area }
+    { 0,0,(p_ptr)Proc_area },
+    { -1,-1,0L }
 };
 
 p_ptr g_Constructors[1] =

@@ -229,6 +229,18 @@ char* DeleteBlanksAfterStatementWord(char* input, const char* textWithBlank) {
     return MakeHeapString(text);
 }
 
+// Every position in a run of blanks in front of a "(": a name ending there
+// (one may end in a blank) stands in front of blanks to join.
+std::vector<size_t> EndsBeforeGaps(const char* text) {
+    std::vector<size_t> ends;
+    for (const char* paren = std::strchr(text, '('); paren; paren = std::strchr(paren + 1, '(')) {
+        const char* start = paren;
+        while (start > text && IsBlank(start[-1])) --start;
+        for (const char* p = start; p < paren; ++p) ends.push_back(static_cast<size_t>(p - text));
+    }
+    return ends;
+}
+
 // Only a name followed by blanks and "(" can lose blanks, so only the
 // procedure names that stand in front of such a gap are tried, in the
 // order of the names' list; a join changes the text, so the names still due
@@ -338,15 +350,18 @@ char* DeleteBlanksAfterFunctions(const char* line) {
     text = DeleteBlanksAfterIF(text);
     text = DeleteBlanksAfterASSIGN(text);
     text = DeleteBlanksAfterTRACKMENU(text);
-    // Macros are stored in capitals, the line is lower case.
-    PointerListIterator<char> macros(MacroNames);
-    for (char* name = macros.Next(); name; name = macros.Next()) {
-        const HeapString lower(LowerCaseCp1252(CopyString(name, 4)));
-        text = DeleteBlanksAfterName(text, lower.get());
+    // Only names that end in front of blanks and a "(" can lose blanks; a
+    // join makes no new such end. Macros are stored in capitals, the line is
+    // lower case.
+    if (MacroNamesCount > 0) {
+        for (const NameHit& hit : FindMacroNamesEndingAt(text, EndsBeforeGaps(text))) {
+            const HeapString lower(LowerCaseCp1252(CopyString(hit.name, 4)));
+            text = DeleteBlanksAfterName(text, lower.get());
+        }
     }
-    PointerListIterator<char> externals(ExternalFunctionNames);
-    for (char* name = externals.Next(); name; name = externals.Next()) {
-        text = DeleteBlanksAfterName(text, name);
+    if (ExternalFunctionNamesCount > 0) {
+        for (const NameHit& hit : FindExternalFunctionNamesEndingAt(text, EndsBeforeGaps(text)))
+            text = DeleteBlanksAfterName(text, hit.name);
     }
     return DeleteBlanksAfterProcNames(text);
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engine/cp1252.h"
 #include "engine/diagnostic_hooks.h"
@@ -80,6 +81,14 @@ void MarkExternalArguments(std::string& text, size_t position) {
     }
 }
 
+// Where the names in front of a "(" end.
+std::vector<size_t> ParenthesisPositions(const char* line) {
+    std::vector<size_t> ends;
+    for (const char* p = std::strchr(line, '('); p; p = std::strchr(p + 1, '('))
+        ends.push_back(static_cast<size_t>(p - line));
+    return ends;
+}
+
 bool IsImportNameChar(unsigned char c) {
     static const ByteSet Marks("_~%&!$#?.");
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == 0 || Marks.Has(c);
@@ -133,16 +142,18 @@ bool IsExcludedImport(std::string_view text, size_t at) {
 
 }  // namespace
 
+// Only the names that end in front of a "(" of the line are walked, in the
+// list's order: a rewrite writes capitals, "Ext_" and markers, in which no
+// later name's call can begin, so no other name can have a call.
 char* TranslateMacroCalls(const char* line) {
     TraceFunction("TranslateMacroCalls()");
     if (!std::strchr(line, '(')) return CopyString(line, 4);
     std::string text = line;
-    PointerListIterator<char> names(MacroNames);
-    while (char* name = names.Next()) {
-        std::string search = name;
+    for (const NameHit& hit : FindMacroNamesEndingAt(line, ParenthesisPositions(line))) {
+        std::string search = hit.name;
         for (char& c : search) c = static_cast<char>(ToLowerCp1252(static_cast<unsigned char>(c)));
         search += '(';
-        std::string call = MacroCallName(name);
+        std::string call = MacroCallName(hit.name);
         size_t from = 0;
         for (size_t at = text.find(search); at != std::string::npos; at = text.find(search, from)) {
             if (IsCallAt(text, at, from, false)) {
@@ -160,9 +171,8 @@ char* TranslateExtFuncCalls(const char* line) {
     TraceFunction("TranslateExtFuncCalls()");
     if (!std::strchr(line, '(')) return CopyString(line, 4);
     std::string text = line;
-    PointerListIterator<char> names(ExternalFunctionNames);
-    while (char* name = names.Next()) {
-        std::string search = std::string(name) + "(";
+    for (const NameHit& hit : FindExternalFunctionNamesEndingAt(line, ParenthesisPositions(line))) {
+        std::string search = std::string(hit.name) + "(";
         size_t from = 0;
         for (size_t at = text.find(search); at != std::string::npos; at = text.find(search, from)) {
             if (IsCallAt(text, at, from, true)) {

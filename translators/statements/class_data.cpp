@@ -1,11 +1,13 @@
 #include "translators/statements/class_data.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/cp1252.h"
@@ -66,7 +68,62 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-std::string_view Catalogue() { return StructCatalogue ? std::string_view(StructCatalogue) : std::string_view(); }
+// StructCatalogue's entries by name and the room of its buffer, for the
+// StructCatalogue it was made for: a long list of definitions would
+// otherwise search and copy the whole catalogue for each. An entry starts at
+// the start or behind a ":" or "/"; its name runs to the first ";", ":" or
+// "/" behind that, and only a name ended by ";" is one. Names holding one of
+// those bytes are looked for the slow way.
+struct CatalogueIndex {
+    const char* text = nullptr;  // the StructCatalogue described (null: none)
+    size_t length = 0;
+    size_t room = 0;                                  // bytes of its buffer when it was made here, else 0
+    std::unordered_map<std::string, size_t> entries;  // name -> its first entry
+};
+CatalogueIndex TheCatalogueIndex;
+
+bool IsCatalogueSeparator(char c) { return c == ':' || c == '/' || c == ';'; }
+
+void IndexEntriesFrom(CatalogueIndex& index, size_t from) {
+    const char* text = index.text;
+    for (size_t start = from; start < index.length;) {
+        size_t end = start;
+        while (end < index.length && !IsCatalogueSeparator(text[end])) ++end;
+        if (end < index.length && text[end] == ';' && end > start)
+            index.entries.emplace(std::string(text + start, end - start), start);
+        // The next possible start is behind the next ":" or "/".
+        size_t next = end;
+        while (next < index.length && text[next] != ':' && text[next] != '/') ++next;
+        start = next + 1;
+    }
+}
+
+// The index of the current StructCatalogue, made again when the catalogue
+// was replaced.
+const CatalogueIndex& CurrentCatalogueIndex() {
+    CatalogueIndex& index = TheCatalogueIndex;
+    if (index.text && index.text == StructCatalogue) return index;
+    index = CatalogueIndex();
+    index.text = StructCatalogue;
+    index.length = StructCatalogue ? std::strlen(StructCatalogue) : 0;
+    IndexEntriesFrom(index, 0);
+    return index;
+}
+
+std::string_view Catalogue() {
+    const CatalogueIndex& index = CurrentCatalogueIndex();
+    return index.text ? std::string_view(index.text, index.length) : std::string_view();
+}
+
+// The first entry of name the slow way: every occurrence is tried.
+size_t SearchCatalogueEntry(std::string_view catalogue, const char* name) {
+    const size_t length = std::strlen(name);
+    for (size_t at = catalogue.find(name); at != std::string_view::npos; at = catalogue.find(name, at + 1)) {
+        const bool starts = at == 0 || catalogue[at - 1] == ':' || catalogue[at - 1] == '/';
+        if (starts && at + length < catalogue.size() && catalogue[at + length] == ';') return at;
+    }
+    return std::string::npos;
+}
 
 // Length of the member item at p, up to the next ",", ";" or ":" outside
 // brackets; a stray closing bracket belongs to the item, so that every walk
@@ -272,6 +329,113 @@ bool TypeLeadsTo(const std::string& from, const std::string& target, std::set<st
     return found;
 }
 
+// The types an entry names that are types themselves (its base and members
+// that name a type defined later), the steps TypeLeadsTo takes.
+std::vector<std::string> NamedTypes(const std::string& type) {
+    std::vector<std::string> named;
+    std::string members;
+    if (!GetCatalogueMembers(type.c_str(), members)) return named;
+    ForEachMemberItem(members, [&](std::string_view item) {
+        std::string name(ItemName(item));
+        if (FindClassRecord(name.c_str(), -1)) named.push_back(std::move(name));
+    });
+    return named;
+}
+
+// Whether a type leads back to the entry that names it, for every item of
+// the catalogue: the strongly connected components of the types (Tarjan's,
+// iterative, as a chain of bases may be long) are found once, each type
+// visited once, so a long derivation is not walked again for each entry.
+class TypeCircles {
+public:
+    // TypeLeadsTo(from, target) where target's entry names from.
+    bool LeadsBack(const std::string& from, const std::string& target) {
+        if (!Names(target, from)) {
+            std::set<std::string> seen;
+            return TypeLeadsTo(from, target, seen);
+        }
+        return ComponentOf(from) == ComponentOf(target);
+    }
+
+private:
+    struct Node {
+        std::vector<std::string> named;
+        int32_t index = -1;
+        int32_t lowLink = 0;
+        int32_t component = -1;
+        bool onStack = false;
+    };
+
+    Node& NodeOf(const std::string& type) {
+        auto found = nodes_.find(type);
+        if (found == nodes_.end()) {
+            found = nodes_.emplace(type, Node()).first;
+            found->second.named = NamedTypes(type);
+        }
+        return found->second;
+    }
+    bool Names(const std::string& type, const std::string& named) {
+        for (const std::string& name : NodeOf(type).named)
+            if (name == named) return true;
+        return false;
+    }
+    int32_t ComponentOf(const std::string& type) {
+        if (NodeOf(type).component == -1) Visit(type);
+        return NodeOf(type).component;
+    }
+    void Visit(const std::string& root) {
+        struct Frame {
+            std::string type;
+            size_t next;
+        };
+        std::vector<Frame> frames;
+        const auto open = [&](const std::string& type) {
+            Node& node = NodeOf(type);
+            node.index = node.lowLink = nextIndex_++;
+            node.onStack = true;
+            stack_.push_back(type);
+            frames.push_back(Frame{type, 0});
+        };
+        open(root);
+        while (!frames.empty()) {
+            Frame& frame = frames.back();
+            Node& node = NodeOf(frame.type);
+            if (frame.next < node.named.size()) {
+                const std::string next = node.named[frame.next++];
+                Node& child = NodeOf(next);
+                if (child.index == -1) {
+                    open(next);
+                } else if (child.onStack) {
+                    node.lowLink = std::min(node.lowLink, child.index);
+                }
+                continue;
+            }
+            if (node.lowLink == node.index) {
+                for (;;) {
+                    const std::string member = stack_.back();
+                    stack_.pop_back();
+                    Node& inComponent = NodeOf(member);
+                    inComponent.onStack = false;
+                    inComponent.component = nextComponent_;
+                    if (member == frame.type) break;
+                }
+                ++nextComponent_;
+            }
+            const int32_t lowLink = node.lowLink;
+            frames.pop_back();
+            if (!frames.empty()) {
+                Node& parent = NodeOf(frames.back().type);
+                parent.lowLink = std::min(parent.lowLink, lowLink);
+            }
+        }
+    }
+
+    std::unordered_map<std::string, Node> nodes_;
+    std::vector<std::string> stack_;
+    int32_t nextIndex_ = 0;
+    int32_t nextComponent_ = 0;
+};
+
 }  // namespace
 
 std::string ProgramFilePath(const char* relative) {
@@ -297,20 +461,63 @@ void LoadBuiltinClassNames() {
 void ClearBuiltinClassNames() { ClearStrings(BuiltinClassNames, BuiltinClassNamesCount); }
 
 void ResetClassData(ResetPoint point) {
+    // The catalogue is replaced at every reset.
+    ForgetCatalogueIndex();
     if (point == ResetPoint::NewTranslation) LoadBuiltinClassNames();
     if (point == ResetPoint::TranslationDone) ClearBuiltinClassNames();
 }
 
 size_t FindCatalogueEntry(const char* name) {
-    const std::string_view catalogue = Catalogue();
-    const size_t length = std::strlen(name);
-    if (length == 0) return std::string::npos;
-    for (size_t at = catalogue.find(name); at != std::string_view::npos; at = catalogue.find(name, at + 1)) {
-        const bool starts = at == 0 || catalogue[at - 1] == ':' || catalogue[at - 1] == '/';
-        if (starts && at + length < catalogue.size() && catalogue[at + length] == ';') return at;
-    }
-    return std::string::npos;
+    if (!name[0]) return std::string::npos;
+    if (std::strpbrk(name, ":/;")) return SearchCatalogueEntry(Catalogue(), name);
+    const CatalogueIndex& index = CurrentCatalogueIndex();
+    const auto found = index.entries.find(name);
+    return found == index.entries.end() ? std::string::npos : found->second;
 }
+
+void StoreCatalogueEntry(const std::string& typeName, const std::string& expanded, bool isClass, bool* replaced) {
+    const std::string_view catalogue = Catalogue();
+    const size_t entry = FindCatalogueEntry(typeName.c_str());
+    if (entry != std::string::npos) {
+        const size_t begin = entry + typeName.size() + 1;
+        size_t end = catalogue.find(':', begin);
+        if (end == std::string::npos) end = catalogue.size();
+        const std::string updated =
+            std::string(catalogue.substr(0, begin)) + expanded + std::string(catalogue.substr(end));
+        if (replaced) *replaced = true;
+        FreeString(StructCatalogue);
+        StructCatalogue = CopyString(updated.c_str(), 4);
+        // The new string may lie where the old one did.
+        ForgetCatalogueIndex();
+        return;
+    }
+    // A new entry goes behind the others, in the room of the buffer while
+    // there is some: the catalogue grows without being copied each time.
+    const std::string added = (isClass ? "/" : "") + typeName + ";" + expanded + ":";
+    CatalogueIndex& index = TheCatalogueIndex;
+    // Behind a catalogue that does not end an entry, a name may run into
+    // the new one: everything is indexed again.
+    size_t from = index.length;
+    if (from > 0 && index.text[from - 1] != ':' && index.text[from - 1] != '/') {
+        index.entries.clear();
+        from = 0;
+    }
+    if (index.length + added.size() + 1 > index.room) {
+        const size_t room = std::max<size_t>(2 * (index.length + added.size() + 1), 256);
+        char* grown = AllocateString(room);
+        if (index.length > 0) std::memcpy(grown, index.text, index.length);
+        FreeString(StructCatalogue);
+        StructCatalogue = grown;
+        index.text = grown;
+        index.room = room;
+    }
+    std::memcpy(StructCatalogue + index.length, added.data(), added.size());
+    index.length += added.size();
+    StructCatalogue[index.length] = '\0';
+    IndexEntriesFrom(index, from);
+}
+
+void ForgetCatalogueIndex() { TheCatalogueIndex = CatalogueIndex(); }
 
 bool GetCatalogueMembers(const char* name, std::string& members) {
     const size_t entry = FindCatalogueEntry(name);
@@ -448,6 +655,7 @@ void ParseClassData() {
 
     std::string data;
     std::string entryType;
+    TypeCircles circles;
     const char* p = work;
     while (*p) {
         const int32_t length = WholeItemLength(p);
@@ -467,8 +675,7 @@ void ParseClassData() {
         if (hidden) item.erase(0, 1);
         // A type that leads back to its own entry (pass 1 has told the user)
         // would make the run-time go round in circles: it is left out.
-        std::set<std::string> seen;
-        if (FindClassRecord(item.c_str(), -1) && (item == entryType || TypeLeadsTo(item, entryType, seen))) {
+        if (FindClassRecord(item.c_str(), -1) && (item == entryType || circles.LeadsBack(item, entryType))) {
             if (separator == ':' && !data.empty() && data.back() == ',')
                 data.back() = ':';
             else if (separator == ':')
@@ -483,5 +690,6 @@ void ParseClassData() {
     char* result = CopyString(data.c_str(), 4);
     FreeString(StructCatalogue);
     StructCatalogue = result;
+    ForgetCatalogueIndex();
     TraceMessage(" ok.\n");
 }

@@ -52,6 +52,13 @@ void ParseClassData();
 size_t FindCatalogueEntry(const char* name);
 // The member list of name's entry; false when there is none.
 bool GetCatalogueMembers(const char* name, std::string& members);
+// Replaces the member list of typeName's entry by expanded (and sets
+// *replaced) or, without one, appends a new entry ("/" first for a class).
+// StructCatalogue is changed only here, by ParseClassData and at the
+// translation's reset points; code that sets it otherwise (tests) calls
+// ForgetCatalogueIndex after.
+void StoreCatalogueEntry(const std::string& typeName, const std::string& expanded, bool isClass, bool* replaced);
+void ForgetCatalogueIndex();
 
 // Tells the user that a type refers to itself: derived true for a type
 // derived from itself, false for one that contains itself; circle holds the

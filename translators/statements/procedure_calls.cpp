@@ -539,11 +539,24 @@ char* TranslateMethodCalls(const char* line) {
     bool directCalls = false;
     // Records of one method name share its number, so the name is handled
     // once; a second round would take the class of a direct call for an
-    // object.
-    std::set<std::string> handled;
-    for (const PointerListNode<ClassMethodRecord>* node = ClassMethods.first; node; node = node->next) {
-        const ClassMethodRecord* record = node->element;
-        if (!handled.insert(record->methodName).second) continue;
+    // object. Only the names that stand between a "." and a "(" are tried,
+    // in the order of their first records; a rewrite may bring a later
+    // one's name there, so they are looked up again after one.
+    const auto namesIn = [](const std::string& current) {
+        std::vector<size_t> ends;
+        for (size_t at = current.find('('); at != npos; at = current.find('(', at + 1)) ends.push_back(at);
+        return FindMethodNamesEndingAt(current.c_str(), ends,
+                                       [&](size_t start) { return start > 0 && current[start - 1] == '.'; });
+    };
+    std::vector<NameHit> hits = namesIn(text);
+    int64_t lastOrder = -1;
+    for (size_t next = 0; next < hits.size();) {
+        const NameHit hit = hits[next++];
+        if (hit.order <= lastOrder) continue;
+        lastOrder = hit.order;
+        const ClassMethodRecord* record = FindClassMethod(hit.name, nullptr);
+        if (!record) continue;
+        bool rewritten = false;
         const std::string pattern = std::string(".") + record->methodName + "(";
         size_t from = 0;
         for (size_t at; (at = text.find(pattern, from)) != npos;) {
@@ -579,15 +592,21 @@ char* TranslateMethodCalls(const char* line) {
                                          std::to_string(record->methodNumber) + "),";
                 text = text.substr(0, start) + head + std::to_string(list.count) + list.text + ")" + text.substr(rest);
                 from = start + head.size();
+                rewritten = true;
             } else if (!className.empty()) {
                 const std::string call = className + "." + record->methodName + "(";
                 text = text.substr(0, start) + call + text.substr(skip);
                 from = start + call.size();
                 directCalls = true;
+                rewritten = true;
             } else {
                 // No object to call it on: left as written.
                 from = skip;
             }
+        }
+        if (rewritten) {
+            hits = namesIn(text);
+            next = 0;
         }
     }
     if (!directCalls) return MakeHeapString(text);

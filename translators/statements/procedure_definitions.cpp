@@ -234,11 +234,9 @@ std::string ReplaceEndprocWords(const std::string& text, const std::string& repl
 
 void RecordMethodsDefinedBefore(const char* typeName) {
     const std::string prefix = std::string(typeName) + ".";
-    PointerListIterator<char> names(ProcedureNames);
-    while (const char* name = names.Next()) {
-        if (std::strncmp(name, prefix.c_str(), prefix.size()) != 0) continue;
+    for (const ProcedureNameHit& hit : FindProcedureNamesStartingWith(prefix.c_str())) {
         bool isMethod;
-        RecordClassMethod(name, "Proc_" + CppProcedureName(name), isMethod);
+        RecordClassMethod(hit.name, "Proc_" + CppProcedureName(hit.name), isMethod);
     }
 }
 

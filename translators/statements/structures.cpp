@@ -98,9 +98,47 @@ bool ExpandTypeMembers(const std::string& type, std::string& expanded) {
     return true;
 }
 
+// How many entries of ClassParentMap name a parent numbered no lower than
+// the type itself, counted for a map of size entries; only UpdateClassParent
+// adds entries, and a map of another size is counted again.
+struct UpwardParentLinks {
+    size_t size = 0;
+    size_t upward = 0;
+};
+UpwardParentLinks ParentLinks;
+
+size_t UpwardLinkCount() {
+    if (ParentLinks.size != ClassParentMap.size()) {
+        ParentLinks = UpwardParentLinks{ClassParentMap.size(), 0};
+        for (const auto& link : ClassParentMap)
+            if (link.second >= link.first) ++ParentLinks.upward;
+    }
+    return ParentLinks.upward;
+}
+
+void EraseClassParent(int32_t own) {
+    const size_t upward = UpwardLinkCount();
+    const auto link = ClassParentMap.find(own);
+    if (link == ClassParentMap.end()) return;
+    ParentLinks.upward = upward - (link->second >= link->first ? 1 : 0);
+    ClassParentMap.erase(link);
+    ParentLinks.size = ClassParentMap.size();
+}
+
+void SetClassParent(int32_t own, int32_t parent) {
+    EraseClassParent(own);
+    ClassParentMap[own] = parent;
+    if (parent >= own) ++ParentLinks.upward;
+    ParentLinks.size = ClassParentMap.size();
+}
+
 // The parent chain from start reaches target (bounded: the map holds no
 // cycle, but a walk must end even if it did); chain gets the names met.
 bool ParentChainReaches(int32_t start, int32_t target, std::vector<std::string>& chain) {
+    // While every parent is numbered lower than its type, the numbers fall
+    // along the chain: a target above start is never met, and a long
+    // derivation is not walked for each definition.
+    if (target > start && UpwardLinkCount() == 0) return false;
     int32_t current = start;
     for (size_t steps = 0; steps <= ClassParentMap.size(); ++steps) {
         if (const ClassRecord* record = FindClassRecord(nullptr, current)) chain.push_back(record->name);
@@ -118,33 +156,16 @@ bool ParentChainReaches(int32_t start, int32_t target, std::vector<std::string>&
 void UpdateClassParent(const std::string& name, int32_t own, const std::string& firstMember) {
     const ClassRecord* parent = firstMember.empty() ? nullptr : FindClassRecord(firstMember.c_str(), -1);
     if (!parent || FindCatalogueEntry(firstMember.c_str()) == std::string::npos) {
-        ClassParentMap.erase(own);
+        EraseClassParent(own);
         return;
     }
     std::vector<std::string> chain;
     if (ParentChainReaches(parent->typeNumber, own, chain)) {
         ReportSelfReferringType(name.c_str(), true, chain);
-        ClassParentMap.erase(own);
+        EraseClassParent(own);
         return;
     }
-    ClassParentMap[own] = parent->typeNumber;
-}
-
-void StoreCatalogueEntry(const std::string& typeName, const std::string& expanded, bool isClass, bool* replaced) {
-    const std::string catalogue = StructCatalogue ? StructCatalogue : "";
-    std::string updated;
-    const size_t entry = FindCatalogueEntry(typeName.c_str());
-    if (entry != std::string::npos) {
-        const size_t begin = entry + typeName.size() + 1;
-        size_t end = catalogue.find(':', begin);
-        if (end == std::string::npos) end = catalogue.size();
-        updated = catalogue.substr(0, begin) + expanded + catalogue.substr(end);
-        if (replaced) *replaced = true;
-    } else {
-        updated = catalogue + (isClass ? "/" : "") + typeName + ";" + expanded + ":";
-    }
-    FreeString(StructCatalogue);
-    StructCatalogue = CopyString(updated.c_str(), 4);
+    SetClassParent(own, parent->typeNumber);
 }
 
 char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
