@@ -109,7 +109,8 @@ TEST(ParseCommandLine, TokensValuesAndQuotes) {
         // line); the other values: the last wins. A value option at the end
         // changes nothing (and is a fault).
         {"-f a.prf -f b.prf", "", "a.prf", "", "", nullptr, ""},
-        {"-p a.qvx -f b.prf", "", "", "", "a.qvx", nullptr, ""},
+        // Both kept: start-up opens the project and leaves the source.
+        {"-p a.qvx -f b.prf", "", "b.prf", "", "a.qvx", nullptr, ""},
         {"-d C:\\one -d C:\\two", "", "", "", "", "C:\\two", ""},
         {"-o C:\\x -o", "", "", "C:\\x", "", nullptr, ""},
         {"-h -f", "", "", "", "", nullptr, "-h"},
