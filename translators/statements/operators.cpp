@@ -305,7 +305,7 @@ FormParts NotEqualForm(const LeftOperand& left, const std::string& right) {
 // A member accessor anywhere in text; the expression runs only where one's
 // head stands, and a chain's left operand is long.
 bool HoldsAccessorHead(std::string_view text) {
-    return memmem(text.data(), text.size(), "_SM", 3) || memmem(text.data(), text.size(), "_MM", 3);
+    return text.find("_SM") != std::string_view::npos || text.find("_MM") != std::string_view::npos;
 }
 
 bool HoldsMemberAccessor(std::string_view text) {
