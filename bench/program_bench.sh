@@ -137,7 +137,7 @@ measure int_loop "Ganzzahlschleife, 500.000.000 Durchläufe" "0" "500000000"
 measure string_append "100.000 Anhänge an einen String, 2.000 mal" "100000 0" "100000 2000"
 measure string_append "1.000.000 Anhänge an einen String, 20 mal" "1000000 0" "1000000 20"
 measure literal_append "s\$ = s\$ + \"x\", 100.000 mal, 2.000 mal" "100000 0" "100000 2000"
-measure proc_fib "Fib(25) rekursiv, 500 mal" "25 0" "25 500"
+measure proc_fib "Fib(25) rekursiv, 1.000 mal" "25 0" "25 1000"
 measure proc_params "Prozedur mit 3 Parametern (%, !, \$), 100.000.000 mal" "0" "100000000"
 measure array_sum "1.000.000 Elemente 20 mal summiert, 250 mal" "0" "5000"
 measure array_sum "  dasselbe, Zwilling ohne Vektorisierung" "0" "5000" array_sum_scalar_twin
