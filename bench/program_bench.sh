@@ -9,14 +9,15 @@
 # GetProcessTimes gives next to nothing for another process, and wall time
 # holds the display's and the window thread's waits); the time of the same
 # program doing no work (its start, the window thread, the run-time
-# library's set-up) is taken off, best of several runs each. Prints the
+# library's set-up) is taken off. The generated program and its twin run in
+# turns, each with and without work, and each keeps its best of several
+# rounds, so that a change of the machine's load falls on both. Prints the
 # times, the ratio generated / hand-written, and fails when the outputs of a
-# program and its twin differ. The array sum has a second line for
-# information: the same program against its twin built without
-# vectorisation, the cost of the checked element access against a scalar
-# v[i].
+# program and its twin differ. The array sums have a second line: the
+# same program against its twin built without vectorisation, the cost of
+# the checked element access against a scalar v[i].
 #
-#   bench/program_bench.sh [--no-build] [RUNS]      (default: 3 runs)
+#   bench/program_bench.sh [--no-build] [RUNS]      (default: 3 rounds)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -75,66 +76,72 @@ buildPair() {
     "$cxx" $flags -static "$programs/${name}_twin.cpp" -o "$work/${name}_twin.exe"
     # For information: a checked element access cannot be vectorised, so the
     # array sum is also set against the twin's plain scalar v[i] loop
-    if [ "$name" = array_sum ]; then
+    if [ "$name" = array_sum ] || [ "$name" = array_cache ]; then
         "$cxx" $flags -fno-tree-vectorize -static "$programs/${name}_twin.cpp" -o "$work/${name}_scalar_twin.exe"
     fi
 }
 
-# PROGRAM ARGUMENTS...: the least processor time of $runs runs; the output
-# (the text log of a generated program, standard output of a twin) in
-# $work/output
+# PROGRAM OUTPUT ARGUMENTS...: the processor time of one run; the output
+# (the text log of a generated program, standard output of a twin) in OUTPUT
 cpuTime() {
-    local program="$1" best="" run line
-    shift
-    for ((run = 0; run < runs; run++)); do
-        rm -f "$work/text.log"
-        (cd "$work" && QVX_TEXT_LOG="$(windows "$work/text.log")" timeout 900 xvfb-run -a \
-            python3 "$work/cpu_time.py" "$root/tools/wine-run" "$program" "$@" 2>/dev/null) |
-            tr -d '\r' >"$work/run.out"
-        line="$(tail -1 "$work/run.out")"
-        [ "${line##* }" = 0 ] || { echo "Fehler: $(basename "$program") $* endete mit ${line##* }" >&2; exit 1; }
-        if [ -f "$work/text.log" ]; then tr -d '\r' <"$work/text.log" >"$work/output"; else head -n -1 "$work/run.out" >"$work/output"; fi
-        line="${line%% *}"
-        if [ -z "$best" ] || awk -v a="$line" -v b="$best" 'BEGIN { exit !(a < b) }'; then best="$line"; fi
-    done
-    echo "$best"
+    local program="$1" output="$2" line
+    shift 2
+    rm -f "$work/text.log"
+    (cd "$work" && QVX_TEXT_LOG="$(windows "$work/text.log")" timeout 900 xvfb-run -a \
+        python3 "$work/cpu_time.py" "$root/tools/wine-run" "$program" "$@" 2>/dev/null) |
+        tr -d '\r' >"$work/run.out"
+    line="$(tail -1 "$work/run.out")"
+    [ "${line##* }" = 0 ] || { echo "Fehler: $(basename "$program") $* endete mit ${line##* }" >&2; exit 1; }
+    if [ -f "$work/text.log" ]; then tr -d '\r' <"$work/text.log" >"$output"; else head -n -1 "$work/run.out" >"$output"; fi
+    echo "${line%% *}"
 }
 
+# The smaller of two times
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+
 failed=0
-# NAME LABEL "IDLE ARGUMENTS" "WORK ARGUMENTS" [TWIN]
+# NAME LABEL "IDLE ARGUMENTS" "WORK ARGUMENTS" [TWIN]: $runs rounds, each
+# running the program and its twin in turns, idle and at work
 measure() {
     local name="$1" label="$2" idle="$3" busy="$4"
     local gen="$work/${name}_cpp/$name.exe" twin="$work/${5:-${name}_twin}.exe"
-    local g0 g1 t0 t1 out
-    # shellcheck disable=SC2086
-    g0="$(cpuTime "$gen" $idle)"
-    # shellcheck disable=SC2086
-    g1="$(cpuTime "$gen" $busy)"
-    out="$(cat "$work/output")"
-    # shellcheck disable=SC2086
-    t0="$(cpuTime "$twin" $idle)"
-    # shellcheck disable=SC2086
-    t1="$(cpuTime "$twin" $busy)"
-    if [ "$out" != "$(cat "$work/output")" ]; then
-        echo "FEHLER $label: Ausgabe $out, der Zwilling gibt $(cat "$work/output")"
+    local g0="" g1="" t0="" t1="" run
+    for ((run = 0; run < runs; run++)); do
+        # shellcheck disable=SC2086
+        g0="$(least "$(cpuTime "$gen" "$work/idle.out" $idle)" "$g0")"
+        # shellcheck disable=SC2086
+        t0="$(least "$(cpuTime "$twin" "$work/idle.out" $idle)" "$t0")"
+        # shellcheck disable=SC2086
+        g1="$(least "$(cpuTime "$gen" "$work/generated.out" $busy)" "$g1")"
+        # shellcheck disable=SC2086
+        t1="$(least "$(cpuTime "$twin" "$work/twin.out" $busy)" "$t1")"
+    done
+    if ! cmp -s "$work/generated.out" "$work/twin.out"; then
+        echo "FEHLER $label: Ausgabe $(cat "$work/generated.out"), der Zwilling gibt $(cat "$work/twin.out")"
         failed=1
     fi
     awk -v label="$label" -v g0="$g0" -v g1="$g1" -v t0="$t0" -v t1="$t1" 'BEGIN {
         g = g1 - g0; t = t1 - t0; if (t < 0.0005) t = 0.0005
-        printf "%-50s %9.3f s %9.3f s %7.2f\n", label, g, t, g / t }'
+        printf "%-58s %9.3f s %9.3f s %7.2f\n", label, g, t, g / t }'
 }
 
-for name in int_loop string_append array_sum mixed; do buildPair "$name"; done
+programs_built="int_loop string_append literal_append proc_fib proc_params array_sum array_cache mixed"
+for name in $programs_built; do buildPair "$name"; done
 # One Wine server for all runs, so that none of them pays for its start
 export WINEPREFIX="$root/build/wineprefix"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
-printf "%-50s %11s %11s %7s\n" "" "erzeugt" "von Hand" "Faktor"
+printf "%-58s %11s %11s %7s\n" "" "erzeugt" "von Hand" "Faktor"
 # Each long enough that the start's jitter (some 0.05 s) does not count
 measure int_loop "Ganzzahlschleife, 500.000.000 Durchläufe" "0" "500000000"
 measure string_append "100.000 Anhänge an einen String, 2.000 mal" "100000 0" "100000 2000"
 measure string_append "1.000.000 Anhänge an einen String, 20 mal" "1000000 0" "1000000 20"
+measure literal_append "s\$ = s\$ + \"x\", 100.000 mal, 2.000 mal" "100000 0" "100000 2000"
+measure proc_fib "Fib(25) rekursiv, 1.000 mal" "25 0" "25 1000"
+measure proc_params "Prozedur mit 3 Parametern (%, !, \$), 100.000.000 mal" "0" "100000000"
 measure array_sum "1.000.000 Elemente 20 mal summiert, 250 mal" "0" "5000"
-measure array_sum "  dasselbe, Zwilling ohne Vektorisierung (Info)" "0" "5000" array_sum_scalar_twin
+measure array_sum "  dasselbe, Zwilling ohne Vektorisierung" "0" "5000" array_sum_scalar_twin
+measure array_cache "100.000 Elemente (im Cache) summiert, 10.000 mal" "0" "10000"
+measure array_cache "  dasselbe, Zwilling ohne Vektorisierung" "0" "10000" array_cache_scalar_twin
 measure mixed "Gemischt (2D-Feld, Zahlen als Text), 50.000 mal" "0" "50000"
 exit "$failed"

@@ -176,14 +176,6 @@ p_string TypeOf(const p_variant& value);
 long ClassOf(const p_ptr& object);
 long ClassOf(const p_variant& value);
 
-// A number passed as an argument stays a number: without this a literal 0
-// (a CASEOF 0 gives "PV(0L)") would fit the string overload as well, through
-// the null pointer.
-template <class T, QRVTX_IF_NUMBER(T)>
-inline p_variant* p_Param(p_param_position position, T number) {
-    return p_Param(position, p_variant(number));
-}
-
 // Memory blocks: DIM and DISPOSE of a memory variable, a memory array or
 // an object of a structure or class (the P_CLASS number)
 void Dim(p_ptr& variable, long size);

@@ -62,31 +62,61 @@ private:
 enum p_variant_type { QRVTX_VARIANT_INT, QRVTX_VARIANT_FLOAT, QRVTX_VARIANT_STRING, QRVTX_VARIANT_POINTER };
 class p_variant {
 public:
-    p_variant();
-    p_variant(const p_variant& other);
+    // Copies and moves are inline and touch the text only for a string: a
+    // number's text is always empty, so passing and returning numbers costs
+    // two stores
+    p_variant() : m_nType(QRVTX_VARIANT_INT), m_dNumber(0) {}
+    p_variant(const p_variant& other) : m_nType(other.m_nType), m_dNumber(other.m_dNumber) {
+        if (other.m_nType == QRVTX_VARIANT_STRING) m_sText = other.m_sText;
+    }
+    p_variant(p_variant&& other) noexcept : m_nType(other.m_nType), m_dNumber(other.m_dNumber) {
+        if (other.m_nType == QRVTX_VARIANT_STRING) m_sText = static_cast<p_string&&>(other.m_sText);
+    }
     template <class T, QRVTX_IF_NUMBER(T)>
     p_variant(T number)
         : m_nType(std::is_floating_point<T>::value ? QRVTX_VARIANT_FLOAT : QRVTX_VARIANT_INT),
           m_dNumber(std::is_floating_point<T>::value ? (double)number : (double)(int)number) {}
     p_variant(const p_string& text);
+    p_variant(p_string&& text);
     p_variant(const p_ptr& pointer);
     // A number member of a structure (pobject.h) passed or converted
     template <class T, class Stored>
     p_variant(const p_member<T, Stored>& member);
-    ~p_variant();
+    ~p_variant() {}
 
-    p_variant& operator=(const p_variant& other);
+    p_variant& operator=(const p_variant& other) {
+        if (other.m_nType == QRVTX_VARIANT_STRING)
+            m_sText = other.m_sText;
+        else if (m_nType == QRVTX_VARIANT_STRING)
+            m_sText.empty();
+        m_nType = other.m_nType;
+        m_dNumber = other.m_dNumber;
+        return *this;
+    }
+    p_variant& operator=(p_variant&& other) noexcept {
+        if (other.m_nType == QRVTX_VARIANT_STRING)
+            m_sText = static_cast<p_string&&>(other.m_sText);
+        else if (m_nType == QRVTX_VARIANT_STRING)
+            m_sText.empty();
+        m_nType = other.m_nType;
+        m_dNumber = other.m_dNumber;
+        return *this;
+    }
 
-    operator int() const;
-    operator long() const;
-    operator double() const;
+    operator int() const { return (int)(long)*this; }
+    // An integer holds its value exactly: only other types need converting
+    operator long() const { return m_nType == QRVTX_VARIANT_INT ? (long)m_dNumber : Long(); }
+    operator double() const { return Double(); }
     explicit operator bool() const;
     operator p_string() const;
     operator p_ptr() const;
-    double Double() const;
-    p_variant_type Type() const;
+    double Double() const { return m_nType == QRVTX_VARIANT_STRING ? TextValue() : m_dNumber; }
+    p_variant_type Type() const { return (p_variant_type)m_nType; }
 
 private:
+    long Long() const;
+    double TextValue() const;
+
     int m_nType;
     double m_dNumber;
     p_string m_sText;
@@ -99,6 +129,16 @@ private:
 enum p_variant_operator { QRVTX_ADD, QRVTX_SUB, QRVTX_MUL, QRVTX_DIV, QRVTX_MOD, QRVTX_AND, QRVTX_OR, QRVTX_XOR };
 enum p_variant_relation { QRVTX_EQ, QRVTX_NE, QRVTX_LT, QRVTX_GT, QRVTX_LE, QRVTX_GE };
 p_variant p_Calculate(p_variant_operator op, const p_variant& left, const p_variant& right);
+// Two integers added, subtracted or multiplied, as in "Fib(n - 1) + Fib(n
+// - 2)", without the call: 32 bits that wrap, as p_Calculate gives them
+inline p_variant p_CalculateInline(p_variant_operator op, const p_variant& left, const p_variant& right) {
+    if (op <= QRVTX_MUL && left.Type() == QRVTX_VARIANT_INT && right.Type() == QRVTX_VARIANT_INT) {
+        long long l = (int)left, r = (int)right;
+        long long value = op == QRVTX_ADD ? l + r : op == QRVTX_SUB ? l - r : l * r;
+        return p_variant((int)(unsigned)(unsigned long long)value);
+    }
+    return p_Calculate(op, left, right);
+}
 bool p_Compare(p_variant_relation relation, const p_variant& left, const p_variant& right);
 p_variant p_Negate(const p_variant& value);
 template <class V, QRVTX_IF_VARIANT(V)>
@@ -108,23 +148,23 @@ inline p_variant operator-(const V& value) {
 #define QRVTX_VARIANT_OPERATOR(symbol, op)                               \
     template <class V, QRVTX_IF_VARIANT(V)>                              \
     inline p_variant operator symbol(const V& l, const V& r) {           \
-        return p_Calculate(op, l, r);                                    \
+        return p_CalculateInline(op, l, r);                              \
     }                                                                    \
     template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)> \
     inline p_variant operator symbol(const V& l, T r) {                  \
-        return p_Calculate(op, l, p_variant(r));                         \
+        return p_CalculateInline(op, l, p_variant(r));                   \
     }                                                                    \
     template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)> \
     inline p_variant operator symbol(T l, const V& r) {                  \
-        return p_Calculate(op, p_variant(l), r);                         \
+        return p_CalculateInline(op, p_variant(l), r);                   \
     }                                                                    \
     template <class V, QRVTX_IF_VARIANT(V)>                              \
     inline p_variant operator symbol(const V& l, const p_ptr& r) {       \
-        return p_Calculate(op, l, p_variant(r));                         \
+        return p_CalculateInline(op, l, p_variant(r));                   \
     }                                                                    \
     template <class V, QRVTX_IF_VARIANT(V)>                              \
     inline p_variant operator symbol(const p_ptr& l, const V& r) {       \
-        return p_Calculate(op, p_variant(l), r);                         \
+        return p_CalculateInline(op, p_variant(l), r);                   \
     }
 QRVTX_VARIANT_OPERATOR(+, QRVTX_ADD)
 QRVTX_VARIANT_OPERATOR(-, QRVTX_SUB)
@@ -182,6 +222,11 @@ inline p_string p_ToString(T number) {
     return std::is_floating_point<T>::value ? p_FloatToString((double)number) : p_IntToString((long)number);
 }
 p_string p_ToString(const p_string& text);
+// A literal: strlen of it is a constant, the string is made without a call
+template <size_t N>
+inline p_string p_ToString(const char (&text)[N]) {
+    return p_string::Literal(text, strlen(text));
+}
 p_string p_ToString(const p_variant& value);
 p_string p_ToString(const char* bytes, int length);
 // Floating-point numbers become integers by cutting off the decimals
@@ -216,24 +261,49 @@ char* p_LiteralPointer(const char* bytes, int length);
 // Arguments of procedure calls: "Proc_f(2, PV_O(a), PV(b))". Each travels
 // through the variable argument list as a pointer to its value; the first
 // one of a call marks whether the call stands alone (_O) or in an
-// expression (_N), which decides how the parameter stack is nested.
+// expression (_N). The value lives in a p_param_slot, a temporary of the
+// call's full expression: it lasts until the call has returned, whatever
+// order the arguments were evaluated in, and costs no heap. Whoever reads
+// the values (BuildStack, Test, ...) may move from them but never frees them.
 enum p_param_position { QRVTX_PARAM_NEXT, QRVTX_PARAM_STATEMENT, QRVTX_PARAM_EXPRESSION };
-p_variant* p_Param(p_param_position position, const p_variant& value);
-p_variant* p_Param(p_param_position position, const p_string& value);
-p_variant* p_PointerParam(p_param_position position, p_ptr& variable);
-p_variant* p_ArrayParam(p_param_position position, p_array array, int typeCode);
-#define PV(x) p_Param(QRVTX_PARAM_NEXT, x)
-#define PV_O(x) p_Param(QRVTX_PARAM_STATEMENT, x)
-#define PV_N(x) p_Param(QRVTX_PARAM_EXPRESSION, x)
-#define PVP(x) p_PointerParam(QRVTX_PARAM_NEXT, x)
-#define PVP_O(x) p_PointerParam(QRVTX_PARAM_STATEMENT, x)
-#define PVP_N(x) p_PointerParam(QRVTX_PARAM_EXPRESSION, x)
-#define PVA(a, t) p_ArrayParam(QRVTX_PARAM_NEXT, a, t)
-#define PVA_O(a, t) p_ArrayParam(QRVTX_PARAM_STATEMENT, a, t)
-#define PVA_N(a, t) p_ArrayParam(QRVTX_PARAM_EXPRESSION, a, t)
+// (The address is taken here, ahead of parray.h's address-of of strings,
+// which a p_variant would reach through its conversion.)
+struct p_param_slot {
+    p_variant value;
+    p_variant* Address() { return &value; }
+};
+inline p_variant* p_Param(p_param_position, const p_variant& value, p_param_slot&& slot) {
+    slot.value = value;
+    return slot.Address();
+}
+inline p_variant* p_Param(p_param_position, p_variant&& value, p_param_slot&& slot) {
+    slot.value = static_cast<p_variant&&>(value);
+    return slot.Address();
+}
+p_variant* p_Param(p_param_position position, const p_string& value, p_param_slot&& slot);
+p_variant* p_Param(p_param_position position, p_string&& value, p_param_slot&& slot);
+// A number passed stays a number: without this a literal 0 (a CASEOF 0
+// gives "PV(0L)") would fit the string overload as well, through the null
+// pointer.
+template <class T, QRVTX_IF_NUMBER(T)>
+inline p_variant* p_Param(p_param_position position, T number, p_param_slot&& slot) {
+    return p_Param(position, p_variant(number), static_cast<p_param_slot&&>(slot));
+}
+p_variant* p_PointerParam(p_param_position position, p_ptr& variable, p_param_slot&& slot);
+p_variant* p_ArrayParam(p_param_position position, p_array array, int typeCode, p_param_slot&& slot);
+#define PV(x) p_Param(QRVTX_PARAM_NEXT, x, p_param_slot())
+#define PV_O(x) p_Param(QRVTX_PARAM_STATEMENT, x, p_param_slot())
+#define PV_N(x) p_Param(QRVTX_PARAM_EXPRESSION, x, p_param_slot())
+#define PVP(x) p_PointerParam(QRVTX_PARAM_NEXT, x, p_param_slot())
+#define PVP_O(x) p_PointerParam(QRVTX_PARAM_STATEMENT, x, p_param_slot())
+#define PVP_N(x) p_PointerParam(QRVTX_PARAM_EXPRESSION, x, p_param_slot())
+#define PVA(a, t) p_ArrayParam(QRVTX_PARAM_NEXT, a, t, p_param_slot())
+#define PVA_O(a, t) p_ArrayParam(QRVTX_PARAM_STATEMENT, a, t, p_param_slot())
+#define PVA_N(a, t) p_ArrayParam(QRVTX_PARAM_EXPRESSION, a, t, p_param_slot())
 
-// The parameter stack of the procedure that runs; g_MainParamStack is the
-// one a DLL's export wrapper reads the result from
+// The parameter stack of the procedure that runs on this thread; index 0
+// is the result of the last procedure that returned on it.
+// g_MainParamStack is the one a DLL's export wrapper reads the result from.
 class p_param_stack {
 public:
     p_variant& operator[](long index);
@@ -243,6 +313,8 @@ extern p_param_stack g_MainParamStack;
 
 // Procedure entry and exit. BuildStack() must read the variable arguments of
 // the procedure it stands in, so it is a macro over that procedure's "n".
+// Each thread has its own stack of frames, whose room is kept for the next
+// call at the same depth.
 void p_BuildStack(int n, va_list arguments);
 #define BuildStack()                  \
     va_list qrvtx_arguments;          \
@@ -251,7 +323,9 @@ void p_BuildStack(int n, va_list arguments);
     va_end(qrvtx_arguments)
 void RestoreStack();
 void PushParam(const p_variant& result);
+void PushParam(p_variant&& result);
 void PushParam(const p_string& result);
+void PushParam(p_string&& result);
 // "return 0": a number, never the null pointer the string form would take
 template <class T, QRVTX_IF_NUMBER(T)>
 inline void PushParam(T number) {
@@ -259,7 +333,18 @@ inline void PushParam(T number) {
 }
 // RETURN of a whole array: its address and element type code
 void PushParam(p_array* array, int typeCode);
-extern p_variant* g_pResult;
+// "return *g_pResult": the result PushParam set, moved into the
+// procedure's return value when a procedure called it (nothing reads it
+// there again), copied for a call from the main program, whose result a
+// DLL's export wrapper reads afterwards
+p_variant p_TakeResult();
+struct p_result_access {
+    struct taken {
+        operator p_variant() const { return p_TakeResult(); }
+    };
+    taken operator*() const { return taken(); }
+};
+#define g_pResult (p_result_access())
 extern int g_nPCount;
 extern int g_nParCount;
 

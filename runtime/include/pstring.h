@@ -39,11 +39,21 @@ struct p_string_block {
 // the strings one thread's concatenations made.
 class p_string {
 public:
-    p_string();
+    // Inline: every procedure value and argument holds one
+    p_string() : m_pBlock(0), m_nOffset(0), m_nLength(0) { m_aInline[0] = 0; }
     p_string(const p_string& other);
     p_string(p_string&& other) noexcept;
     p_string(const char* text);
     p_string(const char* bytes, int length);
+    // A literal whose length the compiler knows (_S("...")): a short one is
+    // made inline, in a few stores, wherever the program writes it
+    static p_string Literal(const char* text, size_t length) {
+        if (length > INLINE_SIZE) return p_string(text, (int)length);
+        p_string made;
+        made.m_nLength = (int)length;
+        memcpy(made.m_aInline, text, length + 1);
+        return made;
+    }
     // Read from memory: up to the NUL at address + offset, or length bytes
     p_string(const p_ptr& address, long offset);
     p_string(const p_ptr& address, long offset, long length);

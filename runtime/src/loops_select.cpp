@@ -37,8 +37,7 @@ void PopWhileLoop() {
 }
 
 void PushSelect(p_variant* selector) {
-    s_Selectors.push_back(selector ? *selector : p_variant());
-    delete selector;
+    s_Selectors.push_back(selector ? static_cast<p_variant&&>(*selector) : p_variant());
 }
 
 void PopSelect() {
@@ -57,7 +56,7 @@ static bool Passes(p_select_test test, const p_variant& selector, const p_varian
     }
 }
 
-// Every value is read and freed, also after one has passed.
+// Every value is read, also after one has passed.
 int Test(p_select_test test, int count, ...) {
     if (s_Selectors.empty()) p_RuntimeError("CaseOf", "Kein offener Select-Block");
     const p_variant selector = s_Selectors.back();
@@ -67,7 +66,6 @@ int Test(p_select_test test, int count, ...) {
     for (int i = 0; i < count; ++i) {
         p_variant* value = va_arg(values, p_variant*);
         if (value && Passes(test, selector, *value)) passed = true;
-        delete value;
     }
     va_end(values);
     return passed;

@@ -198,13 +198,10 @@ void DisposeObject(p_ptr& variable) { Dispose(variable); }
 namespace {
 const int kMostArguments = 16;
 
-// The arguments of a call, each a heap value of PV() and its kin
+// The arguments of a call, each a value of PV() and its kin that lives
+// until the call has returned
 void TakeArguments(va_list list, int n, p_variant** arguments) {
     for (int i = 0; i < n && i < kMostArguments; ++i) arguments[i] = va_arg(list, p_variant*);
-}
-
-void FreeArguments(p_variant** arguments) {
-    for (int i = 0; i < kMostArguments; ++i) delete arguments[i];
 }
 
 // The procedure run with object as its "this"; it reads only its n
@@ -238,7 +235,6 @@ p_proc FindMethod(const p_method* methods, int count, int method, int classNumbe
 }  // namespace
 
 // A method the class does not define itself comes from its base classes.
-// The arguments are taken first, so that an error frees them too.
 p_variant p_CallMethod(const p_method* methods, int count, const p_ptr& object, int method, int n, ...) {
     p_variant* arguments[kMostArguments] = {};
     va_list list;
@@ -259,10 +255,7 @@ p_variant p_CallMethod(const p_method* methods, int count, const p_ptr& object, 
             procedure = FindMethod(methods, count, method, c);
         if (!procedure) problem = "Die Klasse hat diese Methode nicht";
     }
-    if (problem) {
-        FreeArguments(arguments);
-        p_RuntimeError("Methodenaufruf", problem);
-    }
+    if (problem) p_RuntimeError("Methodenaufruf", problem);
     return RunOn(object, procedure, n, arguments);
 }
 
@@ -277,15 +270,11 @@ p_ptr New(int classNumber, p_ptr* constructors, int count, ...) {
     TakeArguments(list, count, arguments);
     va_end(list);
     if (count < 0 || count > kMostArguments || classNumber < 0 || classNumber >= (int)s_Classes.size()) {
-        FreeArguments(arguments);
         p_RuntimeError("New", count > kMostArguments ? "Zu viele Parameter" : "Unbekannte Klasse");
     }
     p_ptr object(p_AllocateBlock(p_ClassSize(classNumber), classNumber));
     p_proc constructor = constructors ? (p_proc)constructors[classNumber].Address() : NULL;
-    if (constructor)
-        RunOn(object, constructor, count, arguments);
-    else
-        FreeArguments(arguments);
+    if (constructor) RunOn(object, constructor, count, arguments);
     return object;
 }
 

@@ -1,37 +1,73 @@
-// Procedure calls: each argument arrives as a heap p_variant that p_Param
-// made (PV and its kin); BuildStack copies the n values into a new frame of
-// the parameter stack and frees them, RestoreStack drops the frame. The
-// arguments are thus never matched by their order of evaluation, which C++
-// leaves open, and a call inside an argument list builds its own frame.
+// Procedure calls: each argument arrives as a pointer to a value in the
+// caller's full expression (PV and its kin); BuildStack moves the n values
+// into the next frame of this thread's parameter stack, RestoreStack drops
+// the frame. The arguments are thus never matched by their order of
+// evaluation, which C++ leaves open, and a call inside an argument list
+// builds its own frame. Frames keep their room: a call allocates nothing
+// once its depth has been reached before.
 #include "pbase.h"
 #include "parray.h"
 #include "pstring.h"
 #include "runtime_internal.h"
+#include "thread_value.h"
 
 #include <stdint.h>
 #include <memory>
 #include <vector>
 
 namespace {
+// Its parameters are params[0, count); the vector of each depth stays, so
+// a reference to a parameter stays valid while deeper calls come and go
 struct Frame {
     std::vector<p_variant> params;
+    int count = 0;
+    // Whether a parameter is a string, whose bytes RestoreStack lets go of
+    bool texts = false;
 };
-std::vector<Frame> s_Frames;
-p_variant s_Result;
 
-std::vector<int> s_IntVars;
-std::vector<long> s_LongVars;
-std::vector<double> s_DoubleVars;
-std::vector<p_string> s_StringVars;
-std::vector<p_ptr> s_PointerVars;
-std::vector<p_array> s_Arrays;
+// What the procedures running on one thread share
+struct CallState {
+    std::vector<Frame> frames;
+    int depth = 0;
+    p_variant result;
+    std::vector<int> intVars;
+    std::vector<long> longVars;
+    std::vector<double> doubleVars;
+    std::vector<p_string> stringVars;
+    std::vector<p_ptr> pointerVars;
+    std::vector<p_array> arrays;
+};
 
-// The parameter at position (from 1) of the running procedure; a position
-// the call did not pass reads as 0 or "", as PARAMETERS leaves it.
+void FreeCallState(void* state) { delete (CallState*)state; }
+
+CallState& NewCallState() {
+    CallState* state = new CallState;
+    p_SetThreadValue(state, FreeCallState);
+    return *state;
+}
+
+// This thread's state, made at its first call
+inline CallState& Calls() {
+    void* state = p_ThreadValue();
+    return state ? *(CallState*)state : NewCallState();
+}
+
+// The parameter at position (from 1) of the running procedure, NULL for a
+// position the call did not pass
+const p_variant* Passed(long position) {
+    const CallState& calls = Calls();
+    if (calls.depth == 0) return NULL;
+    const Frame& frame = calls.frames[(size_t)calls.depth - 1];
+    if (position < 1 || position > frame.count) return NULL;
+    return frame.params.data() + (position - 1);
+}
+
+// A position the call did not pass reads as 0 (or "", StringParam), as
+// PARAMETERS leaves it
 const p_variant& ParamAt(int position) {
     static const p_variant none;
-    if (s_Frames.empty() || position < 1 || position > (int)s_Frames.back().params.size()) return none;
-    return s_Frames.back().params[(size_t)position - 1];
+    const p_variant* value = Passed(position);
+    return value ? *value : none;
 }
 
 template <class T>
@@ -45,77 +81,108 @@ T PopFrom(std::vector<T>& stack) {
 
 p_param_stack g_ParamStack;
 p_param_stack g_MainParamStack;
-// std::addressof: parray.h gives strings an address-of of their own
-p_variant* g_pResult = std::addressof(s_Result);
 int g_nPCount = 0;
 int g_nParCount = 0;
 
-p_variant* p_Param(p_param_position position, const p_variant& value) {
-    (void)position;
-    return new p_variant(value);
+p_variant* p_Param(p_param_position, const p_string& value, p_param_slot&& slot) {
+    slot.value = p_variant(value);
+    return slot.Address();
 }
 
-p_variant* p_Param(p_param_position position, const p_string& value) {
-    (void)position;
-    return new p_variant(value);
+p_variant* p_Param(p_param_position, p_string&& value, p_param_slot&& slot) {
+    slot.value = p_variant(static_cast<p_string&&>(value));
+    return slot.Address();
 }
 
-p_variant* p_PointerParam(p_param_position position, p_ptr& variable) {
-    (void)position;
-    return new p_variant(variable);
+p_variant* p_PointerParam(p_param_position, p_ptr& variable, p_param_slot&& slot) {
+    slot.value = p_variant(variable);
+    return slot.Address();
 }
 
-p_variant* p_ArrayParam(p_param_position position, p_array array, int typeCode) {
-    (void)position;
+p_variant* p_ArrayParam(p_param_position, p_array array, int typeCode, p_param_slot&& slot) {
     (void)typeCode;
-    return new p_variant(p_ptr((void*)array));
+    slot.value = p_variant(p_ptr((void*)array));
+    return slot.Address();
 }
 
 // Index 0 is the result of the last procedure, 1 and up the parameters of
 // the running one.
 p_variant& p_param_stack::operator[](long index) {
-    if (index == 0) return s_Result;
-    if (s_Frames.empty() || index < 0 || index > (long)s_Frames.back().params.size())
+    CallState& calls = Calls();
+    if (index == 0) return calls.result;
+    Frame* frame = calls.depth > 0 ? &calls.frames[(size_t)calls.depth - 1] : NULL;
+    if (!frame || index < 0 || index > frame->count)
         p_RuntimeError("Parameter", "Parameternummer außerhalb des Bereichs");
-    return s_Frames.back().params[(size_t)index - 1];
+    return frame->params[(size_t)index - 1];
 }
 
 void p_BuildStack(int n, va_list arguments) {
-    Frame frame;
-    if (n > 0) frame.params.reserve((size_t)n);
+    CallState& calls = Calls();
+    if (calls.depth == (int)calls.frames.size()) calls.frames.emplace_back();
+    Frame& frame = calls.frames[(size_t)calls.depth];
+    if (n < 0) n = 0;
+    if (frame.params.size() < (size_t)n) frame.params.resize((size_t)n);
+    // The room of a frame gone holds no text (RestoreStack), so a number
+    // moves in with two stores
+    bool texts = false;
     for (int i = 0; i < n; ++i) {
         p_variant* argument = va_arg(arguments, p_variant*);
-        if (argument) {
-            frame.params.push_back(*argument);
-            delete argument;
-        } else {
-            frame.params.push_back(p_variant());
-        }
+        p_variant& param = frame.params[(size_t)i];
+        if (argument)
+            param = static_cast<p_variant&&>(*argument);
+        else
+            param = p_variant();
+        texts |= param.Type() == QRVTX_VARIANT_STRING;
     }
-    s_Frames.push_back(frame);
+    frame.count = n;
+    frame.texts = texts;
+    ++calls.depth;
     g_nPCount = n;
     g_nParCount = n;
 }
 
 void RestoreStack() {
-    if (!s_Frames.empty()) s_Frames.pop_back();
-    g_nPCount = s_Frames.empty() ? 0 : (int)s_Frames.back().params.size();
+    CallState& calls = Calls();
+    if (calls.depth > 0) {
+        Frame& frame = calls.frames[(size_t)--calls.depth];
+        // Strings let go of their bytes now, as when the frame was freed
+        if (frame.texts)
+            for (int i = 0; i < frame.count; ++i)
+                if (frame.params[(size_t)i].Type() == QRVTX_VARIANT_STRING) frame.params[(size_t)i] = p_variant();
+        frame.count = 0;
+        frame.texts = false;
+    }
+    g_nPCount = calls.depth > 0 ? calls.frames[(size_t)calls.depth - 1].count : 0;
     g_nParCount = g_nPCount;
 }
 
-void PushParam(const p_variant& result) { s_Result = result; }
+void PushParam(const p_variant& result) { Calls().result = result; }
 
-void PushParam(const p_string& result) { s_Result = p_variant(result); }
+void PushParam(p_variant&& result) { Calls().result = static_cast<p_variant&&>(result); }
+
+void PushParam(const p_string& result) { Calls().result = p_variant(result); }
+
+void PushParam(p_string&& result) { Calls().result = p_variant(static_cast<p_string&&>(result)); }
 
 void PushParam(p_array* array, int typeCode) {
     (void)typeCode;
-    s_Result = p_variant(p_ptr((void*)(array ? *array : NULL)));
+    Calls().result = p_variant(p_ptr((void*)(array ? *array : NULL)));
+}
+
+p_variant p_TakeResult() {
+    CallState& calls = Calls();
+    if (calls.depth > 0) return static_cast<p_variant&&>(calls.result);
+    return calls.result;
 }
 
 int IntParam(int position) { return (int)ParamAt(position); }
 long LongParam(int position) { return (long)ParamAt(position); }
 double DoubleParam(int position) { return ParamAt(position).Double(); }
-p_string StringParam(int position) { return (p_string)ParamAt(position); }
+// Not "0": a string parameter the call left out is empty
+p_string StringParam(int position) {
+    const p_variant* value = Passed(position);
+    return value ? (p_string)*value : p_string();
+}
 p_ptr PointerParam(int position) { return (p_ptr)ParamAt(position); }
 
 p_array ArrayParam(int position) {
@@ -145,40 +212,42 @@ long GetCallbackParam(int n, int position) {
     return position >= 1 && position <= (int)frame.size() ? frame[(size_t)position - 1] : 0;
 }
 
-void PushVar(int& variable) { s_IntVars.push_back(variable); }
-void PushVar(long& variable) { s_LongVars.push_back(variable); }
-void PushVar(double& variable) { s_DoubleVars.push_back(variable); }
-void PushVar(p_string& variable) { s_StringVars.push_back(variable); }
-void PushVar(p_ptr& variable) { s_PointerVars.push_back(variable); }
-void PopVar(int& variable) { variable = PopFrom(s_IntVars); }
-void PopVar(long& variable) { variable = PopFrom(s_LongVars); }
-void PopVar(double& variable) { variable = PopFrom(s_DoubleVars); }
-void PopVar(p_string& variable) { variable = PopFrom(s_StringVars); }
-void PopVar(p_ptr& variable) { variable = PopFrom(s_PointerVars); }
+void PushVar(int& variable) { Calls().intVars.push_back(variable); }
+void PushVar(long& variable) { Calls().longVars.push_back(variable); }
+void PushVar(double& variable) { Calls().doubleVars.push_back(variable); }
+void PushVar(p_string& variable) { Calls().stringVars.push_back(variable); }
+void PushVar(p_ptr& variable) { Calls().pointerVars.push_back(variable); }
+void PopVar(int& variable) { variable = PopFrom(Calls().intVars); }
+void PopVar(long& variable) { variable = PopFrom(Calls().longVars); }
+void PopVar(double& variable) { variable = PopFrom(Calls().doubleVars); }
+void PopVar(p_string& variable) { variable = PopFrom(Calls().stringVars); }
+void PopVar(p_ptr& variable) { variable = PopFrom(Calls().pointerVars); }
 
 // A local array hides the global one of its name: the global is kept here
 // until the procedure ends.
 void PushArray(p_array& array, bool flag) {
     (void)flag;
-    s_Arrays.push_back(array);
+    Calls().arrays.push_back(array);
     array = NULL;
 }
 
 void PopArray(p_array* array) { PopArray(array, true); }
 
 void PopArray(p_array* array, bool freeArray) {
-    if (s_Arrays.empty()) p_RuntimeError("PopArray", "Der Feldstapel ist leer");
+    std::vector<p_array>& arrays = Calls().arrays;
+    if (arrays.empty()) p_RuntimeError("PopArray", "Der Feldstapel ist leer");
     if (freeArray) FreeArray(*array);
-    *array = s_Arrays.back();
-    s_Arrays.pop_back();
+    *array = arrays.back();
+    arrays.pop_back();
 }
 
 // PTYPE$: the type letter of the running procedure's parameter at position,
 // "%" for a whole number, "!" a float, "$" a string, "#" memory; "" where
 // the call passed none
 p_string ParamType(long position) {
-    if (s_Frames.empty() || position < 1 || position > (long)s_Frames.back().params.size()) return p_string();
-    switch (s_Frames.back().params[(size_t)position - 1].Type()) {
+    const p_variant* value = Passed(position);
+    if (!value) return p_string();
+    switch (value->Type()) {
     case QRVTX_VARIANT_INT: return p_string("%");
     case QRVTX_VARIANT_FLOAT: return p_string("!");
     case QRVTX_VARIANT_STRING: return p_string("$");

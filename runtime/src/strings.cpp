@@ -83,8 +83,6 @@ void p_string::Own() const {
     self->Set(shared->bytes + m_nOffset, m_nLength);
 }
 
-p_string::p_string() : m_pBlock(NULL), m_nOffset(0), m_nLength(0) { m_aInline[0] = 0; }
-
 p_string::p_string(const p_string& other) : p_string() { Set(other.Bytes(), other.m_nLength); }
 
 // Moves and the destructor are out of line: inline, the many temporaries of

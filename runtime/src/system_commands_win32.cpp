@@ -199,12 +199,11 @@ const Setting& SettingOf(const p_variant& what, const char* function) {
     p_NotContained(text);
 }
 
-// The count values of a call, each a heap value of PV() and its kin
+// The count values of a call, each from PV() and its kin
 void TakeValues(va_list list, int count, p_variant* values, int most) {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && i < most; ++i) {
         p_variant* value = va_arg(list, p_variant*);
-        if (i < most) values[i] = *value;
-        delete value;
+        if (value) values[i] = static_cast<p_variant&&>(*value);
     }
 }
 }  // namespace

@@ -10,36 +10,23 @@
 #include <math.h>
 #include <stdint.h>
 
-p_variant::p_variant() : m_nType(QRVTX_VARIANT_INT), m_dNumber(0) {}
-
-p_variant::p_variant(const p_variant& other)
-    : m_nType(other.m_nType), m_dNumber(other.m_dNumber), m_sText(other.m_sText) {}
-
 p_variant::p_variant(const p_string& text) : m_nType(QRVTX_VARIANT_STRING), m_dNumber(0), m_sText(text) {}
+
+p_variant::p_variant(p_string&& text)
+    : m_nType(QRVTX_VARIANT_STRING), m_dNumber(0), m_sText(static_cast<p_string&&>(text)) {}
 
 // Addresses stay below 2 GB (the generated code keeps them in a long), so a
 // double holds them exactly.
 p_variant::p_variant(const p_ptr& pointer)
     : m_nType(QRVTX_VARIANT_POINTER), m_dNumber((double)(intptr_t)pointer.Address()) {}
 
-p_variant::~p_variant() {}
-
-p_variant& p_variant::operator=(const p_variant& other) {
-    m_nType = other.m_nType;
-    m_dNumber = other.m_dNumber;
-    m_sText = other.m_sText;
-    return *this;
-}
-
-p_variant::operator int() const { return (int)(long)*this; }
-
-p_variant::operator long() const {
+long p_variant::Long() const {
     if (m_nType == QRVTX_VARIANT_STRING) return p_ToLong(m_sText);
     if (m_nType == QRVTX_VARIANT_POINTER) return (long)(intptr_t)m_dNumber;
     return p_FloatToLong(m_dNumber);
 }
 
-p_variant::operator double() const { return Double(); }
+double p_variant::TextValue() const { return Value(m_sText); }
 
 p_variant::operator bool() const {
     if (m_nType == QRVTX_VARIANT_STRING) return Value(m_sText) != 0;
@@ -55,13 +42,6 @@ p_variant::operator p_string() const {
 }
 
 p_variant::operator p_ptr() const { return p_ptr((long)*this); }
-
-double p_variant::Double() const {
-    if (m_nType == QRVTX_VARIANT_STRING) return Value(m_sText);
-    return m_dNumber;
-}
-
-p_variant_type p_variant::Type() const { return (p_variant_type)m_nType; }
 
 static bool IsFloat(const p_variant& v) { return v.Type() == QRVTX_VARIANT_FLOAT; }
 static bool IsString(const p_variant& v) { return v.Type() == QRVTX_VARIANT_STRING; }

@@ -36,8 +36,7 @@ Values TakeAll(va_list list, int count) {
     Values values;
     for (int i = 0; i < count; ++i) {
         p_variant* value = va_arg(list, p_variant*);
-        values.push_back(value ? *value : p_variant());
-        delete value;
+        values.push_back(value ? static_cast<p_variant&&>(*value) : p_variant());
     }
     return values;
 }

@@ -3,6 +3,8 @@
 // WHILELOOP state.
 #include "runtime_test.h"
 
+#include <thread>
+
 namespace {
 
 p_variant Proc_add(int n, ...) {
@@ -48,6 +50,28 @@ p_variant Proc_sum(int n, ...) {
     return *g_pResult;
 }
 
+// PARAMETERS of every type against what a call passed and left out
+p_variant Proc_missing(int n, ...) {
+    BuildStack();
+    p_string text = _S(IntParam(2)) + "," + _S(DoubleParam(2)) + "," + StringParam(2) + "," + ParamType(2) + "|" +
+                    _S(IntParam(1)) + "," + StringParam(1) + "," + ParamType(1);
+    PushParam(text);
+    RestoreStack();
+    return *g_pResult;
+}
+
+// Recursion whose every level checks its string parameter after the deeper
+// ones have come and gone
+p_variant Proc_depth(int n, ...) {
+    BuildStack();
+    int k = IntParam(1);
+    p_string mark = StringParam(2);
+    long below = k > 0 ? (long)Proc_depth(2, PV_N(k - 1), PV(_S(k - 1))) : 0;
+    PushParam(mark == _S(k) && (k == 0 || below == k - 1) ? k : -1000);
+    RestoreStack();
+    return *g_pResult;
+}
+
 class Procedures : public RuntimeTest {};
 
 TEST_F(Procedures, ParametersAndResults) {
@@ -64,6 +88,28 @@ TEST_F(Procedures, ParametersAndResults) {
     EXPECT_EQ((long)Proc_sum(1, PVA_N(a, 1)), 8);
     FreeArray(a);
     EXPECT_EQ(g_nPCount, 0);
+}
+
+TEST_F(Procedures, ParametersLeftOutReadAsZeroOrEmpty) {
+    EXPECT_EQ(Bytes(Proc_missing(1, PV_N(7))), "0,0.000000,,|7,7,%");
+    EXPECT_EQ(Bytes(Proc_missing(1, PV_N(_S("a")))), "0,0.000000,,|0,a,$");
+}
+
+// Each thread has its own frames and result: two threads recursing side by
+// side never read each other's parameters
+TEST_F(Procedures, ThreadsHaveFramesOfTheirOwn) {
+    long results[2] = {0, 0};
+    std::thread a([&] {
+        for (int i = 0; i < 200; ++i) results[0] += (long)Proc_depth(2, PV_N(30), PV(_S(30)));
+    });
+    std::thread b([&] {
+        for (int i = 0; i < 200; ++i) results[1] += (long)Proc_depth(2, PV_N(20), PV(_S(20)));
+    });
+    a.join();
+    b.join();
+    EXPECT_EQ(results[0], 200 * 30);
+    EXPECT_EQ(results[1], 200 * 20);
+    EXPECT_EQ((long)Proc_depth(2, PV_N(5), PV(_S(5))), 5);
 }
 
 TEST_F(Procedures, ParamStackIndexIsChecked) {

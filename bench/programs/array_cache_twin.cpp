@@ -1,0 +1,15 @@
+// The hand-written twin of array_cache.prf
+#include <stdio.h>
+#include <stdlib.h>
+#include <vector>
+
+int main(int argc, char** argv) {
+    long passes = argc > 1 ? atol(argv[1]) : 0;
+    std::vector<long> a(100000);
+    for (long i = 0; i < 100000; ++i) a[i] = i % 10;
+    long sum = 0;
+    for (long p = 1; p <= passes; ++p)
+        for (long i = 0; i < 100000; ++i) sum += a[i];
+    printf("%ld\n", sum);
+    return 0;
+}
