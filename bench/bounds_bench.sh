@@ -77,6 +77,8 @@ shape, n, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 def put(name, text):
     with open(os.path.join(folder, name), "w", newline="") as f:
         f.write(text)
+def procs(count):
+    return "".join("proc p%d\r\nparameters a%%\r\nreturn a%%\r\nendproc\r\n" % i for i in range(count))
 if shape == "selfheader":      # n: bytes of a definition that ends in itself (refused at once)
     put("my.inc", "A=" + "x" * n + "~A\r\n")
     put("main.prf", "$H my.inc\r\nprint ~A\r\n")
@@ -112,6 +114,23 @@ elif shape == "structs":       # n: independent structures
     put("main.prf", "".join("struct t%d = a%%, b$(8), c!\r\n" % i for i in range(n)))
 elif shape == "nestedproc":    # n: nested procedures in one
     put("main.prf", "proc a\r\n" + "".join("proc p%d\r\n" % i for i in range(n)) + "endproc\r\n" * (n + 1))
+elif shape == "divchain":        # n: operators "/" in one statement, 20 times
+    put("main.prf", "declare a%\r\n" + ("a% = a%" + "/a%" * n + "\r\n") * 20)
+elif shape == "equchain":      # n: operators "=" in one statement
+    put("main.prf", "declare a%\r\na% = a%" + "=a%" * n + "\r\n")
+elif shape == "opencalls":     # n: procedures, all called nested in one statement left open
+    put("main.prf", "declare x%\r\n" + procs(n) + "x% = " + "".join("p%d(" % i for i in range(n)) + "\r\n")
+elif shape == "checkedprocs":  # n: nested procedures with a parameter each, checked in a build
+    put("main.prf", "proc a\r\n" + "".join("proc p%d\r\nparameters a%d%%\r\n" % (i, i) for i in range(n)) +
+        "endproc\r\n" * (n + 1))
+elif shape == "unknowncalls":  # n: calls of unknown functions in one statement, checked in a build
+    put("main.prf", "declare x%\r\nx% = 0" + "+q(1)" * n + "\r\n")
+elif shape == "includes":      # n: expansions, a third root of them $I lines in each of three files
+    k = round(n ** (1.0 / 3))
+    put("main.prf", "$I a.inc\r\n" * k)
+    put("a.inc", "$I b.inc\r\n" * k)
+    put("b.inc", "$I c.inc\r\n" * k)
+    put("c.inc", "x% = 1\r\n")
 PY
 }
 
@@ -169,35 +188,6 @@ run_shape structs "$builder" 2500 Strukturen
 # build (include expansion and syntax check) of nested procedures with a
 # parameter each, of unknown calls on one line and of includes that
 # multiply (a bound stops them).
-write_repeated() {
-    python3 - "$1" "$2" "$3" <<'PY'
-import os, sys
-shape, n, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
-def put(name, text):
-    with open(os.path.join(folder, name), "w", newline="") as f:
-        f.write(text)
-def procs(count):
-    return "".join("proc p%d\r\nparameters a%%\r\nreturn a%%\r\nendproc\r\n" % i for i in range(count))
-if shape == "divchain":        # n: operators "/" in one statement, 20 times
-    put("main.prf", "declare a%\r\n" + ("a% = a%" + "/a%" * n + "\r\n") * 20)
-elif shape == "equchain":      # n: operators "=" in one statement
-    put("main.prf", "declare a%\r\na% = a%" + "=a%" * n + "\r\n")
-elif shape == "opencalls":     # n: procedures, all called nested in one statement left open
-    put("main.prf", "declare x%\r\n" + procs(n) + "x% = " + "".join("p%d(" % i for i in range(n)) + "\r\n")
-elif shape == "checkedprocs":  # n: nested procedures with a parameter each, checked in a build
-    put("main.prf", "proc a\r\n" + "".join("proc p%d\r\nparameters a%d%%\r\n" % (i, i) for i in range(n)) +
-        "endproc\r\n" * (n + 1))
-elif shape == "unknowncalls":  # n: calls of unknown functions in one statement, checked in a build
-    put("main.prf", "declare x%\r\nx% = 0" + "+q(1)" * n + "\r\n")
-elif shape == "includes":      # n: expansions, a third root of them $I lines in each of three files
-    k = round(n ** (1.0 / 3))
-    put("main.prf", "$I a.inc\r\n" * k)
-    put("a.inc", "$I b.inc\r\n" * k)
-    put("b.inc", "$I c.inc\r\n" * k)
-    put("c.inc", "x% = 1\r\n")
-PY
-}
-
 # A shape whose statements the cap of 32,767 bytes bounds (statements > 0)
 # passes with each statement at 8x under a second; any other must stay
 # linear in time and memory.
@@ -209,7 +199,7 @@ run_repeated() {
         rm -rf "$folder"
         mkdir -p "$folder"
         local n=$((base * factor))
-        write_repeated "$shape" "$n" "$folder"
+        write "$shape" "$n" "$folder"
         read -r took _ peak < <(measure "$tool" "$folder")
         local startup="$startupBuild"
         [ "$tool" = "$translator" ] && startup="$startupTranslate"
