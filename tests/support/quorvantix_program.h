@@ -114,6 +114,21 @@ inline BOOL CALLBACK FindProcessWindow(HWND window, LPARAM parameter) {
 }
 
 // The program of the build tree, or a copy of it elsewhere.
+// The files of the system's temporary folder that match pattern ("QVX*.tmp").
+inline int CountTemporaryFiles(const std::string& pattern) {
+    char folder[MAX_PATH] = "";
+    GetTempPathA(sizeof folder, folder);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((std::string(folder) + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 0;
+    do {
+        ++count;
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return count;
+}
+
 inline std::string BuiltProgram() { return std::string(QVX_BINARY_DIR) + "\\bin\\Quorvantix.exe"; }
 
 class Program {

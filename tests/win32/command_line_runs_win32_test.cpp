@@ -17,21 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The build's temporary files in the system's temporary folder.
-int CountTemporaryFiles() {
-    char folder[MAX_PATH] = "";
-    GetTempPathA(sizeof folder, folder);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((std::string(folder) + "QVX*.tmp").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
-    do {
-        ++count;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return count;
-}
-
 // A project file as the program saves it: "hello", auto-make on, the two
 // paths, no plug-in data or one data block of a plug-in that is not there.
 std::string ProjectFileBytes(const std::string& source, const std::string& output, bool lostPlugin = false) {
@@ -138,7 +123,7 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     for (const CommandLineRun& c : runs) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.arguments);
         if (c.compilerPath) PutTextSetting("CompilerPath", c.compilerPath);
-        const int temporaryFiles = CountTemporaryFiles();
+        const int temporaryFiles = CountTemporaryFiles("QVX*.tmp");
         std::string errors;
         EXPECT_EQ(RunCapturingErrors("-silent -close " + c.arguments, 180, errors, c.program), c.exitCode) << errors;
         if (!c.error.empty()) {
@@ -153,7 +138,7 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         if (!c.gone.empty()) {
             EXPECT_FALSE(fs::exists(c.gone)) << ReadAll(fs::path(c.gone).parent_path() / "make.txt");
         }
-        EXPECT_EQ(CountTemporaryFiles(), temporaryFiles);
+        EXPECT_EQ(CountTemporaryFiles("QVX*.tmp"), temporaryFiles);
         EXPECT_EQ(ReadAll(source), sourceBytes);
         if (c.compilerPath) PutFreshSettings();
     }

@@ -96,21 +96,6 @@ std::string Joined(const std::vector<std::string>& items) {
     return text;
 }
 
-// The files of the system's temporary folder whose names start so.
-int CountTemporaryFiles(const char* start) {
-    char folder[MAX_PATH] = "";
-    GetTempPathA(sizeof folder, folder);
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((std::string(folder) + start + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return 0;
-    int count = 0;
-    do {
-        ++count;
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return count;
-}
-
 // hello.prf with a TMPDIR of its own for the native tools (the compiler's
 // files, the Makefile's copy, converted resource objects), which must be
 // empty once a build has ended, however it ended.
@@ -153,8 +138,8 @@ TEST_F(BuildsLeaveNothing, AKilledBuildLeavesNoProcessAndNoTemporaryFile) {
     const std::string marker = "kill-marker-" + std::to_string(GetCurrentProcessId()) + ".txt";
     fs::create_directories(built);
     folder.Write("out/hello_cpp/" + marker, "");
-    const int stubFiles = CountTemporaryFiles("qd");
-    const int buildFiles = CountTemporaryFiles("QVX");
+    const int stubFiles = CountTemporaryFiles("qd*");
+    const int buildFiles = CountTemporaryFiles("QVX*");
 
     Program build("-silent -close -f \"" + source + "\" -o \"" + out.string() + "\"");
     ASSERT_TRUE(build.started);
@@ -179,9 +164,9 @@ TEST_F(BuildsLeaveNothing, AKilledBuildLeavesNoProcessAndNoTemporaryFile) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
     std::printf("[          ] the build's processes ended %.1f s after the kill (%s)\n", seconds,
                 Joined(running).c_str());
-    EXPECT_TRUE(WaitFor([&] { return TemporaryFolderListing().empty() && CountTemporaryFiles("qd") <= stubFiles; }, 10))
+    EXPECT_TRUE(WaitFor([&] { return TemporaryFolderListing().empty() && CountTemporaryFiles("qd*") <= stubFiles; }, 10))
         << TemporaryFolderListing();
-    EXPECT_EQ(CountTemporaryFiles("QVX"), buildFiles);
+    EXPECT_EQ(CountTemporaryFiles("QVX*"), buildFiles);
 }
 
 // A file without a held companion is what a killed run leaves; the files of
