@@ -625,10 +625,28 @@ char* TranslateComparison(const char* line, char operatorChar, const char* shift
 
 // --- Assignment or comparison -----------------------------------------
 
+// What a comparison puts around an operand: a string member is compared as
+// a string, and "|" and "&" bind more loosely than "==" in C++.
+struct SideWrap {
+    const char* open;
+    const char* close;
+};
+
+// Two searches of one byte each: find_first_of tests every byte against
+// the set, and a chain asks this of long operands.
+bool HoldsBitOperator(std::string_view text) {
+    return text.find('|') != std::string_view::npos || text.find('&') != std::string_view::npos;
+}
+
+SideWrap ComparisonWrap(std::string_view operand, bool bitOperator) {
+    if (StartsWithMemberAccessor(operand)) return {"_S(", ")"};
+    if (bitOperator) return {"(", ")"};
+    return {"", ""};
+}
+
 std::string ComparisonSide(const std::string& operand) {
-    if (StartsWithMemberAccessor(operand)) return "_S(" + operand + ")";
-    if (operand.find_first_of("|&") != std::string::npos) return "(" + operand + ")";
-    return operand;
+    const SideWrap wrap = ComparisonWrap(operand, HoldsBitOperator(operand));
+    return wrap.open + operand + wrap.close;
 }
 
 std::string TypeCodeOf(const std::string& name) { return GetTypeCode(name.empty() ? '\0' : name[0]); }
@@ -780,22 +798,276 @@ std::string RewriteFirstEquals(const char* text) {
     return result;
 }
 
+// What the normalisation before each "=" takes apart: the blanks beside
+// these, the logical operators (guarded) and the compound ones.
+const char* const EqualsBlankTokens[] = {",", ":", "=", "|", "+", "-", nullptr};
+const PlaceholderToken EqualsLogicalTokens[] = {
+    {" || ", CodeLogicalOr}, {"||", CodeLogicalOr}, {" && ", CodeLogicalAnd}, {"&&", CodeLogicalAnd}};
+const PlaceholderToken EqualsCompoundTokens[] = {{"+=", CodePlusAssign},
+                                                 {"-=", CodeMinusAssign},
+                                                 {"!=", CodeNotEqual},
+                                                 {"<=", CodeLessEqual},
+                                                 {">=", CodeGreaterEqual}};
+
 // Takes over text.
 // "&&" and "||" are guarded also where earlier translators took their blanks
 // away, or they would no longer end an operand: 'a = 1 or b = 2' compares
 // twice, as 'a = 1 and b = 2' does.
 char* NormaliseForEquals(char* text) {
-    static const char* const tokens[] = {",", ":", "=", "|", "+", "-", nullptr};
-    static const PlaceholderToken logical[] = {
-        {" || ", CodeLogicalOr}, {"||", CodeLogicalOr}, {" && ", CodeLogicalAnd}, {"&&", CodeLogicalAnd}};
-    static const PlaceholderToken compound[] = {{"+=", CodePlusAssign},
-                                                {"-=", CodeMinusAssign},
-                                                {"!=", CodeNotEqual},
-                                                {"<=", CodeLessEqual},
-                                                {">=", CodeGreaterEqual}};
-    text = ReplaceByPlaceholders(text, logical);
-    text = RemoveBlanksAroundTokens(text, tokens);
-    return ReplaceByPlaceholders(text, compound);
+    text = ReplaceByPlaceholders(text, EqualsLogicalTokens);
+    text = RemoveBlanksAroundTokens(text, EqualsBlankTokens);
+    return ReplaceByPlaceholders(text, EqualsCompoundTokens);
+}
+
+bool NormalisesToItself(const std::string& text) {
+    return TakeString(NormaliseForEquals(MakeHeapString(text))) == text;
+}
+
+// Whether the two bytes around at are a pair the normalisation changes: an
+// at sign, a blank beside one of its tokens, "&&", "||" or a compound
+// operator. A text without any such pair normalises to itself.
+bool NormalisesBetween(const std::string& text, size_t at) {
+    if (at == 0 || at >= text.size()) return false;
+    const char before = text[at - 1];
+    const char after = text[at];
+    if (before == '@' || after == '@') return true;
+    if ((IsBlank(before) && IsTokenChar(EqualsBlankTokens, after)) ||
+        (IsTokenChar(EqualsBlankTokens, before) && IsBlank(after))) {
+        return true;
+    }
+    const char pair[] = {before, after, '\0'};
+    for (const PlaceholderToken& t : EqualsLogicalTokens) {
+        if (std::strcmp(t.token, pair) == 0) return true;
+    }
+    for (const PlaceholderToken& t : EqualsCompoundTokens) {
+        if (std::strcmp(t.token, pair) == 0) return true;
+    }
+    return false;
+}
+
+// The rounds as written: each normalises the whole line again and rewrites
+// its first "=". Kept for the lines EqualsChain cannot follow.
+void RewriteEqualsByRounds(HeapString& text) {
+    RewriteUntilCountStopsFalling(text, "=", [](HeapString& current) {
+        HeapString work(NormaliseForEquals(CopyString(current.get(), 4)));
+        if (!std::strchr(work.get(), '=')) return false;
+        current.Reset(MakeHeapString(RewriteFirstEquals(work.get())));
+        return true;
+    });
+}
+
+// The texts a round reads from the whole line besides its operands: the
+// assignment markers (an operand's left boundary, and an assignment before
+// makes a comparison), the comparison keywords and the logical guards
+// (blanks to the operand scans).
+const std::vector<std::string>& TrackedTexts() {
+    static const std::vector<std::string> texts = [] {
+        std::vector<std::string> list = {DeclarationAssignMarker, AssignMarker, Placeholder(CodeLogicalAnd),
+                                         Placeholder(CodeLogicalOr)};
+        for (const char* keyword : ComparisonKeywords) list.emplace_back(keyword);
+        return list;
+    }();
+    return texts;
+}
+
+// The rounds of RewriteEqualsByRounds on a line that normalises to itself,
+// each round's work kept to the part of the line it changes. A statement of
+// thousands of "=" was normalised and copied whole for each of them.
+//
+// A comparison round puts the placeholder where the "=" was and wraps the
+// operands in place; no byte it writes is a blank, a token of the
+// normalisation or part of a pair it replaces, so the line still normalises
+// to itself and the next round needs no normalisation. The next "=" stands
+// behind the left operand and the placeholder. The markers, keywords and
+// guards stay where they were unless one stands across a place where bytes
+// go in or out: then that round, or the ones after it, are left to
+// RewriteEqualsByRounds. An assignment round (a few per line at most) is
+// RewriteFirstEquals on the whole line, which is read afresh after it.
+//
+// In a chain the left operand is all the chain so far. Its scan steps over
+// the round before's form (left operand, placeholder, right operand) when
+// that holds no end of an operand and as many "(" as ")", and whether a
+// "|" or "&" stands in it is known from that round.
+class EqualsChain {
+public:
+    // text: normalised.
+    explicit EqualsChain(std::string text) { Restart(std::move(text)); }
+
+    const std::string& text() const { return text_; }
+    int count() const { return count_; }
+
+    // Rewrites the first "=" (the text holds one) as the rounds would;
+    // false, with nothing changed, where it cannot tell what they would do.
+    bool Round() {
+        if (!sure_) return false;
+        const size_t position = text_.find('=', searchFrom_);
+        if (position == std::string::npos) return false;
+        ReadUpTo(position);
+        const char* measured = guards_ ? measured_.c_str() : text_.c_str();
+        TransparentSpan skip;
+        if (form_.to && position >= form_.to && form_.leftWhole &&
+            OperandIsWhole(measured, form_.rightFrom, form_.rightTo)) {
+            skip.from = form_.from;
+            skip.to = form_.to;
+        }
+        int32_t depthLeft = 0;
+        const OperandSpan span =
+            MeasureOperands(measured, position, 1, boundary_, ComparisonOperandChars, nullptr, skip, &depthLeft);
+        const size_t operandStart = span.leftStart == 1 ? 0 : span.leftStart;
+        if (!compared_ && !(operandStart > 0 && text_[operandStart - 1] != ':')) {
+            Restart(RewriteFirstEquals(text_.c_str()));
+            return true;
+        }
+        return Compare(position, span, skip, depthLeft);
+    }
+
+private:
+    // The form of the last comparison: [from, to) in the text, its right
+    // operand [rightFrom, rightTo).
+    struct Form {
+        size_t from = 0;
+        size_t to = 0;
+        size_t rightFrom = 0;
+        size_t rightTo = 0;
+        bool leftWhole = false;  // the left operand's scan ended at depth 0
+        bool bitOperator = false;
+    };
+
+    void Restart(std::string text) {
+        text_ = std::move(text);
+        count_ = static_cast<int>(std::count(text_.begin(), text_.end(), '='));
+        sure_ = NormalisesToItself(text_);
+        guards_ = text_.find(Placeholder(CodeLogicalAnd)) != std::string::npos ||
+                  text_.find(Placeholder(CodeLogicalOr)) != std::string::npos;
+        if (guards_) measured_ = LogicalGuardsAsBlanks(text_.c_str());
+        searchFrom_ = readFrom_ = boundary_ = 0;
+        compared_ = false;
+        form_ = Form();
+    }
+
+    // The markers and keywords in [readFrom_, position).
+    void ReadUpTo(size_t position) {
+        const std::string_view read = std::string_view(text_).substr(readFrom_, position - readFrom_);
+        for (const char* marker : {DeclarationAssignMarker, AssignMarker}) {
+            const size_t length = std::strlen(marker);
+            for (size_t at = read.find(marker); at != std::string_view::npos; at = read.find(marker, at + length)) {
+                boundary_ = std::max(boundary_, readFrom_ + at + length);
+                if (marker == AssignMarker) compared_ = true;
+            }
+        }
+        for (const char* keyword : ComparisonKeywords) {
+            if (!compared_ && read.find(keyword) != std::string_view::npos) compared_ = true;
+        }
+        readFrom_ = position;
+    }
+
+    // Whether a leftward operand scan may step over [from, to) of measured.
+    static bool OperandIsWhole(const char* measured, size_t from, size_t to) {
+        if (from == to) return true;
+        int32_t depth = 0;
+        const int32_t length = OperandLengthLeftwards(measured + to - 1, measured + from, ComparisonOperandChars,
+                                                      nullptr, nullptr, &depth);
+        return static_cast<size_t>(length) == to - from && depth == 0;
+    }
+
+    // Whether a tracked text stands across at, or the bytes around it would
+    // be normalised.
+    bool Disturbed(size_t at) const {
+        if (NormalisesBetween(text_, at)) return true;
+        for (const std::string& tracked : TrackedTexts()) {
+            for (size_t back = 1; back < tracked.size() && back <= at; ++back) {
+                if (text_.compare(at - back, tracked.size(), tracked) == 0) return true;
+            }
+        }
+        return false;
+    }
+
+    bool Compare(size_t position, const OperandSpan& span, const TransparentSpan& skip, int32_t depthLeft) {
+        const size_t leftStart = span.leftStart;
+        const size_t leftLength = position - leftStart;
+        const size_t rightLength = span.rightEnd - span.rightStart;
+        const std::string_view left(text_.data() + leftStart, leftLength);
+        const std::string_view right(text_.data() + span.rightStart, rightLength);
+        const bool steppedOver = skip.to && leftStart <= skip.from;
+        const bool leftBit = steppedOver
+                                 ? form_.bitOperator || HoldsBitOperator(left.substr(0, skip.from - leftStart)) ||
+                                       HoldsBitOperator(std::string_view(text_).substr(skip.to, position - skip.to))
+                                 : HoldsBitOperator(left);
+        const bool rightBit = HoldsBitOperator(right);
+        const SideWrap leftWrap = ComparisonWrap(left, leftBit);
+        const SideWrap rightWrap = ComparisonWrap(right, rightBit);
+        if ((*leftWrap.open && Disturbed(leftStart)) || (*rightWrap.close && Disturbed(span.rightEnd))) return false;
+
+        static const std::string equal = Placeholder(CodeEqual);
+        const auto rewrite = [&](std::string& text) {
+            std::string piece = leftWrap.close + equal + rightWrap.open;
+            piece.append(text, span.rightStart, rightLength);
+            piece += rightWrap.close;
+            text.replace(position, span.rightEnd - position, piece);
+            text.insert(leftStart, leftWrap.open);
+        };
+        rewrite(text_);
+        if (guards_) rewrite(measured_);
+        --count_;
+
+        const size_t leftAt = leftStart + std::strlen(leftWrap.open);
+        const size_t equalAt = leftAt + leftLength + std::strlen(leftWrap.close);
+        const size_t rightAt = equalAt + equal.size() + std::strlen(rightWrap.open);
+        const size_t rightTo = rightAt + rightLength;
+        const size_t formEnd = rightTo + std::strlen(rightWrap.close);
+        // Where bytes went in or out.
+        std::vector<size_t> seams = {equalAt, equalAt + equal.size()};
+        if (*leftWrap.open) seams.insert(seams.end(), {leftStart, leftAt, leftAt + leftLength});
+        if (*rightWrap.open) seams.insert(seams.end(), {rightAt, rightTo, formEnd});
+        for (size_t at : seams) {
+            if (Disturbed(at)) sure_ = false;
+        }
+        searchFrom_ = readFrom_ = rightAt;
+        form_.from = leftStart;
+        form_.to = formEnd;
+        form_.rightFrom = rightAt;
+        form_.rightTo = rightTo;
+        form_.leftWhole = depthLeft == 0;
+        form_.bitOperator = leftBit || rightBit;
+        return true;
+    }
+
+    std::string text_;
+    std::string measured_;  // with guards_: LogicalGuardsAsBlanks of text_
+    bool guards_ = false;
+    int count_ = 0;          // of "=" in text_
+    bool sure_ = false;      // text_ normalises to itself, and the fields below are right
+    size_t searchFrom_ = 0;  // no "=" before
+    size_t readFrom_ = 0;    // the markers and keywords before are known
+    size_t boundary_ = 0;    // the end of the last marker before readFrom_
+    bool compared_ = false;  // an assignment marker or a comparison keyword stands before readFrom_
+    Form form_;
+};
+
+// Every "=" of text turned into a comparison or an assignment, one after the
+// other from the left, as RewriteEqualsByRounds does.
+void RewriteEquals(HeapString& text) {
+    std::string work = TakeString(NormaliseForEquals(CopyString(text.get(), 4)));
+    // The first round finds none: the line stays as it came.
+    if (work.find('=') == std::string::npos) return;
+    // A line whose normalisation a second time would change it again goes
+    // by the rounds from its first (the chain is not sure of it).
+    EqualsChain chain(std::move(work));
+    int remaining = CountOccurrences(text.get(), "=");
+    bool begun = false;
+    for (;;) {
+        if (!chain.Round()) {
+            // On from the line after the rounds done.
+            if (begun) text.Reset(MakeHeapString(chain.text()));
+            RewriteEqualsByRounds(text);
+            return;
+        }
+        begun = true;
+        const int now = chain.count();
+        if (now == 0 || now >= remaining) break;
+        remaining = now;
+    }
+    text.Reset(MakeHeapString(chain.text()));
 }
 
 // --- The pass -----------------------------------------------------------
@@ -967,13 +1239,7 @@ char* TranslateEQU_op(const char* line) {
     TraceFunction("TranslateEQU_op()");
     if (!std::strchr(line, '=') || StartsWith(line, "caseof ")) return CopyString(line, 4);
     HeapString text(CopyString(line, 4));
-    // Each round turns one "=" into a comparison or an assignment.
-    RewriteUntilCountStopsFalling(text, "=", [](HeapString& current) {
-        HeapString work(NormaliseForEquals(CopyString(current.get(), 4)));
-        if (!std::strchr(work.get(), '=')) return false;
-        current.Reset(MakeHeapString(RewriteFirstEquals(work.get())));
-        return true;
-    });
+    RewriteEquals(text);
     if (!HoldsPlaceholder(text.get())) return text.Release();
     char* resolved = ResolvePlaceholder(text.Release(), CodeLogicalAnd);
     return ResolvePlaceholder(resolved, CodeLogicalOr);

@@ -207,6 +207,9 @@ TEST_F(OperatorTest, EqualsAssignsOrCompares) {
         // taken into the comparison's parentheses.
         {"if a&1 && b = 2", "if a&1 && b{==}2"},
         {"if b = 2 && a|1", "if b{==}2 && a|1"},
+        // The blanks of "| |" go before the first "=" is read, which takes
+        // "b||c" in; guarded a round later, "||" ends the next one's operand.
+        {"if a = b | | c = d", "if a{==}(b || c){==}d"},
         {"nA += 1", "nA += 1"},
         {"caseof nA = 1", "caseof nA = 1"},
         {"nA", "nA"},
@@ -440,4 +443,38 @@ TEST_F(OperatorTest, LongChainsOfOneOperatorKeepTheirShape) {
     for (int i = 1; i < n; ++i) expected += "&&_L(_L(b))";
     expected += " && _L(b)";
     EXPECT_EQ(TranslatedText(TranslateAND_op, ands.c_str()), expected);
+}
+
+// A statement of 10,400 "=" took seconds: each was rewritten on the whole
+// line normalised again. The first assigns, each later one compares all the
+// chain before it with the next operand.
+TEST_F(OperatorTest, LongChainsOfEqualsKeepTheirShape) {
+    const int n = 10400;
+    const std::string compared = OperatorPlaceholder('\xEE');
+    struct Chain {
+        const char* first;   // the operand behind the assignment
+        const char* link;    // one more "=" and operand
+        const char* before;  // what each comparison puts before the chain
+        const char* behind;  // and behind it, before its placeholder
+        const char* right;   // its right operand
+    };
+    const Chain chains[] = {
+        {"a", "=a", "", "", "a"},
+        // "|" binds more loosely than "==": both sides in brackets, the
+        // chain so far too.
+        {"a|b", "=a|b", "(", ")", "(a|b)"},
+        // "&&" ends an operand.
+        {"a && b", "=a && b", "", "", "a && b"},
+    };
+    for (const Chain& chain : chains) {
+        std::string line = std::string("x = ") + chain.first;
+        std::string expected = std::string("x") + AssignMarker;
+        for (int i = 0; i < n; ++i) {
+            line += chain.link;
+            expected += chain.before;
+        }
+        expected += chain.first;
+        for (int i = 0; i < n; ++i) expected += chain.behind + compared + chain.right;
+        EXPECT_EQ(TranslatedText(TranslateEQU_op, line.c_str()), expected) << chain.link;
+    }
 }
