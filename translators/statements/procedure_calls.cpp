@@ -494,7 +494,7 @@ bool TranslateProcFnCallsInOnePass(const std::string& text, std::string& result)
         ++at;
     }
     if (!calls.empty()) {
-        if (text[bodyEnd - 1] == ']') return false;
+        if (EndsWith(std::string_view(text.data(), bodyEnd), "[]")) return false;
         CloseCallsLeftOpen(calls, depth, text[bodyEnd - 1], out, inserts);
     }
     out.append(text, bodyEnd, npos);

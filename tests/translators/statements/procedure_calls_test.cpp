@@ -103,6 +103,7 @@ TEST_F(ProcedureCallsTest, CallsNestedOrEndedWithoutTheirBracketKeepTheirShape) 
          "Proc_area(0)))))))))"},
         {"x = area(1,area(2;area(", "x = Proc_area(2,PV_N(1),PV(Proc_area(2,PV_N(2),PV(Proc_area(0)))"},
         {"x = area(area(1 ", "x = Proc_area(1,PV_N(Proc_area(1,PV_N(1))) "},
+        {"x = area(1,area(a[area(1)]", "x = Proc_area(2,PV_N(1),PV(Proc_area(1,PV_N(a[Proc_area(1,PV_N(1))])))"},
         // Closed calls inside one left open: their macros go in around the
         // arguments where they stand.
         {"x = area(area(area(1)),area(p#),area(d![]),area(1;2),area(",
