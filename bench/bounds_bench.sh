@@ -120,6 +120,12 @@ elif shape == "equchain":      # n: operators "=" in one statement
     put("main.prf", "declare a%\r\na% = a%" + "=a%" * n + "\r\n")
 elif shape == "opencalls":     # n: procedures, all called nested in one statement left open
     put("main.prf", "declare x%\r\n" + procs(n) + "x% = " + "".join("p%d(" % i for i in range(n)) + "\r\n")
+elif shape == "opensum":       # n: procedures, each called once in a sum whose last call is left open
+    put("main.prf", "declare x%\r\n" + procs(n) + "x% = " + "".join("p%d(1)+" % i for i in range(n - 1)) +
+        "p%d(\r\n" % (n - 1))
+elif shape == "cutcalls":      # n: procedures, all called nested and closed in one statement, cut at the cap at 8x
+    put("main.prf", "declare x%\r\n" + procs(n) + "x% = " + "".join("p%d(" % i for i in range(n)) + "1" + ")" * n +
+        "\r\n")
 elif shape == "checkedprocs":  # n: nested procedures with a parameter each, checked in a build
     put("main.prf", "proc a\r\n" + "".join("proc p%d\r\nparameters a%d%%\r\n" % (i, i) for i in range(n)) +
         "endproc\r\n" * (n + 1))
@@ -184,7 +190,8 @@ run_shape structs "$builder" 2500 Strukturen
 
 # --- Repeated shapes of one statement, one scope and one include --------
 # Each with its peak memory: the translator on an operator chain (of "/"
-# and of "=") and of calls of many procedures nested and left open, and a
+# and of "=") and of calls of many procedures (nested and left open, a sum
+# whose last call is left open, nested and closed but cut at the cap), and a
 # build (include expansion and syntax check) of nested procedures with a
 # parameter each, of unknown calls on one line and of includes that
 # multiply (a bound stops them).
@@ -231,6 +238,9 @@ printf '%-12s %4s %8s %-10s %9s %12s %12s\n' "Form" "" "Anzahl" "Einheit" "netto
 run_repeated divchain "$translator" 1300 Operatoren 20
 run_repeated equchain "$translator" 1300 Operatoren 1
 run_repeated opencalls "$translator" 800 Prozeduren 1
+# The sum stays below the cap at 8x.
+run_repeated opensum "$translator" 400 Prozeduren 1
+run_repeated cutcalls "$translator" 800 Prozeduren 1
 run_repeated checkedprocs "$builder" 500 Ebenen
 run_repeated unknowncalls "$builder" 800 Aufrufe
 run_repeated includes "$builder" 64000 Einbindungen

@@ -276,19 +276,21 @@ std::string TranslateProcFnCallsByName(std::string text) {
 }
 
 // The procedure whose name ends at the "(" at end of text, started where
-// a name may start; null for none. More than one makes *ambiguous true.
-const char* ProcedureNameEndingAt(const char* text, size_t end, bool* ambiguous) {
+// a name may start; a null name for none. More than one makes *ambiguous
+// true.
+ProcedureNameHit ProcedureNameEndingAt(const char* text, size_t end, bool* ambiguous) {
     const auto hits = FindProcedureNamesEndingAt(text, {end}, [&](size_t start) {
         return start == 0 || !IsIdentifierByte(static_cast<unsigned char>(text[start - 1]), NameKind::Command);
     });
     *ambiguous = hits.size() > 1;
-    return hits.empty() ? nullptr : hits.front().name;
+    return hits.empty() ? ProcedureNameHit{-1, nullptr} : hits.front();
 }
 
 // One call of the one-pass build: its place among the brackets of the line
 // and where its arguments go in the output.
 struct OpenCall {
     int64_t level;  // bracket depth inside the call's "("
+    int64_t order;  // its name's place in the names' order
     int32_t count = 0;
     size_t countAt;            // output position of the count
     std::string firstWrapper;  // goes in with the count
@@ -297,21 +299,90 @@ struct OpenCall {
     size_t argumentOut = 0;    // its output position
 };
 
+// Marks on the positions 0 .. size - 1, and how many stand behind one, each
+// in logarithmic time (a binary indexed tree).
+class MarkedBehind {
+public:
+    explicit MarkedBehind(size_t size) : tree_(size + 1, 0) {}
+    void Mark(size_t position) {
+        ++marked_;
+        for (size_t i = position + 1; i < tree_.size(); i += i & (~i + 1)) ++tree_[i];
+    }
+    size_t Behind(size_t position) const {
+        size_t inFront = 0;
+        for (size_t i = position + 1; i > 0; i -= i & (~i + 1)) inFront += tree_[i];
+        return marked_ - inFront;
+    }
+
+private:
+    std::vector<size_t> tree_;
+    size_t marked_ = 0;
+};
+
+// The calls still open where the line ends (outermost first), finished as
+// the rewrite by name finishes them. That rewrite takes them in the names'
+// order, the outer first within one name, and each puts the ")" it adds at
+// the end of the line, where the calls taken after it meet them. A last
+// argument reaches over as many of those ")" as it has brackets open: the
+// line's own behind its start, and the wrapper of each call inside it that
+// was taken before it. Where it stops short of the end, the ")" it stops at
+// is taken for its call's. Its macro goes by the line's last byte unless
+// the argument takes in some of those ")".
+void CloseCallsLeftOpen(std::vector<OpenCall>& calls, int64_t depth, char last, std::string& out,
+                        std::vector<std::pair<size_t, std::string>>& inserts) {
+    std::vector<size_t> byName(calls.size());
+    for (size_t i = 0; i < byName.size(); ++i) byName[i] = i;
+    std::stable_sort(byName.begin(), byName.end(), [&](size_t a, size_t b) { return calls[a].order < calls[b].order; });
+    MarkedBehind wrapped(calls.size());
+    size_t closers = 0;
+    size_t pointers = 0;
+    for (const size_t i : byName) {
+        OpenCall& call = calls[i];
+        const bool first = call.count == 0;
+        const std::string count = std::to_string(call.count + (call.inArgument ? 1 : 0));
+        if (!call.inArgument) {
+            // No argument after the "(" or the last ",": only the call's ")".
+            closers = std::max<size_t>(closers, 1);
+            inserts.emplace_back(call.countAt, count + call.firstWrapper);
+            continue;
+        }
+        const size_t open = static_cast<size_t>(depth - call.level) + wrapped.Behind(i);
+        const bool pointer = (open == 0 || closers == 0) && last == '#';
+        std::string wrapper = Wrapper(pointer ? "PVP" : "PV", first, CallKind::Expression);
+        if (pointer) ++pointers;
+        closers += closers > open ? 1 : 2;
+        wrapped.Mark(i);
+        if (first) {
+            inserts.emplace_back(call.countAt, count + wrapper);
+        } else {
+            inserts.emplace_back(call.countAt, count + call.firstWrapper);
+            inserts.emplace_back(call.argumentOut, std::move(wrapper));
+        }
+    }
+    // Each pointer macro puts its marker in front of the last "#", behind a
+    // wrapper that starts there.
+    for (; pointers > 0; --pointers) inserts.emplace_back(out.size() - 1, NoPointerWrapMarker);
+    out.append(closers, ')');
+    calls.clear();
+}
+
 // Every procedure call of the line in one left-to-right build: the output
 // is written once, and what only an argument's end decides (the count, an
 // argument's macro) is inserted at its place at the end. Its boundaries are
 // those of the rewrite by name, found on the line as it came in; the result
-// is the same wherever every call of the line ends at its own ")". false,
+// is the same wherever every call of the line ends at its own ")" or is
+// still open at its end (a blank there stays behind the ")" added). false,
 // and nothing decided, for the lines where the rewrite by name sees the text
-// its own rewrites made: a call still open at the end of the line or at a
-// "//", a call ended by an empty argument, a "]" or a line break (its
-// generated ")" moves the brackets behind it), an array argument holding a
-// call, a name that another one ends in, or a procedure named like a
+// its own rewrites made: a call open at a "//", one ended by an empty
+// argument, a "]" or a line break (its generated ")" moves the brackets
+// behind it), an array argument holding a call or ending a line with calls
+// left open, a name that another one ends in, or a procedure named like a
 // generated macro or call.
 bool TranslateProcFnCallsInOnePass(const std::string& text, std::string& result) {
     for (const char* macro : {"PV", "PV_N", "PVP", "PVP_N", "PVA", "PVA_N"}) {
         if (FindProcedureName(macro)) return false;
     }
+    const size_t bodyEnd = !text.empty() && text.back() == ' ' ? text.size() - 1 : text.size();
     std::string out;
     out.reserve(text.size() * 2);
     std::vector<std::pair<size_t, std::string>> inserts;
@@ -353,7 +424,7 @@ bool TranslateProcFnCallsInOnePass(const std::string& text, std::string& result)
         calls.pop_back();
     };
 
-    for (size_t at = 0; at < text.size();) {
+    for (size_t at = 0; at < bodyEnd;) {
         const char c = text[at];
         if (!calls.empty()) {
             OpenCall& call = calls.back();
@@ -386,7 +457,8 @@ bool TranslateProcFnCallsInOnePass(const std::string& text, std::string& result)
         }
         if (c == '(') {
             bool ambiguous = false;
-            const char* name = ProcedureNameEndingAt(text.c_str(), at, &ambiguous);
+            const ProcedureNameHit hit = ProcedureNameEndingAt(text.c_str(), at, &ambiguous);
+            const char* name = hit.name;
             if (ambiguous) return false;
             if (name) {
                 const size_t nameLength = std::strlen(name);
@@ -397,13 +469,16 @@ bool TranslateProcFnCallsInOnePass(const std::string& text, std::string& result)
                 if (afterMacro || !FollowsDefKeyword(out, nameOut)) {
                     const std::string callText = "Proc_" + CppProcedureName(name) + "(";
                     bool named = false;
-                    if (ProcedureNameEndingAt(callText.c_str(), callText.size() - 1, &named) || named) return false;
+                    if (ProcedureNameEndingAt(callText.c_str(), callText.size() - 1, &named).name || named) {
+                        return false;
+                    }
                     out.resize(nameOut);
                     out += callText;
                     ++depth;
                     ++at;
                     OpenCall opened;
                     opened.level = depth;
+                    opened.order = hit.order;
                     opened.countAt = out.size();
                     calls.push_back(std::move(opened));
                     continue;
@@ -418,7 +493,11 @@ bool TranslateProcFnCallsInOnePass(const std::string& text, std::string& result)
         out += c;
         ++at;
     }
-    if (!calls.empty()) return false;
+    if (!calls.empty()) {
+        if (EndsWith(std::string_view(text.data(), bodyEnd), "[]")) return false;
+        CloseCallsLeftOpen(calls, depth, text[bodyEnd - 1], out, inserts);
+    }
+    out.append(text, bodyEnd, npos);
 
     std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     result.clear();

@@ -103,6 +103,7 @@ TEST_F(ProcedureCallsTest, CallsNestedOrEndedWithoutTheirBracketKeepTheirShape) 
          "Proc_area(0)))))))))"},
         {"x = area(1,area(2;area(", "x = Proc_area(2,PV_N(1),PV(Proc_area(2,PV_N(2),PV(Proc_area(0)))"},
         {"x = area(area(1 ", "x = Proc_area(1,PV_N(Proc_area(1,PV_N(1))) "},
+        {"x = area(1,area(a[area(1)]", "x = Proc_area(2,PV_N(1),PV(Proc_area(1,PV_N(a[Proc_area(1,PV_N(1))])))"},
         // Closed calls inside one left open: their macros go in around the
         // arguments where they stand.
         {"x = area(area(area(1)),area(p#),area(d![]),area(1;2),area(",
@@ -147,6 +148,50 @@ TEST_F(ProcedureCallsTest, DeepClosedCallsInsideOpenOnes) {
                                                       std::string(10667, ')')},
     };
     for (const auto& c : cases) {
+        const std::string out = Run(TranslateProcFnCalls, c.in);
+        // The texts are too long to be shown whole.
+        EXPECT_TRUE(out == c.out) << c.in.substr(0, 40) << " ... gives " << out.size() << " bytes, not "
+                                  << c.out.size();
+    }
+}
+
+// Thousands of procedures, each called once in one statement: nested and
+// left open, nested and closed but cut short as the statement cap cuts it,
+// and a sum whose last call is left open. The ")" that calls left open add
+// depend on the names' order: the names are taken one after another, and
+// the ")" of the calls taken first are where the later ones' arguments end.
+TEST_F(ProcedureCallsTest, ManyProceduresCalledInOneStatementLeftOpen) {
+    constexpr int count = 6400;
+    const auto calls = [](int from, int to, const std::string& head, const std::string& tail) {
+        std::string text;
+        for (int i = from; i < to; ++i) text += head + std::to_string(i) + tail;
+        return text;
+    };
+    const std::string nested = calls(0, count, "p", "(");
+    const struct {
+        bool innerFirst;  // the names' order
+        std::string in;
+        std::string out;
+    } cases[] = {
+        // The outer 2,134 add two each, the next 4,265 one, the innermost
+        // (no argument) none.
+        {false, "x% = " + nested,
+         "x% = " + calls(0, count - 1, "Proc_p", "(1,PV_N(") + "Proc_p6399(0" + std::string(2 * 2134 + 4265, ')')},
+        // The inner first: as if every call had its ")".
+        {true, "x% = " + nested,
+         "x% = " + calls(0, count - 1, "Proc_p", "(1,PV_N(") + "Proc_p6399(0" + std::string(2 * count - 1, ')')},
+        // 2,000 closed, two each, inside 4,400 left open: the outer 1,467 of
+        // those add two each, the others one.
+        {false, "x% = " + nested + "1" + std::string(2000, ')'),
+         "x% = " + calls(0, count, "Proc_p", "(1,PV_N(") + "1" + std::string(2 * 2000 + 2 * 1467 + 2933, ')')},
+        {false, "x% = " + calls(0, count - 1, "p", "(1)+") + "p6399(",
+         "x% = " + calls(0, count - 1, "Proc_p", "(1,PV_N(1))+") + "Proc_p6399(0)"},
+    };
+    for (const auto& c : cases) {
+        ClearProcedureNames();
+        for (int i = 0; i < count; ++i) {
+            AddProcedureName(("p" + std::to_string(c.innerFirst ? count - 1 - i : i)).c_str(), false);
+        }
         const std::string out = Run(TranslateProcFnCalls, c.in);
         // The texts are too long to be shown whole.
         EXPECT_TRUE(out == c.out) << c.in.substr(0, 40) << " ... gives " << out.size() << " bytes, not "
