@@ -108,7 +108,7 @@ elif shape == "classes":       # n: classes with one method each, n method calls
     put("main.prf", "".join("class c%d = x%%, m@\r\nproc c%d.m\r\nparameters a%%\r\nreturn a%% + 1\r\nendproc\r\n"
                             % (i, i) for i in range(n)) +
         "declare o#, a%\r\ndim o#, c0\r\n" + "".join("a%% = o#.m(%d)\r\n" % i for i in range(n)))
-elif shape == "derived":       # n: structures each derived from the one before (translated only)
+elif shape in ("derived", "derivedcheck"):  # n: structures each derived from the one before (translated; built)
     put("main.prf", "struct s0 = x0%\r\n" + "".join("struct s%d = s%d, x%d%%\r\n" % (i, i - 1, i) for i in range(1, n)))
 elif shape == "structs":       # n: independent structures
     put("main.prf", "".join("struct t%d = a%%, b$(8), c!\r\n" % i for i in range(n)))
@@ -186,8 +186,8 @@ run_shape structs "$builder" 2500 Strukturen
 # Each with its peak memory: the translator on an operator chain (of "/"
 # and of "=") and of calls of many procedures nested and left open, and a
 # build (include expansion and syntax check) of nested procedures with a
-# parameter each, of unknown calls on one line and of includes that
-# multiply (a bound stops them).
+# parameter each, of unknown calls on one line, of includes that multiply
+# (a bound stops them) and of structures each derived from the one before.
 # A shape whose statements the cap of 32,767 bytes bounds (statements > 0)
 # passes with each statement at 8x under a second; any other must stay
 # linear in time and memory.
@@ -234,4 +234,5 @@ run_repeated opencalls "$translator" 800 Prozeduren 1
 run_repeated checkedprocs "$builder" 500 Ebenen
 run_repeated unknowncalls "$builder" 800 Aufrufe
 run_repeated includes "$builder" 64000 Einbindungen
+run_repeated derivedcheck "$builder" 500 Strukturen
 exit "$status"
