@@ -9,7 +9,8 @@
 # closed, inside calls left open, checked and translated in a build), many
 # definitions (DEF external functions and macros with statements calling
 # them, classes with a method each, structures derived one from the other,
-# independent structures). Each
+# independent structures, structures each embedding one and the same
+# structure). Each
 # must stay linear: the CPU time per unit at 8x at most LIMIT (default 2)
 # times that at 1x. The output of the nesting shapes is measured too, in
 # bytes per input byte.
@@ -112,6 +113,8 @@ elif shape in ("derived", "derivedcheck"):  # n: structures each derived from th
     put("main.prf", "struct s0 = x0%\r\n" + "".join("struct s%d = s%d, x%d%%\r\n" % (i, i - 1, i) for i in range(1, n)))
 elif shape == "structs":       # n: independent structures
     put("main.prf", "".join("struct t%d = a%%, b$(8), c!\r\n" % i for i in range(n)))
+elif shape == "embedded":      # n: structures embedding one and the same structure
+    put("main.prf", "struct point = x%, y%\r\n" + "".join("struct b%d = p!point, z%d%%\r\n" % (i, i) for i in range(n)))
 elif shape == "nestedproc":    # n: nested procedures in one
     put("main.prf", "proc a\r\n" + "".join("proc p%d\r\n" % i for i in range(n)) + "endproc\r\n" * (n + 1))
 elif shape == "divchain":        # n: operators "/" in one statement, 20 times
@@ -181,6 +184,7 @@ run_shape macros "$builder" 500 Definitionen
 run_shape classes "$builder" 625 Klassen
 run_shape derived "$translator" 500 Strukturen
 run_shape structs "$builder" 2500 Strukturen
+run_shape embedded "$translator" 2500 Strukturen
 
 # --- Repeated shapes of one statement, one scope and one include --------
 # Each with its peak memory: the translator on an operator chain (of "/"
