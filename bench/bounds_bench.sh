@@ -9,7 +9,8 @@
 # closed, inside calls left open, checked and translated in a build), many
 # definitions (DEF external functions and macros with statements calling
 # them, classes with a method each, structures derived one from the other,
-# independent structures). Each
+# independent structures, structures each embedding one and the same
+# structure). Each
 # must stay linear: the CPU time per unit at 8x at most LIMIT (default 2)
 # times that at 1x. The output of the nesting shapes is measured too, in
 # bytes per input byte.
@@ -108,10 +109,12 @@ elif shape == "classes":       # n: classes with one method each, n method calls
     put("main.prf", "".join("class c%d = x%%, m@\r\nproc c%d.m\r\nparameters a%%\r\nreturn a%% + 1\r\nendproc\r\n"
                             % (i, i) for i in range(n)) +
         "declare o#, a%\r\ndim o#, c0\r\n" + "".join("a%% = o#.m(%d)\r\n" % i for i in range(n)))
-elif shape == "derived":       # n: structures each derived from the one before (translated only)
+elif shape in ("derived", "derivedcheck"):  # n: structures each derived from the one before (translated; built)
     put("main.prf", "struct s0 = x0%\r\n" + "".join("struct s%d = s%d, x%d%%\r\n" % (i, i - 1, i) for i in range(1, n)))
 elif shape == "structs":       # n: independent structures
     put("main.prf", "".join("struct t%d = a%%, b$(8), c!\r\n" % i for i in range(n)))
+elif shape == "embedded":      # n: structures embedding one and the same structure
+    put("main.prf", "struct point = x%, y%\r\n" + "".join("struct b%d = p!point, z%d%%\r\n" % (i, i) for i in range(n)))
 elif shape == "nestedproc":    # n: nested procedures in one
     put("main.prf", "proc a\r\n" + "".join("proc p%d\r\n" % i for i in range(n)) + "endproc\r\n" * (n + 1))
 elif shape == "divchain":        # n: operators "/" in one statement, 20 times
@@ -187,14 +190,15 @@ run_shape macros "$builder" 500 Definitionen
 run_shape classes "$builder" 625 Klassen
 run_shape derived "$translator" 500 Strukturen
 run_shape structs "$builder" 2500 Strukturen
+run_shape embedded "$translator" 2500 Strukturen
 
 # --- Repeated shapes of one statement, one scope and one include --------
 # Each with its peak memory: the translator on an operator chain (of "/"
 # and of "=") and of calls of many procedures (nested and left open, a sum
 # whose last call is left open, nested and closed but cut at the cap), and a
 # build (include expansion and syntax check) of nested procedures with a
-# parameter each, of unknown calls on one line and of includes that
-# multiply (a bound stops them).
+# parameter each, of unknown calls on one line, of includes that multiply
+# (a bound stops them) and of structures each derived from the one before.
 # A shape whose statements the cap of 32,767 bytes bounds (statements > 0)
 # passes with each statement at 8x under a second; any other must stay
 # linear in time and memory.
@@ -244,4 +248,5 @@ run_repeated cutcalls "$translator" 800 Prozeduren 1
 run_repeated checkedprocs "$builder" 500 Ebenen
 run_repeated unknowncalls "$builder" 800 Aufrufe
 run_repeated includes "$builder" 64000 Einbindungen
+run_repeated derivedcheck "$builder" 500 Strukturen
 exit "$status"

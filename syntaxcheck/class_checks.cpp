@@ -149,6 +149,5 @@ void CheckClassDefinitions(const char* line) {
             if (!FindProcedureName(procedure.c_str())) ReportCurrentError(30, procedure.c_str());
         }
     }
-    std::set<std::string> names;
-    CheckMemberList(members, names);
+    CheckMemberList(members);
 }

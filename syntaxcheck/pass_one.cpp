@@ -351,34 +351,6 @@ void LoadBuiltinClass(const std::string& name) {
     ClassesBeingLoaded.erase(name);
 }
 
-void CheckMemberList(const std::string& memberList, std::set<std::string>& names) {
-    // Classes whose lists are being checked: a class that derives from
-    // itself, directly or through others, ends the walk with E42.
-    static std::set<std::string> open;
-    std::string list = memberList;
-    if (TheSyntaxCheckEngine && TheSyntaxCheckEngine->Input().resolveHeaderReference) {
-        list = TakeString(TheSyntaxCheckEngine->Input().resolveHeaderReference(MakeHeapString(list, 4)));
-    }
-    for (std::string member : ArgumentItems(list.c_str(), false)) {
-        if (FindUserTypeName(member.c_str())) {
-            const auto definition = ClassDefinitions.find(member);
-            if (definition != ClassDefinitions.end()) {
-                if (open.count(member)) {
-                    ReportCurrentError(42, member.c_str());
-                    continue;
-                }
-                open.insert(member);
-                CheckMemberList(definition->second, names);
-                open.erase(member);
-            }
-        } else if (!member.empty() && std::strchr("%&!$#)", member.back())) {
-            member = member.substr(0, member.find('('));
-        }
-        if (!member.empty() && member.back() == '@') continue;
-        if (!names.insert(member).second) ReportCurrentError(41, member.c_str());
-    }
-}
-
 void SyntaxCheckEngine::CollectInfo() {
     TraceFunction("SyntaxCheckEngine::CollectInfo()");
     TranslationJob* job = input.job;
@@ -410,4 +382,6 @@ void SyntaxCheckEngine::CollectInfo() {
     ProcedureNameStack.clear();
     if (input.extraText) CollectGlobalDeclarations(std::string(input.extraText) + "\n");
     for (const auto& scope : ProcedureLocals) AnyProcedureLocals.insert(scope.second.begin(), scope.second.end());
+    // The types are collected: what the member check keeps holds from here.
+    ForgetMemberWalks();
 }

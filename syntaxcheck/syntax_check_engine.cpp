@@ -358,6 +358,7 @@ void SyntaxCheckEngine::CleanUp() {
     SystemVariableTable.clear();
     SubContainerTable.clear();
     ClassDefinitions.clear();
+    ForgetMemberWalks();
 
     ClearSharedTables();
     ClearBuiltinClassNames();

@@ -7,6 +7,7 @@
 //   syntax_check_engine.cpp  life cycle, language tables, messages, report
 //   pass_one.cpp             CollectInfo and its collectors
 //   pass_two.cpp             Check, NormalizeLine, IsVariableDeclared
+//   member_list_check.cpp    CheckMemberList: members declared twice
 //   syntax_checks.h          the line checks, by family
 //
 // The checker is pure logic: the program's list view and the project reach
@@ -154,7 +155,7 @@ extern std::map<std::string, std::string> ProcedureParents;           // CleanUp
 extern std::map<std::string, std::set<std::string>> ProcedureLocals;  // CleanUp
 extern std::set<std::string> AnyProcedureLocals;                      // every name of ProcedureLocals, for pass 2
 extern std::set<std::string> GlobalVariables;
-extern std::map<std::string, std::string> ClassDefinitions;
+extern std::map<std::string, std::string> ClassDefinitions;  // written in pass 1 only; CleanUp
 extern std::set<std::string> ClassMemberNames;
 extern std::set<std::string> DefinedProcedures;
 extern std::set<std::string> DefinitionNames;
@@ -318,6 +319,15 @@ private:
 // replaced by the header definition it names, normalised, when there is one.
 std::string MembersFromHeader(const std::string& members);
 void LoadBuiltinClass(const std::string& name);
-void CheckMemberList(const std::string& memberList, std::set<std::string>& names);
 void CollectDeclaredVariables(const char* line);
 void CollectArraysAndClasses(const char* line);
+
+// member_list_check.cpp
+// E41 for every name that the member list of a CLASS or STRUCT line declares
+// again, its parents' members included (recursively), and E42 for a parent
+// that derives from itself.
+void CheckMemberList(const std::string& memberList);
+// Forgets the members of each type that CheckMemberList keeps: they hold for
+// one collection of ClassDefinitions and type names (the end of pass 1, and
+// CleanUp).
+void ForgetMemberWalks();

@@ -536,6 +536,12 @@ TEST_F(TranslationEngineTest, ManyDefinitionsAreTranslatedWhole) {
          "P_CLASS(1000, _CLASS_S1000)"},
         {"independent structures", Repeated(5000, [](int i) { return "struct t" + std::to_string(i) + " = a%, c!"; }),
          "P_CLASS(4999, _CLASS_T4999)"},
+        // Each embedding is sized: the size of point, 4, behind its mark.
+        {"structures embedding one structure",
+         "struct point = x%, y%\n" +
+             Repeated(10000,
+                      [](int i) { return "struct b" + std::to_string(i) + " = p!point, z" + std::to_string(i) + "%"; }),
+         "\"b9999;o3+4,n4,n5,"},
     };
     for (const Case& c : cases) {
         TranslateSource(c.source);

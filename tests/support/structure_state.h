@@ -61,7 +61,7 @@ protected:
         LineTranslatedFlag = 0;
         engine.inTranslatePass = 0;
         engine.SetSection(1);
-        ForgetStructSizes();
+        ForgetReportedTypes();
     }
 
     // What the end of pass 1 does before pass 2 rebuilds the catalogue.

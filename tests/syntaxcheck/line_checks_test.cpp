@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ctime>
 
 #include "engine/settings.h"
 #include "engine/statement_reader.h"
@@ -323,6 +324,72 @@ TEST(ClassChecks, TypesAndDefinitions) {
     };
     // clang-format on
     RunCases(cases);
+}
+
+// A parent's members count as the child's, its parents' too; each line
+// reports in the order the walk meets the names.
+TEST(ClassChecks, MembersOfParentsCountForTheChild) {
+    // clang-format off
+    const Case cases[] = {
+        // A parent's own duplicate is reported again for every child.
+        {"struct a = x%, x%\nstruct b = a, y%\nstruct c = b, z%\n",
+         "E0041 1 Element x% mehrfach deklariert.\nE0041 2 Element x% mehrfach deklariert.\n"
+         "E0041 3 Element x% mehrfach deklariert.\n"},
+        // c's x% is met again in a before a's second y% is.
+        {"struct a = x%, y%, y%\nstruct c = x%, a\n",
+         "E0041 1 Element y% mehrfach deklariert.\nE0041 2 Element x% mehrfach deklariert.\n"
+         "E0041 2 Element y% mehrfach deklariert.\n"},
+        // Two parents of one grandparent: its members and its name twice.
+        {"struct g = x%\nstruct a = g, y%\nstruct b = g, z%\nstruct c = a, b\n",
+         "E0041 4 Element x% mehrfach deklariert.\nE0041 4 Element g mehrfach deklariert.\n"},
+        {"struct a = x%\nstruct b = y%\nstruct c = a, b, x%\n", "E0041 3 Element x% mehrfach deklariert.\n"},
+        {"struct a = b$(8), n%\nstruct c = a, b$(4)\n", "E0041 2 Element b$ mehrfach deklariert.\n"},
+        {"class a = x%, m@\nclass b = a, m@\nproc a.m\nendproc\nproc b.m\nendproc\n", ""},
+        // Parents defined further down count as well.
+        {"struct c = b, x%\nstruct b = a, x%\nstruct a = x%\n",
+         "E0041 1 Element x% mehrfach deklariert.\nE0041 1 Element x% mehrfach deklariert.\n"
+         "E0041 2 Element x% mehrfach deklariert.\n"},
+        // A parent counts with the members of its last definition, as pass 1
+        // collected them.
+        {"struct a = x%\nstruct b = a, y%\nstruct a = y%\nstruct c = b\n",
+         "E0041 2 Element y% mehrfach deklariert.\nE0041 4 Element y% mehrfach deklariert.\n"},
+        // The walk stops where it meets a type that is open; c takes a in
+        // without being part of the circle.
+        {"struct a = b, x%\nstruct b = a, y%\nstruct c = a, x%\n",
+         "E0042 1 Struktur- oder Klassendefinition fehlerhaft.\nE0041 1 Element x% mehrfach deklariert.\n"
+         "E0042 2 Struktur- oder Klassendefinition fehlerhaft.\nE0041 2 Element y% mehrfach deklariert.\n"
+         "E0042 3 Struktur- oder Klassendefinition fehlerhaft.\nE0041 3 Element x% mehrfach deklariert.\n"},
+    };
+    // clang-format on
+    RunCases(cases);
+}
+
+// Each structure derived from the one before: every line walked its whole
+// ancestry again (4,000 took 11 s in a release build).
+TEST(ClassChecks, LongDerivationChain) {
+    const int count = 4000;
+    std::string chain = "struct s0 = x0%\n";
+    for (int i = 1; i < count; ++i) {
+        chain += "struct s" + std::to_string(i) + " = s" + std::to_string(i - 1) + ", x" + std::to_string(i) + "%\n";
+    }
+    const struct {
+        std::string source;
+        std::string findings;
+    } cases[] = {
+        {chain, ""},
+        // The first structure's member declared again, in front of the chain.
+        {chain + "struct t = x0%, s" + std::to_string(count - 1) + "\n",
+         "E0041 " + std::to_string(count + 1) + " Element x0% mehrfach deklariert.\n"},
+    };
+    for (const auto& c : cases) {
+        const std::clock_t start = std::clock();
+        CheckHarness harness;
+        ASSERT_TRUE(harness.Run(c.source));
+        EXPECT_EQ(Joined(harness.Findings()), c.findings) << c.source.substr(c.source.size() - 40);
+        // A hang guard only (the walk again for every line took minutes under
+        // the sanitizers); the figures are bench/bounds_bench.sh's.
+        EXPECT_LT(static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC, 60.0);
+    }
 }
 
 TEST(ClassChecks, ClassesDerivingInACircleEndTheWalk) {

@@ -179,11 +179,19 @@ int32_t AddSizes(int32_t a, int32_t b) {
 
 using SizeCache = std::map<std::string, int32_t>;
 
-int32_t StructSize(const std::string& name, std::vector<std::string>& visiting, SizeCache& cache);
+// The types whose sizes are being added up, outermost first: one met again
+// while open would be added for ever. Looked up by name, as a chain of bases
+// thousands deep is open at once.
+struct OpenTypes {
+    std::vector<std::string> order;
+    std::unordered_map<std::string, size_t> places;  // name -> its place in order
+};
+
+int32_t StructSize(const std::string& name, OpenTypes& visiting, SizeCache& cache);
 
 // Bytes of one item: by the last character of its name; an embedded
 // structure's mark counts 0 in the offsets and 4 in a structure's size.
-int32_t ItemSize(std::string_view item, bool forOffsets, std::vector<std::string>& visiting, SizeCache& cache) {
+int32_t ItemSize(std::string_view item, bool forOffsets, OpenTypes& visiting, SizeCache& cache) {
     const std::string_view name = ItemName(item);
     if (name.empty()) return 4;
     const bool sized = item.find('(') != std::string_view::npos;
@@ -202,45 +210,27 @@ int32_t ItemSize(std::string_view item, bool forOffsets, std::vector<std::string
     return 4;
 }
 
-int32_t StructSize(const std::string& name, std::vector<std::string>& visiting, SizeCache& cache) {
-    for (size_t i = 0; i < visiting.size(); ++i) {
-        if (visiting[i] == name) {
-            ReportSelfReferringType(name.c_str(), false,
-                                    std::vector<std::string>(visiting.begin() + i, visiting.end()));
-            return 0;
-        }
+int32_t StructSize(const std::string& name, OpenTypes& visiting, SizeCache& cache) {
+    const auto open = visiting.places.find(name);
+    if (open != visiting.places.end()) {
+        ReportSelfReferringType(name.c_str(), false,
+                                std::vector<std::string>(visiting.order.begin() + open->second, visiting.order.end()));
+        return 0;
     }
     const auto known = cache.find(name);
     if (known != cache.end()) return known->second;
     std::string members;
     if (!GetCatalogueMembers(name.c_str(), members)) return 0;
-    visiting.push_back(name);
+    visiting.places.emplace(name, visiting.order.size());
+    visiting.order.push_back(name);
     int32_t size = 0;
     ForEachMemberItem(members,
                       [&](std::string_view item) { size = AddSizes(size, ItemSize(item, false, visiting, cache)); });
-    visiting.pop_back();
+    visiting.order.pop_back();
+    visiting.places.erase(name);
     cache[name] = size;
     return size;
 }
-
-// What the remembered size depends on: the catalogue and the type names.
-std::string SizeFingerprint() {
-    std::string fingerprint(Catalogue());
-    PointerListIterator<char> names(UserTypeNames);
-    while (const char* name = names.Next()) {
-        fingerprint += '\x01';
-        fingerprint += name;
-    }
-    return fingerprint;
-}
-
-struct RememberedSize {
-    bool valid = false;
-    std::string name;
-    std::string fingerprint;
-    int32_t size = 0;
-};
-RememberedSize LastStructSize;
 
 // Types already reported as referring to themselves.
 std::set<std::string> ReportedTypes;
@@ -554,10 +544,7 @@ void ReportSelfReferringType(const char* typeName, bool derived, const std::vect
     ReportTranslationWarning(text);
 }
 
-void ForgetStructSizes() {
-    LastStructSize = RememberedSize();
-    ReportedTypes.clear();
-}
+void ForgetReportedTypes() { ReportedTypes.clear(); }
 
 void ImportClassDefinition(const char* typeName, SectionStream* classes, TranslationEngineState* engine) {
     TraceFunction("ImportClassDefinition()");
@@ -596,18 +583,9 @@ void ImportClassDefinition(const char* typeName, SectionStream* classes, Transla
 int32_t GetStructSize(const char* name) {
     TraceFunction("GetStructSize()");
     if (!name) return 0;
-    std::string fingerprint = SizeFingerprint();
-    if (LastStructSize.valid && LastStructSize.name == name && LastStructSize.fingerprint == fingerprint) {
-        return LastStructSize.size;
-    }
-    std::vector<std::string> visiting;
+    OpenTypes visiting;
     SizeCache cache;
-    const int32_t size = StructSize(name, visiting, cache);
-    LastStructSize.valid = true;
-    LastStructSize.name = name;
-    LastStructSize.fingerprint = std::move(fingerprint);
-    LastStructSize.size = size;
-    return size;
+    return StructSize(name, visiting, cache);
 }
 
 void CalculateMemberOffsets() {
@@ -617,7 +595,7 @@ void CalculateMemberOffsets() {
     // One walk over the catalogue: the offset of every item name within its
     // entry, the first entry holding the name winning.
     std::map<std::string, int32_t> firstOffsets;
-    std::vector<std::string> visiting;
+    OpenTypes visiting;
     SizeCache cache;
     const std::string catalogue(Catalogue());
     size_t at = 0;

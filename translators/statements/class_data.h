@@ -38,12 +38,12 @@ void ImportClassDefinition(const char* typeName, SectionStream* classes, Transla
 
 // End of pass 1: the byte offsets of members used in one definition only.
 void CalculateMemberOffsets();
-// Byte size of the structure or class name (0 when it has no entry). The last
-// answer is remembered only while StructCatalogue and UserTypeNames stay as
-// they were, so neither a redefinition nor another translation sees it.
+// Byte size of the structure or class name (0 when it has no entry), from
+// StructCatalogue and UserTypeNames as they are: computed for every call,
+// which costs the walk of the types it names and no copy of the catalogue.
 int32_t GetStructSize(const char* name);
-// Forgets the remembered size and which self-referring types were reported.
-void ForgetStructSizes();
+// Forgets which self-referring types were reported.
+void ForgetReportedTypes();
 // End of pass 2: StructCatalogue becomes the compact class-data text.
 void ParseClassData();
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/cp1252.h"
@@ -61,12 +62,21 @@ std::string FirstMember(std::string_view members) {
 }
 
 // The types whose member lists are being expanded, innermost last; a type
-// met again while it is open would expand for ever.
+// met again while it is open would expand for ever. How often each is open,
+// to be looked up by name: a chain of bases thousands deep is open at once.
 std::vector<std::string> ExpansionStack;
+std::unordered_map<std::string, int32_t> ExpansionCounts;
 
 struct ExpansionScope {
-    explicit ExpansionScope(const std::string& name) { ExpansionStack.push_back(name); }
-    ~ExpansionScope() { ExpansionStack.pop_back(); }
+    explicit ExpansionScope(const std::string& name) {
+        ExpansionStack.push_back(name);
+        ++ExpansionCounts[name];
+    }
+    ~ExpansionScope() {
+        const auto count = ExpansionCounts.find(ExpansionStack.back());
+        if (--count->second == 0) ExpansionCounts.erase(count);
+        ExpansionStack.pop_back();
+    }
 };
 
 // The open types from name on: the circle that leads back to it.
@@ -76,11 +86,7 @@ std::vector<std::string> OpenFrom(const std::vector<std::string>& open, const st
     return {};
 }
 
-bool IsBeingExpanded(const std::string& name) {
-    for (const std::string& open : ExpansionStack)
-        if (open == name) return true;
-    return false;
-}
+bool IsBeingExpanded(const std::string& name) { return ExpansionCounts.count(name) > 0; }
 
 // The expanded member list of a known type's entry, each item with a
 // leading ","; false when the type has no entry or refers to itself.
@@ -175,8 +181,8 @@ char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
         return CopyString(line, 4);
 
     // A new pass starts with an empty catalogue: what earlier passes
-    // reported and sized is no longer of interest.
-    if (!StructCatalogue || !*StructCatalogue) ForgetStructSizes();
+    // reported is no longer of interest.
+    if (!StructCatalogue || !*StructCatalogue) ForgetReportedTypes();
 
     HeapString work(CopyString(line, 4));
     work.Reset(RemoveBlanksAround(work.Release(), ","));

@@ -64,7 +64,7 @@ TEST_F(ClassDataMembersTest, MemberNamingAStructureAddsThatStructuresSize) {
     EXPECT_EQ(12, GetStructSize("b"));
 }
 
-TEST_F(ClassDataMembersTest, RememberedSizeIsForgottenWhenTheDefinitionsChange) {
+TEST_F(ClassDataMembersTest, SizeFollowsTheDefinitionsAsTheyChange) {
     SetCatalogue("a;x%:");
     EXPECT_EQ(2, GetStructSize("a"));
     // The structure redefined within the translation.
