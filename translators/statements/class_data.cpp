@@ -24,6 +24,23 @@
 #include "engine/ui_services.h"
 #include "translators/statements/statement_translators.h"
 
+void OpenTypeChain::Push(const std::string& name) {
+    first_.emplace(name, order_.size());
+    order_.push_back(name);
+}
+
+void OpenTypeChain::Pop() {
+    const auto first = first_.find(order_.back());
+    if (first->second == order_.size() - 1) first_.erase(first);
+    order_.pop_back();
+}
+
+std::vector<std::string> OpenTypeChain::From(const std::string& name) const {
+    const auto first = first_.find(name);
+    if (first == first_.end()) return {};
+    return std::vector<std::string>(order_.begin() + static_cast<std::ptrdiff_t>(first->second), order_.end());
+}
+
 namespace {
 
 // class.dat lines are read with this limit, terminator included.
@@ -179,19 +196,11 @@ int32_t AddSizes(int32_t a, int32_t b) {
 
 using SizeCache = std::map<std::string, int32_t>;
 
-// The types whose sizes are being added up, outermost first: one met again
-// while open would be added for ever. Looked up by name, as a chain of bases
-// thousands deep is open at once.
-struct OpenTypes {
-    std::vector<std::string> order;
-    std::unordered_map<std::string, size_t> places;  // name -> its place in order
-};
-
-int32_t StructSize(const std::string& name, OpenTypes& visiting, SizeCache& cache);
+int32_t StructSize(const std::string& name, OpenTypeChain& visiting, SizeCache& cache);
 
 // Bytes of one item: by the last character of its name; an embedded
 // structure's mark counts 0 in the offsets and 4 in a structure's size.
-int32_t ItemSize(std::string_view item, bool forOffsets, OpenTypes& visiting, SizeCache& cache) {
+int32_t ItemSize(std::string_view item, bool forOffsets, OpenTypeChain& visiting, SizeCache& cache) {
     const std::string_view name = ItemName(item);
     if (name.empty()) return 4;
     const bool sized = item.find('(') != std::string_view::npos;
@@ -210,24 +219,20 @@ int32_t ItemSize(std::string_view item, bool forOffsets, OpenTypes& visiting, Si
     return 4;
 }
 
-int32_t StructSize(const std::string& name, OpenTypes& visiting, SizeCache& cache) {
-    const auto open = visiting.places.find(name);
-    if (open != visiting.places.end()) {
-        ReportSelfReferringType(name.c_str(), false,
-                                std::vector<std::string>(visiting.order.begin() + open->second, visiting.order.end()));
+int32_t StructSize(const std::string& name, OpenTypeChain& visiting, SizeCache& cache) {
+    if (visiting.Contains(name)) {
+        ReportSelfReferringType(name.c_str(), false, visiting.From(name));
         return 0;
     }
     const auto known = cache.find(name);
     if (known != cache.end()) return known->second;
     std::string members;
     if (!GetCatalogueMembers(name.c_str(), members)) return 0;
-    visiting.places.emplace(name, visiting.order.size());
-    visiting.order.push_back(name);
+    visiting.Push(name);
     int32_t size = 0;
     ForEachMemberItem(members,
                       [&](std::string_view item) { size = AddSizes(size, ItemSize(item, false, visiting, cache)); });
-    visiting.order.pop_back();
-    visiting.places.erase(name);
+    visiting.Pop();
     cache[name] = size;
     return size;
 }
@@ -583,7 +588,7 @@ void ImportClassDefinition(const char* typeName, SectionStream* classes, Transla
 int32_t GetStructSize(const char* name) {
     TraceFunction("GetStructSize()");
     if (!name) return 0;
-    OpenTypes visiting;
+    OpenTypeChain visiting;
     SizeCache cache;
     return StructSize(name, visiting, cache);
 }
@@ -595,7 +600,7 @@ void CalculateMemberOffsets() {
     // One walk over the catalogue: the offset of every item name within its
     // entry, the first entry holding the name winning.
     std::map<std::string, int32_t> firstOffsets;
-    OpenTypes visiting;
+    OpenTypeChain visiting;
     SizeCache cache;
     const std::string catalogue(Catalogue());
     size_t at = 0;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/reset_point.h"
@@ -27,6 +28,24 @@ void ResetClassData(ResetPoint point);
 
 class SectionStream;
 class TranslationEngineState;
+
+// The types being walked, outermost first, looked up by name: a type met
+// again while open would be walked for ever, and a chain of bases thousands
+// deep is open at once.
+class OpenTypeChain {
+public:
+    void Push(const std::string& name);
+    // Takes the innermost away.
+    void Pop();
+    bool Contains(const std::string& name) const { return first_.count(name) > 0; }
+    // The open types from name's first place on: the circle that leads back
+    // to it (empty when name is not open).
+    std::vector<std::string> From(const std::string& name) const;
+
+private:
+    std::vector<std::string> order_;
+    std::unordered_map<std::string, size_t> first_;  // name -> its first place in order_
+};
 
 // Makes sure the built-in class typeName (compared with class.dat without
 // regard to case) is defined in StructCatalogue: its class.dat definition is

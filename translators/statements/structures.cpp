@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/cp1252.h"
@@ -61,38 +60,19 @@ std::string FirstMember(std::string_view members) {
     return items.empty() ? std::string() : items.front();
 }
 
-// The types whose member lists are being expanded, innermost last; a type
-// met again while it is open would expand for ever. How often each is open,
-// to be looked up by name: a chain of bases thousands deep is open at once.
-std::vector<std::string> ExpansionStack;
-std::unordered_map<std::string, int32_t> ExpansionCounts;
+// The types whose member lists are being expanded.
+OpenTypeChain ExpansionChain;
 
 struct ExpansionScope {
-    explicit ExpansionScope(const std::string& name) {
-        ExpansionStack.push_back(name);
-        ++ExpansionCounts[name];
-    }
-    ~ExpansionScope() {
-        const auto count = ExpansionCounts.find(ExpansionStack.back());
-        if (--count->second == 0) ExpansionCounts.erase(count);
-        ExpansionStack.pop_back();
-    }
+    explicit ExpansionScope(const std::string& name) { ExpansionChain.Push(name); }
+    ~ExpansionScope() { ExpansionChain.Pop(); }
 };
-
-// The open types from name on: the circle that leads back to it.
-std::vector<std::string> OpenFrom(const std::vector<std::string>& open, const std::string& name) {
-    for (size_t i = 0; i < open.size(); ++i)
-        if (open[i] == name) return std::vector<std::string>(open.begin() + i, open.end());
-    return {};
-}
-
-bool IsBeingExpanded(const std::string& name) { return ExpansionCounts.count(name) > 0; }
 
 // The expanded member list of a known type's entry, each item with a
 // leading ","; false when the type has no entry or refers to itself.
 bool ExpandTypeMembers(const std::string& type, std::string& expanded) {
-    if (IsBeingExpanded(type)) {
-        ReportSelfReferringType(type.c_str(), false, OpenFrom(ExpansionStack, type));
+    if (ExpansionChain.Contains(type)) {
+        ReportSelfReferringType(type.c_str(), false, ExpansionChain.From(type));
         return false;
     }
     if (IsBuiltinType(type)) ImportClassDefinition(type.c_str(), Pass2ClassesStream(), TheTranslationEngine);
