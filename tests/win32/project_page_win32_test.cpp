@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "project/project.h"
 #include "support/quorvantix_program.h"
@@ -69,20 +70,16 @@ protected:
             20);
     }
     HWND Field(int id) const { return GetDlgItem(page, id); }
+    // The log holds text, within seconds.
+    bool LogHolds(const std::string& text, int seconds) {
+        return WaitFor([&] { return WindowText(log).find(text) != std::string::npos; }, seconds);
+    }
     std::string BoxText(const char* title) const {
         HWND box = FindProgramBox(*program, title);
         return box ? WindowText(GetDlgItem(box, 0xFFFF)) : std::string();
     }
     int Count(int list) const { return static_cast<int>(SendMessageA(Field(list), LB_GETCOUNT, 0, 0)); }
-    // Through the wide message: from another process the ANSI one hands
-    // over the list's UTF-16 text under Wine.
-    std::string Entry(int list, int index) const {
-        wchar_t text[128] = L"";
-        SendMessageW(Field(list), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
-        char narrow[128] = "";
-        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-        return narrow;
-    }
+    std::string Entry(int list, int index) const { return EntryText(Field(list), LB_GETTEXT, index); }
     void Press(int button) {
         SendMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(Field(button)));
     }
@@ -244,6 +241,54 @@ TEST_F(ProjectPage, PluginsSwitchedOnAndOffForTheProjectReachItsFileButNotTheGlo
     PostMessageA(window, WM_COMMAND, 40003, 0);
     EXPECT_EQ(program->WaitForExit(30), 0);
     EXPECT_EQ(ReadDwordSetting("Active", "Plug-Ins\\{7E57A000-0000-4000-8000-000000000003}"), 0);
+}
+
+// How make ended, in one line of the log after the run: the program made,
+// make.bat failed, or no make.bat run at all without the compiler.
+TEST_F(ProjectPage, TheLogSaysHowMakeEnded) {
+    fs::create_directories(folder.path / "kaputt");
+    folder.Write("kaputt\\hello.prf", "a% = (b% + 1\r\n");
+    const std::string noCompiler = folder.File("kein-compiler");
+    struct End {
+        const char* what;
+        std::string source;
+        const char* into;          // the output folder, below the work folder
+        const char* compilerPath;  // null: the build tree's
+        std::vector<std::string> line;
+        bool ran;  // make.bat started (make.txt written)
+    };
+    const fs::path broken = folder.path / "kaputt-out" / "hello_cpp";
+    const End ends[] = {
+        {"made", source, "out", nullptr, {"make.bat hat das Programm erzeugt: " + (built / "hello.exe").string()}, true},
+        {"compiler error", folder.File("kaputt\\hello.prf"), "kaputt-out", nullptr,
+         {"make.bat hat das Programm nicht erzeugt: " + fs::path(broken / "hello.exe").make_preferred().string(),
+          "make.bat endete mit dem Status ", "Ausgabe von make.bat\" und in make.txt."},
+         true},
+        {"no compiler", source, "ohne-compiler", noCompiler.c_str(),
+         {"Der Compiler wurde nicht gefunden: Im Ordner " + noCompiler + "\\bin fehlt mingw32-make.exe.",
+          "unter \"Optionen\""},
+         false},
+    };
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.what);
+        PutFreshSettings();
+        if (end.compilerPath) PutTextSetting("CompilerPath", end.compilerPath);
+        const fs::path output = folder.path / end.into;
+        program.reset(new Program("-nocheck -f \"" + end.source + "\" -o \"" + output.string() + "\""));
+        ASSERT_TRUE(program->started);
+        ASSERT_TRUE(WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
+        log = FindChild(window, "RichEdit");
+        for (const std::string& part : end.line) {
+            EXPECT_TRUE(LogHolds(part, 180)) << part << "\n" << WindowText(log);
+        }
+        const fs::path made = output / "hello_cpp";
+        if (end.ran) {
+            EXPECT_TRUE(WaitFor([&] { return MakeFinished(made); }, 30));
+        }
+        EXPECT_EQ(fs::exists(made / "make.txt"), end.ran);
+        EndWithoutSaving(*program, window);
+        EXPECT_EQ(program->WaitForExit(30), 0);
+    }
 }
 
 }  // namespace
