@@ -291,9 +291,13 @@ TEST_F(ProjectPage, TheSourceFileDialogsOfferTheSourceTypesFirst) {
     };
     HWND newProject = nullptr;
     const Opener openers[] = {
-        {"project page", [&] { PostMessageA(page, WM_COMMAND, MAKEWPARAM(SourceBrowse, BN_CLICKED),
-                                           reinterpret_cast<LPARAM>(Field(SourceBrowse))); }},
-        {"Neues Projekt", [&] {
+        {"project page",
+         [&] {
+             PostMessageA(page, WM_COMMAND, MAKEWPARAM(SourceBrowse, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Field(SourceBrowse)));
+         }},
+        {"Neues Projekt",
+         [&] {
              PostMessageA(window, WM_COMMAND, 40002, 0);
              // The project of the page is changed: not saved.
              HWND question = nullptr;
@@ -359,12 +363,23 @@ TEST_F(ProjectPage, TheLogSaysHowMakeEnded) {
     };
     const fs::path broken = folder.path / "kaputt-out" / "hello_cpp";
     const End ends[] = {
-        {"made", source, "out", nullptr, {"make.bat hat das Programm erzeugt: " + (built / "hello.exe").string()}, true},
-        {"compiler error", folder.File("kaputt\\hello.prf"), "kaputt-out", nullptr,
+        {"made",
+         source,
+         "out",
+         nullptr,
+         {"make.bat hat das Programm erzeugt: " + (built / "hello.exe").string()},
+         true},
+        {"compiler error",
+         folder.File("kaputt\\hello.prf"),
+         "kaputt-out",
+         nullptr,
          {"make.bat hat das Programm nicht erzeugt: " + fs::path(broken / "hello.exe").make_preferred().string(),
           "make.bat endete mit dem Status ", "Ausgabe von make.bat\" und in make.txt."},
          true},
-        {"no compiler", source, "ohne-compiler", noCompiler.c_str(),
+        {"no compiler",
+         source,
+         "ohne-compiler",
+         noCompiler.c_str(),
          {"Der Compiler wurde nicht gefunden: Im Ordner " + noCompiler + "\\bin fehlt mingw32-make.exe.",
           "unter \"Optionen\""},
          false},
@@ -376,7 +391,8 @@ TEST_F(ProjectPage, TheLogSaysHowMakeEnded) {
         const fs::path output = folder.path / end.into;
         program.reset(new Program("-nocheck -f \"" + end.source + "\" -o \"" + output.string() + "\""));
         ASSERT_TRUE(program->started);
-        ASSERT_TRUE(WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
+        ASSERT_TRUE(
+            WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
         log = FindChild(window, "RichEdit");
         for (const std::string& part : end.line) {
             EXPECT_TRUE(LogHolds(part, 180)) << part << "\n" << WindowText(log);
