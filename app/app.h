@@ -98,9 +98,11 @@ void ReplaceCurrentProject(Project* project);
 // no make.bat run was started (that run ends it itself), with the exit code
 // of the build's failure.
 void BuildCurrentProject();
-// With -close, after the build or its make.bat run: make.bat's status (or
-// MakeBatNotRun) not 0, or a missing program file, is told and fails the
-// run with ExitMakeFailed.
+// After the build's make.bat run, or in its place when it could not start:
+// one line in the log says how make ended, the program made or why not
+// (make.bat's status not 0 or MakeBatNotRun, a missing program file or
+// compiler). Unattended a failure is told as an error and, with -close,
+// fails the run with ExitMakeFailed. Once per build.
 constexpr DWORD MakeBatNotRun = 0xFFFFFFFFu;
 void CheckMadeProgram(DWORD makeStatus);
 
@@ -204,5 +206,7 @@ bool RunElevated(const char* parameters, int show, bool wait);
 void RunRegistrationCommand(int command);
 
 // gui_services_win32.cpp
+// One line of text in the log, in colour (a COLORREF), then the usual colour.
+void WriteLog(const char* text, uint32_t colour);
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM data);
 extern HHOOK KeyboardHook;

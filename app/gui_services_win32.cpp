@@ -54,13 +54,6 @@ void CALLBACK BusyTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     PumpMessages();
 }
 
-void WriteLog(const char* text, uint32_t colour) {
-    if (!TheLogStream) return;
-    TheLogStream->Buffer()->colour = colour;
-    *TheLogStream << text << "\n" << std::flush;
-    TheLogStream->Buffer()->colour = 0;
-}
-
 void SetControlReadOnly(int id, bool readOnly) {
     if (HWND control = GetDlgItem(ProjectPage, id)) SendMessageA(control, EM_SETREADONLY, readOnly, 0);
 }
@@ -70,6 +63,13 @@ void EnableControl(int id, bool enable) {
 }
 
 }  // namespace
+
+void WriteLog(const char* text, uint32_t colour) {
+    if (!TheLogStream) return;
+    TheLogStream->Buffer()->colour = colour;
+    *TheLogStream << text << "\n" << std::flush;
+    TheLogStream->Buffer()->colour = 0;
+}
 
 void PumpMessages() {
     while (PeekMessageA(&pendingMessage, nullptr, 0, 0, PM_REMOVE)) {

@@ -24,6 +24,7 @@
 #include "project/build_services.h"
 #include "project/gui_services.h"
 #include "project/project.h"
+#include "project/project_text.h"
 
 HWND ToolBar = nullptr;
 HWND StatusBar = nullptr;
@@ -534,24 +535,39 @@ void BuildCurrentProject() {
 
 void CheckMadeProgram(DWORD makeStatus) {
     if (!CurrentProject || !CurrentProject->programFile[0]) return;
+    // The end of the run and a build that started none may both ask.
+    static uint32_t toldGeneration = 0;
+    if (toldGeneration == CurrentMakeGeneration()) return;
+    toldGeneration = CurrentMakeGeneration();
     const char* program = CurrentProject->programFile;
     // The build removed the program file before make.bat ran: one that
     // exists now is this run's.
     const bool made = PathExists(program, false);
-    if (made && makeStatus == 0) return;
-    const std::string status = std::to_string(static_cast<long>(makeStatus));
-    std::string text;
-    if (!made) {
-        text = std::string("make.bat hat das Programm nicht erzeugt:\n\n") + program;
-        if (makeStatus != MakeBatNotRun && makeStatus != 0)
-            text += "\n\nmake.bat endete mit dem Status " + status + ".";
-    } else {
-        // A step after the link failed, such as the copy of the -d option.
-        text = "make.bat endete mit dem Status " + status + ", obwohl das Programm erzeugt wurde:\n\n" + program;
+    if (made && makeStatus == 0) {
+        WriteLog((std::string("make.bat hat das Programm erzeugt: ") + program).c_str(), 0x8000);
+        return;
     }
-    if (!TheCommandLineOptions.noTxt) text += "\n\nDie Ausgabe von make.bat steht in make.txt.";
-    ShowMessage(text.c_str(), "Fehler", MessageKind::Error);
-    FailRun(ExitMakeFailed);
+    std::string text = makeStatus == MakeBatNotRun ? CurrentProject->MissingCompilerProgram() : std::string();
+    if (text.empty()) {
+        const std::string status = std::to_string(static_cast<long>(makeStatus));
+        if (!made) {
+            text = std::string("make.bat hat das Programm nicht erzeugt:\n\n") + program;
+            if (makeStatus != MakeBatNotRun) text += "\n\nmake.bat endete mit dem Status " + status + ".";
+        } else {
+            // A step after the link failed, such as the copy of the -d option.
+            text = "make.bat endete mit dem Status " + status + ", obwohl das Programm erzeugt wurde:\n\n" + program;
+        }
+        if (makeStatus != MakeBatNotRun) {
+            text += std::string("\n\nDie Ausgabe von make.bat steht im Fenster \"") + CurrentProject->name +
+                    " - Ausgabe von make.bat\"" + (TheCommandLineOptions.noTxt ? "." : " und in make.txt.");
+        }
+    }
+    if (RunsUnattended()) {
+        ShowMessage(text.c_str(), "Fehler", MessageKind::Error);
+    } else {
+        WriteLog(ReplaceEvery(text, "\n\n", " ").c_str(), 210);
+    }
+    if (TheCommandLineOptions.closeAfterBuild) FailRun(ExitMakeFailed);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -238,6 +238,13 @@ void CloseMakeConsole() {
 
 void Project::RunMakeBat() {
     if (workerThread) StopMakeRun();
+    // Without the compiler's programs make.bat could only fail, in the
+    // command interpreter's English: the build says in German what is
+    // missing instead.
+    if (!MissingCompilerProgram().empty()) {
+        CheckMadeProgram(MakeBatNotRun);
+        return;
+    }
     const std::string title = std::string(name) + " - Ausgabe von make.bat";
     int position[2];
     ReadWindowPosition(position, true);
@@ -305,9 +312,9 @@ void OnMakeRunEnded(uint32_t generation, DWORD makeStatus) {
     }
     // A run of a build or project that has been replaced since: its
     // completion is not this build's.
-    if (generation == makeGeneration) OnMakeFinished();
-    if (TheCommandLineOptions.closeAfterBuild) {
-        if (generation == makeGeneration) CheckMadeProgram(makeStatus);
-        PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
+    if (generation == makeGeneration) {
+        OnMakeFinished();
+        CheckMadeProgram(makeStatus);
     }
+    if (TheCommandLineOptions.closeAfterBuild) PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
 }

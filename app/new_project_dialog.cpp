@@ -54,13 +54,12 @@ void SetOutputBelow(HWND dialog, const std::string& base) {
 }
 
 void ChooseSource(HWND dialog) {
-    char customFilter[64] = "Eigener Filter";
+    // No custom filter: one without a pattern makes the dialog drop every
+    // filter and list all files.
     OPENFILENAMEA open = {};
     open.lStructSize = sizeof open;
     open.hwndOwner = dialog;
     open.lpstrFilter = "XProfan-Quellcode (*.prf;*.xprf;*.p32)\0*.prf;*.xprf;*.p32\0Alle Dateien (*.*)\0*.*\0";
-    open.lpstrCustomFilter = customFilter;
-    open.nMaxCustFilter = sizeof customFilter;
     open.nFilterIndex = 1;
     open.lpstrFile = project->sourcePath;
     open.nMaxFile = sizeof project->sourcePath;

@@ -49,8 +49,6 @@ HFONT fieldFont = nullptr;
 // Set while one of the page's edit fields has the keyboard focus: the hover
 // frame of the others stays off meanwhile.
 bool editFieldFocused = false;
-// The open dialog's own filter, kept for the program's run.
-char customFilter[64] = "Eigener Filter";
 
 struct HotTrackRecord {
     WNDPROC previous;
@@ -123,6 +121,29 @@ void ShowFrame(HWND edit, HotTrackRecord& r, bool hot) {
 
 bool FieldIsFocused(HWND edit) { return GetFocus() == edit || editFieldFocused; }
 
+// Watches the pointer while a field is hot by hover: on its button, or in
+// the gap on the way there, the field receives no moves of its own.
+constexpr UINT_PTR HoverTimer = 0x5148;
+
+// The pointer is over the field, its shown button or the gap between them.
+bool PointerOnFieldOrButton(HWND edit, const HotTrackRecord& r) {
+    POINT pointer;
+    RECT area, button;
+    if (!GetCursorPos(&pointer) || !GetWindowRect(edit, &area)) return false;
+    if (r.button && IsWindowVisible(r.button) && GetWindowRect(r.button, &button)) UnionRect(&area, &area, &button);
+    return PtInRect(&area, pointer) != 0;
+}
+
+// Cold once the pointer has left the field and its button, unless the
+// field or its button (reached with Tab) has the focus.
+void CoolWhenLeft(HWND edit, HotTrackRecord& r) {
+    if (PointerOnFieldOrButton(edit, r) || (r.button && GetFocus() == r.button)) return;
+    KillTimer(edit, HoverTimer);
+    if (!r.hot || FieldIsFocused(edit)) return;
+    r.hot = false;
+    ShowFrame(edit, r, false);
+}
+
 int SelectionStart(HWND edit) {
     DWORD start = 0, end = 0;
     SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
@@ -159,30 +180,39 @@ LRESULT CALLBACK HotTrackEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
         break;
     case WM_KILLFOCUS:
         editFieldFocused = false;
-        r->hot = false;
-        ShowFrame(edit, *r, false);
-        break;
-    case WM_MOUSEMOVE:
-        if (!FieldIsFocused(edit)) {
-            SetCapture(edit);
-            RECT client;
-            GetClientRect(edit, &client);
-            const POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-            const bool inside = PtInRect(&client, p) != 0;
-            if (!inside) ReleaseCapture();
-            if (inside != r->hot) {
-                ShowFrame(edit, *r, inside);
-                TrackMouseLeave(edit, HOVER_DEFAULT);
-            }
-            r->hot = inside;
-        }
-        break;
-    case WM_MOUSELEAVE:
-        if (r->hot && !FieldIsFocused(edit)) {
+        // A click on the field's button, or Tab, gives the button the focus:
+        // it stays while the pointer is there or it keeps the focus.
+        if (PointerOnFieldOrButton(edit, *r) || reinterpret_cast<HWND>(wParam) == r->button) {
+            SetTimer(edit, HoverTimer, 100, nullptr);
+        } else {
             r->hot = false;
             ShowFrame(edit, *r, false);
         }
         break;
+    case WM_MOUSEMOVE:
+        if (!FieldIsFocused(edit)) {
+            if (!r->hot) {
+                r->hot = true;
+                ShowFrame(edit, *r, true);
+                TrackMouseLeave(edit, HOVER_DEFAULT);
+            }
+            SetTimer(edit, HoverTimer, 100, nullptr);
+        }
+        break;
+    case WM_MOUSELEAVE: CoolWhenLeft(edit, *r); break;
+    case WM_TIMER:
+        if (wParam != HoverTimer) break;
+        CoolWhenLeft(edit, *r);
+        return 0;
+    case WM_GETDLGCODE: {
+        // Tab leaves every field, also the multi-line title; Enter stays
+        // with the field, which commits it, and never reaches a button.
+        LRESULT code = CallWindowProcA(previous, edit, message, wParam, lParam) &
+                       ~static_cast<LRESULT>(DLGC_WANTALLKEYS | DLGC_WANTTAB);
+        const MSG* key = reinterpret_cast<const MSG*>(lParam);
+        if (key && key->message == WM_KEYDOWN && key->wParam == VK_RETURN) code |= DLGC_WANTMESSAGE;
+        return code;
+    }
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_CHAR:
@@ -196,6 +226,7 @@ LRESULT CALLBACK HotTrackEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM
         if (TouchesPrefix(edit, *r, message, wParam)) return 0;
         break;
     case WM_DESTROY:
+        KillTimer(edit, HoverTimer);
         SetWindowLongPtrA(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
         SetWindowLongPtrA(edit, GWLP_USERDATA, 0);
         delete r;
@@ -546,8 +577,8 @@ void ChooseSource(HWND page) {
     dialog.lStructSize = sizeof dialog;
     dialog.hwndOwner = page;
     dialog.lpstrFilter = "XProfan-Quellcode (*.prf;*.xprf;*.p32)\0*.prf;*.xprf;*.p32\0Alle Dateien (*.*)\0*.*\0";
-    dialog.lpstrCustomFilter = customFilter;
-    dialog.nMaxCustFilter = sizeof customFilter;
+    // No custom filter: one without a pattern makes the dialog drop every
+    // filter and list all files.
     dialog.nFilterIndex = 1;
     dialog.lpstrFile = path;
     dialog.nMaxFile = sizeof path;
@@ -805,4 +836,11 @@ void RefreshProjectPage() {
     SetStatusText(nullptr);
     UpdateSaveCommands();
     FillPage(ProjectPage);
+}
+
+bool IsProjectPageTab(MSG& message) {
+    if (message.message != WM_KEYDOWN || message.wParam != VK_TAB || !ProjectPage || !IsWindowVisible(ProjectPage))
+        return false;
+    if (message.hwnd != ProjectPage && !IsChild(ProjectPage, message.hwnd)) return false;
+    return IsDialogMessageA(ProjectPage, &message) != 0;
 }

@@ -15,9 +15,13 @@ HWND CreateProjectPage(HWND parent, const RECT& area);
 // empty page without one).
 void RefreshProjectPage();
 INT_PTR CALLBACK ProjectPageDialogProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+// The message loop's share of the modeless page: Tab and Shift+Tab in it go
+// through its dialog manager, to the next or previous field or button in
+// the order of the template. True when the key was handled.
+bool IsProjectPageTab(MSG& message);
 
 // The hover-and-focus frame of an edit field: WS_BORDER and its linked
-// browse button while the mouse is over it or it has the focus. The field's
+// browse button while the mouse is over it or the button, or it has the focus. The field's
 // messages: WM_USER+1 reset, WM_USER+2 (wParam) the length of a prefix the
 // user cannot change, WM_USER+3 (lParam) the linked button. Enter hands the
 // focus to the field's parent, which commits the field.

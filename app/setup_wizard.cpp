@@ -246,7 +246,9 @@ INT_PTR CALLBACK WizardResourcesPageProc(HWND page, UINT message, WPARAM wParam,
             if (changes == BoxOn) copy->changeCount = ChangeFlagCount;
             if (changes == BoxOff) copy->changeCount = 0;
             if (LOWORD(wParam) == IDOK) {
-                SendMessageA(GetParent(page), WM_COMMAND, IDOK, 0);
+                // Sent from the page itself: the frame tells it from an
+                // Enter that its dialog manager turned into IDOK.
+                SendMessageA(GetParent(page), WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(page));
             } else {
                 SendMove(page, false);
             }
@@ -271,6 +273,22 @@ void OnFrameInit(HWND frame) {
     SendMessageA(pages[0], DM_SETDEFID, 1062, 0);
 }
 
+// Enter in a page reaches the frame, whose dialog manager knows no default
+// button: as IDOK, or as the id of a focused push button. It presses the
+// shown page's forward button, or the focused button, so that the page
+// stores what it shows before anything moves.
+void PressOnShownPage(WPARAM wParam, LPARAM lParam) {
+    HWND page = pages[step];
+    HWND control = reinterpret_cast<HWND>(lParam);
+    if (!control || GetParent(control) != page) {
+        control = GetDlgItem(page, step == PageCount - 1 ? IDOK : 1062);
+    } else if (LOWORD(wParam) != GetDlgCtrlID(control)) {
+        return;
+    }
+    if (!control || !IsWindowEnabled(control)) return;
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), BN_CLICKED), reinterpret_cast<LPARAM>(control));
+}
+
 void OnFrameDestroy() {
     for (HWND& page : pages) {
         if (page) DestroyWindow(page);
@@ -284,17 +302,19 @@ void OnFrameDestroy() {
 
 }  // namespace
 
-INT_PTR CALLBACK SetupWizardDialogProc(HWND frame, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK SetupWizardDialogProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: OnFrameInit(frame); return TRUE;
     case NextPageMessage: ShowStep(frame, step, step + 1); return TRUE;
     case PreviousPageMessage: ShowStep(frame, step, step - 1); return TRUE;
     case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) {
+        if (LOWORD(wParam) == IDCANCEL) {
+            EndDialog(frame, 0);
+        } else if (LOWORD(wParam) == IDOK && reinterpret_cast<HWND>(lParam) == pages[PageCount - 1]) {
             ApplyWizardSettings(*settings);
             EndDialog(frame, 0);
-        } else if (LOWORD(wParam) == IDCANCEL) {
-            EndDialog(frame, 0);
+        } else {
+            PressOnShownPage(wParam, lParam);
         }
         return TRUE;
     case WM_DESTROY: OnFrameDestroy(); return FALSE;

@@ -282,7 +282,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
             break;
         }
         if (got < 0) break;
-        if (!TranslateAcceleratorA(MainWindow, MainAccelerators, &message)) {
+        if (!TranslateAcceleratorA(MainWindow, MainAccelerators, &message) && !IsProjectPageTab(message)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         }

@@ -124,6 +124,7 @@ void Project::Build() {
     outputFolderFailed = 0;
     syntaxErrors = 0;
     programFile[0] = '\0';
+    compilerPrograms.clear();
     buildRunning = 1;
     buildStep = 0;
     lineCount = 0;

@@ -101,6 +101,17 @@ std::string FolderText(const char* list, const std::string& pattern, const char*
     return text;
 }
 
+// The program make.bat's command calls through the folder placeholder
+// ("?PATH??|?make.exe"), with folder in its place; "" for a command that
+// calls its make by name only (found on the PATH).
+std::string MakeProgramOf(const std::string& command, const std::string& folder, const std::string& separator) {
+    const size_t at = command.find("?PATH?");
+    if (at == std::string::npos) return std::string();
+    const size_t tail = at + std::strlen("?PATH?");
+    const size_t end = command.find_first_of("\" ", tail);
+    return ReplaceEvery(folder + command.substr(tail, end == std::string::npos ? end : end - tail), "?|?", separator);
+}
+
 std::string AdvancedFolder(const char* path, const std::string& separator) {
     std::string folder = WithoutQuotes(path);
     if (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
@@ -238,6 +249,13 @@ void Project::GenerateMakefile() {
     // The command interpreter expands %NAME% even between double quotes: a
     // folder's "%" is doubled, the template's own are its business.
     std::string command = t.commandTemplate;
+    const std::string makeFolder =
+        advanced && !advancedCompiler.empty() ? advancedCompiler : compilerFolder + separator + "bin";
+    compilerPrograms.clear();
+    for (const std::string& program : {MakeProgramOf(command, makeFolder, separator), compilerExe, linkerExe}) {
+        // A bare name (cl.exe) is looked up on the PATH by the system.
+        if (program.find_first_of("\\/") != std::string::npos) compilerPrograms.push_back(program);
+    }
     if (advanced && !advancedCompiler.empty()) {
         command = ReplaceEvery(command, "?PATH?", ReplaceEvery(advancedCompiler, "%", "%%"));
     } else {
@@ -270,4 +288,16 @@ void Project::GenerateMakefile() {
     EndBusy(true, true);
     PumpMessages();
     buildStep = 10;
+}
+
+std::string Project::MissingCompilerProgram() const {
+    for (const std::string& program : compilerPrograms) {
+        if (PathExists(program.c_str(), false)) continue;
+        const size_t slash = program.find_last_of("\\/");
+        return "Der Compiler wurde nicht gefunden: Im Ordner " + program.substr(0, slash) + " fehlt " +
+               program.substr(slash + 1) +
+               ". make.bat wurde nicht gestartet. Den Compiler-Ordner stellen Sie unter \"Optionen\" - "
+               "\"Compiler-Einstellungen\" ein.";
+    }
+    return std::string();
 }

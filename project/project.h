@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/pointer_list.h"
 #include "engine/translation_state.h"
@@ -88,6 +90,9 @@ public:
     // The program file make.bat is to make (the output folder, the name and
     // the extension), set once the Makefile is written; "" before.
     char programFile[292];
+    // The compiler's programs that make.bat and the Makefile call by their
+    // path, set with the Makefile; empty before.
+    std::vector<std::string> compilerPrograms;
     // The errors the syntax check of the last build found (0 when it was
     // skipped; set by CheckSyntax, cleared by Build).
     int32_t syntaxErrors;
@@ -152,6 +157,10 @@ public:
     const char* ProgramExtension() const;
     // Starts make.bat (the make runner).
     void RunMakeBat();
+    // The German message for the first of compilerPrograms that does not
+    // exist (which file, which folder, where the folder is set); "" when
+    // every one is there.
+    std::string MissingCompilerProgram() const;
 
     // A step's heading: statusText, the log line (the first of a build after
     // a line break), the status line, the busy mark.

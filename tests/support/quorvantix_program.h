@@ -284,6 +284,16 @@ inline std::string WindowText(HWND window) {
     return text;
 }
 
+// An entry of another process's list or combo box (getText LB_GETTEXT or
+// CB_GETLBTEXT): Wine hands the text over only in its wide form.
+inline std::string EntryText(HWND control, UINT getText, WPARAM index) {
+    wchar_t text[512] = L"";
+    SendMessageW(control, getText, index, reinterpret_cast<LPARAM>(text));
+    char narrow[512] = "";
+    WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
+    return narrow;
+}
+
 // The visible dialog of the process with that title, waiting for it up to
 // seconds; null when it did not come.
 inline HWND WaitForDialog(const Program& program, const char* title, int seconds = 20) {

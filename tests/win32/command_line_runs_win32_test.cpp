@@ -94,8 +94,10 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         {"bare -f", "-f", nullptr, 2, "Nach der Option -f fehlt ihr Wert.", ""},
         {"-p alone builds the project", "-p \"" + folder.File("gut.qvx") + "\"", nullptr, 0, "",
          o + "\\projekt\\hello_cpp\\hello.exe"},
+        // Said before make.bat would run into it: make never starts.
         {"missing compiler", build + "\"" + o + "\"", missingCompiler.c_str(), 6,
-         "make.bat hat das Programm nicht erzeugt:", ""},
+         "Der Compiler wurde nicht gefunden: Im Ordner " + missingCompiler + "\\bin fehlt mingw32-make.exe.", "",
+         BuiltProgram(), o + "\\hello_cpp\\make.txt"},
         {"no data folder beside the program", build + "\"" + o + "\"", nullptr, -1,
          "Quorvantix-Laufzeitdaten nicht gefunden!", "", folder.File("ohne-daten\\Quorvantix.exe")},
         // cmd must not expand the folder's %OS%: make.bat runs in it.

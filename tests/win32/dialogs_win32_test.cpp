@@ -250,14 +250,7 @@ std::string ListEntries(HWND dialog) {
     HWND list = GetDlgItem(dialog, 1020);
     std::string entries;
     const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        // Wine hands LB_GETTEXT to another process only in its wide form.
-        wchar_t text[512] = L"";
-        SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
-        char narrow[512] = "";
-        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-        entries += std::string(narrow) + ";";
-    }
+    for (LRESULT i = 0; i < count; ++i) entries += EntryText(list, LB_GETTEXT, i) + ";";
     return entries;
 }
 
@@ -474,6 +467,40 @@ TEST_F(Dialogs, TheWizardStoresEveryStepOnlyWhenFinished) {
     for (int i = 0; i < 7; ++i) EXPECT_EQ(ReadDwordSetting(ChangeFlagNames[i]), expected[i]) << ChangeFlagNames[i];
     // What the wizard does not show stays.
     EXPECT_EQ(ReadTextSetting("ProfanVersion"), "10.0");
+}
+
+// Enter, as the user presses it in the window that has the focus: through
+// the wizard's message loop and its dialog manager.
+void PressEnter(HWND window) {
+    PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+    PostMessageA(window, WM_KEYUP, VK_RETURN, 0);
+}
+
+TEST_F(Dialogs, EnterInTheWizardMovesForwardAndFinishingKeepsWhatWasTyped) {
+    PutTextSetting("CompilerPath", "C:\\alt");
+    PutDwordSetting("Compiler", 3);
+    Start();
+    HWND frame = Open(10012, "Einrichtungs-Assistent");
+    ASSERT_NE(frame, nullptr);
+    PressEnter(frame);
+    ASSERT_EQ(WaitForDialog(*program, "Einrichtungs-Assistent - Schritt 1 von 4", 10), frame);
+    HWND path = GetDlgItem(ShownPage(frame), 1006);
+    // Focus to the field as a click gives it, the text typed, then Enter.
+    PostMessageA(path, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    PostMessageA(path, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    PostMessageA(path, EM_SETSEL, 0, -1);
+    for (unsigned char c : std::string("C:\\getippt")) PostMessageA(path, WM_CHAR, c, 0);
+    PressEnter(path);
+    ASSERT_EQ(WaitForDialog(*program, "Einrichtungs-Assistent - Schritt 2 von 4", 10), frame) << WindowText(path);
+    PressEnter(frame);
+    ASSERT_EQ(WaitForDialog(*program, "Einrichtungs-Assistent - Schritt 3 von 4", 10), frame);
+    PressEnter(frame);
+    ASSERT_EQ(WaitForDialog(*program, "Einrichtungs-Assistent - Schritt 4 von 4", 10), frame);
+    EXPECT_EQ(ReadTextSetting("CompilerPath"), "C:\\alt") << "stored before Fertigstellen";
+    PressEnter(frame);
+    ASSERT_TRUE(WaitUntilGone(frame));
+    EXPECT_EQ(ReadTextSetting("CompilerPath"), "C:\\getippt");
+    EXPECT_EQ(ReadDwordSetting("Compiler"), 3);
 }
 
 TEST_F(Dialogs, TheWizardRunsOnTheFirstStartAndCancelChangesNothing) {

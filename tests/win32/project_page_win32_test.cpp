@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "project/project.h"
 #include "support/quorvantix_program.h"
@@ -25,6 +27,8 @@ constexpr int StartButton = 1000;
 constexpr int AutoMakeBox = 1012;
 constexpr int NameField = 1016;
 constexpr int SourceField = 1034;
+constexpr int SourceBrowse = 1003;
+constexpr int OutputLink = 1086;
 constexpr int OutputField = 1035;
 constexpr int CopyToField = 1036;
 constexpr int CopyToLink = 1039;
@@ -69,20 +73,22 @@ protected:
             20);
     }
     HWND Field(int id) const { return GetDlgItem(page, id); }
+    HWND Focus() const {
+        GUITHREADINFO gui = {};
+        gui.cbSize = sizeof gui;
+        GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui);
+        return gui.hwndFocus;
+    }
+    // The log holds text, within seconds.
+    bool LogHolds(const std::string& text, int seconds) {
+        return WaitFor([&] { return WindowText(log).find(text) != std::string::npos; }, seconds);
+    }
     std::string BoxText(const char* title) const {
         HWND box = FindProgramBox(*program, title);
         return box ? WindowText(GetDlgItem(box, 0xFFFF)) : std::string();
     }
     int Count(int list) const { return static_cast<int>(SendMessageA(Field(list), LB_GETCOUNT, 0, 0)); }
-    // Through the wide message: from another process the ANSI one hands
-    // over the list's UTF-16 text under Wine.
-    std::string Entry(int list, int index) const {
-        wchar_t text[128] = L"";
-        SendMessageW(Field(list), LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
-        char narrow[128] = "";
-        WideCharToMultiByte(CP_ACP, 0, text, -1, narrow, sizeof narrow, nullptr, nullptr);
-        return narrow;
-    }
+    std::string Entry(int list, int index) const { return EntryText(Field(list), LB_GETTEXT, index); }
     void Press(int button) {
         SendMessageA(page, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(Field(button)));
     }
@@ -244,6 +250,161 @@ TEST_F(ProjectPage, PluginsSwitchedOnAndOffForTheProjectReachItsFileButNotTheGlo
     PostMessageA(window, WM_COMMAND, 40003, 0);
     EXPECT_EQ(program->WaitForExit(30), 0);
     EXPECT_EQ(ReadDwordSetting("Active", "Plug-Ins\\{7E57A000-0000-4000-8000-000000000003}"), 0);
+}
+
+// The real pointer, as a hand moves it: from the source field across the
+// gap onto its browse button, which must stay there to be clicked.
+TEST_F(ProjectPage, TheBrowseButtonStaysWhileThePointerMovesOntoItAndItsClickOpensTheDialog) {
+    ASSERT_TRUE(Open(""));
+    SetForegroundWindow(window);
+    HWND field = Field(SourceField), button = Field(SourceBrowse);
+    RECT f, b;
+    GetWindowRect(field, &f);
+    GetWindowRect(button, &b);
+    const int y = (f.top + f.bottom) / 2;
+    SetCursorPos(f.right - 30, y);
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(button) != 0; }, 10));
+    for (int x = f.right - 30; x <= (b.left + b.right) / 2; x += 2) {
+        SetCursorPos(x, y);
+        Sleep(20);
+    }
+    Sleep(500);
+    ASSERT_TRUE(IsWindowVisible(button));
+    mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+    mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    HWND dialog = WaitForDialog(*program, "Eingabe-Datei auswählen...");
+    ASSERT_NE(dialog, nullptr);
+    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(WaitUntilGone(dialog));
+    // Off the field and the button: the button goes.
+    SetCursorPos(f.left + 10, f.bottom + 60);
+    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(button); }, 10));
+}
+
+// Both dialogs that choose a source: the file types, the source types
+// first and chosen.
+TEST_F(ProjectPage, TheSourceFileDialogsOfferTheSourceTypesFirst) {
+    ASSERT_TRUE(Open(""));
+    struct Opener {
+        const char* what;
+        std::function<void()> open;
+    };
+    HWND newProject = nullptr;
+    const Opener openers[] = {
+        {"project page",
+         [&] {
+             PostMessageA(page, WM_COMMAND, MAKEWPARAM(SourceBrowse, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(Field(SourceBrowse)));
+         }},
+        {"Neues Projekt",
+         [&] {
+             PostMessageA(window, WM_COMMAND, 40002, 0);
+             // The project of the page is changed: not saved.
+             HWND question = nullptr;
+             if (WaitFor([&] { return (question = FindProgramBox(*program, "Frage")) != nullptr; }, 10)) {
+                 PostMessageA(question, WM_COMMAND, IDNO, 0);
+             }
+             newProject = WaitForDialog(*program, "Neues Projekt");
+             ASSERT_NE(newProject, nullptr);
+             PressButton(newProject, 1003);
+         }},
+    };
+    for (const Opener& opener : openers) {
+        SCOPED_TRACE(opener.what);
+        opener.open();
+        HWND dialog = WaitForDialog(*program, "Eingabe-Datei auswählen...");
+        ASSERT_NE(dialog, nullptr);
+        // The list of file types (cmb1).
+        HWND types = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (types = GetDlgItem(dialog, 0x470)) != nullptr; }, 10));
+        std::vector<std::string> entries;
+        const LRESULT count = SendMessageW(types, CB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) entries.push_back(EntryText(types, CB_GETLBTEXT, i));
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0], "XProfan-Quellcode (*.prf;*.xprf;*.p32)");
+        EXPECT_EQ(entries[1], "Alle Dateien (*.*)");
+        EXPECT_EQ(SendMessageW(types, CB_GETCURSEL, 0, 0), 0);
+        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(WaitUntilGone(dialog));
+    }
+    PressButton(newProject, IDCANCEL);
+    EXPECT_TRUE(WaitUntilGone(newProject));
+}
+
+// Tab through the message loop, as the key comes: in the order the page
+// is read, the browse button of the field that had the focus included.
+TEST_F(ProjectPage, TabMovesTheFocusThroughThePageInReadingOrder) {
+    ASSERT_TRUE(Open(""));
+    Click(Field(NameField));
+    ASSERT_EQ(Focus(), Field(NameField));
+    for (int next : {SourceField, SourceBrowse, OutputLink, OutputField}) {
+        HWND from = Focus();
+        PostMessageA(from, WM_KEYDOWN, VK_TAB, 0);
+        PostMessageA(from, WM_KEYUP, VK_TAB, 0);
+        EXPECT_TRUE(WaitFor([&] { return Focus() == Field(next); }, 10)) << next << " after " << GetDlgCtrlID(from);
+    }
+    // The title's multi-line field took no tab character.
+    EXPECT_EQ(WindowText(Field(NameField)), "Projekt: hello");
+}
+
+// How make ended, in one line of the log after the run: the program made,
+// make.bat failed, or no make.bat run at all without the compiler.
+TEST_F(ProjectPage, TheLogSaysHowMakeEnded) {
+    fs::create_directories(folder.path / "kaputt");
+    folder.Write("kaputt\\hello.prf", "a% = (b% + 1\r\n");
+    const std::string noCompiler = folder.File("kein-compiler");
+    struct End {
+        const char* what;
+        std::string source;
+        const char* into;          // the output folder, below the work folder
+        const char* compilerPath;  // null: the build tree's
+        std::vector<std::string> line;
+        bool ran;  // make.bat started (make.txt written)
+    };
+    const fs::path broken = folder.path / "kaputt-out" / "hello_cpp";
+    const End ends[] = {
+        {"made",
+         source,
+         "out",
+         nullptr,
+         {"make.bat hat das Programm erzeugt: " + (built / "hello.exe").string()},
+         true},
+        {"compiler error",
+         folder.File("kaputt\\hello.prf"),
+         "kaputt-out",
+         nullptr,
+         {"make.bat hat das Programm nicht erzeugt: " + fs::path(broken / "hello.exe").make_preferred().string(),
+          "make.bat endete mit dem Status ", "Ausgabe von make.bat\" und in make.txt."},
+         true},
+        {"no compiler",
+         source,
+         "ohne-compiler",
+         noCompiler.c_str(),
+         {"Der Compiler wurde nicht gefunden: Im Ordner " + noCompiler + "\\bin fehlt mingw32-make.exe.",
+          "unter \"Optionen\""},
+         false},
+    };
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.what);
+        PutFreshSettings();
+        if (end.compilerPath) PutTextSetting("CompilerPath", end.compilerPath);
+        const fs::path output = folder.path / end.into;
+        program.reset(new Program("-nocheck -f \"" + end.source + "\" -o \"" + output.string() + "\""));
+        ASSERT_TRUE(program->started);
+        ASSERT_TRUE(
+            WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
+        log = FindChild(window, "RichEdit");
+        for (const std::string& part : end.line) {
+            EXPECT_TRUE(LogHolds(part, 180)) << part << "\n" << WindowText(log);
+        }
+        const fs::path made = output / "hello_cpp";
+        if (end.ran) {
+            EXPECT_TRUE(WaitFor([&] { return MakeFinished(made); }, 30));
+        }
+        EXPECT_EQ(fs::exists(made / "make.txt"), end.ran);
+        EndWithoutSaving(*program, window);
+        EXPECT_EQ(program->WaitForExit(30), 0);
+    }
 }
 
 }  // namespace
