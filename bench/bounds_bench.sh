@@ -121,6 +121,8 @@ elif shape == "divchain":        # n: operators "/" in one statement, 20 times
     put("main.prf", "declare a%\r\n" + ("a% = a%" + "/a%" * n + "\r\n") * 20)
 elif shape == "equchain":      # n: operators "=" in one statement
     put("main.prf", "declare a%\r\na% = a%" + "=a%" * n + "\r\n")
+elif shape == "nestedindex":   # n: index groups nested in one statement
+    put("main.prf", "declare a%[10], x%\r\nx% = " + "a%[" * n + "1" + "]" * n + "\r\n")
 elif shape == "opencalls":     # n: procedures, all called nested in one statement left open
     put("main.prf", "declare x%\r\n" + procs(n) + "x% = " + "".join("p%d(" % i for i in range(n)) + "\r\n")
 elif shape == "opensum":       # n: procedures, each called once in a sum whose last call is left open
@@ -194,8 +196,9 @@ run_shape embedded "$translator" 2500 Strukturen
 
 # --- Repeated shapes of one statement, one scope and one include --------
 # Each with its peak memory: the translator on an operator chain (of "/"
-# and of "=") and of calls of many procedures (nested and left open, a sum
-# whose last call is left open, nested and closed but cut at the cap), and a
+# and of "="), on index groups nested in one statement ("a%[a%[...]]") and
+# on calls of many procedures (nested and left open, a sum whose last call
+# is left open, nested and closed but cut at the cap), and a
 # build (include expansion and syntax check) of nested procedures with a
 # parameter each, of unknown calls on one line, of includes that multiply
 # (a bound stops them) and of structures each derived from the one before.
@@ -241,6 +244,7 @@ run_repeated() {
 printf '%-12s %4s %8s %-10s %9s %12s %12s\n' "Form" "" "Anzahl" "Einheit" "netto s" "µs/Einheit" "Spitze"
 run_repeated divchain "$translator" 1300 Operatoren 20
 run_repeated equchain "$translator" 1300 Operatoren 1
+run_repeated nestedindex "$translator" 1000 Ebenen 1
 run_repeated opencalls "$translator" 800 Prozeduren 1
 # The sum stays below the cap at 8x.
 run_repeated opensum "$translator" 400 Prozeduren 1

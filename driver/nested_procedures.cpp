@@ -26,10 +26,6 @@ const char* SkipBlanks(const char* text) {
     return text;
 }
 
-bool EqualsNoCase(const char* text, const char* word) {
-    return StartsWithNoCase(text, word) && text[std::strlen(word)] == '\0';
-}
-
 // "endproc" as a whole word: "endproc_count% = 1" is a statement of the
 // procedure, not its end.
 bool IsEndprocStatement(const char* s) {
@@ -86,13 +82,24 @@ char* RewriteProcedureNameTags(char* statement) {
         return text;
     }
     const char* tag = nullptr;
-    if (EqualsNoCase(s, "errorproc"))
+    size_t length = 0;
+    if (StartsWithNoCase(s, "errorproc")) {
         tag = ErrorProcNameTag;
-    else if (EqualsNoCase(s, "subclassproc"))
+        length = 9;
+    } else if (StartsWithNoCase(s, "subclassproc")) {
         tag = SubclassProcNameTag;
+        length = 12;
+    }
     if (!tag) return statement;
+    // A comment may follow the keyword ("ErrorProc 'Fehlerroutine"): the head
+    // is the same, the comment goes along behind it.
+    const char* rest = SkipBlanks(s + length);
+    const bool comment = *rest == '\'' || (rest[0] == '/' && rest[1] == '/');
+    if (*rest != '\0' && !comment) return statement;
+    std::string head = std::string("proc ") + tag;
+    if (comment) head += std::string(" ") + rest;
     FreeString(statement);
-    return MakeHeapString(std::string("proc ") + tag);
+    return MakeHeapString(head);
 }
 
 bool IsNestedProcedureOpen() { return ProcedureStreamStack.Peek() != nullptr; }

@@ -179,6 +179,11 @@ void ReportLongStatement(const SourceStream& stream, size_t groupStart) {
     ReportTranslationWarning(text.c_str());
 }
 
+// A "rem" line is a comment to its end, whatever it holds ("REM // x").
+bool IsRemLine(const std::string& text) {
+    return StartsWithNoCase(text.c_str(), "rem") && (text.size() == 3 || IsBlank(static_cast<unsigned char>(text[3])));
+}
+
 // The bytes that open and close the passes' placeholders and markers.
 bool IsMarkerByte(char c) {
     const auto byte = static_cast<unsigned char>(c);
@@ -200,10 +205,7 @@ void GuardMarkerBytes(const SourceStream& stream, size_t groupStart, std::string
     // Most statements hold none of the three bytes anywhere.
     if (std::none_of(text.begin(), text.end(), IsMarkerByte)) return;
     // Inline C++ is copied as it stands; a rem line is a comment.
-    if (InlineCppFlag ||
-        (StartsWithNoCase(text.c_str(), "rem") && (text.size() == 3 || IsBlank(static_cast<unsigned char>(text[3]))))) {
-        return;
-    }
+    if (InlineCppFlag || IsRemLine(text)) return;
     const size_t code = std::min(FindLineComment(text, 0), text.size());
     bool inLiteral = false;
     for (size_t i = 0; i < code; ++i) {
@@ -320,7 +322,9 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
         TrimTrailingBlanks(text);
         partStart = std::min(partStart, text.size());
 
-        size_t comment = FindLineComment(text, partStart);
+        // A "rem" line keeps its "'" or "//" where it stands: set aside and
+        // appended again, it ran into the keyword ("REM// x").
+        size_t comment = IsRemLine(text) ? std::string::npos : FindLineComment(text, partStart);
         if (comment != std::string::npos) {
             size_t backslash = text.find('\\', partStart);
             if (backslash != std::string::npos && backslash > comment) {

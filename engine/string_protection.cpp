@@ -17,6 +17,7 @@
 #include "engine/regexp.h"
 #include "engine/scanners.h"
 #include "engine/settings.h"
+#include "engine/text_predicates.h"
 
 RegExpProgram* StringLiteralRegexp = nullptr;
 RegExpProgram* TextBeforeQuoteRegexp = nullptr;
@@ -153,6 +154,26 @@ bool LoneQuoteIsInComment(const LiteralScan& scan, size_t after) {
     return last != '"' && last != ')';
 }
 
+// Whether the text from after up to the next quote is a word operator with
+// blanks around it ('"a" And "b"'): the quote at after - 1 then closes its
+// literal and the next one opens another, though no separator stands between.
+bool WordOperatorRunsToQuote(const LiteralScan& scan, size_t after) {
+    static const char* const WordOperators[] = {"and", "or", "xor", "mod"};
+    const std::string& text = *scan.text;
+    const size_t quote = scan.nextQuote[after];
+    if (quote == scan.size) return false;
+    size_t start = after;
+    while (start < quote && IsBlank(text[start])) ++start;
+    size_t end = quote;
+    while (end > start && IsBlank(text[end - 1])) --end;
+    if (start == after || end == quote || start == end) return false;
+    const std::string_view word(text.data() + start, end - start);
+    for (const char* op : WordOperators) {
+        if (word.size() == std::strlen(op) && StartsWithNoCase(word, op)) return true;
+    }
+    return false;
+}
+
 std::string Placeholder(int number) {
     return std::string(StringPlaceholderOpen) + std::to_string(number) + StringPlaceholderClose;
 }
@@ -219,7 +240,7 @@ char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool che
                         continue;
                     }
                     embedded = true;
-                } else if (text[after] != '\'') {
+                } else if (text[after] != '\'' && !WordOperatorRunsToQuote(scan, after)) {
                     embedded = true;
                 }
                 break;

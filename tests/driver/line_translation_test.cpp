@@ -80,6 +80,26 @@ TEST_F(LineTranslationTest, NormalisesBlanksCaseAtSignsAndUmlauts) {
     }
 }
 
+// The blank behind the keyword survives the operator passes, which take the
+// blanks around a sign away: the head is still seen and its comparison made.
+TEST_F(LineTranslationTest, ConditionHeadsMayBeginWithASign) {
+    const Case cases[] = {
+        {"If -1 = a", "if ( - 1 == a)\n{"},
+        {"elseif -1 < a", "}\nelse if ( - 1<a)\n{"},
+        {"IFNOT +1 > a", "if (!( + 1>a))\n{"},
+        {"while -a <> -3", "PushVar(g_lLoop)\nwhile (g_lLoop =  - a != - 3)\n{"},
+        {"whilenot -a <= 2", "PushVar(g_lLoop)\nwhile (!(g_lLoop =  - a <= 2))\n{"},
+        {"until -a >= -3", "}\n__while (!( - a >= - 3))"},
+        {"case -1 = a", "if ( - 1 == a)\n{"},
+        {"casenot -a < 0", "if (!( - a<0L))\n{"},
+        // A name that only begins like a head is left to the others.
+        {"ifnota -1 = a", "ifnota - 1 = a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Translate(c.in), c.out) << c.in;
+    }
+}
+
 TEST_F(LineTranslationTest, KeepsCaseWhenNotLowerCasing) {
     const Case cases[] = {
         {"ZZ  A", "ZZ A"},

@@ -83,7 +83,11 @@ TEST_F(NestedProceduresTest, SpecialHeadsBecomeTaggedProcHeads) {
         {"subproc\t create.ok", std::string("proc ") + SubProcNameTag + "_create.ok"},
         {"ErrorProc", std::string("proc ") + ErrorProcNameTag},
         {"SUBCLASSPROC", std::string("proc ") + SubclassProcNameTag},
+        // A comment behind the keyword goes along with the head.
+        {"ErrorProc 'Fehlerroutine", std::string("proc ") + ErrorProcNameTag + " 'Fehlerroutine"},
+        {"subclassproc // Unterklasse", std::string("proc ") + SubclassProcNameTag + " // Unterklasse"},
         {"errorproc x", "errorproc x"},
+        {"errorprocx", "errorprocx"},
         {"subprocx", "subprocx"},
         {"  proc a", "  proc a"},
     };

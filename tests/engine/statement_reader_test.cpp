@@ -206,6 +206,9 @@ TEST_F(StatementReaderTest, RemLinesAndInlineCppKeepTheirColons) {
     const Case cases[] = {
         {"directive comment with rem", "rem QRVTX: <inline_cpp>", {{"rem QRVTX: <inline_cpp>", 1, 1, false}}},
         {"rem in capitals", "REM a: b", {{"REM a: b", 1, 1, false}}},
+        // Its "//" or "'" stays where it stands, not set aside behind the keyword.
+        {"rem with slashes", "REM // Kommentar", {{"REM // Kommentar", 1, 1, false}}},
+        {"rem with an apostrophe", "rem 'x: y", {{"rem 'x: y", 1, 1, false}}},
         {"a name beginning with rem is split", "remain = 1 : b = 2",
          {{"remain = 1 ", 1, 1, true}, {" b = 2", -1, 1, false}}},
     };

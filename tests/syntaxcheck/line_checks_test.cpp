@@ -145,6 +145,8 @@ TEST(CallChecks, FunctionsCommandsProcedures) {
         {"$l\n", "W0005 1 Unit kann nicht erzeugt werden.\n"},
         {"$u unit.pcu\n", "E0016 1 Unit-Einbindung gefunden.\n"},
         {"foo 1,2\n", "E0018 1 Prozedur foo nicht gefunden.\n"},
+        // A rem line is a comment whatever it holds.
+        {"REM // Kommentar\nrem 'x\nerrorproc 'Fehler\nendproc\n", ""},
         {"declare a%\na% = 1\n", ""},
         {"else 1\n", "E0008 1 Bedingung hinter else gefunden. elseif gemeint?\nE0021 1 Falsche Anzahl \xFC" "bergebener Befehlsparameter.\n"},
         {"locate\n", "E0021 1 Falsche Anzahl \xFC" "bergebener Befehlsparameter.\n"},

@@ -249,6 +249,14 @@ const ProgramCase ProgramCases[] = {
      "print namen$[2]; \", \"; namen$[0]; \" und \"; Len(namen$[1])\r\n",
      "30 9\r\n"
      "Carla, Anna und 4\r\n"},
+    // Bytes CP1252 leaves undefined, in a literal and a comment, reach the
+    // program as they stand (a DOS editor writes 0x81 for u umlaut); the
+    // other bytes as before.
+    {"undefined_bytes",
+     "print \"gr\x81n \x8D\x8F\x90\x9D \xE4\x80\" ' \x81" "ber\r\n"
+     "print \"x\" // \x90\r\n",
+     "gr\x81n \x8D\x8F\x90\x9D \xE4\x80\r\n"
+     "x\r\n"},
 };
 
 TEST_F(WholeBuild, ProgramsPrintWhatTheyMust) {

@@ -27,8 +27,11 @@ const char ZeroTestCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrs
 const char TypePrefixes[] = "%&!$";
 
 // A separator or blank, optional blanks, and a number of two digits or more
-// that starts with "0". Inside brackets the backslash is a member.
-const char LeadingZeroPattern[] = "[=\\,\t \xA0\\(\\[;\\*/\\+-][ \t\xA0]*0+[0-9]+";
+// that starts with "0". Inside brackets the backslash is a member. "<", ">",
+// "^" and "|" are among them: behind a comparison or a CaseOf item's "<" a
+// zero left standing made C++ read the number as octal. "&" and "%" are not:
+// behind them the digits are an octal or a binary number.
+const char LeadingZeroPattern[] = "[=\\,\t \xA0\\(\\[;\\*/\\+<>^|-][ \t\xA0]*0+[0-9]+";
 
 struct SuffixEscape {
     char character;

@@ -106,12 +106,26 @@ std::string StringSide(const std::string& operand) {
     return StartsWithMemberAccessor(operand) ? "_S(" + operand + ")" : operand;
 }
 
+// Takes over text: the blank behind a condition head's keyword put back where
+// a sign took it away ('if -1 = a' read as "if-1"), so that the keyword is
+// still seen.
+char* KeepHeadBlank(char* text) {
+    static const char* const Heads[] = {"if", "ifnot", "elseif", "while", "whilenot", "until", "case", "casenot"};
+    for (const char* head : Heads) {
+        const size_t length = std::strlen(head);
+        if (std::strncmp(text, head, length) == 0 && (text[length] == '-' || text[length] == '+')) {
+            return InsertString(text, length, " ");
+        }
+    }
+    return text;
+}
+
 // Takes over text: every at sign gone, the blanks around each token removed.
 char* RemoveBlanksAroundTokens(char* text, const char* const* tokens) {
     ReplacementRun run(text);
     run.RemoveAll("@");
     for (; *tokens; ++tokens) run.RemoveBlanksAround(*tokens);
-    return run.Release();
+    return KeepHeadBlank(run.Release());
 }
 
 struct PlaceholderToken {

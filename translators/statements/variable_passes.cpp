@@ -169,22 +169,45 @@ std::string JoinFileChannels(const char* line) {
     return TakeString(ReplaceAll(MakeHeapString(text), FileChannelGuard, " #"));
 }
 
-// The arguments of an index group, joined by ",". A byte that ends an
-// argument without separating two (a stray ")" or "]", the blanks before a
-// "//") is kept as it stands.
-std::string ElementArguments(const std::string& inner) {
-    std::string result;
-    const char* read = inner.c_str();
-    for (;;) {
-        const int32_t length = GetArgumentLength(read, 0);
-        result.append(read, static_cast<size_t>(length));
-        read += length;
-        if (*read == '\0') break;
-        result += std::strchr(",;\n", *read) ? ',' : *read;
-        ++read;
+// The arguments of an index group joined by ",": each ";" and line break
+// between two arguments becomes ",". The scan of GetArgumentLength read
+// byte by byte, so that a group's text is scanned as it is written and an
+// enclosing group need not scan it again: a bracket opens, a closing one
+// that closes nothing ends an argument (and is kept), and so does the
+// second "/" of "//".
+class ArgumentJoiner {
+public:
+    // The byte to write for c, which stands in the group at depth 0 from
+    // the joiner's view.
+    char Feed(char c) {
+        const char before = last_;
+        last_ = c;
+        if (depth_ == 0 && (c == ';' || c == '\n')) return ',';
+        if (c == '/' && before == '/') {
+            // An enclosing scan is reset here too, whatever its depth.
+            disturbed_ = true;
+            depth_ = 0;
+        } else if (c == '(' || c == '[') {
+            ++depth_;
+        } else if (c == ')' || c == ']') {
+            if (depth_ == 0) {
+                disturbed_ = true;
+            } else {
+                --depth_;
+            }
+        }
+        return c;
     }
-    return result;
-}
+    // After a group's text written between a bracket pair, whether every
+    // byte of it stays inside the pair for any enclosing scan: that scan
+    // changes nothing in it and leaves it at the depth it entered with.
+    bool Enclosed() const { return !disturbed_ && depth_ == 0; }
+
+private:
+    int32_t depth_ = 0;
+    bool disturbed_ = false;
+    char last_ = '\0';
+};
 
 // For each "[", the position of its matching "]", or the end of the text.
 std::vector<size_t> MatchBrackets(const std::string& text) {
@@ -305,37 +328,76 @@ char* TranslateBrackets(const char* line) {
     const std::vector<size_t> match = MatchBrackets(text);
 
     // One frame per open index group (the outermost frame is the line), so
-    // that deep nesting costs heap, not stack.
+    // that deep nesting costs heap, not stack. All groups write into one
+    // output, each from where its text begins: copying a closed group into
+    // its parent made deep nesting quadratic.
     struct Frame {
         size_t segment;  // names are measured back to here
         size_t read;
         size_t end;
-        bool keepBrackets;
-        std::string out;
+        bool elements;  // becomes an elem() call; else keeps its bracket
+        size_t begin;   // the group's text starts here in out
+        ArgumentJoiner joiner;
     };
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    const std::string elementOpen = std::string(ArrowMarker) + "elem(";
     std::vector<Frame> frames;
-    frames.push_back({0, 0, text.size(), false, std::string()});
+    frames.push_back({0, 0, text.size(), false, 0, ArgumentJoiner()});
+    // Text of the line at the frame's own level into out; the joiner reads
+    // every group's text, and an index group's comes out joined.
+    auto write = [&out](Frame& frame, size_t from, size_t to, const std::string& source) {
+        for (size_t i = from; i < to; ++i) {
+            const char c = frame.joiner.Feed(source[i]);
+            out += frame.elements ? c : source[i];
+        }
+    };
     for (;;) {
         Frame& frame = frames.back();
         const size_t open = text.find('[', frame.read);
         if (open == std::string::npos || open >= frame.end) {
-            frame.out.append(text, frame.read, frame.end - frame.read);
-            if (frames.size() == 1) break;
-            Frame group = std::move(frames.back());
+            if (frames.size() == 1) {
+                out.append(text, frame.read, frame.end - frame.read);
+                break;
+            }
+            write(frame, frame.read, frame.end, text);
+            const Frame group = frames.back();
             frames.pop_back();
             Frame& parent = frames.back();
-            if (group.end == text.size()) {
-                // A "[" that nothing closes is no index group: it stays open.
-                parent.out += "[" + group.out;
-            } else if (group.keepBrackets || group.out.empty()) {
-                parent.out += "[" + group.out + "]";
-            } else {
-                parent.out += std::string(ArrowMarker) + "elem(" + ElementArguments(group.out) + ")";
+            const size_t opening = group.begin - (group.elements ? elementOpen.size() : 1);
+            size_t contentStart = group.begin;
+            char closing = '\0';
+            if (group.end < text.size()) {
+                const bool empty = out.size() == group.begin;
+                if (group.elements && empty) {
+                    // An empty group keeps its brackets.
+                    out.resize(opening);
+                    out += "[";
+                    contentStart = out.size();
+                }
+                closing = group.elements && !empty ? ')' : ']';
+                out += closing;
+            }
+            if (frames.size() > 1) {
+                if (closing && group.joiner.Enclosed()) {
+                    // The parent's scan stays inside the pair: only the pair counts.
+                    for (size_t i = opening; i < contentStart; ++i) parent.joiner.Feed(out[i]);
+                    parent.joiner.Feed(closing);
+                } else {
+                    for (size_t i = opening; i < out.size(); ++i) {
+                        const char c = parent.joiner.Feed(out[i]);
+                        if (parent.elements) out[i] = c;
+                    }
+                }
             }
             parent.read = parent.segment = group.end < text.size() ? group.end + 1 : group.end;
             continue;
         }
-        frame.out.append(text, frame.read, open - frame.read);
+        if (frames.size() == 1) {
+            out.append(text, frame.read, open - frame.read);
+        } else {
+            write(frame, frame.read, open, text);
+        }
         // No name in front of the "[" (line start, an operator, a closing
         // parenthesis): the brackets stay as they are.
         bool reserved = true;
@@ -346,9 +408,12 @@ char* TranslateBrackets(const char* line) {
             reserved = IsReservedName(name.c_str());
         }
         const size_t close = match[open];
-        frames.push_back({open + 1, open + 1, close, reserved, std::string()});
+        // A "[" that nothing closes is no index group: it stays open.
+        const bool elements = !reserved && close < text.size();
+        out += elements ? elementOpen : std::string("[");
+        frames.push_back({open + 1, open + 1, close, elements, out.size(), ArgumentJoiner()});
     }
-    return MakeHeapString(frames.front().out);
+    return MakeHeapString(out);
 }
 
 char* TranslateVariables(const char* line) {

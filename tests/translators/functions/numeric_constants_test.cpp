@@ -70,6 +70,9 @@ TEST_F(NumericConstantsTest, LeadingZerosGoAfterASeparator) {
         {"=  \t\xA0" "08", "=  \t\xA0" "8"},
         {"f(007,008)", "f(7,8)"},
         {"a;01*02/03+04-05\\06", "a;1*2/3+4-5\\6"},
+        {"a<010>09^02|03", "a<10>9^2|3"},
+        {"caseof <6, 4, <011", "caseof <6, 4, <11"},
+        {"x = %0101", "x = %0101"},  // a binary constant keeps its zero
         {"x = 5-0012", "x = 5-12"},
         {"a0012", "a0012"},   // behind a name character
         {"007", "007"},       // at the very start

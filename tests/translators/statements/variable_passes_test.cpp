@@ -183,6 +183,11 @@ TEST_F(VariablePassesTest, IndexGroupsBecomeElementCalls) {
         {"v [ 1 , 2 ]", "v" + Arrow + "elem(1,2)"},
         {"v[w[1], x]", "v" + Arrow + "elem(w" + Arrow + "elem(1),x)"},
         {"v[i;j]", "v" + Arrow + "elem(i,j)"},
+        // Each group joins its own arguments; an inner group's stay inside
+        // its call, unless a stray ")" in it closes that call early.
+        {"v[w[1;2];3]", "v" + Arrow + "elem(w" + Arrow + "elem(1,2),3)"},
+        {"v[f(1;2);w[3]]", "v" + Arrow + "elem(f(1;2),w" + Arrow + "elem(3))"},
+        {"v[w[i);j];k]", "v" + Arrow + "elem(w" + Arrow + "elem(i),j),k)"},
         {"v[1] or w[2]", "v" + Arrow + "elem(1) or w" + Arrow + "elem(2)"},
         {"x = v[i] mod [2]", "x = v" + Arrow + "elem(i) mod [2]"},
         // Generated names that take no element call, found as substrings:
