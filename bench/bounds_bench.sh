@@ -78,6 +78,8 @@ shape, n, folder = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 def put(name, text):
     with open(os.path.join(folder, name), "w", newline="") as f:
         f.write(text)
+CHAINS = {"neqchain": "<>", "ltchain": "<", "gtchain": ">", "lechain": "<=", "gechain": ">=",
+          "shrchain": ">>", "shlchain": "<<", "idivchain": "\\"}
 def procs(count):
     return "".join("proc p%d\r\nparameters a%%\r\nreturn a%%\r\nendproc\r\n" % i for i in range(count))
 if shape == "selfheader":      # n: bytes of a definition that ends in itself (refused at once)
@@ -123,6 +125,8 @@ elif shape == "equchain":      # n: operators "=" in one statement
     put("main.prf", "declare a%\r\na% = a%" + "=a%" * n + "\r\n")
 elif shape == "nestedindex":   # n: index groups nested in one statement
     put("main.prf", "declare a%[10], x%\r\nx% = " + "a%[" * n + "1" + "]" * n + "\r\n")
+elif shape in CHAINS:          # n: operators of one kind in one statement
+    put("main.prf", "declare a%\r\na% = a%" + (CHAINS[shape] + "a%") * n + "\r\n")
 elif shape == "opencalls":     # n: procedures, all called nested in one statement left open
     put("main.prf", "declare x%\r\n" + procs(n) + "x% = " + "".join("p%d(" % i for i in range(n)) + "\r\n")
 elif shape == "opensum":       # n: procedures, each called once in a sum whose last call is left open
@@ -195,10 +199,11 @@ run_shape structs "$builder" 2500 Strukturen
 run_shape embedded "$translator" 2500 Strukturen
 
 # --- Repeated shapes of one statement, one scope and one include --------
-# Each with its peak memory: the translator on an operator chain (of "/"
-# and of "="), on index groups nested in one statement ("a%[a%[...]]") and
-# on calls of many procedures (nested and left open, a sum whose last call
-# is left open, nested and closed but cut at the cap), and a
+# Each with its peak memory: the translator on an operator chain (of "/",
+# "=", "<>", "<", ">", "<=", ">=", ">>", "<<" and "\"), on index groups
+# nested in one statement ("a%[a%[...]]") and on calls of many
+# procedures (nested and left open, a sum whose last call is left open,
+# nested and closed but cut at the cap), and a
 # build (include expansion and syntax check) of nested procedures with a
 # parameter each, of unknown calls on one line, of includes that multiply
 # (a bound stops them) and of structures each derived from the one before.
@@ -245,6 +250,15 @@ printf '%-12s %4s %8s %-10s %9s %12s %12s\n' "Form" "" "Anzahl" "Einheit" "netto
 run_repeated divchain "$translator" 1300 Operatoren 20
 run_repeated equchain "$translator" 1300 Operatoren 1
 run_repeated nestedindex "$translator" 1000 Ebenen 1
+# The comparisons, the shifts and "\": chains of up to 32 KB at 8x.
+run_repeated neqchain "$translator" 1000 Operatoren 1
+run_repeated ltchain "$translator" 1300 Operatoren 1
+run_repeated gtchain "$translator" 1300 Operatoren 1
+run_repeated lechain "$translator" 1000 Operatoren 1
+run_repeated gechain "$translator" 1000 Operatoren 1
+run_repeated shrchain "$translator" 1000 Operatoren 1
+run_repeated shlchain "$translator" 1000 Operatoren 1
+run_repeated idivchain "$translator" 1300 Operatoren 1
 run_repeated opencalls "$translator" 800 Prozeduren 1
 # The sum stays below the cap at 8x.
 run_repeated opensum "$translator" 400 Prozeduren 1

@@ -404,4 +404,97 @@ TEST_F(WholeBuild, AnIncludeCycleEndsTheBuildWithoutOutput) {
     EXPECT_EQ(TemporaryBuildFiles(), before);
 }
 
+// Conditions of And and Or: each operand is the whole comparison or sum
+// beside it, a float compared keeps its decimals, a string stays a string,
+// and And binds tighter than Or. Each row is one condition in one head; the
+// values make a wrong grouping decide otherwise (a% + 1 > 2 Or b% < 3 is
+// false here, 1 + (0 Or 0) would be true). One program holds every row.
+enum class Head { If, ElseIf, While, Until, Assign };
+
+struct ConditionCase {
+    Head head;
+    const char* condition;
+    bool holds;
+};
+
+const ConditionCase ConditionCases[] = {
+    {Head::If, "a% + 1 > 2 Or b% < 3", false},
+    {Head::If, "b% > 2 Or b% >= 1", true},
+    {Head::If, "b% > 9 Or b% <= 5", true},
+    {Head::If, "f! > 1.5 And a% = 1", false},
+    {Head::If, "a% = 1 And f! > 1.2", true},
+    {Head::If, "s$ = \"a\" + t$ And t$ = \"b\"", true},
+    {Head::If, "Left$(s$, 1) = \"a\" Or a% = 0", true},
+    {Head::If, "a% = 0 Or Upper$(t$) = \"B\"", true},
+    {Head::If, "a% <> 2 and b% >= 5", true},
+    {Head::If, "b% <= 4 or a% <> 1", false},
+    {Head::If, "f! < 1.3 and f! > 1.2", true},
+    {Head::If, "f! >= 1.3 or f! <= 1.2", false},
+    {Head::If, "s$ < \"b\" and t$ > \"a\"", true},
+    {Head::If, "s$ <> t$ or s$ = \"\"", true},
+    {Head::If, "a% * 2 = b% - 3 and b% \\ 2 = 2", true},
+    {Head::If, "b% - 4 > a% or 2 * a% < b% - 4", false},
+    {Head::If, "(a% + 1 > 2) or (b% < 3)", false},
+    {Head::If, "(f! > 1.2) and (s$ = \"ab\")", true},
+    {Head::If, "a% = 1 and (b% = 4 or f! > 1)", true},
+    {Head::If, "a% = 1 or b% = 4 and f! > 2", true},
+    {Head::If, "a% = 2 or b% = 5 and f! < 1", false},
+    {Head::If, "not a% = 2 and b% = 5", true},
+    {Head::If, "A% + 1 > 2 OR B% < 3", false},
+    {Head::If, "A% = 1 AND F! > 1.2", true},
+    {Head::ElseIf, "a% + 1 > 2 Or b% < 3", false},
+    {Head::ElseIf, "a% = 1 And f! > 1.2", true},
+    {Head::While, "b% > 2 Or b% >= 1", true},
+    {Head::While, "f! > 1.5 And a% = 1", false},
+    {Head::Until, "s$ = \"a\" + t$ And t$ = \"b\"", true},
+    {Head::Until, "a% + 1 > 2 Or b% < 3", false},
+    {Head::Assign, "a% = 1 And f! > 1.2", true},
+    {Head::Assign, "f! > 1.5 or s$ <> \"ab\"", false},
+};
+
+// The lines of one row: they print "ja" when the condition holds, else
+// "nein".
+std::string ConditionRow(const ConditionCase& c) {
+    const std::string condition = c.condition;
+    switch (c.head) {
+        case Head::If:
+            return "if " + condition + "\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
+        case Head::ElseIf:
+            return "if a% = 7\r\n  print \"sieben\"\r\nelseif " + condition +
+                   "\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
+        case Head::While:
+            return "r$ = \"nein\"\r\nwhile " + condition + "\r\n  r$ = \"ja\"\r\n  break\r\nendwhile\r\nprint r$\r\n";
+        case Head::Until:
+            // A second pass only when the condition did not hold.
+            return "i% = 0\r\nrepeat\r\n  inc i%\r\n  if i% > 1\r\n    break\r\n  endif\r\nuntil " + condition +
+                   "\r\nif i% = 1\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
+        case Head::Assign:
+            return "c% = " + condition + "\r\nif c% = 1\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
+    }
+    return "";
+}
+
+TEST_F(WholeBuild, AndAndOrTakeWholeComparisons) {
+    if (!scope.realLibraries) GTEST_SKIP() << "the run-time libraries are not built in this tree";
+    SKIP_WITHOUT_WINDOWS();
+    std::string text = "declare a%, b%, c%, i%, f!, s$, t$, r$\r\na% = 1\r\nb% = 5\r\nf! = 1.25\r\n"
+                       "s$ = \"ab\"\r\nt$ = \"b\"\r\n";
+    for (const ConditionCase& c : ConditionCases) text += ConditionRow(c);
+    source.Write("conditions.prf", text);
+    const std::string folder = BuildWith("devcpp5-x86_64", "conditions", "conditions.prf");
+    const std::string made =
+        RunMakeBat(folder, (fs::path(QVX_BINARY_DIR) / "compilers" / "devcpp5-x86_64" / "bin").string());
+    const fs::path program = fs::path(folder) / "conditions.exe";
+    ASSERT_TRUE(fs::exists(program)) << made;
+    const std::string printed = RunProgram(program);
+    size_t at = 0;
+    for (const ConditionCase& c : ConditionCases) {
+        const size_t end = printed.find("\r\n", at);
+        const std::string line = end == std::string::npos ? "" : printed.substr(at, end - at);
+        EXPECT_EQ(line, c.holds ? "ja" : "nein") << c.condition << " (row of head " << static_cast<int>(c.head) << ")";
+        at = end == std::string::npos ? printed.size() : end + 2;
+    }
+    EXPECT_EQ(at, printed.size()) << printed;
+}
+
 }  // namespace

@@ -176,9 +176,19 @@ struct TransparentSpan {
     bool accessorHead = true;  // whether "_SM" or "_MM" may stand in it
 };
 
+// Whether a member accessor begins at text, without measuring the rest.
+bool MemberAccessorAt(const char* text) {
+    size_t length = 0;
+    while (length < 5 && text[length]) ++length;
+    return StartsWithMemberAccessor(std::string_view(text, length));
+}
+
+// With rightWhenMember the right operand is measured only where a member
+// accessor begins it (rightEnd is rightStart otherwise): a comparison's
+// right operand reaches over the rest of a chain.
 OperandSpan MeasureOperands(const char* text, size_t position, size_t length, size_t boundary, const char* allowed,
                             const char* leftAllowed = nullptr, TransparentSpan skip = {},
-                            int32_t* depthLeft = nullptr) {
+                            int32_t* depthLeft = nullptr, bool rightWhenMember = false) {
     OperandSpan span;
     size_t leftLength = 0;
     if (depthLeft) *depthLeft = 0;
@@ -189,6 +199,8 @@ OperandSpan MeasureOperands(const char* text, size_t position, size_t length, si
     }
     span.leftStart = position - leftLength;
     span.rightStart = position + length;
+    span.rightEnd = span.rightStart;
+    if (rightWhenMember && !MemberAccessorAt(text + span.rightStart)) return span;
     // A sign right behind the operator belongs to its operand ('a mod -3').
     size_t signed_ = span.rightStart;
     if (text[signed_] == '-' || text[signed_] == '+') {
@@ -235,6 +247,9 @@ struct TwoOperandOperator {
     FormBuilder form;
     bool logical = false;               // the operands reach form already converted to long
     const char* leftAllowed = nullptr;  // for the left operand, when it differs
+    // The form leaves a right operand that no member accessor begins as it
+    // stands, so that it need not be measured.
+    bool rightWhenMember = false;
 };
 
 const char* const LogicalTokens[] = {",", "\\", "*", "/", "&", "%", "<", ">", "^", nullptr};
@@ -297,13 +312,9 @@ bool ComparedAfter(const char* text, size_t end) {
     return text[end] != '\0' && IsComparisonAt(text, end);
 }
 
-FormParts AndForm(const LeftOperand&, const std::string& right) { return Around("", " && " + right); }
-
 FormParts BitAndForm(const LeftOperand&, const std::string& right) {
     return Around("", Placeholder(CodeBitAnd) + right);
 }
-
-FormParts OrForm(const LeftOperand&, const std::string& right) { return Around("", " || " + right); }
 
 FormParts BitOrForm(const LeftOperand&, const std::string& right) { return Around("", Placeholder(CodeBitOr) + right); }
 
@@ -373,12 +384,11 @@ FormParts ShiftLeftForm(const LeftOperand&, const std::string& right) {
     return Around("(", Placeholder(CodeShiftLeft) + right + ")");
 }
 
-const TwoOperandOperator AndOperator = {" and ", LogicalTokens, "^", AndForm, true};
 const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm, true};
-const TwoOperandOperator OrOperator = {" or ", LogicalTokens, "^%&*/\\<>", OrForm, true};
 const TwoOperandOperator BitOrOperator = {" | ", LogicalTokens, "^%&*/\\<>", BitOrForm, true};
 const TwoOperandOperator ModuloOperator = {" mod ", CommaTokens, "", ModuloForm};
-const TwoOperandOperator NotEqualOperator = {"<>", NotEqualTokens, ComparisonOperandChars, NotEqualForm};
+const TwoOperandOperator NotEqualOperator = {"<>",    NotEqualTokens, ComparisonOperandChars, NotEqualForm, false,
+                                             nullptr, true};
 const TwoOperandOperator DivideOperator = {"/", DivideTokens, "", DivideForm};
 // The left operand of "\\" takes in the "*" before it: 'a * 2 \\ 3' divides
 // the product, as C++ would group 'a * 2 / 3'.
@@ -396,7 +406,8 @@ FormParts OperatorForm(const TwoOperandOperator& op, const char* at, size_t posi
                        bool* accessorHead = nullptr) {
     const size_t operatorLength = std::strlen(op.operatorText);
     const OperandSpan span =
-        MeasureOperands(at, position, operatorLength, boundary, op.allowed, op.leftAllowed, skip, depthLeft);
+        MeasureOperands(at, position, operatorLength, boundary, op.allowed, op.leftAllowed, skip, depthLeft,
+                        op.rightWhenMember);
     const std::string_view left(at + span.leftStart, position - span.leftStart);
     std::string right(at + span.rightStart, span.rightEnd - span.rightStart);
     bool wrapLeft = false;
@@ -501,21 +512,27 @@ private:
     int count_;
 };
 
+// The first byte of set in text[from, to), or to. strcspn would read on to
+// the end of the line, in each round of a chain.
+size_t FindAnyOf(const std::string& text, size_t from, size_t to, const char* set) {
+    const size_t at = std::string_view(text).substr(from, to - from).find_first_of(set);
+    return at == std::string_view::npos ? to : from + at;
+}
+
 // The runs of blanks in text[from, to) beside a byte of the one-byte
 // tokens taken away, the normalisation of such tokens where nothing else
-// changed. The runs are found by a search for blanks, not byte by byte: the
-// window may hold a long form.
+// changed.
 void RemoveBlankRunsBesideTokens(CountedText& line, size_t from, size_t to, const char* const* tokens) {
     const std::string& text = line.text();
     std::vector<std::pair<size_t, size_t>> runs;
-    for (size_t at = from + std::strcspn(text.c_str() + from, " \t\xA0"); at < to;) {
+    for (size_t at = FindAnyOf(text, from, to, " \t\xA0"); at < to;) {
         size_t end = at;
         while (end < to && IsBlank(text[end])) ++end;
         if ((at > from && IsTokenChar(tokens, text[at - 1])) || (end < to && IsTokenChar(tokens, text[end]))) {
             runs.emplace_back(at, end);
         }
         if (end >= to) break;
-        at = end + std::strcspn(text.c_str() + end, " \t\xA0");
+        at = FindAnyOf(text, end, to, " \t\xA0");
     }
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) line.Replace(run->first, run->second - run->first, "");
 }
@@ -579,29 +596,312 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
         while (to < text.size() && widens(text[to])) ++to;
         if (to < text.size()) ++to;
         // The normalisation takes only blanks and at signs away.
-        const bool takes = from + std::strcspn(text.c_str() + from, " \t\xA0@") < to;
+        const bool takes = FindAnyOf(text, from, to, " \t\xA0@") < to;
         if (takes && !longTokens && !std::memchr(text.data() + from, '@', to - from)) {
             // One-byte tokens: each run of blanks beside a token goes, and
             // nothing else. The left operand kept whole begins and ends
             // with no blank, and its runs have the neighbours they had.
-            const size_t size = text.size();
+            // What goes behind it leaves it where it is; what goes before
+            // it moves it.
             if (skip.to) {
                 RemoveBlankRunsBesideTokens(line_, skip.to - 1, to, tokens);
+                const size_t size = text.size();
                 RemoveBlankRunsBesideTokens(line_, from, skip.from + 1, tokens);
+                const size_t removed = size - line_.text().size();
+                skip.from -= removed;
+                skip.to -= removed;
             } else {
                 RemoveBlankRunsBesideTokens(line_, from, to, tokens);
             }
-            if (line_.text().size() != size) skip = TransparentSpan();
         } else if (takes) {
-            const std::string normal = Normalised(std::string_view(text).substr(from, to - from), tokens);
-            if (text.compare(from, to - from, normal) != 0) {
-                line_.Replace(from, to - from, normal);
-                skip = TransparentSpan();
+            // The left operand kept is normalised already: the bytes on each
+            // side of it are normalised again, each in a window that ends
+            // inside it where neither a blank nor a token byte stands (in a
+            // chain it is all the chain so far).
+            const size_t keptFrom = leftStart + parts.before.size();
+            const size_t keptTo = keptFrom + kept;
+            size_t inner = keptFrom;
+            while (inner < keptTo && widens(text[inner])) ++inner;
+            if (inner < keptTo) ++inner;
+            size_t outer = keptTo;
+            while (outer > inner && widens(text[outer - 1])) --outer;
+            if (outer > inner) --outer;
+            std::vector<std::pair<size_t, size_t>> windows;  // the one behind first
+            if (outer > inner) {
+                windows = {{outer, to}, {from, inner}};
+            } else {
+                windows = {{from, to}};
+            }
+            for (const auto& window : windows) {
+                const size_t length = window.second - window.first;
+                const std::string normal = Normalised(std::string_view(text).substr(window.first, length), tokens);
+                if (text.compare(window.first, length, normal) != 0) {
+                    line_.Replace(window.first, length, normal);
+                    skip = TransparentSpan();
+                }
             }
         }
         searchFrom = from > operatorLength ? from - operatorLength + 1 : 0;
     }
     return MakeHeapString(line_.text());
+}
+
+// --- And and Or -----------------------------------------------------------
+
+// Each operand of "and" and "or" is the whole comparison or arithmetic
+// expression beside it: 'a + 1 > 2 or b < 3' is '_L(a + 1 > 2) || _L(b < 3)'.
+// Arithmetic binds tighter than a comparison and a comparison tighter than
+// these two, and a float compared keeps its decimals. "and" binds tighter
+// than "or", as "&&" and "||" do: "or" runs after "and", and its operands
+// reach over the "&&" written before.
+struct LogicalOperator {
+    const char* word;  // as it stands between its operands
+    const char* cpp;
+    bool overAnd;  // whether an operand reaches over "&&"
+};
+
+const LogicalOperator AndWord = {" and ", " && ", false};
+const LogicalOperator OrWord = {" or ", " || ", true};
+
+bool IsOperatorByte(char c) { return c != '\0' && std::strchr("+-*/\\^%&|<>=!", c) != nullptr; }
+
+bool IsWordByte(char c) { return IsIdentifierByte(static_cast<unsigned char>(c), NameKind::Function); }
+
+// The word of text that ends at end, or begins at from.
+std::string_view WordEndingAt(const std::string& text, size_t end) {
+    size_t from = end;
+    while (from > 0 && IsWordByte(text[from - 1])) --from;
+    return std::string_view(text).substr(from, end - from);
+}
+
+std::string_view WordBeginningAt(const std::string& text, size_t from) {
+    size_t end = from;
+    while (end < text.size() && IsWordByte(text[end])) ++end;
+    return std::string_view(text).substr(from, end - from);
+}
+
+bool IsLogicalWord(std::string_view word) { return word == "and" || word == "or"; }
+
+bool EndsWithAt(const std::string& text, size_t end, const char* marker) {
+    const size_t length = std::strlen(marker);
+    return end >= length && text.compare(end - length, length, marker) == 0;
+}
+
+bool IsAssignMarkerEnd(const std::string& text, size_t end) {
+    return EndsWithAt(text, end, AssignMarker) || EndsWithAt(text, end, DeclarationAssignMarker);
+}
+
+bool IsAssignMarkerStart(const std::string& text, size_t at) {
+    return text.compare(at, std::strlen(AssignMarker), AssignMarker) == 0 ||
+           text.compare(at, std::strlen(DeclarationAssignMarker), DeclarationAssignMarker) == 0;
+}
+
+// A line read for the operands of one logical operator: its brackets
+// paired, and its assigning "=".
+class LogicalLine {
+public:
+    LogicalLine(const std::string& text, bool overAnd) : text_(text), overAnd_(overAnd), match_(text.size(), npos) {
+        std::vector<size_t> open;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '(' || c == '[') {
+                open.push_back(i);
+            } else if ((c == ')' || c == ']') && !open.empty()) {
+                match_[i] = open.back();
+                match_[open.back()] = i;
+                open.pop_back();
+            }
+        }
+        assigning_ = AssigningEquals();
+    }
+
+    // The operand that ends at end (blanks before end aside).
+    size_t OperandStart(size_t end) const {
+        size_t i = end;
+        while (i > 0 && IsBlank(text_[i - 1])) --i;
+        while (i > 0) {
+            const char c = text_[i - 1];
+            if (c == ')' && IsAssignMarkerEnd(text_, i)) break;
+            if ((c == ')' || c == ']') && match_[i - 1] != npos) {
+                i = match_[i - 1];
+                continue;
+            }
+            if (c == '(' || c == '[' || c == ',' || c == ';' || c == ':') break;
+            if (i >= 2 && text_[i - 2] == c && (c == '|' || (c == '&' && !overAnd_))) break;
+            if (c == '=' && i - 1 == assigning_) break;
+            if (IsBlank(c)) {
+                size_t run = i - 1;
+                while (run > 0 && IsBlank(text_[run - 1])) --run;
+                if (run == 0 || !CrossesLeftwards(run, i)) break;
+                i = run;
+                continue;
+            }
+            --i;
+        }
+        while (i < end && IsBlank(text_[i])) ++i;
+        return i;
+    }
+
+    // The end of the operand that begins at from (blanks after from aside),
+    // without the blanks behind it.
+    size_t OperandEnd(size_t from) const {
+        size_t i = from;
+        while (i < text_.size() && IsBlank(text_[i])) ++i;
+        size_t end = i;
+        while (i < text_.size()) {
+            const char c = text_[i];
+            if (c == '\xFF' && IsAssignMarkerStart(text_, i)) break;
+            if ((c == '(' || c == '[') && match_[i] != npos) {
+                i = match_[i] + 1;
+                end = i;
+                continue;
+            }
+            if (c == ')' || c == ']' || c == ',' || c == ';' || c == ':') break;
+            if (i + 1 < text_.size() && text_[i + 1] == c && (c == '|' || (c == '&' && !overAnd_))) break;
+            if (c == '=' && i == assigning_) break;
+            if (IsBlank(c)) {
+                size_t run = i;
+                while (run < text_.size() && IsBlank(text_[run])) ++run;
+                if (run == text_.size() || !CrossesRightwards(i, run)) break;
+                i = run;
+                continue;
+            }
+            end = ++i;
+        }
+        return end;
+    }
+
+private:
+    static constexpr size_t npos = std::string::npos;
+
+    // The blanks [from, to) stand inside an operand when an operator
+    // stands beside them, or behind a "not"; a blank between two words
+    // ('if a', 'print a', 'b or') ends it. A sign behind a statement's
+    // first word ('if - 1 = a') begins the operand.
+    bool CrossesLeftwards(size_t from, size_t to) const {
+        const std::string_view before = WordEndingAt(text_, from);
+        if (IsLogicalWord(before) || IsLogicalWord(WordBeginningAt(text_, to))) return false;
+        if (before == "not" && IsWholeWordBefore(from - before.size())) return true;
+        if (IsOperatorByte(text_[to]) && !IsOperatorByte(text_[from - 1])) {
+            return !BeginsStatement(from - before.size());
+        }
+        return IsOperatorByte(text_[from - 1]) || IsOperatorByte(text_[to]);
+    }
+
+    bool CrossesRightwards(size_t from, size_t to) const {
+        const std::string_view before = WordEndingAt(text_, from);
+        if (IsLogicalWord(WordBeginningAt(text_, to))) return false;
+        if (before == "not" && IsWholeWordBefore(from - before.size())) return true;
+        return IsOperatorByte(text_[from - 1]) || IsOperatorByte(text_[to]);
+    }
+
+    bool IsWholeWordBefore(size_t at) const { return at == 0 || !IsWordByte(text_[at - 1]); }
+
+    // Whether a word at at is the first of its statement (a command or a
+    // keyword, not an operand).
+    bool BeginsStatement(size_t at) const {
+        while (at > 0 && IsBlank(text_[at - 1])) --at;
+        return at == 0 || text_[at - 1] == ':';
+    }
+
+    // The "=" that assigns, as the "=" translation will tell: the first of a
+    // statement that no keyword makes a comparison, with one operand before
+    // it ('print a = 1' compares).
+    size_t AssigningEquals() const {
+        const size_t at = text_.find('=');
+        if (at == npos || !IsAssigningEquals(text_.c_str(), at) || text_[at + 1] == '=') return npos;
+        size_t from = text_.rfind(':', at);
+        from = from == npos ? 0 : from + 1;
+        size_t to = at;
+        while (from < to && IsBlank(text_[from])) ++from;
+        while (to > from && IsBlank(text_[to - 1])) --to;
+        for (size_t i = from; i < to; ++i) {
+            if (text_[i] == '(' || text_[i] == '[') {
+                // An "=" inside a bracket is an argument's.
+                if (match_[i] == npos || match_[i] > to) return npos;
+                i = match_[i];
+            } else if (IsBlank(text_[i])) {
+                return npos;
+            }
+        }
+        return at;
+    }
+
+    const std::string& text_;
+    bool overAnd_;
+    std::vector<size_t> match_;  // the partner of each paired bracket
+    size_t assigning_ = npos;
+};
+
+// Every occurrence of the operator's word rewritten at once: its operands
+// as long, the word as its C++. Between two words of one level the operand
+// is the same and wrapped once. One pass over the line, its brackets paired
+// beforehand: a chain of thousands stays linear.
+char* ApplyLogicalOperator(const LogicalOperator& op, const char* line) {
+    if (!std::strstr(line, op.word)) return CopyString(line, 4);
+    const std::string text = TakeString(RemoveBlanksAroundTokens(CopyString(line, 4), LogicalTokens));
+    const size_t wordLength = std::strlen(op.word);
+    const LogicalLine reader(text, op.overAnd);
+    std::vector<std::pair<size_t, size_t>> operands;
+    std::vector<size_t> words;
+    for (size_t at = text.find(op.word); at != std::string::npos; at = text.find(op.word, at + wordLength)) {
+        const size_t rightFrom = at + wordLength;
+        const size_t leftFrom = reader.OperandStart(at);
+        size_t leftTo = at;
+        while (leftTo > leftFrom && IsBlank(text[leftTo - 1])) --leftTo;
+        operands.emplace_back(leftFrom, leftTo);
+        size_t right = rightFrom;
+        while (right < text.size() && IsBlank(text[right])) ++right;
+        operands.emplace_back(right, std::max(right, reader.OperandEnd(rightFrom)));
+        words.push_back(at);
+    }
+    std::sort(operands.begin(), operands.end());
+    operands.erase(std::unique(operands.begin(), operands.end()), operands.end());
+
+    // What goes in where: at one place the operands that end there close
+    // (the inner first), an empty one stands, a word is replaced, then
+    // operands open (the outer first).
+    enum Kind { Close, Empty, Word, Open };
+    struct Edit {
+        size_t at;
+        Kind kind;
+        size_t key;  // the order among edits of one place and kind
+    };
+    std::vector<Edit> edits;
+    edits.reserve(operands.size() * 2 + words.size());
+    for (const auto& operand : operands) {
+        if (operand.first == operand.second) {
+            edits.push_back({operand.first, Empty, 0});
+        } else {
+            edits.push_back({operand.second, Close, ~operand.first});
+            edits.push_back({operand.first, Open, ~operand.second});
+        }
+    }
+    for (size_t at : words) edits.push_back({at, Word, 0});
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        if (a.at != b.at) return a.at < b.at;
+        if (a.kind != b.kind) return a.kind < b.kind;
+        return a.key < b.key;
+    });
+    std::string out;
+    out.reserve(text.size() + operands.size() * 4 + words.size() * 2);
+    size_t copied = 0;
+    for (const Edit& edit : edits) {
+        if (edit.at < copied) continue;  // inside a word replaced
+        out.append(text, copied, edit.at - copied);
+        copied = edit.at;
+        switch (edit.kind) {
+            case Close: out += ')'; break;
+            case Empty: out += "_L()"; break;
+            case Open: out += "_L("; break;
+            case Word:
+                out += op.cpp;
+                copied += wordLength;
+                break;
+        }
+    }
+    out.append(text, copied, std::string::npos);
+    return MakeHeapString(out);
 }
 
 // --- Comparisons of string members ------------------------------------
@@ -614,6 +914,19 @@ char* TranslateComparison(const char* line, char operatorChar, const char* shift
     const char* const tokens[] = {",", operatorText, "=", "|", "+", "-", nullptr};
     const std::string shiftGuard = Placeholder(shiftCode);
     HeapString text(CopyString(line, 4));
+    // Where no member accessor stands, no round changes an operand: each
+    // puts its placeholder where the operator was, in a line the first
+    // normalised, and the end gives the operator back. Rounds over the whole
+    // line made a chain of thousands quadratic.
+    {
+        HeapString normal(RemoveBlanksAroundTokens(CopyString(line, 4), tokens));
+        normal.Reset(ReplaceAll(normal.Release(), shift, shiftGuard.c_str()));
+        if (!std::strchr(normal.get(), operatorChar)) return CopyString(line, 4);
+        if (!HoldsAccessorHead(normal.get())) {
+            char* resolved = ResolvePlaceholder(normal.Release(), code, operatorText);
+            return ResolvePlaceholder(resolved, shiftCode, shift);
+        }
+    }
     bool rewritten = false;
     RewriteUntilCountStopsFalling(text, operatorText, [&](HeapString& current) {
         current.Reset(RemoveBlanksAroundTokens(current.Release(), tokens));
@@ -1180,7 +1493,7 @@ char* NegateWholeComparisons(char* input) {
 
 char* TranslateAND_op(const char* line) {
     TraceFunction("TranslateAND_op()");
-    return ApplyTwoOperandOperator(AndOperator, line);
+    return ApplyLogicalOperator(AndWord, line);
 }
 
 char* TranslateAND_op_bin(const char* line) {
@@ -1190,7 +1503,7 @@ char* TranslateAND_op_bin(const char* line) {
 
 char* TranslateOR_op(const char* line) {
     TraceFunction("TranslateOR_op()");
-    return ApplyTwoOperandOperator(OrOperator, line);
+    return ApplyLogicalOperator(OrWord, line);
 }
 
 char* TranslateOR_op_bin(const char* line) {

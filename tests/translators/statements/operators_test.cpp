@@ -91,35 +91,37 @@ TEST_F(OperatorTest, WholePassGivesTheCppOfEachOperator) {
 TEST_F(OperatorTest, OperatorsOfOneLineCombineByTheirOrder) {
     const LineCase cases[] = {
         {"x = a mod b / c", "x = _D(_L(a)%_L(b))/_D(c)"},
-        {"if a = 1 and b = 2", "if a == _L(1) && _L(b) == 2"},
-        {"if a = 1 or b = 2", "if a == _L(1) || _L(b) == 2"},
-        {"x = a = 1 or b = 2", "x = a == _L(1) || _L(b) == 2"},
-        // Each rewrite measures its left operand on the previous result, where "_L(b)" stands
-        // whole behind "&&": the second AND wraps it again (harmless in C++).
-        {"x = a and b and c", "x = _L(a) && _L(_L(b)) && _L(c)"},
-        {"if a = 1 and b = 2 or c = 3", "if a == _L(1) && _L(b) == _L(2) || _L(c) == 3"},
-        {"if a <> 1 or b = 2", "if _L(a != 1) || _L(b) == 2"},
+        // Each operand of "and" and "or" is the whole comparison beside it;
+        // "and" binds tighter than "or".
+        {"if a = 1 and b = 2", "if _L(a == 1) && _L(b == 2)"},
+        {"if a = 1 or b = 2", "if _L(a == 1) || _L(b == 2)"},
+        {"x = a = 1 or b = 2", "x = _L(a == 1) || _L(b == 2)"},
+        {"x = a and b and c", "x = _L(a) && _L(b) && _L(c)"},
+        {"if a = 1 and b = 2 or c = 3", "if _L(_L(a == 1) && _L(b == 2)) || _L(c == 3)"},
+        {"if a = 1 or b = 2 and c = 3", "if _L(a == 1) || _L(_L(b == 2) && _L(c == 3))"},
+        {"if a <> 1 or b = 2", "if _L(a != 1) || _L(b == 2)"},
         {"x = a \\ b << 1", "x = ((int)(a / b) << 1)"},
         {"x = 2 ^ a / b", "x = _D(pow(2,a))/_D(b)"},
-        {"if a&1 and b = 2", "if a&_L(1) && _L(b) == 2"},
+        {"if a&1 and b = 2", "if _L(a&1) && _L(b == 2)"},
     };
     ExpectTranslations(OperatorPass, cases);
 }
 
-TEST_F(OperatorTest, WordOperatorsRewriteFromTheLeft) {
-    // The second rewrite sees the first result as its left operand; the
-    // blanks around "&" are gone by then.
+TEST_F(OperatorTest, WordOperatorsWrapEachOperandOnce) {
+    // An operand between two of them is wrapped once; a bracket counts
+    // whole, and the operators inside it are rewritten as well.
     const LineCase andCases[] = {
-        {"x = a and b and c", "x = _L(a)&&_L(_L(b)) && _L(c)"},
+        {"x = a and b and c", "x = _L(a) && _L(b) && _L(c)"},
         {"f(a and b)", "f(_L(a) && _L(b))"},
-        {"a and (b and c)", "_L(a)&&_L((_L(b) && _L(c)))"},
+        {"a and (b and c)", "_L(a) && _L((_L(b) && _L(c)))"},
         {"x = a^2 and b", "x = _L(a^2) && _L(b)"},
         {"nothing here", "nothing here"},
     };
     ExpectTranslations(TranslateAND_op, andCases, {Expand, Expand});
     const LineCase orCases[] = {
         {"x = a*2 or b<c", "x = _L(a*2) || _L(b<c)"},
-        {"x = a = b or c", "x = a = _L(b) || _L(c)"},
+        // The assigning "=" ends the operand; the second "=" compares.
+        {"x = a = b or c", "x = _L(a = b) || _L(c)"},
     };
     ExpectTranslations(TranslateOR_op, orCases, {Expand, Expand});
     const LineCase modCases[] = {
@@ -181,6 +183,7 @@ TEST_F(OperatorTest, ComparisonsOfStringMembersCompareTheStrings) {
     ExpectTranslations(TranslateLT_op, ltCases, {Expand, Expand});
     const LineCase neqCases[] = {
         {"if _SM(pA,3) <> sB", "if _S(_SM(pA,3))!=sB"},
+        {"if sB <> _SMI(pA,3,8) and nC", "if sB!=_S(_SMI(pA,3,8)) and nC"},
         {"if a+1 <> b*2", "if a+1!=b*2"},
         {"caseof a <> b", "caseof a <> b"},
     };
@@ -326,16 +329,31 @@ TEST_F(OperatorTest, OperatorsAtTheEdgesOfTheTextGiveEmptyOperands) {
     ExpectTranslations(TranslateOperators, cases);
 }
 
-TEST_F(OperatorTest, StringsComparedBesideALogicalOperatorStayStrings) {
-    // "_L(sB)" would compare a long with a string; the comparison binds
-    // first in C++, so the string needs no conversion there.
+TEST_F(OperatorTest, AndAndOrTakeWholeComparisons) {
+    // Each operand of "and" and "or" is the whole comparison or sum beside
+    // it, so that a float compared keeps its decimals and a string compared
+    // stays a string: "_L" converts what the comparison gives. (Without an
+    // "=" in the line no later pass spaces "&&" and "||" again.)
     const LineCase cases[] = {
-        {"if nA <> nB and sS <> sT", "if nA!=_L(nB) && sS!=sT"},
-        {"if sS = {1} and nB = 1", "if sS == {1} && _L(nB) == 1"},
-        {"if sS = sT or nB", "if sS == sT || _L(nB)"},
-        {"if (*(p_string*)sAA{->}elem(1)) = sT and nB", "if (*(p_string*)sAA{->}elem(1)) == sT && _L(nB)"},
-        {"if nA = left$(sS,1) or _SM(pP,2) = sT", "if nA == left$(sS,1) || _S(_SM(pP,2)) == sT"},
-        // Strings that nothing compares are still converted.
+        {"if nA + 1 > 2 or nB < 3", "if _L(nA+1>2)||_L(nB<3)"},
+        {"if nB > 2 or nB >= 1", "if _L(nB>2)||_L(nB>=1)"},
+        {"if nB > 2 or nB <= 1", "if _L(nB>2)||_L(nB<=1)"},
+        {"if dF > 1.5 and nA = 1", "if _L(dF>1.5) && _L(nA == 1)"},
+        {"if nA = 1 and dF > 1.5", "if _L(nA == 1) && _L(dF>1.5)"},
+        {"if sS = {1} + sT and sT = {1}", "if _L(sS == {1}+sT) && _L(sT == {1})"},
+        {"if nA <> nB and sS <> sT", "if _L(nA!=nB) && _L(sS!=sT)"},
+        {"if sS = sT or nB", "if _L(sS == sT) || _L(nB)"},
+        {"if (*(p_string*)sAA{->}elem(1)) = sT and nB", "if _L((*(p_string*)sAA{->}elem(1)) == sT) && _L(nB)"},
+        {"if nA = left$(sS,1) or _SM(pP,2) = sT", "if _L(nA == left$(sS,1)) || _L(_S(_SM(pP,2)) == sT)"},
+        {"if nA * 2 - 1 <= nB / 2 and nB", "if _L(nA*2-1<=_D(nB)/_D(2))&&_L(nB)"},
+        // An operand ends at a bracket around it, a separator, the assigning
+        // "=" and the blank after a statement's first word.
+        {"f(nA = 1 and dF > 1.5, nB)", "f(_L(nA == 1) && _L(dF>1.5),nB)"},
+        {"nC = nA = 1 or dF > 1.5", "nC = _L(nA == 1) || _L(dF>1.5)"},
+        {"print nA = 1 and dF > 1.5", "print _L(nA == 1) && _L(dF>1.5)"},
+        {"if - nA > 1 and nB", "if _L(-nA>1) && _L(nB)"},
+        {"while nA < 3 or nB > 2", "while _L(nA<3)||_L(nB>2)"},
+        // Strings that nothing compares are converted.
         {"x = sS and nB", "x = _L(sS) && _L(nB)"},
         {"x = (sS = sT) and nB", "x = _L((sS == sT)) && _L(nB)"},
     };
@@ -380,7 +398,7 @@ TEST_F(OperatorTest, NotBeforeAComparisonNegatesAllOfIt) {
         {"while not nA < 3", "while !(nA<3)"},
         {"if not nA <> nB", "if !(nA!=nB)"},
         {"f(not nA = 1,2)", "f(!(nA == 1),2)"},
-        {"if not nA = 1 or nB = 2", "if !(nA == _L(1)) || _L(nB) == 2"},
+        {"if not nA = 1 or nB = 2", "if _L(!(nA == 1)) || _L(nB == 2)"},
         // Nothing to compare: C++'s "not" is XProfan's.
         {"if not nA", "if not nA"},
         {"x = not nA + 1", "x = not nA+1"},
@@ -421,6 +439,7 @@ TEST_F(OperatorTest, LongChainsOfOneOperatorKeepTheirShape) {
          "\xFF\xE6\xFE()"
          "a)"},
         {TranslatePOW_op, "^a", "pow(", ",a)"},
+        {TranslateSHR_op, ">>a", "Shr(", ",a)"},
     };
     for (const Chain& chain : chains) {
         std::string line = "x = a";
@@ -433,16 +452,54 @@ TEST_F(OperatorTest, LongChainsOfOneOperatorKeepTheirShape) {
         for (int i = 0; i < n; ++i) expected += chain.closed;
         EXPECT_EQ(TranslatedText(chain.translator, line.c_str()), expected) << chain.link;
     }
+    // Each round takes the blanks around the "/" before it away.
+    std::string divisions = "x = a";
+    std::string divided = "x = ";
+    for (int i = 0; i < n; ++i) {
+        divisions += " \\ a";
+        divided += "(int)(";
+    }
+    divided += "a";
+    for (int i = 1; i < n; ++i) divided += "/a)";
+    EXPECT_EQ(TranslatedText(TranslateDIV_int_op, divisions.c_str()), divided + " / a)");
     const LineCase andCases[] = {
-        {"if a and b and c and d", "if _L(a)&&_L(_L(b))&&_L(_L(c)) && _L(d)"},
+        {"if a and b and c and d", "if _L(a) && _L(b) && _L(c) && _L(d)"},
     };
     ExpectTranslations(TranslateAND_op, andCases);
     std::string ands = "if a";
     for (int i = 0; i < n; ++i) ands += " and b";
     std::string expected = "if _L(a)";
-    for (int i = 1; i < n; ++i) expected += "&&_L(_L(b))";
-    expected += " && _L(b)";
+    for (int i = 0; i < n; ++i) expected += " && _L(b)";
     EXPECT_EQ(TranslatedText(TranslateAND_op, ands.c_str()), expected);
+}
+
+// A chain of comparisons was rewritten round by round over the whole line:
+// each round's right operand reached over the rest of the chain. Only a
+// string member changes an operand; the others stay as they stand.
+TEST_F(OperatorTest, LongChainsOfComparisonsStayAsWritten) {
+    const int n = 10400;
+    struct Chain {
+        char* (*translator)(const char*);
+        const char* link;
+        const char* head;  // the translation of "x = a"
+        const char* out;   // and of each link
+    };
+    const Chain chains[] = {
+        {TranslateNEQ_op, " <> a", "x=a", "!=a"},
+        {TranslateGT_op, " > a", "x=a", ">a"},
+        {TranslateLT_op, "<a", "x=a", "<a"},
+        {TranslateGT_op, ">=a", "x=a", ">=a"},
+        {TranslateLT_op, " <= a", "x=a", "<=a"},
+    };
+    for (const Chain& chain : chains) {
+        std::string line = "x = a";
+        std::string expected = chain.head;
+        for (int i = 0; i < n; ++i) {
+            line += chain.link;
+            expected += chain.out;
+        }
+        EXPECT_EQ(TranslatedText(chain.translator, line.c_str()), expected) << chain.link;
+    }
 }
 
 // A statement of 10,400 "=" took seconds: each was rewritten on the whole
