@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstddef>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/heap_strings.h"
 #include "engine/statement_reader.h"
@@ -26,6 +28,12 @@ bool IsOrBegins(const char* line, const char* word) {
 // it, since else turns the one into the other in place.
 int32_t OpenBlocks[BlockSelect + 1] = {};
 
+// Beside each open block: whether a mismatched end already told of it. Such
+// a block stays open for the lines behind the mismatch (its break, its
+// until), gives way silently to an end that is not its own and is not
+// reported again when the source ends.
+std::vector<bool> Told;
+
 int32_t& OpenOf(int32_t kind) { return OpenBlocks[kind == BlockElse ? BlockIf : kind]; }
 
 void SetDepths() {
@@ -36,8 +44,12 @@ void SetDepths() {
 
 void Push(int32_t kind) {
     // The engine empties the stack between checks.
-    if (BlockStack.empty()) std::fill(std::begin(OpenBlocks), std::end(OpenBlocks), 0);
+    if (BlockStack.empty()) {
+        std::fill(std::begin(OpenBlocks), std::end(OpenBlocks), 0);
+        Told.clear();
+    }
     BlockStack.push_back(kind);
+    Told.resize(BlockStack.size());
     ++OpenOf(kind);
     SetDepths();
 }
@@ -45,6 +57,7 @@ void Push(int32_t kind) {
 void Pop() {
     --OpenOf(BlockStack.back());
     BlockStack.pop_back();
+    Told.resize(BlockStack.size());
 }
 
 bool Fits(int32_t kind, int32_t block) {
@@ -54,12 +67,17 @@ bool Fits(int32_t kind, int32_t block) {
 // Closes the innermost block of kind (for endif: 1 or 2). A mismatch is told
 // once, and the blocks are left as the rest of the source most likely reads
 // them, so that the lines behind it get no message of its making: when a
-// block of kind is open, the blocks above it had their ends forgotten and
-// close with it; when none is, the end was written for the innermost block.
-// A procedure ends only at endproc: its return, break and local variables
-// stay right.
+// block of kind is open, it closes and the blocks above it stay open, told
+// (their ends may follow, or were forgotten); when none is, the end was
+// written for the innermost block. A procedure ends only at endproc, with
+// everything opened in it: its return, break and local variables stay right.
 void Close(int32_t kind, int32_t code) {
-    if (BlockStack.empty()) return;
+    Told.resize(BlockStack.size());
+    while (!BlockStack.empty() && Told.back() && !Fits(kind, BlockStack.back())) Pop();
+    if (BlockStack.empty()) {
+        SetDepths();
+        return;
+    }
     const int32_t top = BlockStack.back();
     if (Fits(kind, top)) {
         Pop();
@@ -69,14 +87,35 @@ void Close(int32_t kind, int32_t code) {
         if (OpenOf(kind) == 0) {
             if (top != BlockProcedure) Pop();
         } else {
-            while (!BlockStack.empty() && !Fits(kind, BlockStack.back()) &&
-                   (BlockStack.back() != BlockProcedure || kind == BlockProcedure)) {
-                Pop();
+            size_t at = BlockStack.size();
+            while (at > 0 && !Fits(kind, BlockStack[at - 1]) &&
+                   (BlockStack[at - 1] != BlockProcedure || kind == BlockProcedure)) {
+                --at;
             }
-            if (!BlockStack.empty() && Fits(kind, BlockStack.back())) Pop();
+            if (kind != BlockProcedure && at > 0 && Fits(kind, BlockStack[at - 1])) {
+                --OpenOf(BlockStack[at - 1]);
+                BlockStack.erase(BlockStack.begin() + static_cast<std::ptrdiff_t>(at - 1));
+                Told.erase(Told.begin() + static_cast<std::ptrdiff_t>(at - 1));
+                std::fill(Told.begin() + static_cast<std::ptrdiff_t>(at - 1), Told.end(), true);
+            } else {
+                while (BlockStack.size() > at) Pop();
+                if (!BlockStack.empty() && Fits(kind, BlockStack.back())) Pop();
+            }
         }
     }
     SetDepths();
+}
+
+// The word that ends a block of kind
+const char* BlockEndWord(int32_t kind) {
+    switch (kind) {
+    case BlockWhile: return "endwhile";
+    case BlockProcedure: return "endproc";
+    case BlockWith: return "endwith";
+    case BlockRepeat: return "until";
+    case BlockSelect: return "endselect";
+    default: return "endif";
+    }
 }
 
 }  // namespace
@@ -115,17 +154,19 @@ void CheckBlockNesting(const char* line) {
         Push(BlockWith);
     } else if (IsOrBegins(line, "select")) {
         Push(BlockSelect);
-    } else if (Is(line, "endselect")) {
+    } else if (IsOrBegins(line, "endselect")) {
+        // An end with text behind it still ends its block: the text is told
+        // of on its own (E15), and the block is not told again as left open.
         Close(BlockSelect, 31);
-    } else if (Is(line, "endwith")) {
+    } else if (IsOrBegins(line, "endwith")) {
         Close(BlockWith, 17);
     } else if (Is(line, "endproc")) {
         Close(BlockProcedure, 4);
-    } else if (Is(line, "endwhile") || Is(line, "wend")) {
+    } else if (IsOrBegins(line, "endwhile") || IsOrBegins(line, "wend")) {
         Close(BlockWhile, 3);
     } else if (IsOrBegins(line, "until")) {
         Close(BlockRepeat, 22);
-    } else if (Is(line, "endif")) {
+    } else if (IsOrBegins(line, "endif")) {
         Close(BlockIf, 2);
     } else if (Is(line, "else")) {
         for (auto it = BlockStack.rbegin(); it != BlockStack.rend(); ++it) {
@@ -197,4 +238,11 @@ void CheckBreakContinue(const char* line) {
 void CheckCaseofOtherwise(const char* line) {
     if (SelectDepth == 0 && (Begins(line, "caseof ") || Is(line, "otherwise"))) ReportCurrentError(32);
     if (Is(line, "caseof")) ReportCurrentWarning(11);
+}
+
+void CheckBlocksLeftOpen() {
+    Told.resize(BlockStack.size());
+    for (size_t at = BlockStack.size(); at-- > 0;) {
+        if (!Told[at]) ReportCurrentError(43, BlockEndWord(BlockStack[at]));
+    }
 }

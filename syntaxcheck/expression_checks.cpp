@@ -133,7 +133,7 @@ void CheckSetWindowPosSeparator(const char* line) {
 
 void CheckOperators(const char* line) {
     if (!line[0]) return;
-    for (const char* op : {"=<", "=>", "++", "--", "**", "//", "||", "&&", "^^", "\\\\"}) {
+    for (const char* op : {"=<", "=>", "++", "--", "**", "//", "||", "&&", "^^", "\\\\", "=="}) {
         if (std::strstr(line, op)) ReportCurrentError(24, op);
     }
 }

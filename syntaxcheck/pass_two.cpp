@@ -41,7 +41,7 @@ const LineCheck LineChecks[] = {
     CheckBreakContinue,       CheckCaseofOtherwise,      CheckConstants,
     CheckDeclarationNames,    CheckParameterSeparator,   CheckParameterSeparator2,
     CheckIndexOutsideArray,   CheckMatrixOperation,      CheckEscapeSequences,
-    CheckImportFunctionNames,
+    CheckImportFunctionNames, CheckStringAssignment,
 };
 // clang-format on
 
@@ -258,6 +258,7 @@ void SyntaxCheckEngine::Check() {
         }
         FreeString(normalised);
     }
+    if (!(job && job->abortFlag)) CheckBlocksLeftOpen();
     ClearCurrentStringList();
     if (NestedProcedureFound && !MakeAllGlobal && input.nestedProcedures) *input.nestedProcedures = 1;
     ResetStatementReader();

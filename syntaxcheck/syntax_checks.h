@@ -18,6 +18,9 @@ void CheckBreakContinue(const char* line);
 void CheckCaseofOtherwise(const char* line);
 // The info text of a nesting error for the open block kind, or null.
 const char* BlockEndExpectedText(int kind);
+// After the last statement: each block still open, innermost first, unless
+// a nesting error already told of it.
+void CheckBlocksLeftOpen();
 
 // call_checks.cpp: functions, commands and procedures called.
 void CheckFunctionCalls(const char* line);
@@ -38,6 +41,8 @@ void CheckVariables(const char* line);
 void CheckParameterNames(const char* line);
 void CheckConstants(const char* line);
 void CheckDeclarationNames(const char* line);
+// A string variable or element given a plain number value ('s$ = a% + 1')
+void CheckStringAssignment(const char* line);
 void CheckIndexOutsideArray(const char* line);
 void CheckMatrixOperation(const char* line);
 

@@ -51,6 +51,9 @@ const char* const ErrorTexts[HighestErrorCode + 1] = {
     "Matrix-Operation unzulässig.",
     "Element %1 mehrfach deklariert.",
     "Struktur- oder Klassendefinition fehlerhaft.",
+    "%1 erwartet.",
+    "Zahl an String-Variable %1 zugewiesen.",
+    "Array-Größe %1 zu groß.",
 };
 
 const char* const WarningTexts[HighestWarningCode + 1] = {

@@ -9,7 +9,7 @@
 
 constexpr int32_t ErrorTextBase = 10000;
 constexpr int32_t WarningTextBase = 20000;
-constexpr int32_t HighestErrorCode = 42;
+constexpr int32_t HighestErrorCode = 45;
 constexpr int32_t HighestWarningCode = 15;
 
 // The text of error or warning code (kind 0 error, 1 warning); "" for a code

@@ -76,6 +76,79 @@ void CheckOneVariable(const char* line, const char* suffix, const char* walkStar
     }
 }
 
+// Whether a size written as a number literal (decimal, $hex, %binary,
+// &octal) is more than a long holds: the C++ would cut it to its low bits.
+bool SizeBeyondLong(const std::string& size) {
+    if (size.empty()) return false;
+    int base = 10;
+    size_t from = 0;
+    const char* digits = "0123456789";
+    if (size[0] == '$' || size[0] == '%' || size[0] == '&') {
+        base = size[0] == '$' ? 16 : size[0] == '%' ? 2 : 8;
+        digits = size[0] == '$' ? "0123456789abcdef" : size[0] == '%' ? "01" : "01234567";
+        from = 1;
+    }
+    if (from == size.size()) return false;
+    unsigned long long value = 0;
+    for (size_t i = from; i < size.size(); ++i) {
+        const char* digit = std::strchr(digits, size[i]);
+        if (!digit) return false;
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit - digits);
+        if (value > 2147483647ULL) return true;
+    }
+    return false;
+}
+
+// The end of the bracket group that opens at text[at] ("[" or "("), or npos
+size_t GroupEnd(const std::string& text, size_t at) {
+    int depth = 0;
+    for (size_t i = at; i < text.size(); ++i) {
+        if (text[i] == '[' || text[i] == '(') ++depth;
+        if ((text[i] == ']' || text[i] == ')') && --depth == 0) return i;
+    }
+    return std::string::npos;
+}
+
+// Whether value is made of numbers only: numeric variables and array
+// elements, number literals, numeric system variables and constants, joined
+// by arithmetic. Calls, strings and comparisons are not judged.
+bool IsPlainNumberValue(const std::string& value) {
+    bool operand = false;
+    for (size_t i = 0; i < value.size();) {
+        const char c = value[i];
+        if (c == ' ') {
+            ++i;
+        } else if (std::strchr("+-*/^\\()", c)) {
+            ++i;
+        } else if (value.compare(i, 4, "mod ") == 0 && i > 0 && value[i - 1] == ' ') {
+            i += 4;
+        } else if (IsOneOf(c, NameBytes) || c == '.') {
+            size_t end = i;
+            while (end < value.size() && (IsOneOf(value[end], NameBytes) || value[end] == '.')) ++end;
+            const std::string word = value.substr(i, end - i);
+            const bool number = std::strspn(word.c_str(), "0123456789.") == word.size();
+            const bool prefixed = std::strchr("%&!", word[0]) != nullptr && word.size() > 1;
+            const bool typed = std::strchr("%&!", word.back()) != nullptr && std::strchr("$#", word[0]) == nullptr;
+            if (word.find('$') != std::string::npos || word.find('#') != std::string::npos) {
+                if (!(word[0] == '$' && IsHexDigits(word.c_str() + 1))) return false;
+            } else if (!number && !prefixed && !typed) {
+                return false;
+            }
+            if (end < value.size() && value[end] == '(') return false;
+            if (end < value.size() && value[end] == '[') {
+                end = GroupEnd(value, end);
+                if (end == std::string::npos) return false;
+                ++end;
+            }
+            operand = true;
+            i = end;
+        } else {
+            return false;
+        }
+    }
+    return operand;
+}
+
 }  // namespace
 
 void CheckLocalArrayDeclare(const char* line) {
@@ -153,7 +226,14 @@ void CheckDeclarationNames(const char* line) {
                          (bracket != std::string::npos && (bracket == 0 || !IsOneOf(item[bracket - 1], "%&!$#"))) ||
                          (bracket != std::string::npos && bracket > 0 && item[bracket - 1] == '#' &&
                           item.compare(bracket, 2, "[]") == 0);
-        if (bad) ReportCurrentError(35, item.c_str());
+        if (bad) {
+            ReportCurrentError(35, item.c_str());
+        } else if (bracket != std::string::npos && item.back() == ']') {
+            for (const std::string& size :
+                 ArgumentItems(item.substr(bracket + 1, item.size() - bracket - 2).c_str(), false)) {
+                if (SizeBeyondLong(size)) ReportCurrentError(45, size.c_str());
+            }
+        }
         if (length <= 0) return;
         p += length;
         if (*p != ',') return;
@@ -186,4 +266,22 @@ void CheckMatrixOperation(const char* line) {
         }
     }
     if (!allowed) ReportCurrentError(40);
+}
+
+void CheckStringAssignment(const char* line) {
+    std::string text = Begins(line, "let ") ? line + 4 : line;
+    size_t end = 0;
+    while (end < text.size() && IsOneOf(text[end], NameBytes)) ++end;
+    if (end == 0 || text[end - 1] != '$' || std::strchr(NameBytes, text[0]) == nullptr || text[0] == '$') return;
+    std::string target = text.substr(0, end);
+    if (end < text.size() && text[end] == '[') {
+        const size_t close = GroupEnd(text, end);
+        if (close == std::string::npos) return;
+        end = close + 1;
+        target += "[]";
+    }
+    while (end < text.size() && text[end] == ' ') ++end;
+    if (end >= text.size() || text[end] != '=') return;
+    const std::string value = text.substr(end + 1);
+    if (IsPlainNumberValue(value)) ReportCurrentError(44, target.c_str());
 }

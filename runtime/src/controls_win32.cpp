@@ -119,20 +119,27 @@ void Focus(void* data) {
 }
 void FocusOf(void* data) { *(HWND*)data = GetFocus(); }
 
+// The list 0 is the program's own list
+HWND ListWindow(long list) { return list ? Handle(list) : p_ProgramList(); }
+
 enum ListKind { kNoList, kListBoxList, kComboBoxList };
-ListKind KindOf(long control) {
+ListKind KindOf(HWND control) {
     char name[32] = "";
-    GetClassNameA(Handle(control), name, sizeof name);
+    GetClassNameA(control, name, sizeof name);
     if (!lstrcmpiA(name, "ListBox")) return kListBoxList;
     if (!lstrcmpiA(name, "ComboBox")) return kComboBoxList;
     return kNoList;
 }
 
-// The list message of a list box or its twin of a choice box
+// The list message of a list box or its twin of a choice box; %GETCOUNT
+// follows the length of the program's list
 long ListMessage(long control, UINT listMessage, UINT comboMessage, WPARAM wParam, LPARAM lParam) {
-    ListKind kind = KindOf(control);
+    HWND window = ListWindow(control);
+    ListKind kind = KindOf(window);
     if (kind == kNoList) return -1;
-    return (long)SendMessageA(Handle(control), kind == kListBoxList ? listMessage : comboMessage, wParam, lParam);
+    long result = (long)SendMessageA(window, kind == kListBoxList ? listMessage : comboMessage, wParam, lParam);
+    if (!control) g_nGetCount = (int)SendMessageA(window, LB_GETCOUNT, 0, 0);
+    return result;
 }
 
 }  // namespace
@@ -334,8 +341,8 @@ long GetCount(long list) { return ListMessage(list, LB_GETCOUNT, CB_GETCOUNT, 0,
 long GetCurSel(long list) { return ListMessage(list, LB_GETCURSEL, CB_GETCURSEL, 0, 0); }
 
 long GetSelCount(long list) {
-    if (KindOf(list) != kListBoxList) return -1;
-    long count = (long)SendMessageA(Handle(list), LB_GETSELCOUNT, 0, 0);
+    if (KindOf(ListWindow(list)) != kListBoxList) return -1;
+    long count = (long)SendMessageA(ListWindow(list), LB_GETSELCOUNT, 0, 0);
     // A list box of single choice answers LB_ERR: it has one or none
     return count >= 0 ? count : (GetCurSel(list) >= 0 ? 1 : 0);
 }

@@ -19,10 +19,13 @@ std::vector<LoopState> s_Loops;
 std::vector<p_variant> s_Selectors;
 }  // namespace
 
+p_block_depths p_OpenBlocks = {0, 0};
+
 // The counter of the enclosing loop stays readable as g_lOldLoop while the
 // bounds of the new one are read.
 void PushWhileLoop() {
     s_Loops.push_back(LoopState{g_lLoop, g_lBound, g_lOldLoop, g_nDir});
+    p_OpenBlocks.whileLoops = s_Loops.size();
     g_lOldLoop = g_lLoop;
 }
 
@@ -34,15 +37,29 @@ void PopWhileLoop() {
     g_lOldLoop = state.oldLoop;
     g_nDir = state.dir;
     s_Loops.pop_back();
+    p_OpenBlocks.whileLoops = s_Loops.size();
+}
+
+// The loops and blocks opened past depths left as by their ends, the
+// outermost loop deciding the loop state
+void p_CutBlocks(const p_block_depths& depths) {
+    if (s_Loops.size() > depths.whileLoops) {
+        s_Loops.resize(depths.whileLoops + 1);
+        PopWhileLoop();
+    }
+    if (s_Selectors.size() > depths.selects) s_Selectors.resize(depths.selects);
+    p_OpenBlocks.selects = s_Selectors.size();
 }
 
 void PushSelect(p_variant* selector) {
     s_Selectors.push_back(selector ? static_cast<p_variant&&>(*selector) : p_variant());
+    p_OpenBlocks.selects = s_Selectors.size();
 }
 
 void PopSelect() {
     if (s_Selectors.empty()) p_RuntimeError("EndSelect", "Kein offener Select-Block");
     s_Selectors.pop_back();
+    p_OpenBlocks.selects = s_Selectors.size();
 }
 
 static bool Passes(p_select_test test, const p_variant& selector, const p_variant& value) {

@@ -23,6 +23,12 @@ struct Frame {
     int count = 0;
     // Whether a parameter is a string, whose bytes RestoreStack lets go of
     bool texts = false;
+    // The loops and blocks open at the call: a RETURN from inside the
+    // procedure's own skips their ends, so RestoreStack cuts back to these
+    // and gives the caller its loop counter again
+    p_block_depths blocks = {0, 0};
+    size_t whiles = 0;
+    long loop = 0;
 };
 
 // What the procedures running on one thread share
@@ -136,6 +142,9 @@ void p_BuildStack(int n, va_list arguments) {
     }
     frame.count = n;
     frame.texts = texts;
+    frame.blocks = p_OpenBlocks;
+    frame.whiles = calls.longVars.size();
+    frame.loop = g_lLoop;
     ++calls.depth;
     g_nPCount = n;
     g_nParCount = n;
@@ -151,6 +160,12 @@ void RestoreStack() {
                 if (frame.params[(size_t)i].Type() == QRVTX_VARIANT_STRING) frame.params[(size_t)i] = p_variant();
         frame.count = 0;
         frame.texts = false;
+        if (p_OpenBlocks.whileLoops > frame.blocks.whileLoops || p_OpenBlocks.selects > frame.blocks.selects ||
+            calls.longVars.size() > frame.whiles) {
+            p_CutBlocks(frame.blocks);
+            calls.longVars.resize(frame.whiles);
+            g_lLoop = frame.loop;
+        }
     }
     g_nPCount = calls.depth > 0 ? calls.frames[(size_t)calls.depth - 1].count : 0;
     g_nParCount = g_nPCount;

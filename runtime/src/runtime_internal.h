@@ -27,6 +27,15 @@ void p_SetFatalErrorHandler(p_fatal_error_handler handler);
 [[noreturn]] void p_ShowFatalError(const char* title, const char* text, int exitCode);
 void p_PlatformFatalError(const char* title, const char* text, int exitCode);
 
+// loops_select.cpp: how many WHILELOOP loops and SELECT blocks are open,
+// and the cut back to the depths a procedure started at, when it returns
+// from inside its own
+struct p_block_depths {
+    size_t whileLoops, selects;
+};
+extern p_block_depths p_OpenBlocks;
+void p_CutBlocks(const p_block_depths& depths);
+
 // memory.cpp: blocks made by DIM and objects, so that reads, writes and
 // DISPOSE can be checked. p_FindBlock gives the block holding address (its
 // start and size) or false when address lies in no known block.

@@ -83,6 +83,19 @@ TEST(BlockChecks, NestingAndPlacement) {
         {"declare a%\nproc p\nwhile a%\nif a%\nendproc\nreturn\n",
          "E0004 5 endproc unerwartet. Fehler in Verschachtelung?\n"
          "E0007 6 return au\xDF" "erhalb Prozedur gefunden.\n"},
+        // An end that skips a loop: the loop stays open for its break and
+        // its end, so the mismatch is the one message.
+        {"declare a%\nif a%\nrepeat\nendif\nbreak\nuntil a%\n",
+         "E0002 4 endif unerwartet. Fehler in Verschachtelung?\n"},
+        {"declare a%\nproc p\nif a%\nwhile a%\nendif\nbreak\nendwhile\nendproc\n",
+         "E0002 5 endif unerwartet. Fehler in Verschachtelung?\n"},
+        // A block still open when the source ends is told at the last line,
+        // innermost first; one a mismatch told of is not told again.
+        {"declare a%\nif a%\nprint 1\n", "E0043 3 endif erwartet.\n"},
+        {"declare a%\nproc p\nwhile a%\nprint 1\n",
+         "E0043 4 endwhile erwartet.\nE0043 4 endproc erwartet.\n"},
+        {"declare a%\nselect a%\nif a%\nendselect\n",
+         "E0031 4 endselect unerwartet. Fehler in Verschachtelung?\n"},
     };
     // clang-format on
     RunCases(cases);
@@ -249,6 +262,15 @@ TEST(VariableChecks, DeclarationsAndUse) {
         {"declare a%[5]\nmat a%[] = 1\n", ""},
         {"declare a$[5]\nmat a$[] * 2\n", "E0040 2 Matrix-Operation unzul\xE4ssig.\n"},
         {"declare a%\nmat a%\n", "E0040 2 Matrix-Operation unzul\xE4ssig.\n"},
+        // A size that a long does not hold would be cut to its low bits.
+        {"declare a%[4294967297], b%[2147483647], c&[2, $100000000]\n",
+         "E0045 1 Array-Gr\xF6\xDF" "e 4294967297 zu gro\xDF.\nE0045 1 Array-Gr\xF6\xDF" "e $100000000 zu gro\xDF.\n"},
+        // A plain number into a string variable; calls and strings are the
+        // translator's to convert.
+        {"declare s$, t$[2], a%, f!\ns$ = a%\ns$ = -1 + f! * 2\nt$[1] = a% mod 3\nlet s$ = %hwnd\n",
+         "E0044 2 Zahl an String-Variable s$ zugewiesen.\nE0044 3 Zahl an String-Variable s$ zugewiesen.\n"
+         "E0044 4 Zahl an String-Variable t$[] zugewiesen.\nE0044 5 Zahl an String-Variable s$ zugewiesen.\n"},
+        {"declare s$, a%\ns$ = str$(a%)\ns$ = s$ + \"1\"\ns$ = $ff + s$\n", ""},
     };
     // clang-format on
     RunCases(cases);
@@ -285,6 +307,8 @@ TEST(ExpressionChecks, SeparatorsOperatorsHeadersEscapes) {
         {"setwindowpos %hwnd = 10, 10 - 200, 100; 1\n", ""},
         {"declare x%, a%\nx% = a% ++ 1\n", "E0024 2 Operator ++ unbekannt.\n"},
         {"declare x%, a%\nx% = a% =< 1\n", "E0024 2 Operator =< unbekannt.\n"},
+        {"declare a%\nif a% == 0\nendif\ncase a% == 1: print 1\n",
+         "E0024 2 Operator == unbekannt.\nE0024 4 Operator == unbekannt.\n"},
         {"declare x%\nx% = ~foo(1)\n", "E0026 2 Header-Element ~FOO( nicht gefunden.\n"},
         {"declare a$\na$ = \"a\\nb\"\n", ""},
         {"declare a$\na$ = \"a\\yb\"\n", "W0015 2 Unbekannte Escape-Sequenz gefunden.\n"},
@@ -480,8 +504,11 @@ TEST(VariableChecks, NestedProceduresSeeTheLocalsAroundThem) {
         "gbar.\n";
     const std::string z8 = "W0003 8 Variable z%" + possibly;
     const std::string xy8 = "W0003 8 Variable x%" + possibly + "W0003 8 Variable y%" + possibly;
-    const std::string twice = "W0007 7 Prozedur b erneut definiert.\nW0003 9 Variable z%" + possibly;
-    const std::string open = "W0003 4 Variable x%" + possibly + "W0003 6 Variable z%" + possibly;
+    // The procedures left open are told when the source ends.
+    const std::string twice =
+        "W0007 7 Prozedur b erneut definiert.\nW0003 9 Variable z%" + possibly + "E0043 12 endproc erwartet.\n";
+    const std::string open = "W0003 4 Variable x%" + possibly + "W0003 6 Variable z%" + possibly +
+                             "E0043 8 endproc erwartet.\nE0043 8 endproc erwartet.\n";
     // clang-format off
     const Case cases[] = {
         {"proc a\ndeclare x%\nproc b\ndeclare y%\nproc c\ny% = x%\nendproc\nz% = y%\nendproc\nendproc\n"

@@ -224,7 +224,7 @@ char* TranslateCommandCall(const char* line, const CommandCall& call) {
     std::vector<std::string_view> cut;
     if (!CutCommandArguments(cutter, call.arguments, line, call.keyword, cut)) return CopyString(line, 4);
     const std::string_view rest = cutter.Rest();
-    if (rest.data()[0] == ')' || rest.data()[0] == ']' || SplitsAtStopChar(call.arguments, cut)) {
+    if (StartsWithStrayClose(rest) || SplitsAtStopChar(call.arguments, cut)) {
         ReportIncompleteCommand(call.keyword, line);
         return CopyString(line, 4);
     }

@@ -146,6 +146,10 @@ std::vector<std::string_view> CutArgumentsUpToEmpty(CommandArgumentCutter& cutte
 // that does not compile. A ";" at the end does not count. rest must be
 // NUL-terminated.
 bool RestHoldsEmptyArgument(const char* rest);
+// rest, the text behind a command's arguments, begins with a closing
+// bracket that none of them opened ("print a%)"): behind the call it would
+// close the call's own bracket.
+inline bool StartsWithStrayClose(std::string_view rest) { return !rest.empty() && (rest[0] == ')' || rest[0] == ']'); }
 // The warning for an incomplete statement of keyword (written as the
 // source spells it, in capitals, trailing blank dropped).
 void ReportIncompleteCommand(const char* keyword, const char* line);

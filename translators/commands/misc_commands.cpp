@@ -134,7 +134,7 @@ char* TranslatePLAY(const char* line) {
     CommandArgumentCutter cutter(found + std::strlen(keyword));
     const std::vector<std::string_view> arguments = CutArgumentsUpToEmpty(cutter);
     // An empty argument ends the list: what follows it would stay behind the call.
-    if (arguments.size() < 3 || RestHoldsEmptyArgument(cutter.Rest().data())) {
+    if (arguments.size() < 3 || StartsWithStrayClose(cutter.Rest()) || RestHoldsEmptyArgument(cutter.Rest().data())) {
         ReportIncompleteCommand(keyword, line);
         return CopyString(line, 4);
     }

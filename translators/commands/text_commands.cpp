@@ -101,7 +101,7 @@ char* TranslatePrintList(const char* line, const char* found) {
     }
     // A lone separator at the end only keeps the output on the line; an
     // empty item between two others would be left behind the calls.
-    if (rest.size() > 1 && RestHoldsEmptyArgument(rest.data())) {
+    if (StartsWithStrayClose(rest) || (rest.size() > 1 && RestHoldsEmptyArgument(rest.data()))) {
         ReportIncompleteCommand("print", line);
         return CopyString(line, 4);
     }

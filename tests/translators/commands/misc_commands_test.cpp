@@ -56,7 +56,6 @@ TEST(MiscCommands, TranslateThroughTheirList) {
         {"music m$", "Music(m$)", 1},
         {"play a,b,c,d", "Play(c,d,2,a,b)", 1},
         {"play a;b;c", "Play(b,c,1,a)", 1},
-        {"play a,b,c)", "Play(b,c,1,a))", 1},
         {"settimer 100", "SetTimer_prf(100)", 1},
         {"killtimer", "KillTimer_prf()", 1},
         {"end", "End()", 0},                 // bare: the flag stays for a CASE head
@@ -108,8 +107,10 @@ TEST(MiscCommands, TranslateThroughTheirList) {
 
 TEST(MiscCommands, IncompleteStatementStaysWithAWarning) {
     // PLAY needs its two trailing arguments and at least one leading one,
-    // and an empty one ends its list before the rest.
-    const char* lines[] = {"play a,b", "play a", "play a,b,c,,d", "error 5", "sound 440", "messagebox a,b"};
+    // and an empty one ends its list before the rest; a ")" behind them
+    // would close the call.
+    const char* lines[] = {"play a,b", "play a",    "play a,b,c,,d", "play a,b,c)",
+                           "error 5",  "sound 440", "messagebox a,b"};
     for (const char* line : lines) {
         LineTranslatedFlag = 0;
         ::testing::internal::CaptureStderr();

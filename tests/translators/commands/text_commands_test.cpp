@@ -73,7 +73,8 @@ TEST_F(TextCommandsTest, TranslateThroughTheirList) {
 }
 
 TEST_F(TextCommandsTest, IncompleteStatementStaysWithAWarning) {
-    const char* lines[] = {"input #2", "locate 3", "tbox 1,2 - 3,4", "print f(a", "color ,2", "print a,,b"};
+    const char* lines[] = {"input #2", "locate 3",   "tbox 1,2 - 3,4", "print f(a",
+                           "color ,2", "print a,,b", "print a)",       "print a;b]"};
     for (const char* line : lines) {
         SetUp();
         const std::string in = WithChannelMarker(line);
