@@ -20,6 +20,7 @@
 #include "engine/settings.h"
 #include "project/build_services.h"
 #include "project/make_output.h"
+#include "project/output_lock.h"
 #include "project/project.h"
 
 HWND ConsoleWindow = nullptr;
@@ -245,6 +246,7 @@ void Project::RunMakeBat() {
         CreateWindowExA(WS_EX_TOOLWINDOW, "Quorvantix-Konsole", title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                         position[0], position[1], 640, 320, MainWindow, nullptr, ProgramInstance, nullptr);
     if (!ConsoleWindow) {
+        ReleaseOutputLock();
         LogLine("Das Ausgabefenster von make.bat konnte nicht geöffnet werden; make.bat wurde nicht gestartet.", 210);
         return;
     }
@@ -276,6 +278,7 @@ void Project::RunMakeBat() {
     if (!workerThread) {
         runActive = false;
         delete job;
+        ReleaseOutputLock();
         LogLine("make.bat konnte nicht gestartet werden.", 210);
         return;
     }
@@ -310,4 +313,7 @@ void OnMakeRunEnded(uint32_t generation, DWORD makeStatus) {
         if (generation == makeGeneration) CheckMadeProgram(makeStatus);
         PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
     }
+    // The build's hold on its output folder lasts until its program has
+    // been checked; a newer build holds the folder for itself.
+    if (generation == makeGeneration) ReleaseOutputLock();
 }
