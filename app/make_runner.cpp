@@ -20,6 +20,7 @@
 #include "engine/settings.h"
 #include "project/build_services.h"
 #include "project/make_output.h"
+#include "project/output_lock.h"
 #include "project/project.h"
 
 HWND ConsoleWindow = nullptr;
@@ -242,6 +243,7 @@ void Project::RunMakeBat() {
     // command interpreter's English: the build says in German what is
     // missing instead.
     if (!MissingCompilerProgram().empty()) {
+        ReleaseOutputLock();
         CheckMadeProgram(MakeBatNotRun);
         return;
     }
@@ -252,6 +254,7 @@ void Project::RunMakeBat() {
         CreateWindowExA(WS_EX_TOOLWINDOW, "Quorvantix-Konsole", title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                         position[0], position[1], 640, 320, MainWindow, nullptr, ProgramInstance, nullptr);
     if (!ConsoleWindow) {
+        ReleaseOutputLock();
         LogLine("Das Ausgabefenster von make.bat konnte nicht geöffnet werden; make.bat wurde nicht gestartet.", 210);
         return;
     }
@@ -283,6 +286,7 @@ void Project::RunMakeBat() {
     if (!workerThread) {
         runActive = false;
         delete job;
+        ReleaseOutputLock();
         LogLine("make.bat konnte nicht gestartet werden.", 210);
         return;
     }
@@ -316,5 +320,8 @@ void OnMakeRunEnded(uint32_t generation, DWORD makeStatus) {
         OnMakeFinished();
         CheckMadeProgram(makeStatus);
     }
+    // The build's hold on its output folder lasts until its program has
+    // been checked; a newer build holds the folder for itself.
+    if (generation == makeGeneration) ReleaseOutputLock();
     if (TheCommandLineOptions.closeAfterBuild) PostMessageA(MainWindow, CloseAfterBuildMessage, 0, 0);
 }

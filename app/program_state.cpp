@@ -22,13 +22,40 @@ void FailRun(int code) {
 }
 
 void TellBeforeExit(const char* text, const char* title) {
-    if (!WriteToStandardError(title, text)) MessageBoxA(GetForegroundWindow(), text, title, MB_OK | MB_ICONERROR);
+    // On standard error every fault is "Fehler", so that a script finds it
+    // by one word; the box keeps its title.
+    if (!WriteToStandardError("Fehler", text)) MessageBoxA(GetForegroundWindow(), text, title, MB_OK | MB_ICONERROR);
 }
 
+namespace {
+
+bool RunsUnderWine() {
+    HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+bool HasEnvironmentVariable(const char* name) {
+    char value[8];
+    return GetEnvironmentVariableA(name, value, sizeof value) > 0;
+}
+
+// Why no window opens: under Wine a machine without a display is the usual
+// cause, and then the remedy is one command in front.
+std::string NoWindowHint() {
+    if (!RunsUnderWine()) return std::string();
+    if (!HasEnvironmentVariable("DISPLAY") && !HasEnvironmentVariable("WAYLAND_DISPLAY")) {
+        return " Unter Wine fehlt die Anzeige: DISPLAY ist nicht gesetzt. Auf einem Rechner ohne Bildschirm "
+               "\"xvfb-run -a\" vor den Aufruf setzen.";
+    }
+    return " Unter Wine: Läuft noch eine Sitzung ohne Anzeige (DISPLAY)?";
+}
+
+}  // namespace
+
 void ExitWithoutWindow(const char* what) {
+    const DWORD error = GetLastError();
     const std::string text = std::string("Das Fenster von Quorvantix konnte nicht geöffnet werden (") + what +
-                             ", Fehler " + std::to_string(GetLastError()) +
-                             "). Unter Wine: Läuft noch eine Sitzung ohne Anzeige (DISPLAY)?";
+                             ", Fehler " + std::to_string(error) + ")." + NoWindowHint();
     TellBeforeExit(text.c_str(), "Kritischer Fehler");
     ExitProgram(ExitNoWindow);
 }

@@ -118,6 +118,33 @@ void PrintHelpUnattended() {
     }
 }
 
+// The arguments after the program's name as this ANSI program reads them,
+// converted here from the system's UTF-16 command line so that a character
+// the code page lacks becomes UnmappableCharacter: the system's own
+// conversion makes it a "?" or a look-alike letter, naming another file.
+std::string ArgumentsInCodePage(const char* given) {
+    const wchar_t* line = GetCommandLineW();
+    if (!line) return given;
+    // The program's name, skipped as the C runtime skips it.
+    if (*line == L'"') {
+        ++line;
+        while (*line && *line != L'"') ++line;
+        if (*line) ++line;
+    } else {
+        while (*line && *line != L' ' && *line != L'\t') ++line;
+    }
+    while (*line == L' ' || *line == L'\t') ++line;
+    const char unmappable[2] = {UnmappableCharacter, '\0'};
+    const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, line, -1, nullptr, 0, unmappable, nullptr);
+    if (size <= 0) return given;
+    std::string arguments(static_cast<size_t>(size), '\0');
+    if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, line, -1, &arguments[0], size, unmappable, nullptr) != size) {
+        return given;
+    }
+    arguments.resize(static_cast<size_t>(size) - 1);
+    return arguments;
+}
+
 void CloseAfterStartFailed(int code) {
     if (!TheCommandLineOptions.closeAfterBuild) return;
     FailRun(code);
@@ -219,7 +246,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     RegisterCustomControls();
     BuildKeywordTable();
 
-    std::string arguments = commandLine;
+    std::string arguments = ArgumentsInCodePage(commandLine);
     ParseCommandLine(&arguments[0], commandLineSource, CommandLineOutputFolder, commandLineProject);
     RefuseBadCommandLine();
     PrintHelpUnattended();

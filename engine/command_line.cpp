@@ -10,7 +10,7 @@
 CommandLineOptions TheCommandLineOptions;
 char StartDirectory[296];
 char CommandLineRefusedOption[4];
-char CommandLineError[160];
+char CommandLineError[512];
 
 namespace {
 
@@ -134,9 +134,13 @@ const OptionEntry* FindOption(const char* token, size_t length) {
     return nullptr;
 }
 
-// The first fault is the one the user is told about.
-void NoteError(const std::string& text) {
+// The first fault is the one the user is told about; a character the code
+// page lacks shows as the system would show it.
+void NoteError(std::string text) {
     if (CommandLineError[0]) return;
+    for (char& c : text) {
+        if (c == UnmappableCharacter) c = '?';
+    }
     std::snprintf(CommandLineError, sizeof CommandLineError, "%s", text.c_str());
 }
 
@@ -248,6 +252,13 @@ void ParseCommandLine(char* commandLine, char* sourceFile, char* outputFolder, c
                     continue;
                 }
                 given = true;
+            }
+            // An ANSI program cannot open such a name: the "?" would be a
+            // wildcard, a look-alike letter another file.
+            if (std::strchr(token, UnmappableCharacter)) {
+                NoteError(std::string("Der Name \"") + token +
+                          "\" enthält Zeichen, die Windows in der Codepage 1252 nicht darstellen kann.");
+                continue;
             }
             if (!StoreValue(kind, token, sourceFile, outputFolder, projectFile)) {
                 std::strcpy(CommandLineRefusedOption, ValueOptionName(kind));

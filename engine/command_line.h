@@ -48,11 +48,18 @@ extern char CommandLineRefusedOption[4];
 
 // What is wrong with the command line, in German, "" when nothing is: the
 // first token that is no option, a value option without its value (at the
-// end, or followed by an option), a value that was dropped
+// end, or followed by an option), a value with an UnmappableCharacter, a
+// value that was dropped
 // (CommandLineRefusedOption), a second -f or -p, or -close with nothing to
 // build (no -f, no -p, no -h). A script with a misspelt option must learn it
 // instead of getting a program that waits for a user or a 0 for nothing.
-extern char CommandLineError[160];
+extern char CommandLineError[512];
+
+// The byte start-up puts where the system's command line held a character
+// that the ANSI code page cannot take (the system would make it a "?" or a
+// look-alike, naming another file). A value holding one is refused with
+// the name; in the error text it shows as "?".
+constexpr char UnmappableCharacter = '\x01';
 
 // -silent or -close: a run that nobody may be watching, so no message may
 // wait for an answer.

@@ -3,6 +3,8 @@
 // user (or a failed step) end it. Once the translation has ended, the output
 // files are written whatever the user presses, but a file that cannot be
 // written ends the build without the success report.
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +20,7 @@
 #include "project/build_services.h"
 #include "project/gui_services.h"
 #include "project/header_definitions.h"
+#include "project/output_lock.h"
 #include "project/project.h"
 #include "project/project_platform.h"
 
@@ -89,6 +92,80 @@ bool CreateFolderWithParents(const std::string& folder, std::string& failed) {
     return true;
 }
 
+// The longest path the build and make.bat write below the output folder:
+// the object file "obj\<name>.obj" or a library "lib\plibsmtp.lib".
+size_t LongestOutputFile(const char* name) {
+    return std::max(std::strlen("obj\\") + std::strlen(name) + std::strlen(".obj"), std::strlen("lib\\plibsmtp.lib"));
+}
+
+// The longest path Windows opens (MAX_PATH without its terminating NUL).
+constexpr size_t MaxWindowsPath = 259;
+
+// How long a build waits for another one to let its output folder go: the
+// other's make.bat may take a while, but a build server must not hang.
+constexpr int OutputLockWaitSeconds = 600;
+
+void LogNote(const std::string& text) {
+    if (!TheLogStream) return;
+    TheLogStream->Buffer()->colour = 0x0060C0;
+    *TheLogStream << "\n" << text << std::flush;
+    TheLogStream->Buffer()->colour = 0;
+}
+
+// Another build of the same folder runs (in this program or another): wait
+// for it, saying so once, or give up after the bound. False when the build
+// is to stop (the user pressed Esc, or the wait was over).
+bool WaitForOutputFolder(Project& project, const std::string& folder) {
+    char full[ProjectPathSize * 2];
+    const std::string lock = OutputLockName(GetFullPath(folder.c_str(), full, sizeof full, nullptr) ? full : folder);
+    if (AcquireOutputLock(lock, 0)) return true;
+    std::string text = "Der Ausgabe-Ordner " + folder +
+                       " wird gerade von einer anderen Übersetzung benutzt; es wird gewartet, bis sie fertig ist.";
+    LogNote(text);
+    if (RunsUnattended()) WriteErrorLine("Hinweis", text.c_str());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(OutputLockWaitSeconds);
+    while (!project.abortFlag && std::chrono::steady_clock::now() < deadline) {
+        PumpMessages();
+        if (AcquireOutputLock(lock, 200)) return true;
+    }
+    if (project.abortFlag) return false;
+    ShowMessage(
+        ("Der Ausgabe-Ordner\n\n" + folder + "\n\nwurde auch nach " + std::to_string(OutputLockWaitSeconds / 60) +
+         " Minuten nicht frei: eine andere Übersetzung benutzt ihn noch. Die Übersetzung wird abgebrochen.")
+            .c_str(),
+        "Fehler", MessageKind::Error);
+    project.abortFlag = 1;
+    return false;
+}
+
+// Before the build's first step: the output folder becomes this build's.
+// A program an earlier build left there would pass for this one's when a
+// later step fails, so it goes now. False when the build is to stop.
+bool ClaimOutputFolder(Project& project) {
+    std::string folder = project.outputFolder;
+    std::string own = folder;
+    if (own.size() > 3 && (own.back() == '\\' || own.back() == '/')) own.pop_back();
+    // The folder might still be made, but not every file in it: say so
+    // rather than fail at the first file that does not fit.
+    const size_t longest = folder.size() + LongestOutputFile(project.name);
+    if (longest > MaxWindowsPath) {
+        ShowMessage(("Der Pfad des Ausgabe-Verzeichnisses ist zu lang:\n\n" + own +
+                     "\n\nDie Dateien darin hätten Pfade bis zu " + std::to_string(longest) +
+                     " Zeichen; Windows erlaubt höchstens " + std::to_string(MaxWindowsPath) +
+                     ". Bitte wählen Sie einen kürzeren Ausgabe-Ordner.")
+                        .c_str(),
+                    "Fehler", MessageKind::Error);
+        project.abortFlag = 1;
+        project.outputFolderFailed = 1;
+        return false;
+    }
+    if (!WaitForOutputFolder(project, own)) return false;
+    for (const char* extension : {project.screenSaver ? "scr" : "exe", "dll"}) {
+        RemoveFile((folder + project.name + "." + extension).c_str());
+    }
+    return true;
+}
+
 }  // namespace
 
 void Project::BeginStep(const char* heading, bool spinner, bool percent) {
@@ -116,6 +193,8 @@ void Project::FailOnFile(const char* message, const char* path) {
 
 void Project::Build() {
     CloseMakeConsole();
+    // A make.bat run that the line above ended held its folder until now.
+    ReleaseOutputLock();
     DisableCommands();
     LockProjectPage(true);
     ResolveRelativePaths();
@@ -143,6 +222,10 @@ void Project::Build() {
     }
 
     RunPluginsOfType(0);
+    if (!ClaimOutputFolder(*this)) {
+        AbortTest(*this, 2);
+        return;
+    }
 
     BeginStep("Binde Include-Dateien ein...", false, false);
     {
@@ -369,10 +452,15 @@ void FinishBuild(Project* project) {
         ShowMessage(warnings.c_str(), "Warnung", MessageKind::Warning);
     }
     if (project->buildStep >= 5) RunningTranslationEngine()->CleanUp();
+    // A build that ended while translating (Esc, a full disk) has only part
+    // of the translation; closed now, it can go.
+    if (project->buildStep == 5 && project->targetPath[0]) RemoveFile(project->targetPath);
     if (project->tempPath[0]) RemoveFile(project->tempPath);
     project->tempPath[0] = '\0';
     HeaderDefinitionMap.clear();
     std::fflush(nullptr);
+    // A build that goes on to make.bat holds its folder until that run ends.
+    if (project->buildStep < 9 || !project->autoMake) ReleaseOutputLock();
     project->buildRunning = 0;
     project->statusText[0] = '\0';
     SetStatusText(nullptr);

@@ -138,6 +138,21 @@ void RefuseLongParameter(Project& project, const char* fileName) {
                                std::to_string(MaxIncludeLineLength) + " Zeichen.\nDie Übersetzung wird abgebrochen.");
 }
 
+// Whether anything but blanks, line breaks and more Ctrl-Z bytes comes
+// after the Ctrl-Z at line[from]: old editors end a file with one, and
+// then nothing is lost. Reads the rest of the file.
+bool TextAfterCtrlZ(const std::string& line, size_t from, FILE* file) {
+    auto isText = [](int c) { return c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '\x1A'; };
+    for (size_t i = from; i < line.size(); ++i) {
+        if (isText(static_cast<unsigned char>(line[i]))) return true;
+    }
+    int c;
+    while ((c = std::getc(file)) != EOF) {
+        if (isText(c)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int32_t PreparedLineLimit = MaxPreparedLines;
@@ -262,6 +277,18 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
             ShowProgress(-1);
             PumpMessages();
         }
+        // Ctrl-Z ends a text file, as the C runtime's text mode has it; the
+        // file that holds it ends there, and what is left of it is told.
+        const size_t ctrlZ = line.find('\x1A');
+        if (ctrlZ != std::string::npos) {
+            if (TextAfterCtrlZ(line, ctrlZ, file)) {
+                ReportTranslationWarning(("Die Datei\n\n" + std::string(fileName) + "\n\nendet in Zeile " +
+                                          std::to_string(counter) + " an einem Strg-Z; der Rest wird nicht übersetzt.")
+                                             .c_str());
+            }
+            line.resize(ctrlZ);
+            if (line.empty()) break;
+        }
         if (encoding == SourceEncoding::Utf8WithMark) {
             std::string converted;
             if (!Utf8ToCp1252(line, converted)) {
@@ -335,6 +362,7 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
             out.Write("\n");
             ++lineCount;
         }
+        if (ctrlZ != std::string::npos) break;
     }
     std::fclose(file);
     ++lineCount;

@@ -79,6 +79,19 @@ std::string ProcedureCName(const DllProcedureRecord& record) {
     return result;
 }
 
+// A copy that failed leaves no piece of its file behind; a full disk is
+// named, as it is no fault of the file.
+void FailOnCopy(Project& project, const char* message, const std::string& from, const std::string& to) {
+    const bool full = FailedForFullDisk();
+    RemoveFile(to.c_str());
+    if (!full) {
+        project.FailOnFile(message, from.c_str());
+        return;
+    }
+    const std::string text = "Das Laufwerk " + DiskOf(to.c_str()) + " ist voll. " + message;
+    project.FailOnFile(text.c_str(), from.c_str());
+}
+
 }  // namespace
 
 const char* LibraryFolderOf(int32_t kind) {
@@ -142,6 +155,7 @@ void Project::CreateMainFile() {
     }
     std::fclose(input);
     if (!out.Close()) {
+        RemoveFile(mainPath.c_str());
         FailOnFile("Die Datei konnte nicht vollständig geschrieben werden:", mainPath.c_str());
         return;
     }
@@ -154,7 +168,8 @@ void Project::CopyHeaders() {
     BeginStep("Kopiere Header...", true, false);
     auto copy = [&](const char* header) {
         if (writeFailed || CopyHeaderFile(header, outputFolder)) return;
-        FailOnFile("Die Header-Datei konnte nicht kopiert werden:", (ProgramFile("include\\") + header).c_str());
+        FailOnCopy(*this, "Die Header-Datei konnte nicht kopiert werden:", ProgramFile("include\\") + header,
+                   std::string(outputFolder) + header);
     };
     for (const char* header : BaseHeaders) copy(header);
     for (const char* header : OptionalHeaders) {
@@ -167,8 +182,9 @@ void Project::CopyLibraries() {
     BeginStep("Kopiere Bibliotheken...", true, false);
     auto copy = [&](const char* library) {
         if (writeFailed || CopyLibraryFile(library, outputFolder, Compiler)) return;
-        FailOnFile("Die Bibliothek konnte nicht kopiert werden:",
-                   (ProgramFile("lib\\") + LibraryFolderOf(Compiler) + "\\" + library).c_str());
+        FailOnCopy(*this, "Die Bibliothek konnte nicht kopiert werden:",
+                   ProgramFile("lib\\") + LibraryFolderOf(Compiler) + "\\" + library,
+                   std::string(outputFolder) + "lib\\" + library);
     };
     for (const char* library : BaseLibraries) copy(library);
     for (const char* library : OptionalLibraries) {
@@ -189,7 +205,7 @@ bool Project::CopyResourceFile() {
     const std::string from = ProgramFile("data\\") + (UseXProfanResource ? "x" : "") + file;
     const std::string to = std::string(outputFolder) + "res\\resource." + extension;
     if (CopyFileReplacing(from.c_str(), to.c_str())) return true;
-    FailOnFile("Die Ressourcen-Datei konnte nicht kopiert werden:", from.c_str());
+    FailOnCopy(*this, "Die Ressourcen-Datei konnte nicht kopiert werden:", from, to);
     return false;
 }
 
@@ -236,6 +252,7 @@ void Project::CreateDllFiles() {
         TextFileWriter out;
         if (out.Adopt(OpenFile(file.first.c_str(), "wb"))) out.Write(file.second.c_str());
         if (!out.Close()) {
+            RemoveFile(file.first.c_str());
             FailOnFile("Die Datei konnte nicht geschrieben werden:", file.first.c_str());
             return;
         }

@@ -280,6 +280,7 @@ void Project::GenerateMakefile() {
         TextFileWriter out;
         if (out.Adopt(OpenFile(file.first.c_str(), "wb"))) out.Write(file.second->c_str());
         if (!out.Close()) {
+            RemoveFile(file.first.c_str());
             FailOnFile("Die Datei konnte nicht geschrieben werden:", file.first.c_str());
             return;
         }

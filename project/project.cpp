@@ -253,8 +253,17 @@ bool Project::Validate() {
     ResolveRelativePaths();
     const char* problem = nullptr;
     const char* missing = nullptr;
+    const char* sourceName = std::strrchr(sourcePath, '\\');
+    sourceName = sourceName ? sourceName + 1 : sourcePath;
+    std::string program;
     if (!sourcePath[0]) {
         problem = "Keine Quelldatei angegeben!";
+    } else if (IsReservedDeviceName(sourceName)) {
+        // Windows would open the device, not the file.
+        problem =
+            "Der Name der Quelldatei ist unter Windows einem Gerät vorbehalten (CON, NUL, PRN, AUX, COM1 bis COM9, "
+            "LPT1 bis LPT9, mit jeder Endung) und kann nicht gelesen werden. Bitte benennen Sie die Datei um.";
+        missing = sourcePath;
     } else if (!PathExists(sourcePath, false)) {
         problem = "Quelldatei nicht gefunden!";
         missing = sourcePath;
@@ -263,6 +272,13 @@ bool Project::Validate() {
         missing = sourcePath;
     } else if (!targetPath[0]) {
         problem = "Keine Ausgabe-Datei angegeben!";
+    } else if (IsReservedDeviceName(name)) {
+        problem =
+            "Der Programmname ist unter Windows einem Gerät vorbehalten (CON, NUL, PRN, AUX, COM1 bis COM9, LPT1 bis "
+            "LPT9): Programm und Übersetzung könnten nicht geschrieben werden. Bitte geben Sie dem Projekt einen "
+            "anderen Namen.";
+        program = name;
+        missing = program.c_str();
     }
     if (!problem) return true;
     ShowMessage(missing ? (std::string(problem) + "\n\n" + missing).c_str() : problem, "Fehler", MessageKind::Error);

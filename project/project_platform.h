@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "engine/file_helpers.h"  // OpenFile
 
@@ -28,6 +29,11 @@ bool RemoveFile(const char* path);
 bool MoveFileReplacing(const char* from, const char* to);
 // Copies a file, replacing an existing target.
 bool CopyFileReplacing(const char* from, const char* to);
+// Right after a call above failed: whether the disk was full.
+bool FailedForFullDisk();
+// The disk a path lies on, as the user knows it ("C:\", a share, a mount
+// point); the path itself when that cannot be found.
+std::string DiskOf(const char* path);
 // Creates one folder level; the parent must exist.
 bool CreateFolder(const char* path);
 // Seconds since 1 January 1970, UTC.

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -97,3 +98,7 @@ bool CopyFileReplacing(const char* from, const char* to) {
 bool CreateFolder(const char* path) { return mkdir(NativePath(path).c_str(), 0777) == 0; }
 
 uint32_t CurrentUnixTime() { return static_cast<uint32_t>(std::time(nullptr)); }
+
+bool FailedForFullDisk() { return errno == ENOSPC; }
+
+std::string DiskOf(const char* path) { return path; }

@@ -106,6 +106,16 @@ bool MoveFileReplacing(const char* from, const char* to) {
 
 bool CopyFileReplacing(const char* from, const char* to) { return CopyFileA(from, to, FALSE) != 0; }
 
+bool FailedForFullDisk() {
+    const DWORD error = GetLastError();
+    return error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL;
+}
+
+std::string DiskOf(const char* path) {
+    char volume[MAX_PATH * 2];
+    return GetVolumePathNameA(path, volume, sizeof volume) ? volume : path;
+}
+
 bool CreateFolder(const char* path) { return CreateDirectoryA(path, nullptr) != 0; }
 
 uint32_t CurrentUnixTime() { return static_cast<uint32_t>(std::time(nullptr)); }

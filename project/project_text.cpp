@@ -80,3 +80,12 @@ bool ParseBracedGuid(const char* text, unsigned char out[16]) {
     }
     return true;
 }
+
+bool IsReservedDeviceName(const std::string& fileName) {
+    std::string base = UpperCase(WithoutTrailingBlanks(fileName.substr(0, fileName.find('.'))));
+    for (const char* device : {"CON", "NUL", "PRN", "AUX"}) {
+        if (base == device) return true;
+    }
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
+           base[3] <= '9';
+}

@@ -21,3 +21,7 @@ std::string CollapseBackslashPairs(std::string path);
 // A braced GUID ("{5056A336-19C4-4867-9D40-950E5C6E4734}", any letter case;
 // text after the "}" is ignored) read as its 16 bytes; false when it is none.
 bool ParseBracedGuid(const char* text, unsigned char out[16]);
+// A file name that Windows takes for a device, whatever its extension:
+// CON, NUL, PRN, AUX, COM1 to COM9, LPT1 to LPT9 in any letter case, the
+// part before the first "." with trailing blanks dropped, as Windows reads it.
+bool IsReservedDeviceName(const std::string& fileName);

@@ -163,6 +163,15 @@ TEST(ParseCommandLine, NamesTheFirstFaultOfTheCommandLine) {
         {"-p a.qvx -close", ""},
         {"-f C:\\" + std::string(CommandLinePathSize, 'a') + " -X", "Der Pfad nach der Option -f ist zu lang."},
         {"-f a.prf " + std::string(300, 'z'), nullptr},
+        // A character the code page lacks (start-up marks it): the name is
+        // refused as such, whichever value holds it, the mark shown as "?".
+        {"-f \"C:\\q\\\x01\x01\x01\x01.prf\" -silent",
+         "Der Name \"C:\\q\\????.prf\" enth\xE4lt Zeichen, die Windows in der Codepage 1252 nicht darstellen kann."},
+        {"-f C:\\a.prf -o C:\\p\x01pka",
+         "Der Name \"C:\\p?pka\" enth\xE4lt Zeichen, die Windows in der Codepage 1252 nicht darstellen kann."},
+        {"-p \x01.qvx",
+         "Der Name \"?.qvx\" enth\xE4lt Zeichen, die Windows in der Codepage 1252 nicht darstellen kann."},
+        {"-\x01", "Unbekannte Option: -?"},
     };
     for (const Fault& c : cases) {
         Parsed parsed = Parse(c.in, "");

@@ -283,4 +283,35 @@ TEST_F(BuildReport, BeforeMakeTheOldProgramGoesAndTheCopyFolderIsMade) {
     EXPECT_TRUE(fs::is_directory(copyTo)) << ConsoleMessageBoxes;
 }
 
+// A build that stops before make.bat, even at its first step, must not
+// leave the last good program beside its new files: a user who starts it
+// runs yesterday's program.
+TEST_F(BuildReport, AFailedRebuildLeavesNoEarlierProgram) {
+    source.Write("main.prf", "$I fehlt.inc\r\nprint 1\r\n");
+    for (const char* file : {"main.exe", "main.dll"}) output.Write(std::string("main_cpp/") + file, "old");
+    output.Write("main_cpp/main.scr", "a screen saver is another project's");
+    const std::string log = LogOfBuild();
+    EXPECT_NE(ConsoleMessageBoxes.find("fehlt.inc"), std::string::npos) << ConsoleMessageBoxes;
+    EXPECT_EQ(log.find("Projekt erfolgreich"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(output.path / "main_cpp" / "main.exe"));
+    EXPECT_FALSE(fs::exists(output.path / "main_cpp" / "main.dll"));
+    EXPECT_TRUE(fs::exists(output.path / "main_cpp" / "main.scr"));
+}
+
+// The folder itself might be made, the files in it would not fit Windows'
+// paths: that is told, not "could not be made" at the first file.
+TEST_F(BuildReport, AnOutputFolderTooLongForItsFilesIsToldSo) {
+    source.Write("main.prf", "print 1\r\n");
+    const std::string folder = output.path.string() + "/" + std::string(250 - output.path.string().size(), 'o');
+    const std::string log = LogOfBuild(folder);
+    EXPECT_NE(ConsoleMessageBoxes.find("Der Pfad des Ausgabe-Verzeichnisses ist zu lang:"), std::string::npos)
+        << ConsoleMessageBoxes;
+    EXPECT_NE(ConsoleMessageBoxes.find("bis zu 277 Zeichen; Windows erlaubt h\xF6"
+                                       "chstens 259."),
+              std::string::npos)
+        << ConsoleMessageBoxes;
+    EXPECT_TRUE(outputFolderFailed);
+    EXPECT_FALSE(fs::exists(folder));
+}
+
 }  // namespace

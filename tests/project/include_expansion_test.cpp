@@ -329,3 +329,46 @@ TEST(IncludeExpansion, TheExpansionStopsPastItsBound) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl-Z ends a text file (the C runtime's text mode): the rest of that file
+// is not translated, and when there is a rest the user is told where.
+TEST(IncludeExpansion, ACtrlZEndsItsFileAndARestIsTold) {
+    struct Case {
+        const char* what;
+        Files files;
+        std::string prepared;
+        std::string warning;  // "" none
+    };
+    const std::string told = "Die Datei\n\n%s\n\nendet in Zeile %d an einem Strg-Z; der Rest wird nicht übersetzt.\n";
+    auto warning = [&](const char* file, int line) {
+        std::string text = ReplaceEvery(told, "%s", file);
+        return ReplaceEvery(text, "%d", std::to_string(line));
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"in a line: its start stays",
+         {{"main.prf", "a\r\nb\x1A" "c\r\nd\r\n"}},
+         M("main.prf", 0) + "a\r\nb\r\n", warning("main.prf", 2)},
+        {"at the start of a line",
+         {{"main.prf", "a\r\n\x1A\r\nb\r\n"}},
+         M("main.prf", 0) + "a\r\n", warning("main.prf", 2)},
+        // Old editors end every file so: nothing is lost.
+        {"the last byte, after a line break", {{"main.prf", "a\r\n\x1A"}}, M("main.prf", 0) + "a\r\n", ""},
+        {"only blanks and line breaks after it", {{"main.prf", "a\x1A \r\n\x1A\t\r\n"}}, M("main.prf", 0) + "a\r\n", ""},
+        {"an include ends, the including file goes on",
+         {{"main.prf", "$I inc.prf\r\nafter\r\n"}, {"inc.prf", "x\r\n\x1Alost\r\n"}},
+         M("main.prf", 0) + M("inc.prf", 0) + "x\r\n" + M("main.prf", 1) + "after\r\n", warning("inc.prf", 2)},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        testing::internal::CaptureStderr();
+        const Expansion result = Expand(c.files);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning) << c.what;
+        EXPECT_EQ(result.text, c.prepared) << c.what;
+        EXPECT_FALSE(result.aborted) << c.what;
+    }
+}
+
+}  // namespace

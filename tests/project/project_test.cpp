@@ -7,6 +7,7 @@
 
 #include "project/gui_services_console.h"
 #include "project/project_platform.h"
+#include "project/project_text.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -192,6 +193,46 @@ TEST(ProjectValidate, ReportsTheFirstMissingItem) {
         } else {
             EXPECT_EQ(ConsoleGuiRecord, "");
         }
+    }
+}
+
+TEST(ProjectValidate, NamesWindowsTakesForDevicesAreRefused) {
+    struct Name {
+        const char* file;
+        bool device;
+    };
+    const Name names[] = {
+        {"con.prf", true},      {"CON", true},       {"Nul.tar.gz", true}, {"prn.qvx", true},    {"aux .prf", true},
+        {"com1.prf", true},     {"LPT9.x", true},    {"com0.prf", false},  {"com10.prf", false}, {"lpt.prf", false},
+        {"console.prf", false}, {"xcon.prf", false}, {"c on.prf", false},  {"", false},
+    };
+    for (const Name& n : names) EXPECT_EQ(IsReservedDeviceName(n.file), n.device) << n.file;
+
+    // The source is told before anything looks for it (Windows would open
+    // the device); a project named so would write its program to one.
+    TempFolder folder;
+    folder.Write("con.prf", "print 1\n");
+    folder.Write("hallo.prf", "print 1\n");
+    struct Case {
+        std::string source;
+        const char* name;  // null: the one the source gives
+        const char* box;
+    };
+    const Case cases[] = {
+        {folder.File("con.prf"), nullptr,
+         "box: Fehler: Der Name der Quelldatei ist unter Windows einem Ger\xE4t vorbehalten"},
+        {folder.File("hallo.prf"), "LPT1",
+         "box: Fehler: Der Programmname ist unter Windows einem Ger\xE4t vorbehalten"},
+    };
+    for (const Case& c : cases) {
+        Project project;
+        project.Init(c.source.c_str(), folder.path.string().c_str());
+        if (c.name) std::strcpy(project.name, c.name);
+        project.NormalizePaths();
+        ConsoleGuiRecord.clear();
+        EXPECT_FALSE(project.Validate()) << c.source;
+        EXPECT_EQ(ConsoleGuiRecord.find(c.box), 0u) << ConsoleGuiRecord;
+        EXPECT_NE(ConsoleGuiRecord.find(c.name ? c.name : "con.prf"), std::string::npos) << ConsoleGuiRecord;
     }
 }
 

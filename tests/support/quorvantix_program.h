@@ -201,9 +201,11 @@ inline int RunAndWait(const std::string& program, const std::string& folder, int
 // Runs the program with arguments, its standard input on NUL and its
 // standard output and error on a pipe, as a script would start it; waits at
 // most seconds. The exit code (-2: it did not end in time and was ended; -1:
-// not started); errors receives what it wrote.
+// not started); errors receives what it wrote. The arguments are text of
+// codePage (CP_UTF8 for names the ANSI code page lacks), started as the
+// system's own UTF-16 command line.
 inline int RunCapturingErrors(const std::string& arguments, int seconds, std::string& errors,
-                              const std::string& program = BuiltProgram()) {
+                              const std::string& program = BuiltProgram(), UINT codePage = CP_ACP) {
     errors.clear();
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
     HANDLE read = nullptr, write = nullptr;
@@ -211,16 +213,23 @@ inline int RunCapturingErrors(const std::string& arguments, int seconds, std::st
     SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
     HANDLE input =
         CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr);
-    STARTUPINFOA startup = {};
+    STARTUPINFOW startup = {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = input;
     startup.hStdOutput = write;
     startup.hStdError = write;
-    std::string commandLine = "\"" + program + "\" " + arguments;
+    auto wide = [](const std::string& text, UINT from) {
+        std::wstring converted(text.size() + 1, L'\0');
+        converted.resize(static_cast<size_t>(MultiByteToWideChar(from, 0, text.c_str(), static_cast<int>(text.size()),
+                                                                 &converted[0], static_cast<int>(converted.size()))));
+        return converted;
+    };
+    const std::wstring programName = wide(program, CP_ACP);
+    std::wstring commandLine = L"\"" + programName + L"\" " + wide(arguments, codePage);
     PROCESS_INFORMATION process = {};
-    const bool started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                        &startup, &process);
+    const bool started = CreateProcessW(programName.c_str(), &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+                                        nullptr, &startup, &process);
     CloseHandle(write);
     CloseHandle(input);
     if (!started) {

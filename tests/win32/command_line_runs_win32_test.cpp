@@ -10,8 +10,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "support/quorvantix_program.h"
+#include "support/run_programs.h"
 
 namespace fs = std::filesystem;
 
@@ -42,7 +44,16 @@ struct CommandLineRun {
     std::string error;  // in the one line on standard error; "": nothing there
     std::string made;   // a file the run must have made ("" none)
     std::string program = BuiltProgram();
-    std::string gone = "";  // a file that must not be there after the run ("" none)
+    std::string gone = "";    // a file that must not be there after the run ("" none)
+    std::string prints = "";  // the line the made program prints when run ("" not run)
+    // A second run started at the same moment (its arguments after "-silent
+    // -close"): it must end with the same code and make togetherMade, which
+    // prints togetherPrints. Either run may wait for the other, saying so on
+    // standard error.
+    std::string together = "";
+    std::string togetherMade = "";
+    std::string togetherPrints = "";
+    UINT codePage = CP_ACP;  // of the arguments
 };
 
 using CommandLineRuns = HelloProgramTest;
@@ -64,6 +75,24 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     fs::create_directories(folder.path / "kaputt");
     folder.Write("kaputt\\hello.prf", "a% = (b% + 1\r\n");
     const std::string missingCompiler = folder.File("kein-compiler");
+    // The same program name from two folders, built into one folder at once.
+    for (const char* which : {"x", "y"}) {
+        fs::create_directories(folder.path / which);
+        folder.Write(std::string(which) + "\\prog.prf", std::string("print \"ich bin ") + which + "\"\r\n");
+    }
+    // A program of an earlier build in the folder of a rebuild that fails.
+    fs::create_directories(folder.path / "ohne-include");
+    folder.Write("ohne-include\\hello.prf", "$I fehlt.inc\r\nprint 1\r\n");
+    fs::create_directories(out / "frueher" / "hello_cpp");
+    folder.Write("out\\frueher\\hello_cpp\\hello.exe", "gestern");
+    // Cyrillic: the system hands the program "????.prf".
+    const std::string here = fs::path(folder.path).make_preferred().string() + "\\";
+    const std::string cyrillic = here + "\xD1\x82\xD0\xB5\xD1\x81\xD1\x82.prf";
+    FILE* named = _wfopen((folder.path / L"\u0442\u0435\u0441\u0442.prf").c_str(), L"wb");
+    std::fputs("print 1\r\n", named);
+    std::fclose(named);
+    folder.Write("strgz.prf", "print 1\r\n\x1Aprint 2\r\n");
+    const std::string tooLong = o + "\\" + std::string(255 - o.size() - 1, 'l');
     fs::create_directories(folder.path / "ohne-daten");
     fs::copy(fs::path(BuiltProgram()), folder.path / "ohne-daten" / "Quorvantix.exe");
 
@@ -120,15 +149,57 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
          "Die Quelldatei kann nicht gelesen werden: Das ist ein Ordner.", ""},
         {"an option where the value belongs", "-f -silent", nullptr, 2, "Nach der Option -f fehlt ihr Wert.", ""},
         {"nothing to build", "-o \"" + o + "\"", nullptr, 2, "Nichts zu übersetzen", ""},
+        // One waits for the other: never a 0 with the other's program.
+        {"two builds of one name into one folder at once",
+         "-f \"" + folder.File("x\\prog.prf") + "\" -o \"" + o + "\\gemeinsam\" -d \"" + o + "\\kopie-x\"", nullptr, 0,
+         "", o + "\\kopie-x\\prog.exe", BuiltProgram(), "", "ich bin x",
+         "-f \"" + folder.File("y\\prog.prf") + "\" -o \"" + o + "\\gemeinsam\" -d \"" + o + "\\kopie-y\"",
+         o + "\\kopie-y\\prog.exe", "ich bin y"},
+        {"a rebuild that fails at the include step",
+         "-f \"" + folder.File("ohne-include\\hello.prf") + "\" -o \"" + o + "\\frueher\"", nullptr, 4,
+         "konnte nicht gefunden werden.", "", BuiltProgram(), o + "\\frueher\\hello_cpp\\hello.exe"},
+        {"a Cyrillic file name", "-f \"" + cyrillic + "\" -o \"" + o + "\"", nullptr, 2,
+         "Der Name \"" + here + "????.prf" +
+             "\" enthält Zeichen, die Windows in der Codepage 1252 nicht darstellen kann.",
+         "", BuiltProgram(), "", "", "", "", "", CP_UTF8},
+        {"a source named like a device", "-f \"" + folder.File("con.prf") + "\" -o \"" + o + "\"", nullptr, 3,
+         "Der Name der Quelldatei ist unter Windows einem Gerät vorbehalten", ""},
+        {"a Ctrl-Z in the source", "-nomake -f \"" + folder.File("strgz.prf") + "\" -o \"" + o + "\"", nullptr, 0,
+         "Warnung: Die Datei " + folder.File("strgz.prf") +
+             " endet in Zeile 2 an einem Strg-Z; der Rest wird nicht übersetzt.",
+         o + "\\strgz_cpp\\strgz.cpp"},
+        {"an output folder too long for its files", build + "\"" + tooLong + "\"", nullptr, 5,
+         "Der Pfad des Ausgabe-Verzeichnisses ist zu lang:", ""},
     };
     const std::string sourceBytes = ReadAll(source);
+    // What a run that waited for the other's folder says, and nothing else.
+    auto toldOnlyTheWait = [](const std::string& errors) {
+        const std::string wait = "Quorvantix: Hinweis: Der Ausgabe-Ordner ";
+        return errors.empty() ||
+               (errors.compare(0, wait.size(), wait) == 0 && errors.find('\n') == errors.size() - 1 &&
+                errors.find("wird gerade von einer anderen Übersetzung benutzt") != std::string::npos);
+    };
     for (const CommandLineRun& c : runs) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.arguments);
         if (c.compilerPath) PutTextSetting("CompilerPath", c.compilerPath);
         const int temporaryFiles = CountTemporaryFiles("QVX*.tmp");
-        std::string errors;
-        EXPECT_EQ(RunCapturingErrors("-silent -close " + c.arguments, 180, errors, c.program), c.exitCode) << errors;
-        if (!c.error.empty()) {
+        std::string errors, togetherErrors;
+        int togetherCode = c.exitCode;
+        std::thread other;
+        if (!c.together.empty()) {
+            other = std::thread([&] {
+                togetherCode = RunCapturingErrors("-silent -close " + c.together, 300, togetherErrors, c.program);
+            });
+        }
+        EXPECT_EQ(RunCapturingErrors("-silent -close " + c.arguments, 300, errors, c.program, c.codePage), c.exitCode)
+            << errors;
+        if (other.joinable()) {
+            other.join();
+            EXPECT_EQ(togetherCode, c.exitCode) << togetherErrors;
+            EXPECT_TRUE(toldOnlyTheWait(errors)) << errors;
+            EXPECT_TRUE(toldOnlyTheWait(togetherErrors)) << togetherErrors;
+            EXPECT_EQ(RunProgram(c.togetherMade), c.togetherPrints + "\r\n");
+        } else if (!c.error.empty()) {
             EXPECT_EQ(errors.find("Quorvantix: "), 0u) << errors;
             EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
         } else {
@@ -136,6 +207,9 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         }
         if (!c.made.empty()) {
             EXPECT_TRUE(fs::exists(c.made)) << Listing(fs::path(c.made).parent_path());
+        }
+        if (!c.prints.empty()) {
+            EXPECT_EQ(RunProgram(c.made), c.prints + "\r\n");
         }
         if (!c.gone.empty()) {
             EXPECT_FALSE(fs::exists(c.gone)) << ReadAll(fs::path(c.gone).parent_path() / "make.txt");
