@@ -4,20 +4,25 @@
 # end to end, Quorvantix.exe -f NAME.prf -o FOLDER -silent -close with the
 # x86_64 Dev-C++ 5 compiler folder of this build tree (so with the flags of
 # data/mftpl.dat), and its twin NAME_twin.cpp by the same compiler with the
-# same optimisation. The time is processor time, user and system, of the
-# Wine process that is the program, as the kernel counts it (Wine's
-# GetProcessTimes gives next to nothing for another process, and wall time
-# holds the display's and the window thread's waits); the time of the same
-# program doing no work (its start, the window thread, the run-time
-# library's set-up) is taken off. The generated program and its twin run in
-# turns, each with and without work, and each keeps its best of several
-# rounds, so that a change of the machine's load falls on both. Prints the
-# times, the ratio generated / hand-written, and fails when the outputs of a
-# program and its twin differ. The array sums have a second line: the
-# same program against its twin built without vectorisation, the cost of
-# the checked element access against a scalar v[i].
+# same optimisation.
 #
-#   bench/program_bench.sh [--no-build] [RUNS]      (default: 3 rounds)
+# A row is a line of NAME.rows: "ARGUMENTS | LABEL", or "ARGUMENTS | LABEL
+# | TWIN FLAGS" for a twin built with more flags (the array sums against a
+# twin without vectorisation). A new row is such a line and, for a new
+# program, NAME.prf with NAME_twin.cpp; nothing here changes.
+#
+# Each program times its own work, the processor time of the thread that
+# does it (the generated one through bench_timer.inc, the twin through
+# twin_timer.h), and prints the milliseconds as its last line, after its
+# result: the start of a Wine process (some 1.5 s of processor time,
+# varying by 0.3 to 0.5 s) does not count, nor the time the machine's other
+# load takes the processor away. The program and its twin run in turns,
+# round after round, and each keeps its best time, so that a change of the
+# machine's load falls on both sides of the ratio. Prints the times, the ratio
+# generated / hand-written, and fails when the results (every line but the
+# last) of a program and its twin differ.
+#
+#   bench/program_bench.sh [--no-build] [RUNS] [NAME...]   (default: 3 rounds, every program)
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -25,8 +30,14 @@ programs="$here/programs"
 build=1
 [ "${1:-}" = "--no-build" ] && { build=0; shift; }
 runs="${1:-3}"
+[ $# -gt 0 ] && shift
 cxx=x86_64-w64-mingw32-g++-posix
 command -v "$cxx" >/dev/null || { echo "Fehler: $cxx fehlt (tools/setup.sh)" >&2; exit 2; }
+
+names=("$@")
+if [ ${#names[@]} = 0 ]; then
+    for rows in "$programs"/*.rows; do names+=("$(basename "$rows" .rows)"); done
+fi
 
 # Wine sees the Linux tree as drive Z:
 windows() { printf 'Z:%s' "${1//\//\\}"; }
@@ -35,7 +46,7 @@ windows() { printf 'Z:%s' "${1//\//\\}"; }
 cd "$root"
 if [ "$build" = 1 ]; then
     cmake --preset win64 >/dev/null
-    cmake --build build/win64 -j "$(nproc)" --target Quorvantix devcpp_compilers program_data runtime_install >/dev/null
+    cmake --build build/win64 -j 4 --target Quorvantix devcpp_compilers program_data runtime_install >/dev/null
 fi
 
 work="$root/build/program_bench"
@@ -44,13 +55,6 @@ mkdir -p "$work"
 # The twin gets the optimisation the generated Makefile gives the program
 flags="$(sed -n 's/^CXXFLAGS *= *\$(INCS) *\(-O[0-9s]*\).*/\1/p' data/mftpl.dat | head -1)"
 [ -n "$flags" ] || { echo "Fehler: keine Optimierungsstufe in data/mftpl.dat" >&2; exit 1; }
-# The processor time of a command's process, from the kernel's account
-cat >"$work/cpu_time.py" <<'PYTHON'
-import resource, subprocess, sys
-status = subprocess.run(sys.argv[1:]).returncode
-usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-print("%.4f %d" % (usage.ru_utime + usage.ru_stime, status))
-PYTHON
 
 key='HKCU\Software\Velmorin\Quorvantix'
 setting() { "$root/tools/wine-run" reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
@@ -60,10 +64,18 @@ setting SubsequentRun REG_DWORD 1
 # The session reg started has no display: a window must not join it
 WINEPREFIX="$root/build/wineprefix" wineserver -w
 
-# NAME: the generated program and its twin, built
+# The rows of NAME.rows, without comments and blank lines
+rowsOf() { grep -v '^[[:space:]]*\(#\|$\)' "$programs/$1.rows"; }
+# A field of a row, without the blanks around it (the label keeps its
+# leading ones, which indent a row under the one before)
+field() { awk -F'|' -v n="$2" '{ f = $n; sub(/[ \t]+$/, "", f); if (n != 2) sub(/^[ \t]+/, "", f); else sub(/^ /, "", f); print f }' <<<"$1"; }
+# The file name of a twin built with FLAGS
+twinExe() { printf '%s_twin%s.exe' "$1" "$(printf '%s' "$2" | tr -c 'a-zA-Z0-9\n' '_')"; }
+
+# NAME: the generated program and its twins (one per set of flags), built
 buildPair() {
-    local name="$1"
-    cp "$programs/$name.prf" "$work/"
+    local name="$1" row extra
+    cp "$programs/$name.prf" "$programs/bench_timer.inc" "$work/"
     local attempt
     # A second try: the program may find the last one's Wine session closing
     for attempt in 1 2; do
@@ -73,75 +85,65 @@ buildPair() {
         [ -f "$work/${name}_cpp/$name.exe" ] && break
     done
     [ -f "$work/${name}_cpp/$name.exe" ] || { echo "Fehler: $name.prf wurde nicht gebaut" >&2; exit 1; }
-    "$cxx" $flags -static "$programs/${name}_twin.cpp" -o "$work/${name}_twin.exe"
-    # For information: a checked element access cannot be vectorised, so the
-    # array sum is also set against the twin's plain scalar v[i] loop
-    if [ "$name" = array_sum ] || [ "$name" = array_cache ]; then
-        "$cxx" $flags -fno-tree-vectorize -static "$programs/${name}_twin.cpp" -o "$work/${name}_scalar_twin.exe"
-    fi
+    while IFS= read -r row; do
+        extra="$(field "$row" 3)"
+        [ -f "$work/$(twinExe "$name" "$extra")" ] && continue
+        # shellcheck disable=SC2086
+        "$cxx" $flags $extra -static -I"$programs" "$programs/${name}_twin.cpp" -o "$work/$(twinExe "$name" "$extra")"
+    done < <(rowsOf "$name")
 }
 
-# PROGRAM OUTPUT ARGUMENTS...: the processor time of one run; the output
-# (the text log of a generated program, standard output of a twin) in OUTPUT
-cpuTime() {
-    local program="$1" output="$2" line
+# PROGRAM OUTPUT ARGUMENTS...: one run; its output (the text log of a
+# generated program, standard output of a twin) in OUTPUT, its last line
+# (the milliseconds of the work) on standard output
+runOnce() {
+    local program="$1" output="$2"
     shift 2
     rm -f "$work/text.log"
     (cd "$work" && QVX_TEXT_LOG="$(windows "$work/text.log")" timeout 900 xvfb-run -a \
-        python3 "$work/cpu_time.py" "$root/tools/wine-run" "$program" "$@" 2>/dev/null) |
-        tr -d '\r' >"$work/run.out"
-    line="$(tail -1 "$work/run.out")"
-    [ "${line##* }" = 0 ] || { echo "Fehler: $(basename "$program") $* endete mit ${line##* }" >&2; exit 1; }
-    if [ -f "$work/text.log" ]; then tr -d '\r' <"$work/text.log" >"$output"; else head -n -1 "$work/run.out" >"$output"; fi
-    echo "${line%% *}"
+        "$root/tools/wine-run" "$program" "$@" </dev/null 2>/dev/null) | tr -d '\r' >"$work/run.out" ||
+        { echo "Fehler: $(basename "$program") $* endete mit einem Fehler" >&2; exit 1; }
+    if [ -f "$work/text.log" ]; then tr -d '\r' <"$work/text.log" >"$output"; else cp "$work/run.out" "$output"; fi
+    local ms
+    ms="$(tail -1 "$output")"
+    [[ "$ms" =~ ^[0-9]+$ ]] || { echo "Fehler: $(basename "$program") $* gab keine Millisekunden aus" >&2; exit 1; }
+    echo "$ms"
 }
 
 # The smaller of two times
-least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a < b) ? a : b }'; }
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? a : b }'; }
 
 failed=0
-# NAME LABEL "IDLE ARGUMENTS" "WORK ARGUMENTS" [TWIN]: $runs rounds, each
-# running the program and its twin in turns, idle and at work
+# NAME ROW: $runs rounds, each running the program and its twin in turns
 measure() {
-    local name="$1" label="$2" idle="$3" busy="$4"
-    local gen="$work/${name}_cpp/$name.exe" twin="$work/${5:-${name}_twin}.exe"
-    local g0="" g1="" t0="" t1="" run
+    local name="$1" row="$2" arguments label extra
+    arguments="$(field "$row" 1)"
+    label="$(field "$row" 2)"
+    extra="$(field "$row" 3)"
+    local gen="$work/${name}_cpp/$name.exe" twin
+    twin="$work/$(twinExe "$name" "$extra")"
+    local g="" t="" run
     for ((run = 0; run < runs; run++)); do
         # shellcheck disable=SC2086
-        g0="$(least "$(cpuTime "$gen" "$work/idle.out" $idle)" "$g0")"
+        g="$(least "$(runOnce "$gen" "$work/generated.out" $arguments)" "$g")"
         # shellcheck disable=SC2086
-        t0="$(least "$(cpuTime "$twin" "$work/idle.out" $idle)" "$t0")"
-        # shellcheck disable=SC2086
-        g1="$(least "$(cpuTime "$gen" "$work/generated.out" $busy)" "$g1")"
-        # shellcheck disable=SC2086
-        t1="$(least "$(cpuTime "$twin" "$work/twin.out" $busy)" "$t1")"
+        t="$(least "$(runOnce "$twin" "$work/twin.out" $arguments)" "$t")"
     done
-    if ! cmp -s "$work/generated.out" "$work/twin.out"; then
-        echo "FEHLER $label: Ausgabe $(cat "$work/generated.out"), der Zwilling gibt $(cat "$work/twin.out")"
+    if ! cmp -s <(head -n -1 "$work/generated.out") <(head -n -1 "$work/twin.out"); then
+        echo "FEHLER $label: Ergebnis $(head -n -1 "$work/generated.out" | tr '\n' ' '), der Zwilling gibt $(head -n -1 "$work/twin.out" | tr '\n' ' ')"
         failed=1
     fi
-    awk -v label="$label" -v g0="$g0" -v g1="$g1" -v t0="$t0" -v t1="$t1" 'BEGIN {
-        g = g1 - g0; t = t1 - t0; if (t < 0.0005) t = 0.0005
-        printf "%-58s %9.3f s %9.3f s %7.2f\n", label, g, t, g / t }'
+    awk -v label="$label" -v g="$g" -v t="$t" 'BEGIN {
+        printf "%-58s %9.3f s %9.3f s %7.2f\n", label, g / 1000, t / 1000, g / (t < 1 ? 1 : t) }'
 }
 
-programs_built="int_loop string_append literal_append proc_fib proc_params array_sum array_cache mixed"
-for name in $programs_built; do buildPair "$name"; done
+for name in "${names[@]}"; do buildPair "$name"; done
 # One Wine server for all runs, so that none of them pays for its start
 export WINEPREFIX="$root/build/wineprefix"
 wineserver -p
 trap 'wineserver -k 2>/dev/null || true' EXIT
 printf "%-58s %11s %11s %7s\n" "" "erzeugt" "von Hand" "Faktor"
-# Each long enough that the start's jitter (some 0.05 s) does not count
-measure int_loop "Ganzzahlschleife, 500.000.000 Durchläufe" "0" "500000000"
-measure string_append "100.000 Anhänge an einen String, 2.000 mal" "100000 0" "100000 2000"
-measure string_append "1.000.000 Anhänge an einen String, 20 mal" "1000000 0" "1000000 20"
-measure literal_append "s\$ = s\$ + \"x\", 100.000 mal, 2.000 mal" "100000 0" "100000 2000"
-measure proc_fib "Fib(25) rekursiv, 1.000 mal" "25 0" "25 1000"
-measure proc_params "Prozedur mit 3 Parametern (%, !, \$), 100.000.000 mal" "0" "100000000"
-measure array_sum "1.000.000 Elemente 20 mal summiert, 250 mal" "0" "5000"
-measure array_sum "  dasselbe, Zwilling ohne Vektorisierung" "0" "5000" array_sum_scalar_twin
-measure array_cache "100.000 Elemente (im Cache) summiert, 10.000 mal" "0" "10000"
-measure array_cache "  dasselbe, Zwilling ohne Vektorisierung" "0" "10000" array_cache_scalar_twin
-measure mixed "Gemischt (2D-Feld, Zahlen als Text), 50.000 mal" "0" "50000"
+for name in "${names[@]}"; do
+    while IFS= read -r row; do measure "$name" "$row"; done < <(rowsOf "$name")
+done
 exit "$failed"

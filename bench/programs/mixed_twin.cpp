@@ -3,10 +3,13 @@
 #include <stdlib.h>
 #include <string>
 
+#include "twin_timer.h"
+
 int main(int argc, char** argv) {
     long reps = argc > 1 ? atol(argv[1]) : 0;
     static long grid[100][100];
     long total = 0;
+    double start = CpuMs();
     for (long r = 1; r <= reps; ++r) {
         std::string line;
         for (long i = 0; i <= 99; ++i) {
@@ -16,5 +19,6 @@ int main(int argc, char** argv) {
         total = (total + (long)line.size() + grid[50][50] + (line.size() >= 7 ? (unsigned char)line[6] : 0)) % 100000;
     }
     printf("%ld\n", total);
+    printf("%ld\n", (long)(CpuMs() - start));
     return 0;
 }

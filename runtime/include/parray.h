@@ -24,10 +24,14 @@ void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index);
 // One or two indices (count) by value, so that no index goes through memory
 void* p_ArrayElementToRead(p_array_data* array, int count, long i, long j) QRVTX_READS_ONLY;
 void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j);
-// Two indices the inline path below turns away: every element a
+// Two indices the inline path below turns away on a write: every element a
 // two-dimensional array has it takes itself, and no dynamic array has two
 // dimensions, so all that is left is the error. As it never returns, a loop
-// that reads or writes such an array keeps the array in registers.
+// that writes such an array keeps the array in registers. A read that is
+// turned away goes to p_ArrayElementToRead (the same error): as that reads
+// only, the way out of the inline path joins it again, and a loop reading
+// two arrays (a[i, k] * b[k, j]) loads both arrays' extents once, not the
+// second one's at every step behind the first one's test.
 [[noreturn]] void p_ArrayElementError(p_array_data* array, long i, long j);
 
 class p_array_data;
@@ -49,7 +53,7 @@ extern p_array_data p_UndeclaredArray;
 class p_array_data {
 public:
     void* elem(long i) { return Element1(this, i, false); }
-    void* elem(long i, long j) { return Element2(this, i, j); }
+    void* elem(long i, long j) { return Element2(this, i, j, false); }
     void* elem(long i, long j, long k) {
         long x[] = {i, j, k};
         return p_ArrayElementToRead(this, 3, x);
@@ -59,7 +63,7 @@ public:
         return p_ArrayElementToRead(this, 4, x);
     }
     void* elem_set(long i) { return Element1(this, i, true); }
-    void* elem_set(long i, long j) { return Element2(this, i, j); }
+    void* elem_set(long i, long j) { return Element2(this, i, j, true); }
     void* elem_set(long i, long j, long k) {
         long x[] = {i, j, k};
         return p_ArrayElementToWrite(this, 3, x);
@@ -98,13 +102,14 @@ private:
         if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)limit)) return elements + i * size;
         return write ? p_ArrayElementToWrite(array, 1, i, 0) : p_ArrayElementToRead(array, 1, i, 0);
     }
-    static void* Element2(p_array_data* array, long i, long j) {
+    static void* Element2(p_array_data* array, long i, long j, bool write) {
         const p_array_data* a = QRVTX_DECLARED(array);
         long long rows = a->m_nTwoIndexRows, columns = a->m_nExtent[1], size = a->m_nElementSize;
         char* elements = a->m_pElements;
         if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)rows &&
                          (unsigned long long)j < (unsigned long long)columns))
             return elements + (i * columns + j) * size;
+        if (!write) return p_ArrayElementToRead(array, 2, i, j);
         p_ArrayElementError(array, i, j);
     }
 };

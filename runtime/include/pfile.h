@@ -56,8 +56,16 @@ extern int g_nLoading;
 extern long g_lBytesRead;
 extern p_string g_sDownload;
 
-// PRINT and INPUT on a file channel; the codes as for Print (ptext.h)
+// PRINT and INPUT on a file channel; the codes as for Print (ptext.h). A
+// string is written as it is, not made a p_variant (a copy) first; the
+// template takes p_string alone, so every other value still goes the
+// p_variant way, as before.
 void PrintToFile(long channel, const p_variant& value, int code);
+void p_PrintTextToFile(long channel, const p_string& text, int code);
+template <class S, typename std::enable_if<std::is_same<S, p_string>::value, int>::type = 0>
+inline void PrintToFile(long channel, const S& text, int code) {
+    p_PrintTextToFile(channel, text, code);
+}
 void InputFromFile(long channel, int& variable);
 void InputFromFile(long channel, long& variable);
 void InputFromFile(long channel, double& variable);

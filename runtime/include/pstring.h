@@ -170,8 +170,13 @@ inline p_string operator+(const p_string& left, const p_string& right) {
     }
     return p_Join(left, right);
 }
-bool operator==(const p_string& left, const p_string& right);
-bool operator!=(const p_string& left, const p_string& right);
+// Equality is inline: a test against a short literal is a compare of the
+// lengths and, only when they agree, of the bytes
+inline bool operator==(const p_string& left, const p_string& right) {
+    int length = left.Length();
+    return length == right.Length() && memcmp(left.Bytes(), right.Bytes(), (size_t)length) == 0;
+}
+inline bool operator!=(const p_string& left, const p_string& right) { return !(left == right); }
 bool operator<(const p_string& left, const p_string& right);
 bool operator>(const p_string& left, const p_string& right);
 bool operator<=(const p_string& left, const p_string& right);

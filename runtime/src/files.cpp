@@ -152,25 +152,49 @@ void WriteNumber(long number, const char* function, long value, int size) {
     Write(number, function, bytes, (size_t)size);
 }
 
-// One line without its end; false at the end of the file
+// The stream locked once for a whole line, its bytes then taken by the
+// unlocked inline read of stdio: fgetc locks and calls for every byte
+#ifdef _WIN32
+#define QRVTX_LOCK_FILE(file) _lock_file(file)
+#define QRVTX_UNLOCK_FILE(file) _unlock_file(file)
+#define QRVTX_GETC_LOCKED(file) _getc_nolock(file)
+#else
+#define QRVTX_LOCK_FILE(file) flockfile(file)
+#define QRVTX_UNLOCK_FILE(file) funlockfile(file)
+#define QRVTX_GETC_LOCKED(file) getc_unlocked(file)
+#endif
+
+// One line without its end (LF, or CR LF); false at the end of the file.
+// A line longer than the buffer goes on in the string, in pieces.
 bool ReadLine(long number, const char* function, p_string& line) {
     FILE* file = OpenChannel(number, function, kReading);
-    line = p_string();
-    if (!file) return false;
-    char buffer[512];
+    if (!file) {
+        line = p_string();
+        return false;
+    }
+    char buffer[1024];
     int used = 0;
-    bool any = false;
-    for (int ch; (ch = fgetc(file)) != EOF;) {
+    bool any = false, pieces = false;
+    QRVTX_LOCK_FILE(file);
+    for (int ch; (ch = QRVTX_GETC_LOCKED(file)) != EOF;) {
         any = true;
         if (ch == '\n') break;
         if (used == (int)sizeof buffer) {
-            line += p_string(buffer, used);
-            used = 0;
+            // The last byte may be the CR of the line's end: it stays
+            if (!pieces) line = p_string();
+            line += p_string(buffer, used - 1);
+            buffer[0] = buffer[used - 1];
+            used = 1;
+            pieces = true;
         }
         buffer[used++] = (char)ch;
     }
+    QRVTX_UNLOCK_FILE(file);
     if (used > 0 && buffer[used - 1] == '\r') --used;
-    line += p_string(buffer, used);
+    if (pieces)
+        line += p_string(buffer, used);
+    else
+        line = p_string(buffer, used);
     if (!any) s_nIoResult = kReadPastEnd;
     return any;
 }
@@ -314,21 +338,36 @@ void BlockWrite(long channel, long memory, long offset, long length) {
     Write(channel, "BlockWrite", start + offset, (size_t)length);
 }
 
-void PrintToFile(long channel, const p_variant& value, int code) {
-    p_string text = (p_string)value;
-    Write(channel, "Print #", text.Text(), (size_t)text.Length());
-    Channel& target = s_Channels[channel];
-    target.column += text.Length();
+void p_PrintTextToFile(long channel, const p_string& text, int code) {
+    const char* function = "Print #";
+    Channel& target = ChannelOf(channel, function);
+    int length = text.Length();
+    target.column += length;
     if (code == 2) {
-        Write(channel, "Print #", "\r\n", 2);
+        // A short line and its end go out in one write
+        char line[256];
+        if (length <= (int)sizeof line - 2) {
+            memcpy(line, text.Bytes(), (size_t)length);
+            line[length] = '\r';
+            line[length + 1] = '\n';
+            Write(channel, function, line, (size_t)length + 2);
+        } else {
+            Write(channel, function, text.Bytes(), (size_t)length);
+            Write(channel, function, "\r\n", 2);
+        }
         target.column = 0;
-    } else if (code == 0) {
+        return;
+    }
+    Write(channel, function, text.Bytes(), (size_t)length);
+    if (code == 0) {
         static const char blanks[kTabWidth + 1] = "        ";
         int count = kTabWidth - target.column % kTabWidth;
-        Write(channel, "Print #", blanks, (size_t)count);
+        Write(channel, function, blanks, (size_t)count);
         target.column += count;
     }
 }
+
+void PrintToFile(long channel, const p_variant& value, int code) { p_PrintTextToFile(channel, (p_string)value, code); }
 
 void InputFromFile(long channel, p_string& variable) { ReadLine(channel, "Input #", variable); }
 

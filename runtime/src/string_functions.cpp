@@ -175,9 +175,19 @@ p_string MakeString(const p_string& text, long count) {
 long InString(const p_string& what, const p_string& text, long position) {
     if (position < 1) position = 1;
     long length = text.Length(), size = what.Length();
-    if (size == 0) return 0;
-    for (long at = position - 1; at + size <= length; ++at)
-        if (memcmp(text.Bytes() + at, what.Bytes(), (size_t)size) == 0) return at + 1;
+    if (size == 0 || position - 1 > length - size) return 0;
+    // memchr finds the candidates of the first byte many at a time; the
+    // rest is compared only there
+    const char* bytes = text.Bytes();
+    const char* wanted = what.Bytes();
+    const char* at = bytes + position - 1;
+    const char* last = bytes + length - size;
+    while (at <= last) {
+        at = (const char*)memchr(at, wanted[0], (size_t)(last - at + 1));
+        if (!at) return 0;
+        if (size == 1 || memcmp(at + 1, wanted + 1, (size_t)(size - 1)) == 0) return (long)(at - bytes) + 1;
+        ++at;
+    }
     return 0;
 }
 

@@ -268,10 +268,6 @@ static int CompareBytes(const p_string& left, const p_string& right) {
     return left.Length() - right.Length();
 }
 
-bool operator==(const p_string& left, const p_string& right) {
-    return left.Length() == right.Length() && CompareBytes(left, right) == 0;
-}
-bool operator!=(const p_string& left, const p_string& right) { return !(left == right); }
 bool operator<(const p_string& left, const p_string& right) { return CompareBytes(left, right) < 0; }
 bool operator>(const p_string& left, const p_string& right) { return CompareBytes(left, right) > 0; }
 bool operator<=(const p_string& left, const p_string& right) { return CompareBytes(left, right) <= 0; }

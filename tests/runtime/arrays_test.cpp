@@ -104,6 +104,8 @@ TEST_F(Arrays, AccessesOutsideTheArrayGiveTheError) {
         {"grid[1]", [&] { return grid->elem(1); }, "Falsche Anzahl von Indizes"},
         {"dynamic[-1] =", [&] { return dynamic->elem_set(-1); }, "Feldindex -1"},
         {"dynamic[0, 0] =", [&] { return dynamic->elem_set(0L, 0L); }, "Falsche Anzahl von Indizes"},
+        {"dynamic[0, 0]", [&] { return dynamic->elem(0L, 0L); }, "Falsche Anzahl von Indizes"},
+        {"grid[3, 0]", [&] { return grid->elem(3, 0L); }, "Feldindex 3 außerhalb des Bereichs (0 bis 2)"},
         {"none[0]", [&] { return UndeclaredElement(none, 1, false); }, "Das Feld ist nicht deklariert"},
         {"none[0] =", [&] { return UndeclaredElement(none, 1, true); }, "Das Feld ist nicht deklariert"},
         {"none[0, 0]", [&] { return UndeclaredElement(none, 2, false); }, "Das Feld ist nicht deklariert"},

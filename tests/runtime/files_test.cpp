@@ -9,6 +9,7 @@
 #include <stdlib.h>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -111,6 +112,53 @@ TEST_F(Files, PrintAndInputByLines) {
     InputFromFile(2, line);
     EXPECT_EQ(IoResult(), 100);
     Close(2);
+}
+
+// Lines around the sizes of the write and read buffers (so the CR of a CR
+// LF lands on either side of a buffer's edge), a NUL and a lone CR inside
+// a line: PRINT # writes them as they are, INPUT # gives them back the same
+// whether the lines end in CR LF or LF and whether the last one ends at all
+TEST_F(Files, LongLinesAndLineEndsReadBackTheSame) {
+    std::vector<std::string> lines;
+    for (int length : {0, 1, 253, 254, 255, 1022, 1023, 1024, 1025, 2047, 2048, 2049, 100000}) {
+        std::string line;
+        for (int i = 0; i < length; ++i) line += (char)('a' + i % 26);
+        lines.push_back(line);
+    }
+    lines.push_back(std::string("mit\0NUL und\rCR", 14));
+
+    Assign(1, Path("lang.txt"));
+    Rewrite(1);
+    std::string written;
+    for (const std::string& line : lines) {
+        PrintToFile(1, p_ToString(line.data(), (int)line.size()), 2);
+        written += line + "\r\n";
+    }
+    Close(1);
+    EXPECT_EQ(ReadFile("lang.txt"), written);
+
+    struct {
+        const char* what;
+        const char* end;
+        bool lastEnds;
+    } kinds[] = {{"CR LF", "\r\n", true}, {"LF", "\n", true}, {"ohne Ende der letzten Zeile", "\r\n", false}};
+    for (const auto& kind : kinds) {
+        std::string bytes;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            bytes += lines[i];
+            if (i + 1 < lines.size() || kind.lastEnds) bytes += kind.end;
+        }
+        WriteFile("lang.txt", bytes);
+        Reset(1);
+        for (const std::string& expected : lines) {
+            p_string line;
+            InputFromFile(1, line);
+            EXPECT_EQ(Bytes(line), expected) << kind.what << ", Zeile von " << expected.size() << " Bytes";
+            EXPECT_EQ(IoResult(), 0) << kind.what;
+        }
+        EXPECT_EQ(EoF(1), 1) << kind.what;
+        Close(1);
+    }
 }
 
 TEST_F(Files, AppendAndOpenRWKeepWhatIsThere) {

@@ -72,6 +72,36 @@ TEST_F(StringFunctions, SearchAndMeasure) {
     EXPECT_EQ(Ord(""), 0);
 }
 
+// The search skips to each place of the first byte: a partial match just
+// before the real one, the match at the very end, a first byte that occurs
+// again inside the text searched for, NUL bytes on either side, a start
+// so far out that adding the length would overflow
+TEST_F(StringFunctions, InStrFindsTheFirstMatchFromPosition) {
+    const std::string text("aaab xaab\0ab", 12);
+    struct {
+        std::string what;
+        long position, at;
+    } cases[] = {
+        {"aab", 1, 2},
+        {"aab", 3, 7},
+        {"aab", 8, 0},
+        {"ab", 1, 3},
+        {std::string("\0a", 2), 1, 10},
+        {"b", 12, 12},
+        {"b", 13, 0},
+        {"ab", -5, 3},
+        {"xaab", 1, 6},
+        {std::string("ab\0ab", 5), 1, 8},
+        {"aaab xaab!", 1, 0},
+        {std::string(20, 'a'), 1, 0},
+        {"b", 0x7FFFFFFFL, 0},
+    };
+    p_string searched = p_ToString(text.data(), (int)text.size());
+    for (const auto& c : cases)
+        EXPECT_EQ(InString(p_ToString(c.what.data(), (int)c.what.size()), searched, c.position), c.at)
+            << c.what << " from " << c.position;
+}
+
 TEST_F(StringFunctions, KeepNulBytes) {
     p_string s = p_ToString("a\0b", 3);
     EXPECT_EQ(Len(s), 3);

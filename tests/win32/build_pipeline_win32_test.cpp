@@ -300,6 +300,28 @@ TEST_F(WholeBuild, ALargeMainProgramCompilesAtItsOwnLevelAndRuns) {
     EXPECT_EQ(RunProgram(program), std::to_string(3 * steps) + " " + std::to_string(steps / 7) + "\r\n");
 }
 
+// The run-time headers precompiled into the compiler folder are taken only
+// where they were made with the Makefile's flags. Two folders hold a wrong
+// one (p_string no class): made with the template's flags it is taken and
+// the compile fails, which shows the Makefile points g++ at it; made with
+// -O0 it is passed over, and the program builds from the headers and runs.
+TEST_F(WholeBuild, APrecompiledHeaderIsTakenOnlyWhereTheFlagsMatch) {
+    const struct {
+        const char* compiler;
+        bool compiles;
+    } cases[] = {{"pch-same-flags", false}, {"pch-other-flags", true}};
+    for (const auto& c : cases) {
+        const fs::path out = BuildWith(c.compiler);
+        const std::string made =
+            RunMakeBat(out.string(), (fs::path(QVX_BINARY_DIR) / "compilers" / c.compiler / "bin").string());
+        for (const char* object : {"obj/main.o", "obj/PrfMain.o"})
+            EXPECT_EQ(fs::exists(out / object), c.compiles) << c.compiler << ": " << object << "\n" << made;
+        if (c.compiles && scope.realLibraries && CanCreateWindows()) {
+            EXPECT_EQ(RunProgram(out / "main.exe"), "fertig 42 7\r\n") << made;
+        }
+    }
+}
+
 // Paths in the ANSI code page, as the program names its files (std::filesystem
 // would take the bytes as another code page).
 bool ExistsAnsi(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
