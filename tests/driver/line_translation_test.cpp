@@ -92,6 +92,10 @@ TEST_F(LineTranslationTest, ConditionHeadsMayBeginWithASign) {
         {"until -a >= -3", "}\n__while (!( - a >= - 3))"},
         {"case -1 = a", "if ( - 1 == a)\n{"},
         {"casenot -a < 0", "if (!( - a<0L))\n{"},
+        // PRINT's argument may be a comparison that begins with a sign too.
+        {"print -1 < a", "Print( - 1<a, 2)"},
+        {"print -a = 3", "Print( - a == 3, 2)"},
+        {"print -a, -a > 3", "Print( - a, 0)\nPrint( - a>3, 2)"},
         // A name that only begins like a head is left to the others.
         {"ifnota -1 = a", "ifnota - 1 = a"},
     };

@@ -106,11 +106,12 @@ std::string StringSide(const std::string& operand) {
     return StartsWithMemberAccessor(operand) ? "_S(" + operand + ")" : operand;
 }
 
-// Takes over text: the blank behind a condition head's keyword put back where
-// a sign took it away ('if -1 = a' read as "if-1"), so that the keyword is
-// still seen.
+// Takes over text: the blank behind a condition head's keyword (or PRINT's,
+// whose argument may be a comparison too) put back where a sign took it away
+// ('if -1 = a' read as "if-1"), so that the keyword is still seen.
 char* KeepHeadBlank(char* text) {
-    static const char* const Heads[] = {"if", "ifnot", "elseif", "while", "whilenot", "until", "case", "casenot"};
+    static const char* const Heads[] = {"if",    "ifnot", "elseif",  "while", "whilenot",
+                                        "until", "case",  "casenot", "print"};
     for (const char* head : Heads) {
         const size_t length = std::strlen(head);
         if (std::strncmp(text, head, length) == 0 && (text[length] == '-' || text[length] == '+')) {
