@@ -49,7 +49,8 @@ public:
     p_ptr(p_subclass_proc procedure);
 
     operator long() const;
-    void* Address() const;
+    // Inline: every member access reads it
+    void* Address() const { return m_pAddress; }
 
 private:
     unsigned char* m_pAddress;

@@ -79,10 +79,9 @@ const Member* FindMember(int classNumber, int number) {
 // The class of an object, or -1 for memory that is no object
 int ClassOf(const p_ptr& object, const char* function) {
     if (!object.Address()) p_RuntimeError(function, "Das Objekt ist nicht reserviert (Adresse 0)");
-    unsigned char* start;
-    int classNumber;
-    if (!p_FindBlock(object.Address(), &start, NULL, &classNumber) || start != object.Address()) return -1;
-    return classNumber;
+    const p_block_bounds* block = p_BlockAt(object.Address());
+    if (!block || block->start != (uintptr_t)object.Address()) return -1;
+    return block->classNumber;
 }
 
 // The member of an object by number: in its own class, else in any type
@@ -97,7 +96,7 @@ const Member& MemberOf(const p_ptr& object, int number, const char* function) {
 unsigned char* MemberBytes(const p_ptr& object, long offset, long size, const char* function) {
     if (!object.Address()) p_RuntimeError(function, "Das Objekt ist nicht reserviert (Adresse 0)");
     unsigned char* at = (unsigned char*)object.Address() + offset;
-    p_CheckAccess(at, size, function);
+    p_CheckAccessFrom(object.Address(), at, size, function);
     return at;
 }
 }  // namespace
@@ -157,21 +156,8 @@ char* p_BytesMember(const p_ptr& object, int member) {
     const Member& m = MemberOf(object, member, "Strukturelement");
     return (char*)MemberBytes(object, m.offset, m.size, "Strukturelement");
 }
-p_word_member p_IntMemberAt(const p_ptr& object, int member, int offset) {
-    (void)member;
-    return p_word_member(MemberBytes(object, offset, 2, "Strukturelement"));
-}
-p_long_member p_LongMemberAt(const p_ptr& object, int member, int offset) {
-    (void)member;
-    return p_long_member(MemberBytes(object, offset, 4, "Strukturelement"));
-}
-p_float_member p_DoubleMemberAt(const p_ptr& object, int member, int offset) {
-    (void)member;
-    return p_float_member(MemberBytes(object, offset, 8, "Strukturelement"));
-}
-char* p_BytesMemberAt(const p_ptr& object, int member, int offset) {
-    (void)member;
-    return (char*)MemberBytes(object, offset, 0, "Strukturelement");
+unsigned char* p_CheckedMemberBytes(const p_ptr& object, long offset, long size) {
+    return MemberBytes(object, offset, size, "Strukturelement");
 }
 
 long p_MemberSize(const p_ptr& object, int member) { return MemberOf(object, member, "Strukturelement").size; }
