@@ -20,6 +20,8 @@ namespace {
 // a reference to a parameter stays valid while deeper calls come and go
 struct Frame {
     std::vector<p_variant> params;
+    // params.size(), kept as a count: the vector's divides by the size of a value
+    int room = 0;
     int count = 0;
     // Whether a parameter is a string, whose bytes RestoreStack lets go of
     bool texts = false;
@@ -29,6 +31,10 @@ struct Frame {
 struct CallState {
     std::vector<Frame> frames;
     int depth = 0;
+    // frames.size()
+    int frameCount = 0;
+    // frames[depth - 1], the running procedure's frame, NULL at depth 0
+    Frame* top = nullptr;
     p_variant result;
     std::vector<int> intVars;
     std::vector<long> longVars;
@@ -54,17 +60,15 @@ inline CallState& Calls() {
 
 // The parameter at position (from 1) of the running procedure, NULL for a
 // position the call did not pass
-const p_variant* Passed(long position) {
-    const CallState& calls = Calls();
-    if (calls.depth == 0) return NULL;
-    const Frame& frame = calls.frames[(size_t)calls.depth - 1];
-    if (position < 1 || position > frame.count) return NULL;
-    return frame.params.data() + (position - 1);
+inline const p_variant* Passed(long position) {
+    const Frame* frame = Calls().top;
+    if (!frame || position < 1 || position > frame->count) return NULL;
+    return frame->params.data() + (position - 1);
 }
 
 // A position the call did not pass reads as 0 (or "", StringParam), as
 // PARAMETERS leaves it
-const p_variant& ParamAt(int position) {
+inline const p_variant& ParamAt(int position) {
     static const p_variant none;
     const p_variant* value = Passed(position);
     return value ? *value : none;
@@ -110,7 +114,7 @@ p_variant* p_ArrayParam(p_param_position, p_array array, int typeCode, p_param_s
 p_variant& p_param_stack::operator[](long index) {
     CallState& calls = Calls();
     if (index == 0) return calls.result;
-    Frame* frame = calls.depth > 0 ? &calls.frames[(size_t)calls.depth - 1] : NULL;
+    Frame* frame = calls.top;
     if (!frame || index < 0 || index > frame->count)
         p_RuntimeError("Parameter", "Parameternummer außerhalb des Bereichs");
     return frame->params[(size_t)index - 1];
@@ -118,42 +122,53 @@ p_variant& p_param_stack::operator[](long index) {
 
 void p_BuildStack(int n, va_list arguments) {
     CallState& calls = Calls();
-    if (calls.depth == (int)calls.frames.size()) calls.frames.emplace_back();
-    Frame& frame = calls.frames[(size_t)calls.depth];
+    if (calls.depth == calls.frameCount) {
+        calls.frames.emplace_back();
+        ++calls.frameCount;
+    }
+    Frame& frame = calls.frames.data()[calls.depth];
     if (n < 0) n = 0;
-    if (frame.params.size() < (size_t)n) frame.params.resize((size_t)n);
+    if (frame.room < n) {
+        frame.params.resize((size_t)n);
+        frame.room = n;
+    }
     // The room of a frame gone holds no text (RestoreStack), so a number
     // moves in with two stores
+    p_variant* params = frame.params.data();
     bool texts = false;
     for (int i = 0; i < n; ++i) {
         p_variant* argument = va_arg(arguments, p_variant*);
-        p_variant& param = frame.params[(size_t)i];
         if (argument)
-            param = static_cast<p_variant&&>(*argument);
+            params[i] = static_cast<p_variant&&>(*argument);
         else
-            param = p_variant();
-        texts |= param.Type() == QRVTX_VARIANT_STRING;
+            params[i] = p_variant();
+        texts |= params[i].Type() == QRVTX_VARIANT_STRING;
     }
     frame.count = n;
     frame.texts = texts;
     ++calls.depth;
+    calls.top = &frame;
     g_nPCount = n;
     g_nParCount = n;
 }
 
 void RestoreStack() {
     CallState& calls = Calls();
-    if (calls.depth > 0) {
-        Frame& frame = calls.frames[(size_t)--calls.depth];
+    Frame* frame = calls.top;
+    int count = 0;
+    if (frame) {
         // Strings let go of their bytes now, as when the frame was freed
-        if (frame.texts)
-            for (int i = 0; i < frame.count; ++i)
-                if (frame.params[(size_t)i].Type() == QRVTX_VARIANT_STRING) frame.params[(size_t)i] = p_variant();
-        frame.count = 0;
-        frame.texts = false;
+        if (frame->texts)
+            for (int i = 0; i < frame->count; ++i)
+                if (frame->params[(size_t)i].Type() == QRVTX_VARIANT_STRING) frame->params[(size_t)i] = p_variant();
+        frame->count = 0;
+        frame->texts = false;
+        frame = --calls.depth > 0 ? frame - 1 : nullptr;
+        calls.top = frame;
+        if (frame) count = frame->count;
     }
-    g_nPCount = calls.depth > 0 ? calls.frames[(size_t)calls.depth - 1].count : 0;
-    g_nParCount = g_nPCount;
+    g_nPCount = count;
+    g_nParCount = count;
 }
 
 void PushParam(const p_variant& result) { Calls().result = result; }
