@@ -27,15 +27,15 @@ struct Frame {
     bool texts = false;
 };
 
-// What the procedures running on one thread share
-struct CallState {
+// What the procedures running on one thread share; result, depth and the
+// running frame's params and count are the registers generated code reads
+struct CallState : p_call_registers {
+    CallState() : p_call_registers{p_variant(), nullptr, 0, 0} {}
     std::vector<Frame> frames;
-    int depth = 0;
     // frames.size()
     int frameCount = 0;
     // frames[depth - 1], the running procedure's frame, NULL at depth 0
     Frame* top = nullptr;
-    p_variant result;
     std::vector<int> intVars;
     std::vector<long> longVars;
     std::vector<double> doubleVars;
@@ -44,27 +44,15 @@ struct CallState {
     std::vector<p_array> arrays;
 };
 
-void FreeCallState(void* state) { delete (CallState*)state; }
-
-CallState& NewCallState() {
-    CallState* state = new CallState;
-    p_SetThreadValue(state, FreeCallState);
-    return *state;
-}
+// The thread value is the registers' address
+void FreeCallState(void* state) { delete static_cast<CallState*>((p_call_registers*)state); }
 
 // This thread's state, made at its first call
-inline CallState& Calls() {
-    void* state = p_ThreadValue();
-    return state ? *(CallState*)state : NewCallState();
-}
+inline CallState& Calls() { return *static_cast<CallState*>(p_CallRegisters()); }
 
 // The parameter at position (from 1) of the running procedure, NULL for a
 // position the call did not pass
-inline const p_variant* Passed(long position) {
-    const Frame* frame = Calls().top;
-    if (!frame || position < 1 || position > frame->count) return NULL;
-    return frame->params.data() + (position - 1);
-}
+inline const p_variant* Passed(long position) { return p_Passed(position); }
 
 // A position the call did not pass reads as 0 (or "", StringParam), as
 // PARAMETERS leaves it
@@ -82,6 +70,13 @@ T PopFrom(std::vector<T>& stack) {
     return value;
 }
 }  // namespace
+
+p_call_registers* p_NewCallRegisters() {
+    CallState* state = new CallState;
+    p_call_registers* registers = state;
+    p_SetThreadValue(registers, FreeCallState);
+    return registers;
+}
 
 p_param_stack g_ParamStack;
 p_param_stack g_MainParamStack;
@@ -148,6 +143,8 @@ void p_BuildStack(int n, va_list arguments) {
     frame.texts = texts;
     ++calls.depth;
     calls.top = &frame;
+    calls.params = params;
+    calls.count = n;
     g_nPCount = n;
     g_nParCount = n;
 }
@@ -166,14 +163,12 @@ void RestoreStack() {
         frame = --calls.depth > 0 ? frame - 1 : nullptr;
         calls.top = frame;
         if (frame) count = frame->count;
+        calls.params = frame ? frame->params.data() : nullptr;
+        calls.count = count;
     }
     g_nPCount = count;
     g_nParCount = count;
 }
-
-void PushParam(const p_variant& result) { Calls().result = result; }
-
-void PushParam(p_variant&& result) { Calls().result = static_cast<p_variant&&>(result); }
 
 void PushParam(const p_string& result) { Calls().result = p_variant(result); }
 
@@ -184,15 +179,6 @@ void PushParam(p_array* array, int typeCode) {
     Calls().result = p_variant(p_ptr((void*)(array ? *array : NULL)));
 }
 
-p_variant p_TakeResult() {
-    CallState& calls = Calls();
-    if (calls.depth > 0) return static_cast<p_variant&&>(calls.result);
-    return calls.result;
-}
-
-int IntParam(int position) { return (int)ParamAt(position); }
-long LongParam(int position) { return (long)ParamAt(position); }
-double DoubleParam(int position) { return ParamAt(position).Double(); }
 // Not "0": a string parameter the call left out is empty
 p_string StringParam(int position) {
     const p_variant* value = Passed(position);
