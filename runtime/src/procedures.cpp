@@ -115,29 +115,43 @@ p_variant& p_param_stack::operator[](long index) {
     return frame->params[(size_t)index - 1];
 }
 
-void p_BuildStack(int n, va_list arguments) {
-    CallState& calls = Calls();
+namespace {
+// Room for n parameters at a depth not reached before, or for more of them
+// than it had: out of the way of every other call
+[[gnu::noinline]] void Grow(CallState& calls, int n) {
     if (calls.depth == calls.frameCount) {
         calls.frames.emplace_back();
         ++calls.frameCount;
     }
     Frame& frame = calls.frames.data()[calls.depth];
-    if (n < 0) n = 0;
     if (frame.room < n) {
         frame.params.resize((size_t)n);
         frame.room = n;
     }
+}
+
+[[gnu::noinline]] void MoveText(p_variant& param, p_variant& text) { param = static_cast<p_variant&&>(text); }
+}  // namespace
+
+void p_BuildStack(int n, va_list arguments) {
+    CallState& calls = Calls();
+    if (n < 0) n = 0;
+    if (calls.depth == calls.frameCount || calls.frames.data()[calls.depth].room < n) Grow(calls, n);
+    Frame& frame = calls.frames.data()[calls.depth];
     // The room of a frame gone holds no text (RestoreStack), so a number
     // moves in with two stores
     p_variant* params = frame.params.data();
     bool texts = false;
     for (int i = 0; i < n; ++i) {
         p_variant* argument = va_arg(arguments, p_variant*);
-        if (argument)
-            params[i] = static_cast<p_variant&&>(*argument);
-        else
+        if (!argument) {
             params[i] = p_variant();
-        texts |= params[i].Type() == QRVTX_VARIANT_STRING;
+        } else if (argument->Type() == QRVTX_VARIANT_STRING) {
+            MoveText(params[i], *argument);
+            texts = true;
+        } else {
+            params[i] = static_cast<p_variant&&>(*argument);
+        }
     }
     frame.count = n;
     frame.texts = texts;
