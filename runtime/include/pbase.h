@@ -326,12 +326,8 @@ inline void* p_ThreadValue() {
     DWORD slot = p_nThreadSlot;
     // The block has 64 slots inline, the rest further out
     if (slot >= 64) return p_FarThreadValue(slot);
-    char* block;
-#ifdef _WIN64
-    __asm__("movq %%gs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
-#else
-    __asm__("movl %%fs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
-#endif
+    // NtCurrentTeb() is the inline read of the block's own address
+    char* block = (char*)NtCurrentTeb();
     return ((void**)(block + offsetof(TEB, TlsSlots)))[slot];
 }
 #else
