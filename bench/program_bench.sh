@@ -79,6 +79,10 @@ buildPair() {
     if [ "$name" = array_sum ] || [ "$name" = array_cache ]; then
         "$cxx" $flags -fno-tree-vectorize -static "$programs/${name}_twin.cpp" -o "$work/${name}_scalar_twin.exe"
     fi
+    # Recursion call for call: each Fib of the twin stays a call
+    if [ "$name" = fib_timed ]; then
+        "$cxx" $flags -DCALL_FOR_CALL -static "$programs/${name}_twin.cpp" -o "$work/${name}_calls_twin.exe"
+    fi
 }
 
 # PROGRAM OUTPUT ARGUMENTS...: the processor time of one run; the output
@@ -125,7 +129,34 @@ measure() {
         printf "%-58s %9.3f s %9.3f s %7.2f\n", label, g, t, g / t }'
 }
 
+# NAME LABEL "ARGUMENTS" [TWIN]: a program that times its work itself and
+# prints the milliseconds as its last line (performance counter, in the
+# twin alike), so that neither start nor end counts; $runs rounds in
+# turns, each side's best, the rest of the outputs compared
+measureTimed() {
+    local name="$1" label="$2" arguments="$3"
+    local gen="$work/${name}_cpp/$name.exe" twin="$work/${4:-${name}_twin}.exe"
+    local g="" t="" run
+    for ((run = 0; run < runs; run++)); do
+        # shellcheck disable=SC2086
+        cpuTime "$gen" "$work/generated.out" $arguments >/dev/null
+        g="$(least "$(tail -1 "$work/generated.out")" "$g")"
+        # shellcheck disable=SC2086
+        cpuTime "$twin" "$work/twin.out" $arguments >/dev/null
+        t="$(least "$(tail -1 "$work/twin.out")" "$t")"
+    done
+    if ! cmp -s <(head -n -1 "$work/generated.out") <(head -n -1 "$work/twin.out"); then
+        echo "FEHLER $label: Ausgabe $(head -n -1 "$work/generated.out"), der Zwilling gibt $(head -n -1 "$work/twin.out")"
+        failed=1
+    fi
+    awk -v label="$label" -v g="$g" -v t="$t" 'BEGIN {
+        if (t < 0.001) t = 0.001
+        printf "%-58s %8.1f ms %8.1f ms %7.2f\n", label, g, t, g / t }'
+}
+
 programs_built="int_loop string_append literal_append proc_fib proc_params array_sum array_cache mixed"
+# Timed inside (measureTimed)
+programs_built="$programs_built members methods fib_timed"
 for name in $programs_built; do buildPair "$name"; done
 # One Wine server for all runs, so that none of them pays for its start
 export WINEPREFIX="$root/build/wineprefix"
@@ -144,4 +175,8 @@ measure array_sum "  dasselbe, Zwilling ohne Vektorisierung" "0" "5000" array_su
 measure array_cache "100.000 Elemente (im Cache) summiert, 10.000 mal" "0" "10000"
 measure array_cache "  dasselbe, Zwilling ohne Vektorisierung" "0" "10000" array_cache_scalar_twin
 measure mixed "Gemischt (2D-Feld, Zahlen als Text), 50.000 mal" "0" "50000"
+measureTimed members "Strukturelemente: p#.x& = p#.x& + p#.vx&, 20.000.000 mal" "20000000"
+measureTimed methods "Methode mit einem Parameter, 10.000.000 mal" "10000000"
+measureTimed fib_timed "Fib(32) rekursiv, gegen idiomatisches C++" "32 1"
+measureTimed fib_timed "  dasselbe, Aufruf für Aufruf (noinline)" "32 1" fib_timed_calls_twin
 exit "$failed"
