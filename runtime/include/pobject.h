@@ -110,7 +110,11 @@ QRVTX_ALWAYS_INLINE unsigned char* p_MemberBytesAt(const p_ptr& object, long off
     const void* pointer = object.Address();
     uintptr_t at = (uintptr_t)pointer + (uintptr_t)offset;
     const p_block_bounds* known = g_KnownBlocks[p_BlockSlot(pointer)];
+#if defined(__GNUC__)
+    if (__builtin_expect(pointer && at >= known->start && at + Size <= known->end, 1)) return (unsigned char*)at;
+#else
     if (pointer && at >= known->start && at + Size <= known->end) return (unsigned char*)at;
+#endif
     return p_CheckedMemberBytes(object, offset, Size);
 }
 QRVTX_ALWAYS_INLINE p_word_member p_IntMemberAt(const p_ptr& object, int, int offset) {
