@@ -326,8 +326,17 @@ inline void* p_ThreadValue() {
     DWORD slot = p_nThreadSlot;
     // The block has 64 slots inline, the rest further out
     if (slot >= 64) return p_FarThreadValue(slot);
-    // NtCurrentTeb() is the inline read of the block's own address
+        // The block's own address; GCC's NtCurrentTeb() warns of an array read
+        // out of bounds, so GCC reads it itself
+#if defined(__GNUC__) && defined(_WIN64)
+    char* block;
+    __asm__("movq %%gs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
+#elif defined(__GNUC__)
+    char* block;
+    __asm__("movl %%fs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
+#else
     char* block = (char*)NtCurrentTeb();
+#endif
     return ((void**)(block + offsetof(TEB, TlsSlots)))[slot];
 }
 #else
