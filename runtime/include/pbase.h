@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+#include <winternl.h>
+#include <stddef.h>
 #else
 // Native builds of the portable core (its tests): the few Win32 types that
 // the declarations below name
@@ -49,7 +51,8 @@ public:
     p_ptr(p_subclass_proc procedure);
 
     operator long() const;
-    void* Address() const;
+    // Inline: every member access reads it
+    void* Address() const { return m_pAddress; }
 
 private:
     unsigned char* m_pAddress;
@@ -311,6 +314,52 @@ public:
 extern p_param_stack g_ParamStack;
 extern p_param_stack g_MainParamStack;
 
+// One pointer for each thread, the state of its procedure calls: NULL
+// until the thread's first call. A thread_local variable of MinGW goes
+// through the threads library on every read, which takes longer than a
+// whole procedure call; so on Windows the pointer is a slot of the thread's
+// own block, read inline (procedures.cpp and thread_value.h).
+#ifdef _WIN32
+extern volatile DWORD p_nThreadSlot;
+void* p_FarThreadValue(DWORD slot);
+inline void* p_ThreadValue() {
+    DWORD slot = p_nThreadSlot;
+    // The block has 64 slots inline, the rest further out
+    if (slot >= 64) return p_FarThreadValue(slot);
+        // The block's own address; GCC's NtCurrentTeb() warns of an array read
+        // out of bounds, so GCC reads it itself
+#if defined(__GNUC__) && defined(_WIN64)
+    char* block;
+    __asm__("movq %%gs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
+#elif defined(__GNUC__)
+    char* block;
+    __asm__("movl %%fs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
+#else
+    char* block = (char*)NtCurrentTeb();
+#endif
+    return ((void**)(block + offsetof(TEB, TlsSlots)))[slot];
+}
+#else
+void* p_ThreadValue();
+#endif
+
+// What a procedure reads of its thread's calls inline, the rest of them
+// out of line in procedures.cpp: the result of the last procedure that
+// returned, and the parameters of the running one (count 0 outside every
+// procedure). depth is the number of procedures running.
+struct p_call_registers {
+    p_variant result;
+    const p_variant* params;
+    int count;
+    int depth;
+};
+// The thread's state, made at its first call
+p_call_registers* p_NewCallRegisters();
+inline p_call_registers* p_CallRegisters() {
+    void* state = p_ThreadValue();
+    return state ? (p_call_registers*)state : p_NewCallRegisters();
+}
+
 // Procedure entry and exit. BuildStack() must read the variable arguments of
 // the procedure it stands in, so it is a macro over that procedure's "n".
 // Each thread has its own stack of frames, whose room is kept for the next
@@ -322,8 +371,8 @@ void p_BuildStack(int n, va_list arguments);
     p_BuildStack(n, qrvtx_arguments); \
     va_end(qrvtx_arguments)
 void RestoreStack();
-void PushParam(const p_variant& result);
-void PushParam(p_variant&& result);
+inline void PushParam(const p_variant& result) { p_CallRegisters()->result = result; }
+inline void PushParam(p_variant&& result) { p_CallRegisters()->result = static_cast<p_variant&&>(result); }
 void PushParam(const p_string& result);
 void PushParam(p_string&& result);
 // "return 0": a number, never the null pointer the string form would take
@@ -337,7 +386,11 @@ void PushParam(p_array* array, int typeCode);
 // procedure's return value when a procedure called it (nothing reads it
 // there again), copied for a call from the main program, whose result a
 // DLL's export wrapper reads afterwards
-p_variant p_TakeResult();
+inline p_variant p_TakeResult() {
+    p_call_registers* calls = p_CallRegisters();
+    if (calls->depth > 0) return static_cast<p_variant&&>(calls->result);
+    return calls->result;
+}
 struct p_result_access {
     struct taken {
         operator p_variant() const { return p_TakeResult(); }
@@ -348,10 +401,24 @@ struct p_result_access {
 extern int g_nPCount;
 extern int g_nParCount;
 
-// Parameters read by PARAMETERS, by position from 1
-int IntParam(int position);
-long LongParam(int position);
-double DoubleParam(int position);
+// Parameters read by PARAMETERS, by position from 1; a number the call
+// left out is 0
+inline const p_variant* p_Passed(long position) {
+    const p_call_registers* calls = p_CallRegisters();
+    return position >= 1 && position <= calls->count ? calls->params + (position - 1) : NULL;
+}
+inline int IntParam(int position) {
+    const p_variant* value = p_Passed(position);
+    return value ? (int)*value : 0;
+}
+inline long LongParam(int position) {
+    const p_variant* value = p_Passed(position);
+    return value ? (long)*value : 0;
+}
+inline double DoubleParam(int position) {
+    const p_variant* value = p_Passed(position);
+    return value ? value->Double() : 0;
+}
 p_string StringParam(int position);
 p_ptr PointerParam(int position);
 long GetCallbackParam(int n, int position);

@@ -5,7 +5,41 @@
 
 #include "pbase.h"
 
+#include <stdint.h>
 #include <string.h>
+
+#if defined(__GNUC__) && !defined(__clang__)
+#define QRVTX_ALWAYS_INLINE inline __attribute__((always_inline))
+#else
+#define QRVTX_ALWAYS_INLINE inline
+#endif
+
+// The bytes of a number member read and written as the number's own type
+// where the compiler allows it unaligned: a store through a character
+// pointer (memcpy) may change any variable of the program, so every
+// pointer and bound would be read again after it
+template <class Stored>
+struct p_member_bytes {
+    static Stored Read(const unsigned char* at) {
+        Stored value;
+        memcpy(&value, at, sizeof value);
+        return value;
+    }
+    static void Write(unsigned char* at, Stored value) { memcpy(at, &value, sizeof value); }
+};
+#if defined(__GNUC__)
+#define QRVTX_UNALIGNED_MEMBER(Stored)                                                  \
+    template <>                                                                         \
+    struct p_member_bytes<Stored> {                                                     \
+        typedef Stored unaligned __attribute__((aligned(1)));                           \
+        static Stored Read(const unsigned char* at) { return *(const unaligned*)at; }   \
+        static void Write(unsigned char* at, Stored value) { *(unaligned*)at = value; } \
+    };
+QRVTX_UNALIGNED_MEMBER(short)
+QRVTX_UNALIGNED_MEMBER(int)
+QRVTX_UNALIGNED_MEMBER(double)
+#undef QRVTX_UNALIGNED_MEMBER
+#endif
 
 // A number member of a structure: its bytes lie where the layout puts
 // them, without alignment, so a reference to one copies them in and out.
@@ -15,14 +49,9 @@ template <class T, class Stored>
 class p_member {
 public:
     explicit p_member(unsigned char* address) : m_pAddress(address) {}
-    operator T() const {
-        Stored value;
-        memcpy(&value, m_pAddress, sizeof value);
-        return (T)value;
-    }
+    operator T() const { return (T)p_member_bytes<Stored>::Read(m_pAddress); }
     p_member& operator=(T value) {
-        Stored stored = (Stored)value;
-        memcpy(m_pAddress, &stored, sizeof stored);
+        p_member_bytes<Stored>::Write(m_pAddress, (Stored)value);
         return *this;
     }
     p_member& operator=(const p_member& other) { return *this = (T)other; }
@@ -52,10 +81,54 @@ p_word_member p_IntMember(const p_ptr& object, int member);
 p_long_member p_LongMember(const p_ptr& object, int member);
 p_float_member p_DoubleMember(const p_ptr& object, int member);
 char* p_BytesMember(const p_ptr& object, int member);
-p_word_member p_IntMemberAt(const p_ptr& object, int member, int offset);
-p_long_member p_LongMemberAt(const p_ptr& object, int member, int offset);
-p_float_member p_DoubleMemberAt(const p_ptr& object, int member, int offset);
-char* p_BytesMemberAt(const p_ptr& object, int member, int offset);
+
+// A memory block of the program as accesses are checked against it: its
+// bytes are [start, end), classNumber its class (-1 for plain memory)
+struct p_block_bounds {
+    uintptr_t start;
+    uintptr_t end;
+    int classNumber;
+};
+// The block each pointer was last checked against (memory.cpp), in a slot
+// chosen by the pointer's address: an access through the same pointer that
+// falls inside it needs no search, and two or three objects used in turns
+// keep slots of their own. A DISPOSE empties the slots of its block; an
+// empty slot points at bounds that hold no address.
+#define QRVTX_BLOCK_SLOTS 256
+extern const p_block_bounds* g_KnownBlocks[QRVTX_BLOCK_SLOTS];
+inline unsigned p_BlockSlot(const void* pointer) {
+    uintptr_t address = (uintptr_t)pointer;
+    return (unsigned)((address >> 4) ^ (address >> 12)) & (QRVTX_BLOCK_SLOTS - 1);
+}
+// The whole check of size bytes at offset in object, its run-time error
+// when they leave the block the object lies in; remembers the block
+unsigned char* p_CheckedMemberBytes(const p_ptr& object, long offset, long size);
+// The fixed-offset forms: a compare with the object's known block inline,
+// the search only when the member lies elsewhere
+template <long Size>
+QRVTX_ALWAYS_INLINE unsigned char* p_MemberBytesAt(const p_ptr& object, long offset) {
+    const void* pointer = object.Address();
+    uintptr_t at = (uintptr_t)pointer + (uintptr_t)offset;
+    const p_block_bounds* known = g_KnownBlocks[p_BlockSlot(pointer)];
+#if defined(__GNUC__)
+    if (__builtin_expect(pointer && at >= known->start && at + Size <= known->end, 1)) return (unsigned char*)at;
+#else
+    if (pointer && at >= known->start && at + Size <= known->end) return (unsigned char*)at;
+#endif
+    return p_CheckedMemberBytes(object, offset, Size);
+}
+QRVTX_ALWAYS_INLINE p_word_member p_IntMemberAt(const p_ptr& object, int, int offset) {
+    return p_word_member(p_MemberBytesAt<2>(object, offset));
+}
+QRVTX_ALWAYS_INLINE p_long_member p_LongMemberAt(const p_ptr& object, int, int offset) {
+    return p_long_member(p_MemberBytesAt<4>(object, offset));
+}
+QRVTX_ALWAYS_INLINE p_float_member p_DoubleMemberAt(const p_ptr& object, int, int offset) {
+    return p_float_member(p_MemberBytesAt<8>(object, offset));
+}
+QRVTX_ALWAYS_INLINE char* p_BytesMemberAt(const p_ptr& object, int, int offset) {
+    return (char*)p_MemberBytesAt<0>(object, offset);
+}
 #define _IM(o, m) p_IntMember(o, m)
 #define _LM(o, m) p_LongMember(o, m)
 #define _DM(o, m) p_DoubleMember(o, m)

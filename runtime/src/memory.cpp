@@ -17,13 +17,45 @@
 #include <string.h>
 
 namespace {
-struct Block {
-    long size;
-    int classNumber;  // -1 for a plain memory block
-};
-std::map<unsigned char*, Block>& Blocks() {
-    static std::map<unsigned char*, Block> blocks;
+// The block's bounds are the value of its entry, which stays where it is
+// until the block is freed, so a slot of g_KnownBlocks may point at it
+typedef std::map<unsigned char*, p_block_bounds> BlockMap;
+BlockMap& Blocks() {
+    static BlockMap blocks;
     return blocks;
+}
+
+// What an empty slot points at: no address lies in it
+const p_block_bounds kNoBlock = {UINTPTR_MAX, 0, -1};
+
+// The block holding address, tried first in the slot of key (the pointer
+// the program reached it through) and remembered there; NULL for memory
+// that is no block of the program
+const p_block_bounds* BlockOf(const void* address, const void* key) {
+    uintptr_t at = (uintptr_t)address;
+    const p_block_bounds*& slot = g_KnownBlocks[p_BlockSlot(key)];
+    if (at >= slot->start && (at < slot->end || at == slot->start)) return slot;
+    BlockMap& blocks = Blocks();
+    BlockMap::iterator it = blocks.upper_bound((unsigned char*)address);
+    if (it == blocks.begin()) return NULL;
+    --it;
+    const p_block_bounds& bounds = it->second;
+    if (at != bounds.start && at >= bounds.end) return NULL;
+    slot = &bounds;
+    return slot;
+}
+
+void CheckBytes(const void* address, long count, const char* function, const void* key) {
+    if (!address) p_RuntimeError(function, "Speicherbereich ist nicht reserviert (Adresse 0)");
+    const p_block_bounds* block = BlockOf(address, key);
+    if (!block) return;
+    long offset = (long)((uintptr_t)address - block->start), size = (long)(block->end - block->start);
+    if (count < 0 || offset + count > size) {
+        char text[160];
+        snprintf(text, sizeof text, "Zugriff außerhalb des Speicherbereichs (Byte %ld bis %ld von %ld)", offset,
+                 offset + count - 1, size);
+        p_RuntimeError(function, text);
+    }
 }
 
 unsigned char* Bytes(const p_ptr& address, long offset, long count, const char* function) {
@@ -34,54 +66,60 @@ unsigned char* Bytes(const p_ptr& address, long offset, long count, const char* 
 }
 }  // namespace
 
+// Every slot empty from the start, before any constructor of the program
+// makes a block: a constant initialisation, spelled out
+#define QRVTX_NO_BLOCK_4 &kNoBlock, &kNoBlock, &kNoBlock, &kNoBlock
+#define QRVTX_NO_BLOCK_32                                                                                       \
+    QRVTX_NO_BLOCK_4, QRVTX_NO_BLOCK_4, QRVTX_NO_BLOCK_4, QRVTX_NO_BLOCK_4, QRVTX_NO_BLOCK_4, QRVTX_NO_BLOCK_4, \
+        QRVTX_NO_BLOCK_4, QRVTX_NO_BLOCK_4
+const p_block_bounds* g_KnownBlocks[QRVTX_BLOCK_SLOTS] = {QRVTX_NO_BLOCK_32, QRVTX_NO_BLOCK_32, QRVTX_NO_BLOCK_32,
+                                                          QRVTX_NO_BLOCK_32, QRVTX_NO_BLOCK_32, QRVTX_NO_BLOCK_32,
+                                                          QRVTX_NO_BLOCK_32, QRVTX_NO_BLOCK_32};
+static_assert(QRVTX_BLOCK_SLOTS == 8 * 32, "one QRVTX_NO_BLOCK_32 for each 32 slots");
+
 void* p_AllocateBlock(long size, int classNumber) {
     if (size < 0 || size > 0x40000000L) p_RuntimeError("Dim", "Ungültige Größe des Speicherbereichs");
     // One byte more than asked, so that a zero-sized block has an address of
     // its own; the block's known size stays the one asked for.
     unsigned char* block = (unsigned char*)calloc((size_t)size + 1, 1);
     if (!block) p_RuntimeError("Dim", "Nicht genug Speicher");
-    Blocks()[block] = Block{size, classNumber};
+    Blocks()[block] = p_block_bounds{(uintptr_t)block, (uintptr_t)block + (uintptr_t)size, classNumber};
     return block;
 }
 
 bool p_FindBlock(const void* address, unsigned char** start, long* size, int* classNumber) {
-    std::map<unsigned char*, Block>& blocks = Blocks();
-    unsigned char* at = (unsigned char*)address;
-    std::map<unsigned char*, Block>::iterator it = blocks.upper_bound(at);
-    if (it == blocks.begin()) return false;
-    --it;
-    if (at != it->first && at >= it->first + it->second.size) return false;
-    if (start) *start = it->first;
-    if (size) *size = it->second.size;
-    if (classNumber) *classNumber = it->second.classNumber;
+    const p_block_bounds* found = BlockOf(address, address);
+    if (!found) return false;
+    if (start) *start = (unsigned char*)found->start;
+    if (size) *size = (long)(found->end - found->start);
+    if (classNumber) *classNumber = found->classNumber;
     return true;
 }
 
 void p_FreeBlock(void* address, const char* function) {
-    std::map<unsigned char*, Block>& blocks = Blocks();
-    std::map<unsigned char*, Block>::iterator it = blocks.find((unsigned char*)address);
+    BlockMap& blocks = Blocks();
+    BlockMap::iterator it = blocks.find((unsigned char*)address);
     if (it == blocks.end()) {
         if (p_FindBlock(address, NULL, NULL, NULL))
             p_RuntimeError(function, "Die Adresse ist nicht der Anfang des Speicherbereichs");
         p_RuntimeError(function, "Speicherbereich ist nicht (mehr) reserviert");
     }
+    // No access may pass by the bounds of a block that is gone
+    for (const p_block_bounds*& slot : g_KnownBlocks)
+        if (slot == &it->second) slot = &kNoBlock;
     free(it->first);
     blocks.erase(it);
 }
 
 void p_CheckAccess(const void* address, long count, const char* function) {
-    if (!address) p_RuntimeError(function, "Speicherbereich ist nicht reserviert (Adresse 0)");
-    unsigned char* start;
-    long size;
-    if (!p_FindBlock(address, &start, &size, NULL)) return;
-    long offset = (long)((const unsigned char*)address - start);
-    if (count < 0 || offset + count > size) {
-        char text[160];
-        snprintf(text, sizeof text, "Zugriff außerhalb des Speicherbereichs (Byte %ld bis %ld von %ld)", offset,
-                 offset + count - 1, size);
-        p_RuntimeError(function, text);
-    }
+    CheckBytes(address, count, function, address);
 }
+
+void p_CheckAccessFrom(const void* pointer, const void* address, long count, const char* function) {
+    CheckBytes(address, count, function, pointer);
+}
+
+const p_block_bounds* p_BlockAt(const void* pointer) { return pointer ? BlockOf(pointer, pointer) : NULL; }
 
 p_ptr::p_ptr() : m_pAddress(NULL) {}
 p_ptr::p_ptr(long address) : m_pAddress((unsigned char*)(intptr_t)address) {}
@@ -91,8 +129,6 @@ p_ptr::p_ptr(p_subproc procedure) : m_pAddress((unsigned char*)(intptr_t)procedu
 p_ptr::p_ptr(p_subclass_proc procedure) : m_pAddress((unsigned char*)(intptr_t)procedure) {}
 
 p_ptr::operator long() const { return (long)(intptr_t)m_pAddress; }
-
-void* p_ptr::Address() const { return m_pAddress; }
 
 p_ptr& operator+=(p_ptr& pointer, long amount) {
     pointer = p_ptr((void*)((unsigned char*)pointer.Address() + amount));

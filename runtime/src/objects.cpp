@@ -79,10 +79,9 @@ const Member* FindMember(int classNumber, int number) {
 // The class of an object, or -1 for memory that is no object
 int ClassOf(const p_ptr& object, const char* function) {
     if (!object.Address()) p_RuntimeError(function, "Das Objekt ist nicht reserviert (Adresse 0)");
-    unsigned char* start;
-    int classNumber;
-    if (!p_FindBlock(object.Address(), &start, NULL, &classNumber) || start != object.Address()) return -1;
-    return classNumber;
+    const p_block_bounds* block = p_BlockAt(object.Address());
+    if (!block || block->start != (uintptr_t)object.Address()) return -1;
+    return block->classNumber;
 }
 
 // The member of an object by number: in its own class, else in any type
@@ -97,7 +96,7 @@ const Member& MemberOf(const p_ptr& object, int number, const char* function) {
 unsigned char* MemberBytes(const p_ptr& object, long offset, long size, const char* function) {
     if (!object.Address()) p_RuntimeError(function, "Das Objekt ist nicht reserviert (Adresse 0)");
     unsigned char* at = (unsigned char*)object.Address() + offset;
-    p_CheckAccess(at, size, function);
+    p_CheckAccessFrom(object.Address(), at, size, function);
     return at;
 }
 }  // namespace
@@ -157,21 +156,8 @@ char* p_BytesMember(const p_ptr& object, int member) {
     const Member& m = MemberOf(object, member, "Strukturelement");
     return (char*)MemberBytes(object, m.offset, m.size, "Strukturelement");
 }
-p_word_member p_IntMemberAt(const p_ptr& object, int member, int offset) {
-    (void)member;
-    return p_word_member(MemberBytes(object, offset, 2, "Strukturelement"));
-}
-p_long_member p_LongMemberAt(const p_ptr& object, int member, int offset) {
-    (void)member;
-    return p_long_member(MemberBytes(object, offset, 4, "Strukturelement"));
-}
-p_float_member p_DoubleMemberAt(const p_ptr& object, int member, int offset) {
-    (void)member;
-    return p_float_member(MemberBytes(object, offset, 8, "Strukturelement"));
-}
-char* p_BytesMemberAt(const p_ptr& object, int member, int offset) {
-    (void)member;
-    return (char*)MemberBytes(object, offset, 0, "Strukturelement");
+unsigned char* p_CheckedMemberBytes(const p_ptr& object, long offset, long size) {
+    return MemberBytes(object, offset, size, "Strukturelement");
 }
 
 long p_MemberSize(const p_ptr& object, int member) { return MemberOf(object, member, "Strukturelement").size; }
@@ -198,6 +184,13 @@ void DisposeObject(p_ptr& variable) { Dispose(variable); }
 namespace {
 const int kMostArguments = 16;
 
+// g_This for the time of a method, put back however the method ends
+struct ThisScope {
+    p_ptr outer;
+    explicit ThisScope(const p_ptr& object) : outer(g_This) { g_This = object; }
+    ~ThisScope() { g_This = outer; }
+};
+
 // The arguments of a call, each a value of PV() and its kin that lives
 // until the call has returned
 void TakeArguments(va_list list, int n, p_variant** arguments) {
@@ -207,12 +200,9 @@ void TakeArguments(va_list list, int n, p_variant** arguments) {
 // The procedure run with object as its "this"; it reads only its n
 // arguments, the rest are never looked at
 p_variant RunOn(const p_ptr& object, p_proc procedure, int n, p_variant** a) {
-    p_ptr outer = g_This;
-    g_This = object;
-    p_variant result = procedure(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12],
-                                 a[13], a[14], a[15]);
-    g_This = outer;
-    return result;
+    ThisScope scope(object);
+    return procedure(n, a[0], a[1], a[2], a[3], a[4], a[5], a[6], a[7], a[8], a[9], a[10], a[11], a[12], a[13], a[14],
+                     a[15]);
 }
 }  // namespace
 
@@ -235,12 +225,9 @@ p_proc FindMethod(const p_method* methods, int count, int method, int classNumbe
 }  // namespace
 
 // A method the class does not define itself comes from its base classes.
+// The arguments go on as they came, as many as there are: a call of few
+// passes few (16 pointers each time were the dearest part of it).
 p_variant p_CallMethod(const p_method* methods, int count, const p_ptr& object, int method, int n, ...) {
-    p_variant* arguments[kMostArguments] = {};
-    va_list list;
-    va_start(list, n);
-    TakeArguments(list, n, arguments);
-    va_end(list);
     const char* problem = NULL;
     int classNumber = object.Address() ? ClassOf(object, "Methodenaufruf") : -2;
     p_proc procedure = NULL;
@@ -256,7 +243,25 @@ p_variant p_CallMethod(const p_method* methods, int count, const p_ptr& object, 
         if (!procedure) problem = "Die Klasse hat diese Methode nicht";
     }
     if (problem) p_RuntimeError("Methodenaufruf", problem);
-    return RunOn(object, procedure, n, arguments);
+    va_list list;
+    va_start(list, n);
+    p_variant* a[4] = {};
+    for (int i = 0; i < n && i < 4; ++i) a[i] = va_arg(list, p_variant*);
+    if (n > 4) {
+        p_variant* arguments[kMostArguments] = {a[0], a[1], a[2], a[3]};
+        TakeArguments(list, n - 4, arguments + 4);
+        va_end(list);
+        return RunOn(object, procedure, n, arguments);
+    }
+    va_end(list);
+    ThisScope scope(object);
+    switch (n) {
+    case 0: return procedure(0);
+    case 1: return procedure(1, a[0]);
+    case 2: return procedure(2, a[0], a[1]);
+    case 3: return procedure(3, a[0], a[1], a[2]);
+    default: return procedure(4, a[0], a[1], a[2], a[3]);
+    }
 }
 
 int p_ClassNumber(int tag) { return tag; }

@@ -20,6 +20,8 @@ namespace {
 // a reference to a parameter stays valid while deeper calls come and go
 struct Frame {
     std::vector<p_variant> params;
+    // params.size(), kept as a count: the vector's divides by the size of a value
+    int room = 0;
     int count = 0;
     // Whether a parameter is a string, whose bytes RestoreStack lets go of
     bool texts = false;
@@ -31,11 +33,15 @@ struct Frame {
     long loop = 0;
 };
 
-// What the procedures running on one thread share
-struct CallState {
+// What the procedures running on one thread share; result, depth and the
+// running frame's params and count are the registers generated code reads
+struct CallState : p_call_registers {
+    CallState() : p_call_registers{p_variant(), nullptr, 0, 0} {}
     std::vector<Frame> frames;
-    int depth = 0;
-    p_variant result;
+    // frames.size()
+    int frameCount = 0;
+    // frames[depth - 1], the running procedure's frame, NULL at depth 0
+    Frame* top = nullptr;
     std::vector<int> intVars;
     std::vector<long> longVars;
     std::vector<double> doubleVars;
@@ -44,33 +50,19 @@ struct CallState {
     std::vector<p_array> arrays;
 };
 
-void FreeCallState(void* state) { delete (CallState*)state; }
-
-CallState& NewCallState() {
-    CallState* state = new CallState;
-    p_SetThreadValue(state, FreeCallState);
-    return *state;
-}
+// The thread value is the registers' address
+void FreeCallState(void* state) { delete static_cast<CallState*>((p_call_registers*)state); }
 
 // This thread's state, made at its first call
-inline CallState& Calls() {
-    void* state = p_ThreadValue();
-    return state ? *(CallState*)state : NewCallState();
-}
+inline CallState& Calls() { return *static_cast<CallState*>(p_CallRegisters()); }
 
 // The parameter at position (from 1) of the running procedure, NULL for a
 // position the call did not pass
-const p_variant* Passed(long position) {
-    const CallState& calls = Calls();
-    if (calls.depth == 0) return NULL;
-    const Frame& frame = calls.frames[(size_t)calls.depth - 1];
-    if (position < 1 || position > frame.count) return NULL;
-    return frame.params.data() + (position - 1);
-}
+inline const p_variant* Passed(long position) { return p_Passed(position); }
 
 // A position the call did not pass reads as 0 (or "", StringParam), as
 // PARAMETERS leaves it
-const p_variant& ParamAt(int position) {
+inline const p_variant& ParamAt(int position) {
     static const p_variant none;
     const p_variant* value = Passed(position);
     return value ? *value : none;
@@ -84,6 +76,13 @@ T PopFrom(std::vector<T>& stack) {
     return value;
 }
 }  // namespace
+
+p_call_registers* p_NewCallRegisters() {
+    CallState* state = new CallState;
+    p_call_registers* registers = state;
+    p_SetThreadValue(registers, FreeCallState);
+    return registers;
+}
 
 p_param_stack g_ParamStack;
 p_param_stack g_MainParamStack;
@@ -116,29 +115,49 @@ p_variant* p_ArrayParam(p_param_position, p_array array, int typeCode, p_param_s
 p_variant& p_param_stack::operator[](long index) {
     CallState& calls = Calls();
     if (index == 0) return calls.result;
-    Frame* frame = calls.depth > 0 ? &calls.frames[(size_t)calls.depth - 1] : NULL;
+    Frame* frame = calls.top;
     if (!frame || index < 0 || index > frame->count)
         p_RuntimeError("Parameter", "Parameternummer außerhalb des Bereichs");
     return frame->params[(size_t)index - 1];
 }
 
+namespace {
+// Room for n parameters at a depth not reached before, or for more of them
+// than it had: out of the way of every other call
+[[gnu::noinline]] void Grow(CallState& calls, int n) {
+    if (calls.depth == calls.frameCount) {
+        calls.frames.emplace_back();
+        ++calls.frameCount;
+    }
+    Frame& frame = calls.frames.data()[calls.depth];
+    if (frame.room < n) {
+        frame.params.resize((size_t)n);
+        frame.room = n;
+    }
+}
+
+[[gnu::noinline]] void MoveText(p_variant& param, p_variant& text) { param = static_cast<p_variant&&>(text); }
+}  // namespace
+
 void p_BuildStack(int n, va_list arguments) {
     CallState& calls = Calls();
-    if (calls.depth == (int)calls.frames.size()) calls.frames.emplace_back();
-    Frame& frame = calls.frames[(size_t)calls.depth];
     if (n < 0) n = 0;
-    if (frame.params.size() < (size_t)n) frame.params.resize((size_t)n);
+    if (calls.depth == calls.frameCount || calls.frames.data()[calls.depth].room < n) Grow(calls, n);
+    Frame& frame = calls.frames.data()[calls.depth];
     // The room of a frame gone holds no text (RestoreStack), so a number
     // moves in with two stores
+    p_variant* params = frame.params.data();
     bool texts = false;
     for (int i = 0; i < n; ++i) {
         p_variant* argument = va_arg(arguments, p_variant*);
-        p_variant& param = frame.params[(size_t)i];
-        if (argument)
-            param = static_cast<p_variant&&>(*argument);
-        else
-            param = p_variant();
-        texts |= param.Type() == QRVTX_VARIANT_STRING;
+        if (!argument) {
+            params[i] = p_variant();
+        } else if (argument->Type() == QRVTX_VARIANT_STRING) {
+            MoveText(params[i], *argument);
+            texts = true;
+        } else {
+            params[i] = static_cast<p_variant&&>(*argument);
+        }
     }
     frame.count = n;
     frame.texts = texts;
@@ -146,34 +165,39 @@ void p_BuildStack(int n, va_list arguments) {
     frame.whiles = calls.longVars.size();
     frame.loop = g_lLoop;
     ++calls.depth;
+    calls.top = &frame;
+    calls.params = params;
+    calls.count = n;
     g_nPCount = n;
     g_nParCount = n;
 }
 
 void RestoreStack() {
     CallState& calls = Calls();
-    if (calls.depth > 0) {
-        Frame& frame = calls.frames[(size_t)--calls.depth];
+    Frame* frame = calls.top;
+    int count = 0;
+    if (frame) {
         // Strings let go of their bytes now, as when the frame was freed
-        if (frame.texts)
-            for (int i = 0; i < frame.count; ++i)
-                if (frame.params[(size_t)i].Type() == QRVTX_VARIANT_STRING) frame.params[(size_t)i] = p_variant();
-        frame.count = 0;
-        frame.texts = false;
-        if (p_OpenBlocks.whileLoops > frame.blocks.whileLoops || p_OpenBlocks.selects > frame.blocks.selects ||
-            calls.longVars.size() > frame.whiles) {
-            p_CutBlocks(frame.blocks);
-            calls.longVars.resize(frame.whiles);
-            g_lLoop = frame.loop;
+        if (frame->texts)
+            for (int i = 0; i < frame->count; ++i)
+                if (frame->params[(size_t)i].Type() == QRVTX_VARIANT_STRING) frame->params[(size_t)i] = p_variant();
+        frame->count = 0;
+        frame->texts = false;
+        if (p_OpenBlocks.whileLoops > frame->blocks.whileLoops || p_OpenBlocks.selects > frame->blocks.selects ||
+            calls.longVars.size() > frame->whiles) {
+            p_CutBlocks(frame->blocks);
+            calls.longVars.resize(frame->whiles);
+            g_lLoop = frame->loop;
         }
+        frame = --calls.depth > 0 ? frame - 1 : nullptr;
+        calls.top = frame;
+        if (frame) count = frame->count;
+        calls.params = frame ? frame->params.data() : nullptr;
+        calls.count = count;
     }
-    g_nPCount = calls.depth > 0 ? calls.frames[(size_t)calls.depth - 1].count : 0;
-    g_nParCount = g_nPCount;
+    g_nPCount = count;
+    g_nParCount = count;
 }
-
-void PushParam(const p_variant& result) { Calls().result = result; }
-
-void PushParam(p_variant&& result) { Calls().result = static_cast<p_variant&&>(result); }
 
 void PushParam(const p_string& result) { Calls().result = p_variant(result); }
 
@@ -184,15 +208,6 @@ void PushParam(p_array* array, int typeCode) {
     Calls().result = p_variant(p_ptr((void*)(array ? *array : NULL)));
 }
 
-p_variant p_TakeResult() {
-    CallState& calls = Calls();
-    if (calls.depth > 0) return static_cast<p_variant&&>(calls.result);
-    return calls.result;
-}
-
-int IntParam(int position) { return (int)ParamAt(position); }
-long LongParam(int position) { return (long)ParamAt(position); }
-double DoubleParam(int position) { return ParamAt(position).Double(); }
 // Not "0": a string parameter the call left out is empty
 p_string StringParam(int position) {
     const p_variant* value = Passed(position);

@@ -45,6 +45,12 @@ void p_FreeBlock(void* address, const char* function);
 // Checks that count bytes at address may be touched: inside one known block,
 // or outside every known one (an address the program got elsewhere)
 void p_CheckAccess(const void* address, long count, const char* function);
+// The same for bytes reached through pointer (a member of the object it
+// points to): the block is remembered in the pointer's slot
+void p_CheckAccessFrom(const void* pointer, const void* address, long count, const char* function);
+// The block pointer lies in, NULL for memory that is no block (pobject.h)
+struct p_block_bounds;
+const p_block_bounds* p_BlockAt(const void* pointer);
 
 // text_log.cpp: the file QVX_TEXT_LOG names, opened at start; text output
 // goes there too, one line per line, as CP1252 bytes

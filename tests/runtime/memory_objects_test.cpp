@@ -3,6 +3,8 @@
 // from the class data.
 #include "runtime_test.h"
 
+#include <functional>
+
 // The method and constructor tables a generated program defines
 p_method g_Methods[] = {{0, 0, 0L}, {1, 1, 0L}, {-1, -1, 0L}};
 p_ptr g_Constructors[3];
@@ -132,6 +134,48 @@ TEST_F(Objects, MembersLieAtTheTranslatorsOffsets) {
     DisposeObject(s);
 }
 
+// Each access of the fixed-offset forms through a pointer whose block is
+// already known (the access before went through it, or through another
+// object in between) is still checked against that block's end.
+TEST_F(Objects, MemberOutsideItsBlockIsAnError) {
+    p_ptr s, c;
+    DimObject(s, 0);  // 29 bytes
+    DimObject(c, 1);  // 29 of shape, a float and a method slot: 41 bytes
+    struct Case {
+        const char* access;
+        std::function<void()> run;
+        bool fails;
+    };
+    const Case cases[] = {
+        {"word at 27 of 29", [&] { _IMI(s, 1, 27) = 1; }, false},
+        {"word at 28 of 29", [&] { _IMI(s, 1, 28) = 1; }, true},
+        {"long at 25 of 29", [&] { (void)(long)_LMI(s, 1, 25); }, false},
+        {"long at 26 of 29", [&] { (void)(long)_LMI(s, 1, 26); }, true},
+        {"float at 21 of 29", [&] { _DMI(s, 1, 21) = 1.5; }, false},
+        {"float at 22 of 29", [&] { _DMI(s, 1, 22) = 1.5; }, true},
+        {"float at 33 of 41", [&] { _DMI(c, 4, 33) = 2.5; }, false},
+        {"float at 34 of 41", [&] { (void)(double)_DMI(c, 4, 34); }, true},
+        {"the other object in turn", [&] { _LMI(s, 1, 26) = _LMI(c, 4, 37); }, true},
+        {"bytes at the end", [&] { (void)_SMI(s, 3, 29); }, false},
+    };
+    for (const Case& each : cases) {
+        // Once with its block unknown, once right after it was found
+        for (int round = 0; round < 2; ++round) {
+            (void)(int)_IMI(s, 1, 0L);
+            (void)(int)_IMI(c, 1, 0L);
+            std::string error = ERROR_OF(each.run());
+            if (each.fails)
+                EXPECT_NE(error.find("außerhalb des Speicherbereichs"), std::string::npos) << each.access;
+            else
+                EXPECT_EQ(error, "") << each.access;
+        }
+    }
+    p_ptr none;
+    EXPECT_NE(ERROR_OF(_LMI(none, 1, 0L) = 1).find("Adresse 0"), std::string::npos);
+    DisposeObject(c);
+    DisposeObject(s);
+}
+
 TEST_F(Objects, MethodsComeFromTheClassOrItsBase) {
     p_ptr c;
     DimObject(c, 1);
@@ -147,6 +191,18 @@ TEST_F(Objects, MethodsComeFromTheClassOrItsBase) {
     EXPECT_NE(ERROR_OF(CallMethod(none, _M(0L), 0L)).find("nicht reserviert"), std::string::npos);
     DisposeObject(s);
     DisposeObject(c);
+}
+
+// A freed object is no object any more, however recently a call knew its
+// class
+TEST_F(Objects, MethodOnAFreedObjectIsAnError) {
+    p_ptr c;
+    DimObject(c, 1);
+    EXPECT_EQ((int)CallMethod(c, _M(0L), 0L), 0);
+    p_ptr copy = c;
+    DisposeObject(c);
+    EXPECT_NE(ERROR_OF(CallMethod(copy, _M(0L), 0L)).find("keiner Klasse"), std::string::npos);
+    EXPECT_EQ(ClassOf(copy), -1);
 }
 
 TEST_F(Objects, NewRunsTheConstructorOfItsClass) {
