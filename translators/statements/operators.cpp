@@ -21,6 +21,7 @@
 #include "engine/regexp.h"
 #include "engine/scanners.h"
 #include "engine/settings.h"
+#include "engine/text_predicates.h"
 #include "engine/translation_state.h"
 
 namespace {
@@ -684,8 +685,7 @@ std::string_view WordBeginningAt(const std::string& text, size_t from) {
 bool IsLogicalWord(std::string_view word) { return word == "and" || word == "or"; }
 
 bool EndsWithAt(const std::string& text, size_t end, const char* marker) {
-    const size_t length = std::strlen(marker);
-    return end >= length && text.compare(end - length, length, marker) == 0;
+    return EndsWith(std::string_view(text).substr(0, end), marker);
 }
 
 bool IsAssignMarkerEnd(const std::string& text, size_t end) {
