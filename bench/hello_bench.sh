@@ -44,12 +44,22 @@ cp -a build/win64/compilers/devcpp5-x86_64/bin "$compiler/bin"
 cp examples/hello.prf "$work/"
 
 export WINEPREFIX="$root/build/wineprefix"
+# A display of its own, outside the measured tree: the desktop the program
+# shows its windows on is not part of the build
+command -v Xvfb >/dev/null || { echo "Fehler: Xvfb fehlt (tools/setup.sh)" >&2; exit 2; }
+display=$((100 + RANDOM % 800))
+while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 key='HKCU\Software\Velmorin\Quorvantix'
 setting() { "$root/tools/wine-run" reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
 setting CompilerPath REG_SZ "$(windows "$compiler")"
 setting Compiler REG_DWORD 3
 setting SubsequentRun REG_DWORD 1
 wineserver -w
+export DISPLAY=":$display"
 
 # KIND: one build of that kind; its processor seconds on standard output
 once() {
