@@ -21,6 +21,7 @@
 #include "project/build_services.h"
 #include "project/make_output.h"
 #include "project/output_lock.h"
+#include "project/precompiled_headers.h"
 #include "project/project.h"
 
 HWND ConsoleWindow = nullptr;
@@ -33,6 +34,7 @@ struct MakeJob {
     std::string commandLine;  // the command interpreter running make.bat of the working folder
     std::string workingFolder;
     std::string logPath;  // empty with -notxt
+    HeaderPrecompile precompile;
     uint32_t generation;
 };
 
@@ -101,6 +103,10 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
                           FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     Sleep(500);
+    // Before make: its compiles take the precompiled headers only once
+    // they are there (project/precompiled_headers.h). Off the GUI thread,
+    // in the run's job object; silent, whatever comes of it.
+    if (!stopRequested) PrecompileRuntimeHeaders(job->precompile, processTree);
 
     PROCESS_INFORMATION process = {};
     bool started = false;
@@ -269,6 +275,7 @@ void Project::RunMakeBat() {
     job->workingFolder = outputFolder;
     job->commandLine = CommandInterpreter() + " /c make.bat";
     if (!TheCommandLineOptions.noTxt) job->logPath = std::string(outputFolder) + "make.txt";
+    job->precompile = headerPrecompile;
     job->generation = makeGeneration;
 
     PutCompilerOnPath();

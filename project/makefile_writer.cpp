@@ -14,6 +14,7 @@
 #include "driver/translation_engine.h"
 #include "project/gui_services.h"
 #include "project/include_expansion.h"
+#include "project/precompiled_headers.h"
 #include "project/project.h"
 #include "project/project_platform.h"
 #include "project/project_text.h"
@@ -155,6 +156,7 @@ const char* Project::ProgramExtension() const {
 
 void Project::GenerateMakefile() {
     BeginStep("Generiere Makefile...", true, false);
+    headerPrecompile = HeaderPrecompile();
     const bool dll = TheTranslationEngine->dllMode != 0;
     const std::string separator = DirectorySeparator == 1 ? "\\" : "/";
     const std::string doubled = DirectorySeparator == 1 ? "\\\\" : "/";
@@ -244,6 +246,19 @@ void Project::GenerateMakefile() {
             line = ReplaceEvery(line, p.name, p.escaped ? EscapedForMake(p.value, Compiler, recipeLine) : p.value);
         }
         makefile += line + "\n";
+    }
+    if (Compiler == DEVCPP5) {
+        // The Dev-C++ 5 sections put the compiler folder's qvx on the
+        // include path: its headers are made with the compiles' own flags.
+        const std::string qvx = "?CCPATH??|?qvx";
+        std::string flags = MakefileVariable(t.body, "CXXFLAGS");
+        if (flags.find(qvx) != std::string::npos) {
+            for (const Placeholder& p : placeholders) flags = ReplaceEvery(flags, p.name, p.value);
+            const std::string include = std::string(ProgramDirectory) + "\\include";
+            headerPrecompile = {
+                compilerExe,  flags,       compilerFolder + separator + "qvx", include + "\\runtime_headers.h", include,
+                templatePath, outputFolder};
+        }
     }
 
     // The command interpreter expands %NAME% even between double quotes: a

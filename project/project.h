@@ -19,6 +19,7 @@
 #include "engine/pointer_list.h"
 #include "engine/translation_state.h"
 #include "project/host_api.h"
+#include "project/precompiled_headers.h"
 
 class TextFileWriter;
 struct PluginRecord;
@@ -93,6 +94,9 @@ public:
     // The compiler's programs that make.bat and the Makefile call by their
     // path, set with the Makefile; empty before.
     std::vector<std::string> compilerPrograms;
+    // The run-time headers to precompile for the compiler folder before
+    // make runs, set with the Makefile; an empty compiler for none.
+    HeaderPrecompile headerPrecompile;
     // The errors the syntax check of the last build found (0 when it was
     // skipped; set by CheckSyntax, cleared by Build).
     int32_t syntaxErrors;

@@ -23,6 +23,9 @@ bool SetCurrentFolder(const char* folder);
 // a killed run left behind go first (Win32); RemoveFile removes one when
 // its build is done with it.
 bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize);
+// The same in another folder (one that others share, such as a compiler
+// folder), swept the same way.
+bool CreateTemporaryFileIn(const char* folder, const char* prefix, char* out, size_t outSize);
 bool RemoveFile(const char* path);
 // Renames a file over another one, replacing it in one step where the
 // system can (a reader never sees a half-written target).

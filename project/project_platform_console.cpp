@@ -60,7 +60,11 @@ bool SetCurrentFolder(const char* folder) { return chdir(NativePath(folder).c_st
 
 bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize) {
     const char* folder = std::getenv("TMPDIR");
-    std::string name = std::string(folder && folder[0] ? folder : "/tmp") + "/" + prefix + "XXXXXX";
+    return CreateTemporaryFileIn(folder && folder[0] ? folder : "/tmp", prefix, out, outSize);
+}
+
+bool CreateTemporaryFileIn(const char* folder, const char* prefix, char* out, size_t outSize) {
+    std::string name = NativePath(folder) + "/" + prefix + "XXXXXX";
     int handle = mkstemp(name.data());
     if (handle < 0) return false;
     close(handle);

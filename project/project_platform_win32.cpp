@@ -22,6 +22,8 @@ struct HeldTemporaryFile {
     HANDLE companion;
 };
 std::vector<HeldTemporaryFile> heldTemporaryFiles;
+// The make runner's thread makes and removes them too.
+SRWLOCK heldTemporaryFilesLock = SRWLOCK_INIT;
 
 std::string CompanionOf(const std::string& path) { return path.substr(0, path.find_last_of('.')) + ".lck"; }
 
@@ -65,12 +67,18 @@ bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize) {
     char folder[MAX_PATH + 1];
     DWORD length = GetTempPathA(sizeof folder, folder);
     if (length == 0 || length >= sizeof folder) return false;
+    return CreateTemporaryFileIn(folder, prefix, out, outSize);
+}
+
+bool CreateTemporaryFileIn(const char* folder, const char* prefix, char* out, size_t outSize) {
+    std::string within = folder;
+    if (within.empty() || (within.back() != '\\' && within.back() != '/')) within += '\\';
     HANDLE sweep = CreateMutexA(nullptr, FALSE, "QuorvantixTemporaryFiles");
     // An owner that died holding the mutex leaves it abandoned, not locked.
     if (sweep) WaitForSingleObject(sweep, 10000);
-    RemoveLeftOverTemporaryFiles(folder, prefix);
+    RemoveLeftOverTemporaryFiles(within, prefix);
     char name[MAX_PATH + 1];
-    bool made = GetTempFileNameA(folder, prefix, 0, name) != 0;
+    bool made = GetTempFileNameA(within.c_str(), prefix, 0, name) != 0;
     if (made && std::strlen(name) >= outSize) {
         DeleteFileA(name);
         made = false;
@@ -78,7 +86,11 @@ bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize) {
     if (made) {
         HANDLE companion = CreateFileA(CompanionOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-        if (companion != INVALID_HANDLE_VALUE) heldTemporaryFiles.push_back({name, companion});
+        if (companion != INVALID_HANDLE_VALUE) {
+            AcquireSRWLockExclusive(&heldTemporaryFilesLock);
+            heldTemporaryFiles.push_back({name, companion});
+            ReleaseSRWLockExclusive(&heldTemporaryFilesLock);
+        }
         std::strcpy(out, name);
     }
     if (sweep) {
@@ -90,6 +102,7 @@ bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize) {
 
 bool RemoveFile(const char* path) {
     const bool removed = DeleteFileA(path) != 0;
+    AcquireSRWLockExclusive(&heldTemporaryFilesLock);
     for (size_t i = 0; i < heldTemporaryFiles.size(); ++i) {
         if (heldTemporaryFiles[i].path == path) {
             CloseHandle(heldTemporaryFiles[i].companion);
@@ -97,6 +110,7 @@ bool RemoveFile(const char* path) {
             break;
         }
     }
+    ReleaseSRWLockExclusive(&heldTemporaryFilesLock);
     return removed;
 }
 

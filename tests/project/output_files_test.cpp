@@ -355,6 +355,55 @@ TEST_F(Makefiles, FoldersReachMakeAsText) {
     EXPECT_NE(Generate().makefile.find("CC=C:\\cc\\#2\\bin\\g++.exe\r\n"), std::string::npos);
 }
 
+// The run-time headers are precompiled with the flags the compiles get:
+// CXXFLAGS as make expands it, the folders as make passes them on (not as
+// the Makefile escapes them), for Dev-C++ 5 sections that put the compiler
+// folder's qvx on the include path only.
+TEST_F(Makefiles, ThePrecompileTakesTheFlagsOfTheCompiles) {
+    const std::string section =
+        "!CMDTPL<make>\r\n[[_START_]]\r\n"
+        "INCS     = ?INCS? -I\".\" -I\"?CCPATH??|?qvx\"\r\n"
+        "CXXFLAGS = -O0\r\n"
+        "CXXFLAGS = $(INCS) -O2 ${MORE} -w # made with these\r\n"
+        "\tCXXFLAGS = recipe line\r\n"
+        "MORE     = -DA=$$B -DC=\\#1\r\n"
+        "[[_STOP_]]\r\n";
+    struct Case {
+        const char* what;
+        CompilerKind kind;
+        const char* body;   // of the Dev-C++ 5 section; section otherwise
+        const char* flags;  // null: no precompile
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Dev-C++ 5", DEVCPP5, nullptr, " -I\".\" -I\"C:\\cc#2 $x\\qvx\" -O2 -DA=$B -DC=#1 -w "},
+        {"Dev-C++ 4 has no precompiled headers", DEVCPP4, nullptr, nullptr},
+        {"a section without qvx", DEVCPP5, "!CMDTPL<make>\r\n[[_START_]]\r\nCXXFLAGS = -O2\r\n[[_STOP_]]\r\n", nullptr},
+    };
+    // clang-format on
+    DirectorySeparator = 1;
+    std::strcpy(CompilerPath, "C:/cc#2 $x");
+    for (const Case& c : cases) {
+        program.Write("data/mftpl.dat", std::string("[[_DEVCPP5_]]\r\n") + (c.body ? c.body : section.c_str()) +
+                                            "[[_DEVCPP4_]]\r\n" + section);
+        Compiler = c.kind;
+        Generate();
+        const HeaderPrecompile& job = project.headerPrecompile;
+        EXPECT_EQ(project.buildStep, 10) << c.what;
+        if (!c.flags) {
+            EXPECT_EQ(job.compiler, "") << c.what;
+            continue;
+        }
+        EXPECT_EQ(job.flags, c.flags) << c.what;
+        EXPECT_EQ(job.compiler, "C:\\cc#2 $x\\bin\\g++.exe") << c.what;
+        EXPECT_EQ(job.folder, "C:\\cc#2 $x\\qvx") << c.what;
+        EXPECT_EQ(job.source, program.path.string() + "\\include\\runtime_headers.h") << c.what;
+        EXPECT_EQ(job.headerFolder, program.path.string() + "\\include") << c.what;
+        EXPECT_EQ(job.templatePath, program.path.string() + "\\data\\mftpl.dat") << c.what;
+        EXPECT_EQ(job.workingFolder, output.Slash()) << c.what;
+    }
+}
+
 TEST_F(Makefiles, AMissingSectionStopsTheBuild) {
     program.Write("data/mftpl.dat", "[[_DEVCPP5_]]\r\n[[_START_]]\r\nbody\r\n");
     for (CompilerKind kind : {MSVC, DEVCPP5}) {

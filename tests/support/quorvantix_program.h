@@ -184,8 +184,17 @@ public:
 inline std::string CopyProgramWithPlugins(const fs::path& home, const std::vector<const char*>& plugins) {
     const fs::path built = fs::path(QVX_BINARY_DIR) / "bin";
     fs::create_directories(home / "plugins");
-    for (const char* part : {"data", "include", "lib"})
+    for (const char* part : {"data", "include", "lib"}) {
         fs::copy(built / part, home / part, fs::copy_options::recursive);
+        // With their time stamps, as an installed copy: the build tree's
+        // precompiled headers stay newer than its run-time headers, and its
+        // builds do not make them again.
+        for (const auto& entry : fs::recursive_directory_iterator(built / part)) {
+            if (entry.is_regular_file()) {
+                fs::last_write_time(home / part / fs::relative(entry.path(), built / part), entry.last_write_time());
+            }
+        }
+    }
     fs::copy(built / "Quorvantix.exe", home / "Quorvantix.exe");
     for (const char* plugin : plugins) fs::copy(built / "testplugins" / plugin, home / "plugins" / plugin);
     return (home / "Quorvantix.exe").make_preferred().string();

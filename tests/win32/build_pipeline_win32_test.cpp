@@ -253,7 +253,8 @@ const ProgramCase ProgramCases[] = {
     // program as they stand (a DOS editor writes 0x81 for u umlaut); the
     // other bytes as before.
     {"undefined_bytes",
-     "print \"gr\x81n \x8D\x8F\x90\x9D \xE4\x80\" ' \x81" "ber\r\n"
+     "print \"gr\x81n \x8D\x8F\x90\x9D \xE4\x80\" ' \x81"
+     "ber\r\n"
      "print \"x\" // \x90\r\n",
      "gr\x81n \x8D\x8F\x90\x9D \xE4\x80\r\n"
      "x\r\n"},
@@ -332,6 +333,126 @@ void WriteAnsi(const std::string& path, const std::string& bytes) {
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
+}
+
+// A compiler folder our build did not make: the programs of the x86_64
+// folder copied into the output folder under a name with a blank and an
+// umlaut (ANSI), without qvx. The run-time headers are precompiled for it
+// as the make runner does before make.bat.
+class PrecompiledHeaders : public WholeBuild {
+protected:
+    void SetUp() override {
+        if (!scope.realLibraries) GTEST_SKIP() << "the run-time libraries are not built in this tree";
+        SKIP_WITHOUT_WINDOWS();
+        WholeBuild::SetUp();
+        compilerFolder = output.Slash() + "J\xFCrgen Neu 5";
+        const std::string from = (fs::path(QVX_BINARY_DIR) / "compilers" / "devcpp5-x86_64" / "bin").string();
+        for (const char* below : {"", "\\bin", "\\bin\\native"})
+            CreateDirectoryA((compilerFolder + below).c_str(), nullptr);
+        for (const char* tool : {"g++.exe", "mingw32-make.exe", "windres.exe"}) {
+            for (const char* below : {"\\", "\\native\\"}) {
+                ASSERT_TRUE(
+                    CopyFileA((from + below + tool).c_str(), (compilerFolder + "\\bin" + below + tool).c_str(), FALSE))
+                    << tool;
+            }
+        }
+        qvx = compilerFolder + "\\qvx\\";
+    }
+
+    // Builds main.prf into out/<into> with the folder and makes the headers
+    // as the make runner does; the result of that.
+    bool BuildAndPrecompile(const std::string& into) {
+        Project project;
+        BuildWithFolder(project, compilerFolder, into);
+        EXPECT_EQ(project.buildStep, -1) << into;
+        folder = project.outputFolder;
+        return PrecompileRuntimeHeaders(project.headerPrecompile, nullptr);
+    }
+    // What main.prf prints
+    static constexpr const char* Printed = "fertig 42 7\r\n";
+    // make.bat run in the last output folder; what the program printed, or
+    // make's output when it made none.
+    std::string MakeAndRun() {
+        const std::string made = RunMakeBat(folder, compilerFolder + "\\bin");
+        return ExistsAnsi(folder + "main.exe") ? RunProgram(fs::path(folder) / "main.exe") : made;
+    }
+
+    // The last write of a file in qvx; 0 when it is not there.
+    ULONGLONG Stamp(const char* name) const {
+        WIN32_FILE_ATTRIBUTE_DATA data;
+        if (!GetFileAttributesExA((qvx + name).c_str(), GetFileExInfoStandard, &data)) return 0;
+        return (static_cast<ULONGLONG>(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime;
+    }
+    // What qvx holds besides the two headers (the temporary files of a
+    // precompile), "" when nothing.
+    std::string Others() const {
+        std::string found;
+        WIN32_FIND_DATAA entry;
+        HANDLE search = FindFirstFileA((qvx + "*").c_str(), &entry);
+        if (search == INVALID_HANDLE_VALUE) return found;
+        do {
+            const std::string name = entry.cFileName;
+            if (name != "." && name != ".." && name != "stdarg.h.gch" && name != "windows.h.gch") found += name + " ";
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+        return found;
+    }
+    std::string ProgramHeader(const char* name) const { return scope.program.Slash() + "include\\" + name; }
+
+    std::string compilerFolder, qvx, folder;
+};
+
+// The first build makes them and the program runs; the next one leaves them
+// as they are; a run-time header written since makes them again. And the
+// compiles take what the step made: a wrong runtime_headers.h (p_string no
+// class), precompiled by it, breaks the compile.
+TEST_F(PrecompiledHeaders, AFreshFolderGetsThemAtTheFirstBuildAndAgainWhenAHeaderChanges) {
+    ASSERT_TRUE(BuildAndPrecompile("first"));
+    const ULONGLONG first = Stamp("stdarg.h.gch");
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(Stamp("windows.h.gch"), first);
+    EXPECT_EQ(Others(), "");
+    EXPECT_EQ(MakeAndRun(), Printed);
+
+    ASSERT_TRUE(BuildAndPrecompile("second"));
+    EXPECT_EQ(Stamp("stdarg.h.gch"), first) << "made again";
+    EXPECT_EQ(MakeAndRun(), Printed);
+
+    WriteAnsi(ProgramHeader("pstring.h"), TempFolder::ReadFile(ProgramHeader("pstring.h")));
+    ASSERT_TRUE(BuildAndPrecompile("changed"));
+    EXPECT_GT(Stamp("stdarg.h.gch"), first);
+    EXPECT_EQ(Others(), "");
+    EXPECT_EQ(MakeAndRun(), Printed);
+
+    WriteAnsi(ProgramHeader("runtime_headers.h"), "#include <stdarg.h>\ntypedef int p_string;\n");
+    ASSERT_TRUE(BuildAndPrecompile("wrong"));
+    const std::string made = RunMakeBat(folder, compilerFolder + "\\bin");
+    EXPECT_FALSE(ExistsAnsi(folder + "obj\\main.o")) << made;
+    EXPECT_FALSE(ExistsAnsi(folder + "obj\\PrfMain.o")) << made;
+}
+
+// Where they cannot be made the build is what it was without them: a qvx
+// that cannot be written (a file here, as a folder under Program Files
+// without the right to write), a compiler that cannot precompile (an
+// error in the headers' list). Nothing of the attempt is left.
+TEST_F(PrecompiledHeaders, WhereTheyCannotBeMadeTheBuildGoesOnWithoutThem) {
+    const struct {
+        const char* what;
+        bool qvxIsAFile;
+        const char* list;  // runtime_headers.h, null: as it is
+    } cases[] = {
+        {"qvx cannot be written", true, nullptr},
+        {"the compiler cannot precompile", false, "#include <stdarg.h>\n#error not a header list\n"},
+    };
+    for (const auto& c : cases) {
+        if (c.qvxIsAFile) WriteAnsi(compilerFolder + "\\qvx", "");
+        if (c.list) WriteAnsi(ProgramHeader("runtime_headers.h"), c.list);
+        EXPECT_FALSE(BuildAndPrecompile(c.what)) << c.what;
+        EXPECT_EQ(Stamp("stdarg.h.gch"), 0u) << c.what;
+        EXPECT_EQ(Others(), "") << c.what;
+        EXPECT_EQ(MakeAndRun(), Printed) << c.what;
+        DeleteFileA((compilerFolder + "\\qvx").c_str());
+    }
 }
 
 // Names and folders that make, the command interpreter or the compiler
@@ -479,19 +600,18 @@ const ConditionCase ConditionCases[] = {
 std::string ConditionRow(const ConditionCase& c) {
     const std::string condition = c.condition;
     switch (c.head) {
-        case Head::If:
-            return "if " + condition + "\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
-        case Head::ElseIf:
-            return "if a% = 7\r\n  print \"sieben\"\r\nelseif " + condition +
-                   "\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
-        case Head::While:
-            return "r$ = \"nein\"\r\nwhile " + condition + "\r\n  r$ = \"ja\"\r\n  break\r\nendwhile\r\nprint r$\r\n";
-        case Head::Until:
-            // A second pass only when the condition did not hold.
-            return "i% = 0\r\nrepeat\r\n  inc i%\r\n  if i% > 1\r\n    break\r\n  endif\r\nuntil " + condition +
-                   "\r\nif i% = 1\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
-        case Head::Assign:
-            return "c% = " + condition + "\r\nif c% = 1\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
+    case Head::If: return "if " + condition + "\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
+    case Head::ElseIf:
+        return "if a% = 7\r\n  print \"sieben\"\r\nelseif " + condition +
+               "\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
+    case Head::While:
+        return "r$ = \"nein\"\r\nwhile " + condition + "\r\n  r$ = \"ja\"\r\n  break\r\nendwhile\r\nprint r$\r\n";
+    case Head::Until:
+        // A second pass only when the condition did not hold.
+        return "i% = 0\r\nrepeat\r\n  inc i%\r\n  if i% > 1\r\n    break\r\n  endif\r\nuntil " + condition +
+               "\r\nif i% = 1\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
+    case Head::Assign:
+        return "c% = " + condition + "\r\nif c% = 1\r\n  print \"ja\"\r\nelse\r\n  print \"nein\"\r\nendif\r\n";
     }
     return "";
 }
@@ -499,8 +619,9 @@ std::string ConditionRow(const ConditionCase& c) {
 TEST_F(WholeBuild, AndAndOrTakeWholeComparisons) {
     if (!scope.realLibraries) GTEST_SKIP() << "the run-time libraries are not built in this tree";
     SKIP_WITHOUT_WINDOWS();
-    std::string text = "declare a%, b%, c%, i%, f!, s$, t$, r$\r\na% = 1\r\nb% = 5\r\nf! = 1.25\r\n"
-                       "s$ = \"ab\"\r\nt$ = \"b\"\r\n";
+    std::string text =
+        "declare a%, b%, c%, i%, f!, s$, t$, r$\r\na% = 1\r\nb% = 5\r\nf! = 1.25\r\n"
+        "s$ = \"ab\"\r\nt$ = \"b\"\r\n";
     for (const ConditionCase& c : ConditionCases) text += ConditionRow(c);
     source.Write("conditions.prf", text);
     const std::string folder = BuildWith("devcpp5-x86_64", "conditions", "conditions.prf");

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# examples/hello.prf from source to program, end to end under Wine, run by
+# hand (not part of the tests): Quorvantix.exe -f hello.prf -o FOLDER
+# -silent -close with a compiler folder of its own, a copy of the x86_64
+# Dev-C++ 5 folder's programs that our build did not give precompiled
+# headers. The processor time (user and system) of the whole process tree:
+# Wine's starts, the wineserver, the translation, make, the compiles, the
+# link. The measuring process is the subreaper of the tree, so every
+# process of it, also the wineserver that leaves its parent, is waited for
+# and counted; nothing else may use the build tree's Wine prefix meanwhile
+# (no tests).
+#
+# Three kinds in turns, round after round, each keeping its best time:
+#   ohne  qvx cannot be made (a file of that name): the headers are read
+#         by each compile, as for every such folder before
+#   kalt  no qvx: the build precompiles the run-time headers first
+#   warm  qvx from the build before
+#
+#   bench/hello_bench.sh [--no-build] [RUNS]   (default: 3 rounds)
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+root="$(cd "$here/.." && pwd)"
+build=1
+[ "${1:-}" = "--no-build" ] && { build=0; shift; }
+runs="${1:-3}"
+command -v python3 >/dev/null || { echo "Fehler: python3 fehlt" >&2; exit 2; }
+
+# Wine sees the Linux tree as drive Z:
+windows() { printf 'Z:%s' "${1//\//\\}"; }
+
+"$root/tools/setup.sh" >/dev/null
+cd "$root"
+if [ "$build" = 1 ]; then
+    cmake --preset win64 >/dev/null
+    cmake --build build/win64 -j 4 --target Quorvantix devcpp_compilers program_data runtime_install >/dev/null
+fi
+
+work="$root/build/hello_bench"
+rm -rf "$work"
+mkdir -p "$work"
+compiler="$work/compiler"
+mkdir -p "$compiler"
+cp -a build/win64/compilers/devcpp5-x86_64/bin "$compiler/bin"
+cp examples/hello.prf "$work/"
+
+export WINEPREFIX="$root/build/wineprefix"
+# A display of its own, outside the measured tree: the desktop the program
+# shows its windows on is not part of the build
+command -v Xvfb >/dev/null || { echo "Fehler: Xvfb fehlt (tools/setup.sh)" >&2; exit 2; }
+display=$((100 + RANDOM % 800))
+while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
+Xvfb ":$display" -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
+key='HKCU\Software\Velmorin\Quorvantix'
+setting() { "$root/tools/wine-run" reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
+setting CompilerPath REG_SZ "$(windows "$compiler")"
+setting Compiler REG_DWORD 3
+setting SubsequentRun REG_DWORD 1
+wineserver -w
+export DISPLAY=":$display"
+
+# KIND: one build of that kind; its processor seconds on standard output
+once() {
+    rm -rf "$work/out"
+    mkdir -p "$work/out"
+    case "$1" in
+        ohne) rm -rf "$compiler/qvx"; : >"$compiler/qvx" ;;
+        kalt) rm -rf "$compiler/qvx" ;;
+        warm) [ -f "$compiler/qvx/stdarg.h.gch" ] || { echo "Fehler: kein qvx für warm" >&2; exit 1; } ;;
+    esac
+    python3 - "$root/tools/wine-run" build/win64/bin/Quorvantix.exe -f "$(windows "$work/hello.prf")" \
+        -o "$(windows "$work/out")" -silent -close <<'PY'
+import ctypes, os, resource, subprocess, sys
+ctypes.CDLL(None).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
+with open(os.devnull, "wb") as nothing:
+    subprocess.Popen(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=nothing, stderr=nothing)
+    # Every process of the tree ends here, the orphans too
+    while True:
+        try:
+            os.wait()
+        except ChildProcessError:
+            break
+usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.2f" % (usage.ru_utime + usage.ru_stime))
+PY
+    [ -f "$work/out/hello_cpp/hello.exe" ] || { echo "Fehler: hello.exe wurde nicht gebaut ($1)" >&2; exit 1; }
+    case "$1" in
+        ohne) rm -f "$compiler/qvx" ;;
+        kalt) [ -f "$compiler/qvx/stdarg.h.gch" ] ||
+            { echo "Fehler: der kalte Build hat keine vorkompilierten Header gemacht" >&2; exit 1; } ;;
+    esac
+}
+
+least() { awk -v a="$1" -v b="$2" 'BEGIN { print (b == "" || a + 0 < b + 0) ? a : b }'; }
+
+best_ohne="" best_kalt="" best_warm=""
+for ((run = 0; run < runs; run++)); do
+    for kind in ohne kalt warm; do
+        took="$(once "$kind")"
+        printf '%-5s %6.2f s\n' "$kind" "$took" >&2
+        case "$kind" in
+            ohne) best_ohne="$(least "$took" "$best_ohne")" ;;
+            kalt) best_kalt="$(least "$took" "$best_kalt")" ;;
+            warm) best_warm="$(least "$took" "$best_warm")" ;;
+        esac
+    done
+done
+printf 'hello.prf bis hello.exe, Prozessorzeit des ganzen Prozessbaums, beste von %d:\n' "$runs"
+printf '  ohne vorkompilierte Header  %6.2f s\n' "$best_ohne"
+printf '  kalt (sie werden gemacht)   %6.2f s\n' "$best_kalt"
+printf '  warm (sie sind da)          %6.2f s\n' "$best_warm"
+printf 'Last: %s\n' "$(cut -d' ' -f1-3 /proc/loadavg)"
