@@ -92,30 +92,60 @@ struct p_block_bounds {
 // The block each pointer was last checked against (memory.cpp), in a slot
 // chosen by the pointer's address: an access through the same pointer that
 // falls inside it needs no search, and two or three objects used in turns
-// keep slots of their own. A DISPOSE empties the slots of its block; an
-// empty slot points at bounds that hold no address.
+// keep slots of their own. A DIM puts its new block into its slot, a
+// DISPOSE empties the slots of its block; an empty slot points at bounds
+// that hold no address.
 #define QRVTX_BLOCK_SLOTS 256
 extern const p_block_bounds* g_KnownBlocks[QRVTX_BLOCK_SLOTS];
 inline unsigned p_BlockSlot(const void* pointer) {
     uintptr_t address = (uintptr_t)pointer;
     return (unsigned)((address >> 4) ^ (address >> 12)) & (QRVTX_BLOCK_SLOTS - 1);
 }
-// The whole check of size bytes at offset in object, its run-time error
-// when they leave the block the object lies in; remembers the block
-unsigned char* p_CheckedMemberBytes(const p_ptr& object, long offset, long size);
-// The fixed-offset forms: a compare with the object's known block inline,
-// the search only when the member lies elsewhere
+// Counts every DIM and DISPOSE of a block: the blocks there are, and so the
+// answer of p_MemberInBlock, are the same while it stays the same. Of a
+// type no member or variable of a program has, so that a store of one
+// leaves it (and the slots and bounds) where the compiler last read it.
+extern unsigned long long g_nBlockGeneration;
+// Whether size bytes at offset in what pointer points to may be touched:
+// inside the block the pointer lies in (else the one they lie in), or in
+// memory that is neither a block nor one freed not long ago. Remembers the
+// block in the pointer's slot, which only spares later searches, so the
+// compiler may take it for a function of its arguments alone (the
+// generation among them) that touches no memory: nothing is written back
+// or read again around it, and a loop whose pointer stays the same reads
+// the pointer, its slot and bounds once before it starts. It never fails
+// on its own: p_MemberOutsideBlock gives the error, an ordinary call, so
+// every value is back in memory before it.
+#if defined(__GNUC__)
+#define QRVTX_BLOCK_ANSWER __attribute__((const, nothrow, leaf))
+#define QRVTX_MEMBER_ERROR __attribute__((noreturn, cold))
+#define QRVTX_MEMBER_LIKELY(condition) __builtin_expect(!!(condition), 1)
+#else
+#define QRVTX_BLOCK_ANSWER
+#define QRVTX_MEMBER_ERROR [[noreturn]]
+#define QRVTX_MEMBER_LIKELY(condition) (condition)
+#endif
+bool p_MemberInBlock(const void* pointer, long offset, long size, unsigned long long generation) QRVTX_BLOCK_ANSWER;
+// The run-time error of an access p_MemberInBlock turned away (at address
+// 0, outside its block, in a freed block)
+QRVTX_MEMBER_ERROR void p_MemberOutsideBlock(const void* pointer, long offset, long size);
+// The check of an access through a pointer whose block is known is a few
+// compares with its slot's bounds; only another block (or none) asks
+// p_MemberInBlock.
 template <long Size>
 QRVTX_ALWAYS_INLINE unsigned char* p_MemberBytesAt(const p_ptr& object, long offset) {
-    const void* pointer = object.Address();
+    unsigned char* pointer = (unsigned char*)object.Address();
     uintptr_t at = (uintptr_t)pointer + (uintptr_t)offset;
     const p_block_bounds* known = g_KnownBlocks[p_BlockSlot(pointer)];
-#if defined(__GNUC__)
-    if (__builtin_expect(pointer && at >= known->start && at + Size <= known->end, 1)) return (unsigned char*)at;
-#else
-    if (pointer && at >= known->start && at + Size <= known->end) return (unsigned char*)at;
-#endif
-    return p_CheckedMemberBytes(object, offset, Size);
+    // The pointer in the block too, as the slot may hold another pointer's
+    // block that the member reaches into. Both bounds read on every way and
+    // the tests joined without a jump, so that a loop reads and compares
+    // them once before it starts.
+    uintptr_t start = known->start, end = known->end;
+    if (!QRVTX_MEMBER_LIKELY((pointer != 0) & ((uintptr_t)pointer >= start) & (at >= start) & (at + Size <= end)) &&
+        !p_MemberInBlock(pointer, offset, Size, g_nBlockGeneration))
+        p_MemberOutsideBlock(pointer, offset, Size);
+    return pointer + offset;
 }
 QRVTX_ALWAYS_INLINE p_word_member p_IntMemberAt(const p_ptr& object, int, int offset) {
     return p_word_member(p_MemberBytesAt<2>(object, offset));

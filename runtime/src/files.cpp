@@ -309,7 +309,7 @@ long BlockRead(long channel, const p_ptr& address, long offset, long count) {
     unsigned char* start = (unsigned char*)address.Address();
     if (!start) p_RuntimeError("BlockRead", "Speicherbereich ist nicht reserviert (Adresse 0)");
     if (count <= 0) return 0;
-    p_CheckAccess(start + offset, count, "BlockRead");
+    p_CheckAccessFrom(start, start + offset, count, "BlockRead");
     return (long)Read(channel, "BlockRead", start + offset, (size_t)count);
 }
 
@@ -318,7 +318,7 @@ long BlockRead(const p_string& file, const p_ptr& address, long offset, long cou
     unsigned char* start = (unsigned char*)address.Address();
     if (!start) p_RuntimeError("BlockRead", "Speicherbereich ist nicht reserviert (Adresse 0)");
     if (count <= 0) return 0;
-    p_CheckAccess(start + offset, count, "BlockRead");
+    p_CheckAccessFrom(start, start + offset, count, "BlockRead");
     FILE* input = fopen(file.Text(), "rb");
     if (!input) {
         s_nIoResult = ErrnoResult();
@@ -334,7 +334,7 @@ void BlockWrite(long channel, long memory, long offset, long length) {
     unsigned char* start = (unsigned char*)p_ptr(memory).Address();
     if (!start) p_RuntimeError("BlockWrite", "Speicherbereich ist nicht reserviert (Adresse 0)");
     if (length <= 0) return;
-    p_CheckAccess(start + offset, length, "BlockWrite");
+    p_CheckAccessFrom(start, start + offset, length, "BlockWrite");
     Write(channel, "BlockWrite", start + offset, (size_t)length);
 }
 

@@ -1,15 +1,16 @@
 // Memory blocks of generated programs (DIM of a "#" variable) and the
 // typed reads and writes into them. Every block the program makes is kept
 // in a map by its start, so a read or write that would cross the end of a
-// block, a DISPOSE of something never made and a second DISPOSE are caught
-// and reported instead of corrupting the heap. Addresses the program got
-// elsewhere (from a DLL, addr() of a variable) are not known blocks and are
-// used as they are.
+// block, a DISPOSE of something never made, a second DISPOSE and an access
+// into a block freed not long ago are caught and reported instead of
+// corrupting the heap. Addresses the program got elsewhere (from a DLL,
+// addr() of a variable) are not known blocks and are used as they are.
 #include "parray.h"
 #include "pbase.h"
 #include "pobject.h"
 #include "runtime_internal.h"
 
+#include <deque>
 #include <map>
 #include <stdint.h>
 #include <stdio.h>
@@ -23,6 +24,56 @@ typedef std::map<unsigned char*, p_block_bounds> BlockMap;
 BlockMap& Blocks() {
     static BlockMap blocks;
     return blocks;
+}
+
+// Blocks freed by DISPOSE stay taken for a while, so that no later block,
+// string or Windows buffer can lie where they lay, and an access through a
+// pointer the program kept is known for one into a freed block: the latest
+// ones, up to kHeldBlocks of them and kHeldBytes together. Each is its
+// start and the end of its bytes (the spare byte included).
+const size_t kHeldBlocks = 1024;
+const size_t kHeldBytes = 1 << 20;
+struct FreedBlocks {
+    std::map<const unsigned char*, const unsigned char*> ends;
+    std::deque<unsigned char*> order;
+    size_t bytes = 0;
+};
+// Never destroyed: a DISPOSE in a destructor at the program's end still
+// finds it, and the blocks it holds stay reachable to a leak check
+FreedBlocks& Freed() {
+    static FreedBlocks& freed = *new FreedBlocks;
+    return freed;
+}
+
+// Whether address lies in a block freed not long ago
+bool InFreedBlock(const void* address) {
+    const FreedBlocks& freed = Freed();
+    std::map<const unsigned char*, const unsigned char*>::const_iterator it =
+        freed.ends.upper_bound((const unsigned char*)address);
+    if (it == freed.ends.begin()) return false;
+    --it;
+    return (const unsigned char*)address < it->second;
+}
+
+// Keeps block (size bytes and the spare one) from the allocator, and hands
+// back the oldest ones beyond the limits
+void HoldFreedBlock(unsigned char* block, size_t size) {
+    if (size + 1 > kHeldBytes) {
+        free(block);
+        return;
+    }
+    FreedBlocks& freed = Freed();
+    freed.ends[block] = block + size + 1;
+    freed.order.push_back(block);
+    freed.bytes += size + 1;
+    while (freed.order.size() > kHeldBlocks || freed.bytes > kHeldBytes) {
+        unsigned char* oldest = freed.order.front();
+        freed.order.pop_front();
+        std::map<const unsigned char*, const unsigned char*>::iterator it = freed.ends.find(oldest);
+        freed.bytes -= (size_t)(it->second - it->first);
+        freed.ends.erase(it);
+        free(oldest);
+    }
 }
 
 // What an empty slot points at: no address lies in it
@@ -45,12 +96,30 @@ const p_block_bounds* BlockOf(const void* address, const void* key) {
     return slot;
 }
 
-void CheckBytes(const void* address, long count, const char* function, const void* key) {
+// The block an access through pointer to address is checked against: the
+// one the pointer lies in (a member past its object's end lies in no block,
+// or in another one), else the one address lies in; remembered in the
+// pointer's slot
+const p_block_bounds* BlockFor(const void* pointer, const void* address) {
+    const p_block_bounds* block = BlockOf(pointer, pointer);
+    return block ? block : BlockOf(address, pointer);
+}
+
+// Whether count bytes at address, reached through pointer, stay inside
+// block (NULL: no block of the program, where anything goes but a block
+// freed not long ago)
+bool FitsInto(const p_block_bounds* block, const void* pointer, const void* address, long count) {
+    if (!block) return !InFreedBlock(pointer) && !InFreedBlock(address);
+    uintptr_t at = (uintptr_t)address;
+    return count >= 0 && at >= block->start && at - block->start + (uintptr_t)count <= block->end - block->start;
+}
+
+void CheckBytes(const void* address, long count, const char* function, const void* pointer) {
     if (!address) p_RuntimeError(function, "Speicherbereich ist nicht reserviert (Adresse 0)");
-    const p_block_bounds* block = BlockOf(address, key);
-    if (!block) return;
-    long offset = (long)((uintptr_t)address - block->start), size = (long)(block->end - block->start);
-    if (count < 0 || offset + count > size) {
+    const p_block_bounds* block = BlockFor(pointer, address);
+    if (!FitsInto(block, pointer, address, count)) {
+        if (!block) p_RuntimeError(function, "Speicherbereich ist nicht (mehr) reserviert");
+        long offset = (long)((uintptr_t)address - block->start), size = (long)(block->end - block->start);
         char text[160];
         snprintf(text, sizeof text, "Zugriff außerhalb des Speicherbereichs (Byte %ld bis %ld von %ld)", offset,
                  offset + count - 1, size);
@@ -61,7 +130,7 @@ void CheckBytes(const void* address, long count, const char* function, const voi
 unsigned char* Bytes(const p_ptr& address, long offset, long count, const char* function) {
     unsigned char* start = (unsigned char*)address.Address();
     if (!start) p_RuntimeError(function, "Speicherbereich ist nicht reserviert (Adresse 0)");
-    p_CheckAccess(start + offset, count, function);
+    p_CheckAccessFrom(start, start + offset, count, function);
     return start + offset;
 }
 }  // namespace
@@ -76,6 +145,14 @@ const p_block_bounds* g_KnownBlocks[QRVTX_BLOCK_SLOTS] = {QRVTX_NO_BLOCK_32, QRV
                                                           QRVTX_NO_BLOCK_32, QRVTX_NO_BLOCK_32, QRVTX_NO_BLOCK_32,
                                                           QRVTX_NO_BLOCK_32, QRVTX_NO_BLOCK_32};
 static_assert(QRVTX_BLOCK_SLOTS == 8 * 32, "one QRVTX_NO_BLOCK_32 for each 32 slots");
+unsigned long long g_nBlockGeneration = 0;
+
+// The generation stands for the blocks there are, which the search reads
+bool p_MemberInBlock(const void* pointer, long offset, long size, unsigned long long) {
+    if (!pointer) return false;
+    const unsigned char* at = (const unsigned char*)pointer + offset;
+    return FitsInto(BlockFor(pointer, at), pointer, at, size);
+}
 
 void* p_AllocateBlock(long size, int classNumber) {
     if (size < 0 || size > 0x40000000L) p_RuntimeError("Dim", "Ungültige Größe des Speicherbereichs");
@@ -83,7 +160,11 @@ void* p_AllocateBlock(long size, int classNumber) {
     // its own; the block's known size stays the one asked for.
     unsigned char* block = (unsigned char*)calloc((size_t)size + 1, 1);
     if (!block) p_RuntimeError("Dim", "Nicht genug Speicher");
-    Blocks()[block] = p_block_bounds{(uintptr_t)block, (uintptr_t)block + (uintptr_t)size, classNumber};
+    p_block_bounds& bounds = Blocks()[block];
+    bounds = p_block_bounds{(uintptr_t)block, (uintptr_t)block + (uintptr_t)size, classNumber};
+    ++g_nBlockGeneration;
+    // The first access, often in the loop that follows, finds it known
+    g_KnownBlocks[p_BlockSlot(block)] = &bounds;
     return block;
 }
 
@@ -107,8 +188,9 @@ void p_FreeBlock(void* address, const char* function) {
     // No access may pass by the bounds of a block that is gone
     for (const p_block_bounds*& slot : g_KnownBlocks)
         if (slot == &it->second) slot = &kNoBlock;
-    free(it->first);
+    HoldFreedBlock(it->first, (size_t)(it->second.end - it->second.start));
     blocks.erase(it);
+    ++g_nBlockGeneration;
 }
 
 void p_CheckAccess(const void* address, long count, const char* function) {

@@ -156,8 +156,10 @@ char* p_BytesMember(const p_ptr& object, int member) {
     const Member& m = MemberOf(object, member, "Strukturelement");
     return (char*)MemberBytes(object, m.offset, m.size, "Strukturelement");
 }
-unsigned char* p_CheckedMemberBytes(const p_ptr& object, long offset, long size) {
-    return MemberBytes(object, offset, size, "Strukturelement");
+void p_MemberOutsideBlock(const void* pointer, long offset, long size) {
+    MemberBytes(p_ptr((void*)pointer), offset, size, "Strukturelement");
+    // Not reached: the same check turned the access away there
+    p_RuntimeError("Strukturelement", "Zugriff außerhalb des Speicherbereichs");
 }
 
 long p_MemberSize(const p_ptr& object, int member) { return MemberOf(object, member, "Strukturelement").size; }

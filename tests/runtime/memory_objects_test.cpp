@@ -39,6 +39,7 @@ TEST_F(MemoryBlocks, AccessPastTheEndIsAnError) {
     p_ptr buf;
     Dim(buf, 8);
     EXPECT_NE(ERROR_OF(ReadLong(buf, 6)).find("außerhalb des Speicherbereichs"), std::string::npos);
+    EXPECT_NE(ERROR_OF(ReadLong(buf, 100)).find("außerhalb des Speicherbereichs"), std::string::npos);
     EXPECT_NE(ERROR_OF(SetString(buf, 4, "long text")).find("String"), std::string::npos);
     EXPECT_NE(ERROR_OF(SetLongs(buf, 0, 3, _L(1), _L(2), _L(3))).find("Long"), std::string::npos);
     // A string read stops at the block's end, without a NUL there
@@ -157,6 +158,7 @@ TEST_F(Objects, MemberOutsideItsBlockIsAnError) {
         {"float at 34 of 41", [&] { (void)(double)_DMI(c, 4, 34); }, true},
         {"the other object in turn", [&] { _LMI(s, 1, 26) = _LMI(c, 4, 37); }, true},
         {"bytes at the end", [&] { (void)_SMI(s, 3, 29); }, false},
+        {"long wholly past the end", [&] { _LMI(s, 1, 64) = 1; }, true},
     };
     for (const Case& each : cases) {
         // Once with its block unknown, once right after it was found
@@ -191,6 +193,83 @@ TEST_F(Objects, MethodsComeFromTheClassOrItsBase) {
     EXPECT_NE(ERROR_OF(CallMethod(none, _M(0L), 0L)).find("nicht reserviert"), std::string::npos);
     DisposeObject(s);
     DisposeObject(c);
+}
+
+// A block is checked again when the pointer of a loop moves to another
+// one: the loop's steps read the block they were last checked against
+// only while the pointer stays
+TEST_F(Objects, PointerChangedInALoopIsCheckedAgainstItsNewBlock) {
+    p_ptr c, s, p;
+    DimObject(c, 1);  // 41 bytes
+    DimObject(s, 0);  // 29
+    long step = 0;
+    // The float at 33 lies in c, not in s
+    std::string error = ERROR_OF(for (step = 0; step < 6; ++step) {
+        p = step < 3 ? c : s;
+        _IMI(p, 1, 0L) += 1;
+        _DMI(p, 4, 33) += 1.0;
+    });
+    EXPECT_EQ(step, 3);
+    EXPECT_NE(error.find("Byte 33 bis 40 von 29"), std::string::npos) << error;
+    EXPECT_EQ((int)_IMI(c, 1, 0L), 3);
+    EXPECT_EQ((int)_IMI(s, 1, 0L), 1);
+    EXPECT_DOUBLE_EQ((double)_DMI(c, 4, 33), 3.0);
+    // Two objects in turns, both known, each access against its own block
+    error = ERROR_OF(for (step = 0; step < 6; ++step) {
+        _IMI(c, 2, 2) += 1;
+        _IMI(s, 2, 2) += 2;
+        _DMI(step < 4 ? c : s, 4, 33) += 1.0;
+    });
+    EXPECT_EQ(step, 4);
+    EXPECT_NE(error.find("außerhalb des Speicherbereichs"), std::string::npos) << error;
+    EXPECT_EQ((int)_IMI(c, 2, 2), 5);
+    EXPECT_EQ((int)_IMI(s, 2, 2), 10);
+    EXPECT_DOUBLE_EQ((double)_DMI(c, 4, 33), 7.0);
+    DisposeObject(s);
+    DisposeObject(c);
+}
+
+// The members of a freed object are errors through every pointer the
+// program kept to it, also one whose block a loop had already checked; an
+// address that no block of the program ever held is used as it is
+TEST_F(Objects, MemberOfAFreedObjectIsAnError) {
+    p_ptr c;
+    DimObject(c, 1);
+    p_ptr kept = c;
+    long step = 0;
+    std::string error = ERROR_OF(for (step = 0; step < 4; ++step) {
+        _LMI(kept, 1, 0L) += 1;
+        if (step == 1) DisposeObject(c);
+    });
+    EXPECT_EQ(step, 2);
+    EXPECT_NE(error.find("nicht (mehr) reserviert"), std::string::npos) << error;
+    EXPECT_NE(ERROR_OF((void)(double)_DMI(kept, 4, 33)).find("nicht (mehr) reserviert"), std::string::npos);
+    EXPECT_NE(ERROR_OF((void)(int)_IM(kept, 1)).find("nicht (mehr) reserviert"), std::string::npos);
+    EXPECT_NE(ERROR_OF(ReadLong(kept, 4)).find("nicht (mehr) reserviert"), std::string::npos);
+    // Through the variable DISPOSE set to 0, in a loop that read it before
+    DimObject(c, 0);
+    error = ERROR_OF(for (step = 0; step < 4; ++step) {
+        _IMI(c, 1, 0L) = (int)step;
+        if (step == 1) DisposeObject(c);
+    });
+    EXPECT_EQ(step, 2);
+    EXPECT_NE(error.find("Adresse 0"), std::string::npos) << error;
+    unsigned char foreign[16] = {0};
+    p_ptr elsewhere((void*)foreign);
+    _LMI(elsewhere, 1, 12) = 7;
+    EXPECT_EQ((long)_LMI(elsewhere, 1, 12), 7);
+}
+
+// Many objects made and freed: the freed ones are handed back to the heap
+// in time, and no block made where one of them lay is taken for freed
+TEST_F(Objects, BlocksMadeWhereFreedOnesLayAreLive) {
+    for (int round = 0; round < 3000; ++round) {
+        p_ptr s;
+        DimObject(s, 0);
+        _DMI(s, 4, 21) = round;
+        EXPECT_EQ(ERROR_OF(_IMI(s, 1, 27) += 1), "") << round;
+        DisposeObject(s);
+    }
 }
 
 // A freed object is no object any more, however recently a call knew its
