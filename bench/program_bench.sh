@@ -106,7 +106,7 @@ runOnce() {
     if [ -f "$work/text.log" ]; then tr -d '\r' <"$work/text.log" >"$output"; else cp "$work/run.out" "$output"; fi
     local ms
     ms="$(tail -1 "$output")"
-    [[ "$ms" =~ ^[0-9]+$ ]] || { echo "Fehler: $(basename "$program") $* gab keine Millisekunden aus" >&2; exit 1; }
+    [[ "$ms" =~ ^[0-9]+(\.[0-9]+)?$ ]] || { echo "Fehler: $(basename "$program") $* gab keine Millisekunden aus" >&2; exit 1; }
     echo "$ms"
 }
 
