@@ -340,85 +340,169 @@ inline void* p_ThreadValue() {
     return ((void**)(block + offsetof(TEB, TlsSlots)))[slot];
 }
 #else
-void* p_ThreadValue();
+// Natively a variable of the thread, without the wrapper of thread_local
+extern __thread void* p_tThreadValue;
+inline void* p_ThreadValue() { return p_tThreadValue; }
 #endif
 
 // What a procedure reads of its thread's calls inline, the rest of them
-// out of line in procedures.cpp: the result of the last procedure that
-// returned, and the parameters of the running one (count 0 outside every
-// procedure). depth is the number of procedures running.
+// out of line in procedures.cpp. Each running procedure has a frame: the
+// addresses of its arguments, which are the caller's PV values (they live
+// until the call has returned), so that entering a call copies no value.
+// The frames lie one behind the other, the bottom one standing for the
+// main program; the one behind the deepest yet has a limit of 0, so that
+// the test for room also finds the end of the frames.
+struct p_call_frame {
+    p_variant* const* params;
+    // One more than the arguments there is room for
+    int limit;
+    int count;
+    // Work for the way out of line (QRVTX_FRAME_...): none in a call that
+    // opens no loop
+    int flags;
+};
+enum {
+    // The procedure opened a WHILELOOP, WHILE or SELECT: a RETURN from
+    // inside them skips their ends, so the end cuts back to where they were
+    QRVTX_FRAME_BLOCKS = 1,
+    // The main program's frame, below every procedure
+    QRVTX_FRAME_BOTTOM = 2
+};
+// The result of the last procedure that returned, the frame of the
+// innermost running one and the number of procedures running
 struct p_call_registers {
     p_variant result;
-    const p_variant* params;
-    int count;
+    p_call_frame* top;
     int depth;
 };
+// %PCOUNT and %PARCOUNT: the running procedure's count of parameters
+extern int g_nPCount;
+extern int g_nParCount;
 // The thread's state, made at its first call
 p_call_registers* p_NewCallRegisters();
 inline p_call_registers* p_CallRegisters() {
     void* state = p_ThreadValue();
     return state ? (p_call_registers*)state : p_NewCallRegisters();
 }
+// The registers as the procedure that runs has them: BuildStack reads
+// them once into a local qrvtx_calls, which hides this function, so that
+// the procedure's parameters, result and end find them without reading the
+// thread's slot again; elsewhere (the main program, sub-procedures and
+// callbacks, which have no BuildStack) each use reads the slot.
+inline p_call_registers* qrvtx_calls() { return p_CallRegisters(); }
+inline p_call_registers* p_RegistersOf(p_call_registers* calls) { return calls; }
+inline p_call_registers* p_RegistersOf(p_call_registers* (*read)()) { return read(); }
+#define QRVTX_CALLS p_RegistersOf(qrvtx_calls)
 
 // Procedure entry and exit. BuildStack() must read the variable arguments of
 // the procedure it stands in, so it is a macro over that procedure's "n".
-// Each thread has its own stack of frames, whose room is kept for the next
-// call at the same depth.
+// A depth not reached before goes out of line. On Windows the variable
+// arguments lie one behind the other, so the frame takes their addresses
+// where they are; elsewhere they are copied into the frame's room.
+p_call_frame* p_GrowFrames(p_call_registers* calls, int n);
+inline p_call_registers* p_EnterCall(int n, va_list arguments) {
+    p_call_registers* calls = p_CallRegisters();
+    p_call_frame* frame = calls->top + 1;
+    // Also a negative n goes the long way
+    if ((unsigned)n >= (unsigned)frame->limit) {
+        frame = p_GrowFrames(calls, n);
+        if (n < 0) n = 0;
+    }
+    // The ints first: a store to one might change the frame's count for
+    // all the compiler knows, which the parameters then read again
+    g_nPCount = n;
+    g_nParCount = n;
+#ifdef _WIN32
+    frame->params = (p_variant* const*)arguments;
+#else
+    p_variant** params = (p_variant**)frame->params;
+    for (int i = 0; i < n; ++i) params[i] = va_arg(arguments, p_variant*);
+#endif
+    frame->count = n;
+    frame->flags = 0;
+    ++calls->depth;
+    calls->top = frame;
+    return calls;
+}
 void p_BuildStack(int n, va_list arguments);
-#define BuildStack()                  \
-    va_list qrvtx_arguments;          \
-    va_start(qrvtx_arguments, n);     \
-    p_BuildStack(n, qrvtx_arguments); \
+#define BuildStack()                                                       \
+    va_list qrvtx_arguments;                                               \
+    va_start(qrvtx_arguments, n);                                          \
+    p_call_registers* const qrvtx_calls = p_EnterCall(n, qrvtx_arguments); \
     va_end(qrvtx_arguments)
-void RestoreStack();
-inline void PushParam(const p_variant& result) { p_CallRegisters()->result = result; }
-inline void PushParam(p_variant&& result) { p_CallRegisters()->result = static_cast<p_variant&&>(result); }
-void PushParam(const p_string& result);
-void PushParam(p_string&& result);
+// The frame dropped: inline when the procedure opened no loop
+void p_LeaveSlowly(p_call_registers* calls);
+inline void p_LeaveCall(p_call_registers* calls) {
+    p_call_frame* frame = calls->top;
+    if (frame->flags) {
+        p_LeaveSlowly(calls);
+        return;
+    }
+    p_call_frame* caller = frame - 1;
+    int count = caller->count;
+    g_nPCount = count;
+    g_nParCount = count;
+    --calls->depth;
+    calls->top = caller;
+}
+#define RestoreStack() p_LeaveCall(QRVTX_CALLS)
+inline void p_PushParam(p_call_registers* calls, const p_variant& result) { calls->result = result; }
+inline void p_PushParam(p_call_registers* calls, p_variant&& result) {
+    calls->result = static_cast<p_variant&&>(result);
+}
+void p_PushParam(p_call_registers* calls, const p_string& result);
+void p_PushParam(p_call_registers* calls, p_string&& result);
 // "return 0": a number, never the null pointer the string form would take
 template <class T, QRVTX_IF_NUMBER(T)>
-inline void PushParam(T number) {
-    PushParam(p_variant(number));
+inline void p_PushParam(p_call_registers* calls, T number) {
+    p_PushParam(calls, p_variant(number));
 }
 // RETURN of a whole array: its address and element type code
-void PushParam(p_array* array, int typeCode);
+void p_PushParam(p_call_registers* calls, p_array* array, int typeCode);
+#define PushParam(...) p_PushParam(QRVTX_CALLS, __VA_ARGS__)
 // "return *g_pResult": the result PushParam set, moved into the
 // procedure's return value when a procedure called it (nothing reads it
 // there again), copied for a call from the main program, whose result a
 // DLL's export wrapper reads afterwards
-inline p_variant p_TakeResult() {
-    p_call_registers* calls = p_CallRegisters();
+inline p_variant p_TakeResult(p_call_registers* calls) {
     if (calls->depth > 0) return static_cast<p_variant&&>(calls->result);
     return calls->result;
 }
 struct p_result_access {
+    p_call_registers* calls;
     struct taken {
-        operator p_variant() const { return p_TakeResult(); }
+        p_call_registers* calls;
+        operator p_variant() const { return p_TakeResult(calls); }
     };
-    taken operator*() const { return taken(); }
+    taken operator*() const {
+        taken result = {calls};
+        return result;
+    }
 };
-#define g_pResult (p_result_access())
-extern int g_nPCount;
-extern int g_nParCount;
+#define g_pResult (p_result_access{QRVTX_CALLS})
 
 // Parameters read by PARAMETERS, by position from 1; a number the call
 // left out is 0
-inline const p_variant* p_Passed(long position) {
-    const p_call_registers* calls = p_CallRegisters();
-    return position >= 1 && position <= calls->count ? calls->params + (position - 1) : NULL;
+inline const p_variant* p_Passed(const p_call_registers* calls, long position) {
+    const p_call_frame* frame = calls->top;
+    return position >= 1 && position <= frame->count ? frame->params[position - 1] : NULL;
 }
-inline int IntParam(int position) {
-    const p_variant* value = p_Passed(position);
+inline const p_variant* p_Passed(long position) { return p_Passed(p_CallRegisters(), position); }
+inline int p_IntParam(const p_call_registers* calls, int position) {
+    const p_variant* value = p_Passed(calls, position);
     return value ? (int)*value : 0;
 }
-inline long LongParam(int position) {
-    const p_variant* value = p_Passed(position);
+inline long p_LongParam(const p_call_registers* calls, int position) {
+    const p_variant* value = p_Passed(calls, position);
     return value ? (long)*value : 0;
 }
-inline double DoubleParam(int position) {
-    const p_variant* value = p_Passed(position);
+inline double p_DoubleParam(const p_call_registers* calls, int position) {
+    const p_variant* value = p_Passed(calls, position);
     return value ? value->Double() : 0;
 }
+#define IntParam(position) p_IntParam(QRVTX_CALLS, position)
+#define LongParam(position) p_LongParam(QRVTX_CALLS, position)
+#define DoubleParam(position) p_DoubleParam(QRVTX_CALLS, position)
 p_string StringParam(int position);
 p_ptr PointerParam(int position);
 long GetCallbackParam(int n, int position);

@@ -24,6 +24,7 @@ p_block_depths p_OpenBlocks = {0, 0};
 // The counter of the enclosing loop stays readable as g_lOldLoop while the
 // bounds of the new one are read.
 void PushWhileLoop() {
+    p_NoteOpenBlocks();
     s_Loops.push_back(LoopState{g_lLoop, g_lBound, g_lOldLoop, g_nDir});
     p_OpenBlocks.whileLoops = s_Loops.size();
     g_lOldLoop = g_lLoop;
@@ -52,6 +53,7 @@ void p_CutBlocks(const p_block_depths& depths) {
 }
 
 void PushSelect(p_variant* selector) {
+    p_NoteOpenBlocks();
     s_Selectors.push_back(selector ? static_cast<p_variant&&>(*selector) : p_variant());
     p_OpenBlocks.selects = s_Selectors.size();
 }

@@ -1,10 +1,11 @@
 // Procedure calls: each argument arrives as a pointer to a value in the
-// caller's full expression (PV and its kin); BuildStack moves the n values
-// into the next frame of this thread's parameter stack, RestoreStack drops
-// the frame. The arguments are thus never matched by their order of
+// caller's full expression (PV and its kin), which lives until the call has
+// returned; BuildStack (inline in pbase.h) makes the next frame of this
+// thread's stack of frames hold the n addresses, RestoreStack drops the
+// frame. The arguments are thus never matched by their order of
 // evaluation, which C++ leaves open, and a call inside an argument list
-// builds its own frame. Frames keep their room: a call allocates nothing
-// once its depth has been reached before.
+// builds its own frame. Frames stay: a call allocates nothing once its
+// depth has been reached before.
 #include "pbase.h"
 #include "parray.h"
 #include "pstring.h"
@@ -16,32 +17,31 @@
 #include <vector>
 
 namespace {
-// Its parameters are params[0, count); the vector of each depth stays, so
-// a reference to a parameter stays valid while deeper calls come and go
-struct Frame {
-    std::vector<p_variant> params;
-    // params.size(), kept as a count: the vector's divides by the size of a value
-    int room = 0;
-    int count = 0;
-    // Whether a parameter is a string, whose bytes RestoreStack lets go of
-    bool texts = false;
-    // The loops and blocks open at the call: a RETURN from inside the
-    // procedure's own skips their ends, so RestoreStack cuts back to these
-    // and gives the caller its loop counter again
+// The loops and blocks open when a procedure opened its first one (a
+// RETURN from inside the procedure's own skips their ends, so its end cuts
+// back to these and gives the caller its loop counter again)
+struct OpenBlocks {
     p_block_depths blocks = {0, 0};
     size_t whiles = 0;
     long loop = 0;
 };
 
-// What the procedures running on one thread share; result, depth and the
-// running frame's params and count are the registers generated code reads
+// What the procedures running on one thread share; result, depth and top
+// are the registers generated code reads
 struct CallState : p_call_registers {
-    CallState() : p_call_registers{p_variant(), nullptr, 0, 0} {}
-    std::vector<Frame> frames;
-    // frames.size()
-    int frameCount = 0;
-    // frames[depth - 1], the running procedure's frame, NULL at depth 0
-    Frame* top = nullptr;
+    CallState() : p_call_registers{p_variant(), nullptr, 0} {
+        frames.resize(2);
+        frames[0].flags = QRVTX_FRAME_BOTTOM;
+        rooms.resize(2);
+        opened.resize(2);
+        top = frames.data();
+    }
+    // frames[depth] is the running procedure's, frames[0] the main
+    // program's; the last one has no room
+    std::vector<p_call_frame> frames;
+    // Where frames[d] keeps the argument addresses, natively
+    std::vector<std::vector<p_variant*>> rooms;
+    std::vector<OpenBlocks> opened;
     std::vector<int> intVars;
     std::vector<long> longVars;
     std::vector<double> doubleVars;
@@ -53,8 +53,10 @@ struct CallState : p_call_registers {
 // The thread value is the registers' address
 void FreeCallState(void* state) { delete static_cast<CallState*>((p_call_registers*)state); }
 
+CallState& StateOf(p_call_registers* calls) { return *static_cast<CallState*>(calls); }
+
 // This thread's state, made at its first call
-inline CallState& Calls() { return *static_cast<CallState*>(p_CallRegisters()); }
+inline CallState& Calls() { return StateOf(p_CallRegisters()); }
 
 // The parameter at position (from 1) of the running procedure, NULL for a
 // position the call did not pass
@@ -115,97 +117,82 @@ p_variant* p_ArrayParam(p_param_position, p_array array, int typeCode, p_param_s
 p_variant& p_param_stack::operator[](long index) {
     CallState& calls = Calls();
     if (index == 0) return calls.result;
-    Frame* frame = calls.top;
-    if (!frame || index < 0 || index > frame->count)
+    const p_call_frame* frame = calls.top;
+    if (index < 0 || index > frame->count || !frame->params[index - 1])
         p_RuntimeError("Parameter", "Parameternummer außerhalb des Bereichs");
-    return frame->params[(size_t)index - 1];
+    return *frame->params[index - 1];
 }
 
-namespace {
-// Room for n parameters at a depth not reached before, or for more of them
-// than it had: out of the way of every other call
-[[gnu::noinline]] void Grow(CallState& calls, int n) {
-    if (calls.depth == calls.frameCount) {
+// A call at a depth not reached before, or, natively, with more arguments
+// than its frame has room for: the frame it enters, made or given room
+p_call_frame* p_GrowFrames(p_call_registers* registers, int n) {
+    CallState& calls = StateOf(registers);
+    size_t depth = (size_t)calls.depth + 1;
+    if (depth + 1 == calls.frames.size()) {
         calls.frames.emplace_back();
-        ++calls.frameCount;
+        calls.rooms.emplace_back();
+        calls.opened.emplace_back();
+        calls.top = calls.frames.data() + calls.depth;
     }
-    Frame& frame = calls.frames.data()[calls.depth];
-    if (frame.room < n) {
-        frame.params.resize((size_t)n);
-        frame.room = n;
-    }
+    p_call_frame& frame = calls.frames[depth];
+#ifdef _WIN32
+    // The arguments stay where they are: any count fits
+    (void)n;
+    frame.limit = 0x7FFFFFFF;
+#else
+    std::vector<p_variant*>& room = calls.rooms[depth];
+    if (n > 0 && room.size() < (size_t)n) room.resize((size_t)n);
+    frame.params = room.data();
+    frame.limit = (int)room.size() + 1;
+#endif
+    return &frame;
 }
 
-[[gnu::noinline]] void MoveText(p_variant& param, p_variant& text) { param = static_cast<p_variant&&>(text); }
-}  // namespace
+void p_BuildStack(int n, va_list arguments) { p_EnterCall(n, arguments); }
 
-void p_BuildStack(int n, va_list arguments) {
+// Before a procedure's first WHILELOOP, WHILE or SELECT: where the loops
+// and blocks stood, for the end of the procedure to cut back to
+void p_NoteOpenBlocks() {
     CallState& calls = Calls();
-    if (n < 0) n = 0;
-    if (calls.depth == calls.frameCount || calls.frames.data()[calls.depth].room < n) Grow(calls, n);
-    Frame& frame = calls.frames.data()[calls.depth];
-    // The room of a frame gone holds no text (RestoreStack), so a number
-    // moves in with two stores
-    p_variant* params = frame.params.data();
-    bool texts = false;
-    for (int i = 0; i < n; ++i) {
-        p_variant* argument = va_arg(arguments, p_variant*);
-        if (!argument) {
-            params[i] = p_variant();
-        } else if (argument->Type() == QRVTX_VARIANT_STRING) {
-            MoveText(params[i], *argument);
-            texts = true;
-        } else {
-            params[i] = static_cast<p_variant&&>(*argument);
-        }
-    }
-    frame.count = n;
-    frame.texts = texts;
-    frame.blocks = p_OpenBlocks;
-    frame.whiles = calls.longVars.size();
-    frame.loop = g_lLoop;
-    ++calls.depth;
-    calls.top = &frame;
-    calls.params = params;
-    calls.count = n;
-    g_nPCount = n;
-    g_nParCount = n;
+    p_call_frame* frame = calls.top;
+    if (frame->flags & (QRVTX_FRAME_BLOCKS | QRVTX_FRAME_BOTTOM)) return;
+    frame->flags |= QRVTX_FRAME_BLOCKS;
+    OpenBlocks& opened = calls.opened[(size_t)calls.depth];
+    opened.blocks = p_OpenBlocks;
+    opened.whiles = calls.longVars.size();
+    opened.loop = g_lLoop;
 }
 
-void RestoreStack() {
-    CallState& calls = Calls();
-    Frame* frame = calls.top;
-    int count = 0;
-    if (frame) {
-        // Strings let go of their bytes now, as when the frame was freed
-        if (frame->texts)
-            for (int i = 0; i < frame->count; ++i)
-                if (frame->params[(size_t)i].Type() == QRVTX_VARIANT_STRING) frame->params[(size_t)i] = p_variant();
-        frame->count = 0;
-        frame->texts = false;
-        if (p_OpenBlocks.whileLoops > frame->blocks.whileLoops || p_OpenBlocks.selects > frame->blocks.selects ||
-            calls.longVars.size() > frame->whiles) {
-            p_CutBlocks(frame->blocks);
-            calls.longVars.resize(frame->whiles);
-            g_lLoop = frame->loop;
-        }
-        frame = --calls.depth > 0 ? frame - 1 : nullptr;
-        calls.top = frame;
-        if (frame) count = frame->count;
-        calls.params = frame ? frame->params.data() : nullptr;
-        calls.count = count;
+// The end of a procedure that opened loops, and RestoreStack where no
+// procedure runs
+void p_LeaveSlowly(p_call_registers* registers) {
+    CallState& calls = StateOf(registers);
+    p_call_frame* frame = calls.top;
+    if (frame->flags & QRVTX_FRAME_BOTTOM) {
+        g_nPCount = 0;
+        g_nParCount = 0;
+        return;
     }
-    g_nPCount = count;
-    g_nParCount = count;
+    const OpenBlocks& opened = calls.opened[(size_t)calls.depth];
+    if (p_OpenBlocks.whileLoops > opened.blocks.whileLoops || p_OpenBlocks.selects > opened.blocks.selects ||
+        calls.longVars.size() > opened.whiles) {
+        p_CutBlocks(opened.blocks);
+        calls.longVars.resize(opened.whiles);
+        g_lLoop = opened.loop;
+    }
+    frame->flags = 0;
+    p_LeaveCall(registers);
 }
 
-void PushParam(const p_string& result) { Calls().result = p_variant(result); }
+void p_PushParam(p_call_registers* calls, const p_string& result) { calls->result = p_variant(result); }
 
-void PushParam(p_string&& result) { Calls().result = p_variant(static_cast<p_string&&>(result)); }
+void p_PushParam(p_call_registers* calls, p_string&& result) {
+    calls->result = p_variant(static_cast<p_string&&>(result));
+}
 
-void PushParam(p_array* array, int typeCode) {
+void p_PushParam(p_call_registers* calls, p_array* array, int typeCode) {
     (void)typeCode;
-    Calls().result = p_variant(p_ptr((void*)(array ? *array : NULL)));
+    calls->result = p_variant(p_ptr((void*)(array ? *array : NULL)));
 }
 
 // Not "0": a string parameter the call left out is empty
@@ -243,7 +230,10 @@ long GetCallbackParam(int n, int position) {
 }
 
 void PushVar(int& variable) { Calls().intVars.push_back(variable); }
-void PushVar(long& variable) { Calls().longVars.push_back(variable); }
+void PushVar(long& variable) {
+    p_NoteOpenBlocks();
+    Calls().longVars.push_back(variable);
+}
 void PushVar(double& variable) { Calls().doubleVars.push_back(variable); }
 void PushVar(p_string& variable) { Calls().stringVars.push_back(variable); }
 void PushVar(p_ptr& variable) { Calls().pointerVars.push_back(variable); }

@@ -35,6 +35,9 @@ struct p_block_depths {
 };
 extern p_block_depths p_OpenBlocks;
 void p_CutBlocks(const p_block_depths& depths);
+// procedures.cpp: called before a loop or block opens, so that the running
+// procedure's end knows where they stood
+void p_NoteOpenBlocks();
 
 // memory.cpp: blocks made by DIM and objects, so that reads, writes and
 // DISPOSE can be checked. p_FindBlock gives the block holding address (its

@@ -72,6 +72,36 @@ p_variant Proc_depth(int n, ...) {
     return *g_pResult;
 }
 
+// Its string parameter read again after a numeric call of its own has come
+// and gone at the depth below
+p_variant Proc_marked(int n, ...) {
+    BuildStack();
+    p_string mark = StringParam(1);
+    int inner = Proc_add(2, PV_N(IntParam(2)), PV(1));
+    PushParam(StringParam(1) + mark + _S(inner) + _S(g_nPCount));
+    RestoreStack();
+    return *g_pResult;
+}
+
+// RETURN from inside its own WHILELOOP and SELECT, whose ends it skips
+p_variant Proc_leaveLoop(int n, ...) {
+    BuildStack();
+    PushSelect(PV(IntParam(1)));
+    PushWhileLoop();
+    for (g_lLoop = 1, g_lBound = 10; g_lLoop <= g_lBound; g_lLoop++) {
+        if (g_lLoop == IntParam(1)) {
+            PushParam(g_lLoop);
+            RestoreStack();
+            return *g_pResult;
+        }
+    }
+    PopWhileLoop();
+    PopSelect();
+    PushParam(0);
+    RestoreStack();
+    return *g_pResult;
+}
+
 class Procedures : public RuntimeTest {};
 
 TEST_F(Procedures, ParametersAndResults) {
@@ -88,6 +118,32 @@ TEST_F(Procedures, ParametersAndResults) {
     EXPECT_EQ((long)Proc_sum(1, PVA_N(a, 1)), 8);
     FreeArray(a);
     EXPECT_EQ(g_nPCount, 0);
+}
+
+// Strings and numbers by turns at the same depths: a frame first reached
+// by numbers takes a string, and a string stays readable across deeper calls
+TEST_F(Procedures, StringsAndNumbersShareTheFrames) {
+    EXPECT_EQ((int)Proc_add(2, PV_N(1), PV(2)), 3);
+    EXPECT_EQ(Bytes(Proc_marked(2, PV_N(_S("ab")), PV(4))), "abab52");
+    EXPECT_EQ((int)Proc_add(2, PV_N(Proc_marked(2, PV_N(_S("x")), PV(0L))), PV(0L)), 0);
+    p_string inner =
+        Proc_describe(2, PV_N(Proc_marked(2, PV_N(_S("long string past the inline bytes")), PV(7))), PV(1));
+    EXPECT_EQ(Bytes(inner), "long string past the inline byteslong string past the inline bytes821.00000002");
+    EXPECT_EQ(g_nPCount, 0);
+}
+
+// The caller's loop counter and its loop and SELECT go on as before the call
+TEST_F(Procedures, ReturnFromInsideLoopsLeavesTheCallersLoops) {
+    long calls = 0, sum = 0;
+    PushWhileLoop();
+    for (g_lLoop = 1, g_lBound = 3; g_lLoop <= g_lBound; g_lLoop++) {
+        sum += (long)Proc_leaveLoop(1, PV_N(g_lLoop + 4));
+        ++calls;
+    }
+    PopWhileLoop();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(sum, 5 + 6 + 7);
+    EXPECT_NE(ERROR_OF(PopSelect()).find("Select"), std::string::npos);
 }
 
 TEST_F(Procedures, ParametersLeftOutReadAsZeroOrEmpty) {
