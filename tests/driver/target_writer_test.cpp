@@ -20,6 +20,7 @@
 #include "driver/translation_engine.h"
 #include "engine/translation_state.h"
 #include "translators/statements/statement_translators.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -33,7 +34,7 @@ protected:
     void SetUp() override {
         SetDefaultSettings();
         ClearTables();
-        path = fs::path(::testing::TempDir()) / "qvx_target_writer.cpp";
+        path = UniqueTempPath("qvx_target_writer.cpp");
     }
     void TearDown() override {
         ClearTables();

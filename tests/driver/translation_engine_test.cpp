@@ -25,6 +25,7 @@
 #include "engine/translation_state.h"
 #include "project/project.h"
 #include "support/translator_test.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +93,7 @@ protected:
         SetDefaultSettings();
         CompileStringRegexps();
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = fs::path(::testing::TempDir()) / (std::string("qvx_engine_") + info->name());
+        folder = UniqueTempPath(std::string("qvx_engine_") + info->name());
         fs::remove_all(folder);
         fs::create_directories(folder);
         CopyPath(project.sourcePath, "C:\\Quellen\\demo.prf");

@@ -9,6 +9,7 @@
 #include "engine/command_line.h"
 #include "engine/heap_strings.h"
 #include "engine/settings.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ TEST_F(SettingsTest, IncludePathTextSplitsAtSemicolonsAndSkipsEmptyParts) {
 
 TEST_F(SettingsTest, IncludePathFileGivesEveryNonEmptyLine) {
     std::string longFolder = "C:\\" + std::string(400, 'L');
-    std::string path = testing::TempDir() + "qvx_include_seed.dat";
+    std::string path = UniqueTempPath("qvx_include_seed.dat").string();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
     std::string content = "C:\\inc\r\n\r\nD:\\Eigene Header\n" + longFolder + "\nE:\\last";

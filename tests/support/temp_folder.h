@@ -9,6 +9,14 @@
 #include <random>
 #include <string>
 
+// A path below the temporary folder for a test's own file or folder that no
+// other test program running at the same time (a second checkout, a second
+// build) uses: the name with a number drawn once per program
+inline std::filesystem::path UniqueTempPath(const std::string& name) {
+    static const std::string run = std::to_string(std::random_device()());
+    return std::filesystem::path(::testing::TempDir()) / (name + "_" + run);
+}
+
 class TempFolder {
 public:
     TempFolder() : previous(std::filesystem::current_path()) {

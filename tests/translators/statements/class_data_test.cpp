@@ -11,6 +11,7 @@
 
 #include "engine/settings.h"
 #include "engine/symbol_tables.h"
+#include "support/temp_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -58,7 +59,7 @@ TEST_F(ClassDataTest, MissingClassFileLeavesNoBuiltinClasses) {
 }
 
 TEST_F(ClassDataTest, RestOfAnOverlongLineNamesNoClass) {
-    const fs::path folder = fs::path(::testing::TempDir()) / "qvx_class_data";
+    const fs::path folder = UniqueTempPath("qvx_class_data");
     fs::create_directories(folder / "data");
     {
         std::ofstream file(folder / "data" / "class.dat", std::ios::binary);
