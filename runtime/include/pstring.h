@@ -86,6 +86,11 @@ public:
 
     // Makes the string empty: the reset that DECLARE writes ("sName.empty()")
     void empty();
+    // The string becomes the length bytes at bytes, written into
+    // its own block where that has room and no other string shares it: a
+    // variable that takes one line after another needs no new block each
+    // time
+    void Assign(const char* bytes, int length);
 
     // The bytes followed by a NUL, valid until the string changes
     const char* Text() const;

@@ -194,7 +194,7 @@ bool ReadLine(long number, const char* function, p_string& line) {
     if (pieces)
         line += p_string(buffer, used);
     else
-        line = p_string(buffer, used);
+        line.Assign(buffer, used);
     if (!any) s_nIoResult = kReadPastEnd;
     return any;
 }

@@ -191,6 +191,24 @@ p_string& p_string::operator+=(const p_string& other) {
 
 void p_string::empty() { Release(); }
 
+void p_string::Assign(const char* bytes, int length) {
+    p_string_block* block = m_pBlock;
+    if (!block || block->refs != 1 || length > block->capacity) {
+        p_string made(bytes, length);
+        *this = static_cast<p_string&&>(made);
+        return;
+    }
+    // Every byte the block held is this string's, and the new ones replace
+    // them all: a pointer handed out for the old ones is no longer valid
+    memmove(block->bytes, bytes, (size_t)length);
+    block->front = 0;
+    block->back = length;
+    block->bytes[length] = 0;
+    block->exposed = false;
+    m_nOffset = 0;
+    m_nLength = length;
+}
+
 // Windows functions may write into the buffer they get: it is the string's
 // own, never one shared with another string nor a literal
 p_string::operator char*() const {
