@@ -48,7 +48,7 @@ public:
     // A literal whose length the compiler knows (_S("...")): a short one is
     // made inline, in a few stores, wherever the program writes it
     static p_string Literal(const char* text, size_t length) {
-        if (length > INLINE_SIZE) return p_string(text, (int)length);
+        if (length > INLINE_SIZE) return LongLiteral(text, (int)length);
         p_string made;
         made.m_nLength = (int)length;
         memcpy(made.m_aInline, text, length + 1);
@@ -118,6 +118,9 @@ private:
         m_aInline[1] = 0;
     }
     void Set(const char* bytes, int length);
+    // A literal too long to live inline, in a block with room before and
+    // behind it
+    static p_string LongLiteral(const char* text, int length);
     void Release();
     // The destructor's and the move's work on a block
     void Drop();

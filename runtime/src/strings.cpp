@@ -61,6 +61,21 @@ void p_string::Set(const char* bytes, int length) {
     m_pBlock->bytes[length] = 0;
 }
 
+// A short string joined to a long literal ("Zeile " + str$(n) + " mit
+// ...", "Wert: " + ... + " Einheiten") goes into the room of the literal's
+// block, which the literal needed anyway, instead of a second block
+p_string p_string::LongLiteral(const char* text, int length) {
+    const int room = 16;
+    p_string made;
+    made.m_pBlock = NewBlock((long)length + 2 * room, room);
+    memcpy(made.m_pBlock->bytes + room, text, (size_t)length);
+    made.m_pBlock->back = room + length;
+    made.m_pBlock->bytes[room + length] = 0;
+    made.m_nOffset = room;
+    made.m_nLength = length;
+    return made;
+}
+
 void p_string::FreeBlock(p_string_block* block) { free(block); }
 
 void p_string::Release() {
