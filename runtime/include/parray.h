@@ -14,9 +14,11 @@
 // registers.
 #if defined(__GNUC__)
 #define QRVTX_READS_ONLY __attribute__((pure))
+#define QRVTX_READS_NOTHING __attribute__((const))
 #define QRVTX_LIKELY(condition) __builtin_expect(!!(condition), 1)
 #else
 #define QRVTX_READS_ONLY
+#define QRVTX_READS_NOTHING
 #define QRVTX_LIKELY(condition) (condition)
 #endif
 void* p_ArrayElementToRead(p_array_data* array, int count, const long* index) QRVTX_READS_ONLY;
@@ -24,15 +26,19 @@ void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index);
 // One or two indices (count) by value, so that no index goes through memory
 void* p_ArrayElementToRead(p_array_data* array, int count, long i, long j) QRVTX_READS_ONLY;
 void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j);
-// Two indices the inline path below turns away on a write: every element a
+// Two indices the inline path below turns away: every element a
 // two-dimensional array has it takes itself, and no dynamic array has two
 // dimensions, so all that is left is the error. As it never returns, a loop
-// that writes such an array keeps the array in registers. A read that is
-// turned away goes to p_ArrayElementToRead (the same error): as that reads
-// only, the way out of the inline path joins it again, and a loop reading
-// two arrays (a[i, k] * b[k, j]) loads both arrays' extents once, not the
-// second one's at every step behind the first one's test.
+// that writes such an array keeps the array in registers.
 [[noreturn]] void p_ArrayElementError(p_array_data* array, long i, long j);
+// The same error for a read, told to the compiler as a call that reads no
+// memory and comes back (it never does): so the way out of the inline path
+// joins it again, and a loop reading two arrays (a[i, k] * b[k, j]) loads
+// both arrays' extents once, not the second one's at every step behind the
+// first one's test; and the loop's variables (&loop) stay in registers,
+// stored once behind the loop, where a call that might read them needed
+// them stored at every step.
+void* p_ArrayElementErrorToRead(p_array_data* array, long i, long j) QRVTX_READS_NOTHING;
 
 class p_array_data;
 // Stands for an array not declared yet (NULL) on the inline paths below: it
@@ -48,7 +54,7 @@ extern p_array_data p_UndeclaredArray;
 // reading, elem_set() for writing (a dynamic array grows to take it); the
 // caller casts it to the element type: (*(int*)nA->elem(i)). An index inside
 // the array is found here, inline; everything else is p_ArrayElementToRead
-// or p_ArrayElementToWrite (p_ArrayElementError for two indices).
+// or p_ArrayElementToWrite (for two indices only the error is left).
 // The members are the run-time library's own (arrays.cpp).
 class p_array_data {
 public:
@@ -109,7 +115,7 @@ private:
         if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)rows &&
                          (unsigned long long)j < (unsigned long long)columns))
             return elements + (i * columns + j) * size;
-        if (!write) return p_ArrayElementToRead(array, 2, i, j);
+        if (!write) return p_ArrayElementErrorToRead(array, i, j);
         p_ArrayElementError(array, i, j);
     }
 };

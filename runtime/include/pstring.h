@@ -48,7 +48,7 @@ public:
     // A literal whose length the compiler knows (_S("...")): a short one is
     // made inline, in a few stores, wherever the program writes it
     static p_string Literal(const char* text, size_t length) {
-        if (length > INLINE_SIZE) return p_string(text, (int)length);
+        if (length > INLINE_SIZE) return LongLiteral(text, (int)length);
         p_string made;
         made.m_nLength = (int)length;
         memcpy(made.m_aInline, text, length + 1);
@@ -86,6 +86,11 @@ public:
 
     // Makes the string empty: the reset that DECLARE writes ("sName.empty()")
     void empty();
+    // The string becomes the length bytes at bytes, written into
+    // its own block where that has room and no other string shares it: a
+    // variable that takes one line after another needs no new block each
+    // time
+    void Assign(const char* bytes, int length);
 
     // The bytes followed by a NUL, valid until the string changes
     const char* Text() const;
@@ -113,6 +118,9 @@ private:
         m_aInline[1] = 0;
     }
     void Set(const char* bytes, int length);
+    // A literal too long to live inline, in a block with room before and
+    // behind it
+    static p_string LongLiteral(const char* text, int length);
     void Release();
     // The destructor's and the move's work on a block
     void Drop();

@@ -222,6 +222,8 @@ void p_ArrayElementError(p_array_data* array, long i, long j) {
     OutOfRange(i, (long)array->m_nExtent[0]);
 }
 
+void* p_ArrayElementErrorToRead(p_array_data* array, long i, long j) { p_ArrayElementError(array, i, j); }
+
 void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index) {
     CheckArray(array);
     ArrayStorage* a = Storage(array);

@@ -13,10 +13,21 @@
 
 int g_nDecimals = 6;
 
+// The digits by hand: snprintf took most of the time of a line built as
+// "Zeile " + str$(n) + "..."
 p_string p_IntToString(long number) {
     char text[16];
-    snprintf(text, sizeof text, "%d", (int)number);
-    return p_string(text);
+    char* at = text + sizeof text - 1;
+    *at = 0;
+    int value = (int)number;
+    // In unsigned, so that the smallest int has a magnitude
+    unsigned int magnitude = value < 0 ? 0u - (unsigned int)value : (unsigned int)value;
+    do {
+        *--at = (char)('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) *--at = '-';
+    return p_string::Literal(at, (size_t)(text + sizeof text - 1 - at));
 }
 
 p_string p_FloatToString(double number) {

@@ -27,6 +27,7 @@
 namespace {
 const int kChannelCount = 255;
 const int kTabWidth = 8;
+const size_t kStreamBuffer = 64 * 1024;
 
 enum Access { kClosed, kRead, kWrite, kReadWrite };
 // The last transfer on a read-write file: stdio needs a seek between a
@@ -119,6 +120,10 @@ void Open(long number, const char* function, const char* mode, Access access) {
         s_nIoResult = ErrnoResult();
         return;
     }
+    // Each refill or flush of the C library's 4 KB buffer is a call into
+    // the system: a file of many short lines took longer for those calls
+    // than for its lines
+    setvbuf(channel.file, nullptr, _IOFBF, kStreamBuffer);
     channel.access = access;
     s_nIoResult = 0;
 }
@@ -194,7 +199,7 @@ bool ReadLine(long number, const char* function, p_string& line) {
     if (pieces)
         line += p_string(buffer, used);
     else
-        line = p_string(buffer, used);
+        line.Assign(buffer, used);
     if (!any) s_nIoResult = kReadPastEnd;
     return any;
 }

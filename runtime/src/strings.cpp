@@ -61,6 +61,21 @@ void p_string::Set(const char* bytes, int length) {
     m_pBlock->bytes[length] = 0;
 }
 
+// A short string joined to a long literal ("Zeile " + str$(n) + " mit
+// ...", "Wert: " + ... + " Einheiten") goes into the room of the literal's
+// block, which the literal needed anyway, instead of a second block
+p_string p_string::LongLiteral(const char* text, int length) {
+    const int room = 16;
+    p_string made;
+    made.m_pBlock = NewBlock((long)length + 2 * room, room);
+    memcpy(made.m_pBlock->bytes + room, text, (size_t)length);
+    made.m_pBlock->back = room + length;
+    made.m_pBlock->bytes[room + length] = 0;
+    made.m_nOffset = room;
+    made.m_nLength = length;
+    return made;
+}
+
 void p_string::FreeBlock(p_string_block* block) { free(block); }
 
 void p_string::Release() {
@@ -190,6 +205,24 @@ p_string& p_string::operator+=(const p_string& other) {
 }
 
 void p_string::empty() { Release(); }
+
+void p_string::Assign(const char* bytes, int length) {
+    p_string_block* block = m_pBlock;
+    if (!block || block->refs != 1 || length > block->capacity) {
+        p_string made(bytes, length);
+        *this = static_cast<p_string&&>(made);
+        return;
+    }
+    // Every byte the block held is this string's, and the new ones replace
+    // them all: a pointer handed out for the old ones is no longer valid
+    memmove(block->bytes, bytes, (size_t)length);
+    block->front = 0;
+    block->back = length;
+    block->bytes[length] = 0;
+    block->exposed = false;
+    m_nOffset = 0;
+    m_nLength = length;
+}
 
 // Windows functions may write into the buffer they get: it is the string's
 // own, never one shared with another string nor a literal

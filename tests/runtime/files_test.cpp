@@ -117,7 +117,9 @@ TEST_F(Files, PrintAndInputByLines) {
 // Lines around the sizes of the write and read buffers (so the CR of a CR
 // LF lands on either side of a buffer's edge), a NUL and a lone CR inside
 // a line: PRINT # writes them as they are, INPUT # gives them back the same
-// whether the lines end in CR LF or LF and whether the last one ends at all
+// whether the lines end in CR LF or LF and whether the last one ends at all.
+// They are read into one variable, as a program's loop does, so that a
+// line goes into the room a longer one before it left
 TEST_F(Files, LongLinesAndLineEndsReadBackTheSame) {
     std::vector<std::string> lines;
     for (int length : {0, 1, 253, 254, 255, 1022, 1023, 1024, 1025, 2047, 2048, 2049, 100000}) {
@@ -150,8 +152,8 @@ TEST_F(Files, LongLinesAndLineEndsReadBackTheSame) {
         }
         WriteFile("lang.txt", bytes);
         Reset(1);
+        p_string line;
         for (const std::string& expected : lines) {
-            p_string line;
             InputFromFile(1, line);
             EXPECT_EQ(Bytes(line), expected) << kind.what << ", Zeile von " << expected.size() << " Bytes";
             EXPECT_EQ(IoResult(), 0) << kind.what;
@@ -159,6 +161,34 @@ TEST_F(Files, LongLinesAndLineEndsReadBackTheSame) {
         EXPECT_EQ(EoF(1), 1) << kind.what;
         Close(1);
     }
+}
+
+// A line read into a string that shares its bytes with another (the
+// result of a concatenation) or whose buffer was handed out changes that
+// string only
+TEST_F(Files, InputIntoASharedStringLeavesTheOtherAlone) {
+    WriteFile("zeilen.txt", "eine Zeile, kurz genug\r\nnoch eine\r\nkurz\r\n" + std::string(300, 'z') + "\r\n");
+    const std::string built = std::string(40, 'a') + std::string(10, 'b');
+    p_string s = p_ToString(std::string(40, 'a').data(), 40);
+    for (int i = 0; i < 10; ++i) s = s + _S("b");
+    p_string kept = s + _S("c");  // written behind s, into its block
+    Assign(1, Path("zeilen.txt"));
+    Reset(1);
+    InputFromFile(1, s);
+    EXPECT_EQ(Bytes(s), "eine Zeile, kurz genug");
+    EXPECT_EQ(Bytes(kept), built + "c");
+    InputFromFile(1, kept);
+    EXPECT_EQ(Bytes(kept), "noch eine");
+    EXPECT_EQ(Bytes(s), "eine Zeile, kurz genug");
+    const char* handedOut = s.Text();
+    EXPECT_EQ(std::string(handedOut), "eine Zeile, kurz genug");
+    InputFromFile(1, s);
+    EXPECT_EQ(Bytes(s), "kurz");
+    EXPECT_EQ(Bytes(s + _S("!")), "kurz!");
+    InputFromFile(1, s);
+    EXPECT_EQ(Bytes(s), std::string(300, 'z'));
+    EXPECT_EQ(Bytes(kept), "noch eine");
+    Close(1);
 }
 
 TEST_F(Files, AppendAndOpenRWKeepWhatIsThere) {

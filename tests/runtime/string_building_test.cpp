@@ -158,6 +158,24 @@ TEST_F(StringBuilding, AppendsInPlaceUpToTheBlocksEnd) {
     EXPECT_EQ(strlen(t.Text()), 29u);
 }
 
+// A long literal takes short strings into the room before and behind it;
+// the strings made from the same literal before keep their bytes
+TEST_F(StringBuilding, ShortStringsJoinALongLiteralInItsRoom) {
+    const std::string literal = " mit etwas Text dahinter";
+    std::vector<p_string> made;
+    std::vector<std::string> expected;
+    for (long i = 0; i < 40; ++i) {
+        p_string number = _S(i * 12345);
+        made.push_back(_S("Zeile ") + number + _S(" mit etwas Text dahinter"));
+        expected.push_back("Zeile " + std::to_string(i * 12345) + literal);
+        made.push_back(_S(" mit etwas Text dahinter") + number + Char('!'));
+        expected.push_back(literal + std::to_string(i * 12345) + "!");
+        made.push_back(_S("0123456789abcdefghij") + _S(" mit etwas Text dahinter"));
+        expected.push_back("0123456789abcdefghij" + literal);
+    }
+    for (size_t k = 0; k < made.size(); ++k) EXPECT_EQ(Bytes(made[k]), expected[k]) << k;
+}
+
 // A NUL byte inside a string is one of its bytes, also across the boundary
 // where a short string moves into a block
 TEST_F(StringBuilding, NulBytesSurviveGrowth) {

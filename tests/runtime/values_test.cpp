@@ -22,6 +22,11 @@ class Values : public RuntimeTest {};
 TEST_F(Values, ConvertAsXProfanDoes) {
     EXPECT_EQ(Bytes(_S(42)), "42");
     EXPECT_EQ(Bytes(_S(-7L)), "-7");
+    // Integers are 32 bits: the ends of the range, and a wider long wraps
+    EXPECT_EQ(Bytes(_S(0)), "0");
+    EXPECT_EQ(Bytes(_S(2147483647L)), "2147483647");
+    EXPECT_EQ(Bytes(_S(-2147483647L - 1)), "-2147483648");
+    EXPECT_EQ(Bytes(_S((long)0x100000005LL)), "5");
     EXPECT_EQ(Bytes(_S(1.5)), "1.500000");
     EXPECT_EQ(Bytes(_S(_S("x"))), "x");
     EXPECT_EQ(_L(2.9), 2);
