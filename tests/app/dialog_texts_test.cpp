@@ -22,6 +22,7 @@
 #include "app/syntax_list_win32.h"
 #include "syntaxcheck/syntax_check_engine.h"
 #include "tests/support/program_classes.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

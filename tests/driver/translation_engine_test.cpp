@@ -26,6 +26,7 @@
 #include "project/project.h"
 #include "support/translator_test.h"
 #include "support/temp_folder.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

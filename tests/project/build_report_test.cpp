@@ -18,6 +18,7 @@
 #include "project/project.h"
 #include "syntaxcheck/syntax_check_engine.h"
 #include "support/temp_folder.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -7,6 +7,7 @@
 #include "project/project.h"
 #include "support/fake_plugins.h"
 #include "support/temp_folder.h"
+#include "test_paths.h"
 
 namespace {
 

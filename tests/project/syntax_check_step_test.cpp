@@ -13,6 +13,7 @@
 #include "project/project.h"
 #include "support/temp_folder.h"
 #include "syntaxcheck/syntax_check_engine.h"
+#include "test_paths.h"
 
 namespace {
 

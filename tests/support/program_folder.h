@@ -9,6 +9,7 @@
 #include <string>
 
 #include "support/temp_folder.h"
+#include "test_paths.h"
 
 inline bool FillProgramFolder(const TempFolder& program) {
     namespace fs = std::filesystem;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "win32_windows.h"
+#include "test_paths.h"
 
 namespace quorvantix_test {
 

@@ -18,6 +18,7 @@
 #include "driver/translation_engine.h"
 #include "engine/translation_state.h"
 #include "support/translator_test.h"
+#include "test_paths.h"
 
 class StructureStateTest : public EngineTest {
 protected:

@@ -11,6 +11,7 @@
 #include "engine/settings.h"
 #include "support/temp_folder.h"
 #include "syntaxcheck/syntax_check_engine.h"
+#include "test_paths.h"
 
 inline std::string RepositoryFolder() { return std::string(QVX_FIXTURES_DIR) + "/../.."; }
 

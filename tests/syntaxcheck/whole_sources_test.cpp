@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "support/syntax_check_harness.h"
+#include "test_paths.h"
 
 namespace {
 

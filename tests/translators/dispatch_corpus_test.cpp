@@ -18,6 +18,7 @@
 #include "translators/commands/command_translators.h"
 #include "translators/statements/statement_translators.h"
 #include "translators/translator_helpers.h"
+#include "test_paths.h"
 
 namespace {
 

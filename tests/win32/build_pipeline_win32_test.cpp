@@ -22,6 +22,7 @@
 #include "support/run_programs.h"
 #include "support/temp_folder.h"
 #include "support/win32_windows.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -18,6 +18,7 @@
 
 #include "project/project_platform.h"
 #include "support/quorvantix_program.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

@@ -21,6 +21,7 @@
 #include "project/plugin_host.h"
 #include "project/project.h"
 #include "support/win32_windows.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

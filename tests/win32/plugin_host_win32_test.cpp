@@ -22,6 +22,7 @@
 #include "project/project.h"
 #include "support/program_folder.h"
 #include "support/temp_folder.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 

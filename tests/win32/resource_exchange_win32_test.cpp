@@ -13,6 +13,7 @@
 
 #include "plugins/morvell/resource_exchange.h"
 #include "support/temp_folder.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "translators/commands/command_arguments.h"
 #include "translators/commands/command_translators.h"
 #include "translators/functions/function_translators.h"
+#include "test_paths.h"
 
 namespace {
 

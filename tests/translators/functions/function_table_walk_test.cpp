@@ -17,6 +17,7 @@
 #include "support/structure_state.h"
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
+#include "test_paths.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "engine/settings.h"
 #include "engine/symbol_tables.h"
 #include "support/temp_folder.h"
+#include "test_paths.h"
 
 namespace fs = std::filesystem;
 
