@@ -122,6 +122,11 @@ protected:
         SendMessageA(window, WM_MENUSELECT, MAKEWPARAM(command, MF_STRING), 0);
         return WindowText(FindChild(window, STATUSCLASSNAMEA));
     }
+    // The hint once the status bar shows it: a project's load that ends
+    // later writes its own line there and may take the place of the hint.
+    static bool Hinted(HWND window, int command, const std::string& expected) {
+        return WaitFor([&] { return Hint(window, command) == expected; }, 20);
+    }
 
     WorkFolder folder{"main_window_test"};
     std::string program;
@@ -262,21 +267,21 @@ TEST_F(MainWindowOfOwnFolder, ListsTheRecentProjectsNewestFirstAndReopensThem) {
         ASSERT_TRUE(WaitFor([&] { return Hint(window, 6000) == recent(drop.listed); }, 20))
             << drop.dropped << ": " << Hint(window, 6000);
     }
-    EXPECT_EQ(Hint(window, 6001), recent(2));
-    EXPECT_EQ(Hint(window, 6002), recent(1));
-    EXPECT_EQ(Hint(window, 6003), recent(0));
+    EXPECT_TRUE(Hinted(window, 6001, recent(2))) << Hint(window, 6001);
+    EXPECT_TRUE(Hinted(window, 6002, recent(1))) << Hint(window, 6002);
+    EXPECT_TRUE(Hinted(window, 6003, recent(0))) << Hint(window, 6003);
 
     // A fifth project drops the oldest.
     ASSERT_TRUE(started.DropFiles(window, {files[4]}));
     ASSERT_TRUE(WaitFor([&] { return Hint(window, 6000) == recent(4); }, 20)) << Hint(window, 6000);
-    EXPECT_EQ(Hint(window, 6003), recent(1));
+    EXPECT_TRUE(Hinted(window, 6003, recent(1))) << Hint(window, 6003);
     EXPECT_EQ(Hint(window, 6004).find("ffnet das Projekt"), std::string::npos) << Hint(window, 6004);
 
     // Reopening a listed project keeps the order.
     PostMessageA(window, WM_COMMAND, 6002, 0);
     EXPECT_TRUE(loaded("drei")) << WindowText(GetDlgItem(page, 1034));
-    EXPECT_EQ(Hint(window, 6000), recent(4));
-    EXPECT_EQ(Hint(window, 6002), recent(2));
+    EXPECT_TRUE(Hinted(window, 6000, recent(4))) << Hint(window, 6000);
+    EXPECT_TRUE(Hinted(window, 6002, recent(2))) << Hint(window, 6002);
     PostMessageA(window, WM_COMMAND, 40003, 0);
     ASSERT_EQ(started.WaitForExit(30), 0);
 
@@ -284,8 +289,8 @@ TEST_F(MainWindowOfOwnFolder, ListsTheRecentProjectsNewestFirstAndReopensThem) {
     Program again("", program);
     HWND second = StartedWindow(again);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(Hint(second, 6000), recent(4));
-    EXPECT_EQ(Hint(second, 6003), recent(1));
+    EXPECT_TRUE(Hinted(second, 6000, recent(4))) << Hint(second, 6000);
+    EXPECT_TRUE(Hinted(second, 6003, recent(1))) << Hint(second, 6003);
     PostMessageA(second, WM_COMMAND, 40003, 0);
     EXPECT_EQ(again.WaitForExit(30), 0);
 }
