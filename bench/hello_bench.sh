@@ -25,15 +25,7 @@ build=1
 runs="${1:-3}"
 command -v python3 >/dev/null || { echo "Fehler: python3 fehlt" >&2; exit 2; }
 
-# Wine sees the Linux tree as drive Z:
-windows() { printf 'Z:%s' "${1//\//\\}"; }
-
-"$root/tools/setup.sh" >/dev/null
-cd "$root"
-if [ "$build" = 1 ]; then
-    cmake --preset win64 >/dev/null
-    cmake --build build/win64 -j 4 --target Quorvantix devcpp_compilers program_data runtime_install >/dev/null
-fi
+. "$here/quorvantix_under_wine.sh"
 
 work="$root/build/hello_bench"
 rm -rf "$work"
@@ -53,11 +45,7 @@ Xvfb ":$display" -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
-key='HKCU\Software\Velmorin\Quorvantix'
-setting() { "$root/tools/wine-run" reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
-setting CompilerPath REG_SZ "$(windows "$compiler")"
-setting Compiler REG_DWORD 3
-setting SubsequentRun REG_DWORD 1
+UseCompilerFolder "$compiler"
 wineserver -w
 export DISPLAY=":$display"
 

@@ -39,15 +39,7 @@ if [ ${#names[@]} = 0 ]; then
     for rows in "$programs"/*.rows; do names+=("$(basename "$rows" .rows)"); done
 fi
 
-# Wine sees the Linux tree as drive Z:
-windows() { printf 'Z:%s' "${1//\//\\}"; }
-
-"$root/tools/setup.sh" >/dev/null
-cd "$root"
-if [ "$build" = 1 ]; then
-    cmake --preset win64 >/dev/null
-    cmake --build build/win64 -j 4 --target Quorvantix devcpp_compilers program_data runtime_install >/dev/null
-fi
+. "$here/quorvantix_under_wine.sh"
 
 work="$root/build/program_bench"
 rm -rf "$work"
@@ -56,11 +48,7 @@ mkdir -p "$work"
 flags="$(sed -n 's/^CXXFLAGS *= *\$(INCS) *\(-O[0-9s]*\).*/\1/p' data/mftpl.dat | head -1)"
 [ -n "$flags" ] || { echo "Fehler: keine Optimierungsstufe in data/mftpl.dat" >&2; exit 1; }
 
-key='HKCU\Software\Velmorin\Quorvantix'
-setting() { "$root/tools/wine-run" reg add "$key" /v "$1" /t "$2" /d "$3" /f >/dev/null 2>&1; }
-setting CompilerPath REG_SZ "$(windows "$root/build/win64/compilers/devcpp5-x86_64")"
-setting Compiler REG_DWORD 3
-setting SubsequentRun REG_DWORD 1
+UseCompilerFolder "$root/build/win64/compilers/devcpp5-x86_64"
 # The session reg started has no display: a window must not join it
 WINEPREFIX="$root/build/wineprefix" wineserver -w
 
