@@ -17,7 +17,7 @@
 
 namespace {
 
-const std::string kSampleProgram = QVX_BINARY_DIR "/bin/plugin_sample_program.exe";
+const std::string kSampleProgram = std::string(QVX_BINARY_DIR) + "/bin/plugin_sample_program.exe";
 
 void WriteAll(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

@@ -33,7 +33,7 @@ const CommandKeywordList* const Lists[] = {
 // clang-format on
 
 std::vector<std::string> FixtureLines() {
-    std::ifstream file(QVX_FIXTURES_DIR "/whole/command_keywords.prf", std::ios::binary);
+    std::ifstream file(std::string(QVX_FIXTURES_DIR) + "/whole/command_keywords.prf", std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

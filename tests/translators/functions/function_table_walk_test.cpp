@@ -24,7 +24,7 @@ namespace {
 // The fixture's statements as the line pass hands them to the translators:
 // normalised, lower case, no blank between a function name and its "(".
 std::vector<std::string> NormalisedFixtureLines() {
-    std::ifstream file(QVX_FIXTURES_DIR "/whole/function_tables.prf", std::ios::binary);
+    std::ifstream file(std::string(QVX_FIXTURES_DIR) + "/whole/function_tables.prf", std::ios::binary);
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -52,7 +52,7 @@ const std::string* LineCalling(const std::vector<std::string>& lines, const char
 class FunctionTableWalk : public StructureStateTest {};
 
 TEST_F(FunctionTableWalk, EveryEntryRewritesItsFixtureLine) {
-    std::ifstream file(QVX_FIXTURES_DIR "/whole/function_tables.prf", std::ios::binary);
+    std::ifstream file(std::string(QVX_FIXTURES_DIR) + "/whole/function_tables.prf", std::ios::binary);
     ASSERT_TRUE(file.good()) << "function_tables.prf not found";
     for (std::string line; std::getline(file, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
