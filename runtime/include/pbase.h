@@ -17,6 +17,8 @@ typedef long LRESULT;
 #define WINAPI
 #endif
 #include <stdarg.h>
+#include <stdint.h>
+#include <new>
 #include <type_traits>
 
 #include "pstring.h"
@@ -65,64 +67,91 @@ private:
 enum p_variant_type { QRVTX_VARIANT_INT, QRVTX_VARIANT_FLOAT, QRVTX_VARIANT_STRING, QRVTX_VARIANT_POINTER };
 class p_variant {
 public:
-    // Copies and moves are inline and touch the text only for a string: a
-    // number's text is always empty, so passing and returning numbers costs
-    // two stores
-    p_variant() : m_nType(QRVTX_VARIANT_INT), m_dNumber(0) {}
-    p_variant(const p_variant& other) : m_nType(other.m_nType), m_dNumber(other.m_dNumber) {
-        if (other.m_nType == QRVTX_VARIANT_STRING) m_sText = other.m_sText;
+    // A number is its type and eight bytes: the text lives only in a
+    // string, so making, copying and dropping a number (every argument,
+    // result and sum of a call) is a few stores and no test of a text
+    p_variant() : m_nType(QRVTX_VARIANT_INT) { m_number.whole = 0; }
+    p_variant(const p_variant& other) : m_nType(other.m_nType), m_number(other.m_number) {
+        if (other.m_nType == QRVTX_VARIANT_STRING) new (&m_sText) p_string(other.m_sText);
     }
-    p_variant(p_variant&& other) noexcept : m_nType(other.m_nType), m_dNumber(other.m_dNumber) {
-        if (other.m_nType == QRVTX_VARIANT_STRING) m_sText = static_cast<p_string&&>(other.m_sText);
+    p_variant(p_variant&& other) noexcept : m_nType(other.m_nType), m_number(other.m_number) {
+        if (other.m_nType == QRVTX_VARIANT_STRING) new (&m_sText) p_string(static_cast<p_string&&>(other.m_sText));
     }
+    // An integer keeps its 32 bits as they are, a float its double
     template <class T, QRVTX_IF_NUMBER(T)>
-    p_variant(T number)
-        : m_nType(std::is_floating_point<T>::value ? QRVTX_VARIANT_FLOAT : QRVTX_VARIANT_INT),
-          m_dNumber(std::is_floating_point<T>::value ? (double)number : (double)(int)number) {}
+    p_variant(T number) : m_nType(std::is_floating_point<T>::value ? QRVTX_VARIANT_FLOAT : QRVTX_VARIANT_INT) {
+        if (std::is_floating_point<T>::value)
+            m_number.real = (double)number;
+        else
+            m_number.whole = (int)number;
+    }
     p_variant(const p_string& text);
     p_variant(p_string&& text);
     p_variant(const p_ptr& pointer);
     // A number member of a structure (pobject.h) passed or converted
     template <class T, class Stored>
     p_variant(const p_member<T, Stored>& member);
-    ~p_variant() {}
+    ~p_variant() {
+        if (m_nType == QRVTX_VARIANT_STRING) m_sText.~p_string();
+    }
 
     p_variant& operator=(const p_variant& other) {
-        if (other.m_nType == QRVTX_VARIANT_STRING)
-            m_sText = other.m_sText;
-        else if (m_nType == QRVTX_VARIANT_STRING)
-            m_sText.empty();
+        if (other.m_nType == QRVTX_VARIANT_STRING) {
+            if (m_nType == QRVTX_VARIANT_STRING)
+                m_sText = other.m_sText;
+            else
+                new (&m_sText) p_string(other.m_sText);
+        } else if (m_nType == QRVTX_VARIANT_STRING) {
+            m_sText.~p_string();
+        }
         m_nType = other.m_nType;
-        m_dNumber = other.m_dNumber;
+        m_number = other.m_number;
         return *this;
     }
     p_variant& operator=(p_variant&& other) noexcept {
-        if (other.m_nType == QRVTX_VARIANT_STRING)
-            m_sText = static_cast<p_string&&>(other.m_sText);
-        else if (m_nType == QRVTX_VARIANT_STRING)
-            m_sText.empty();
+        if (other.m_nType == QRVTX_VARIANT_STRING) {
+            if (m_nType == QRVTX_VARIANT_STRING)
+                m_sText = static_cast<p_string&&>(other.m_sText);
+            else
+                new (&m_sText) p_string(static_cast<p_string&&>(other.m_sText));
+        } else if (m_nType == QRVTX_VARIANT_STRING) {
+            m_sText.~p_string();
+        }
         m_nType = other.m_nType;
-        m_dNumber = other.m_dNumber;
+        m_number = other.m_number;
         return *this;
     }
 
     operator int() const { return (int)(long)*this; }
     // An integer holds its value exactly: only other types need converting
-    operator long() const { return m_nType == QRVTX_VARIANT_INT ? (long)m_dNumber : Long(); }
+    operator long() const { return m_nType == QRVTX_VARIANT_INT ? (long)(int)m_number.whole : Long(); }
     operator double() const { return Double(); }
     explicit operator bool() const;
     operator p_string() const;
     operator p_ptr() const;
-    double Double() const { return m_nType == QRVTX_VARIANT_STRING ? TextValue() : m_dNumber; }
+    double Double() const {
+        if (m_nType == QRVTX_VARIANT_FLOAT) return m_number.real;
+        return m_nType == QRVTX_VARIANT_INT ? (double)m_number.whole : OtherDouble();
+    }
     p_variant_type Type() const { return (p_variant_type)m_nType; }
 
 private:
     long Long() const;
-    double TextValue() const;
+    // A string's value or an address
+    double OtherDouble() const;
 
     int m_nType;
-    double m_dNumber;
-    p_string m_sText;
+    // By the type: an integer (its 32 bits widened, so that all eight
+    // bytes are written as they are read), a float or an address
+    union {
+        long long whole;
+        double real;
+        intptr_t address;
+    } m_number;
+    // Made only while the type is a string
+    union {
+        p_string m_sText;
+    };
 };
 
 // Operators of procedure values. The p_variant side is a template parameter
