@@ -389,6 +389,10 @@ struct p_call_frame {
     // Work for the way out of line (QRVTX_FRAME_...): none in a call that
     // opens no loop
     int flags;
+    // %PCOUNT: the count, kept apart, as a procedure given to PROCADDR
+    // sets it ("g_nPCount = n"), which builds no frame and so writes the
+    // one it runs in when it is called by name
+    int pcount;
 };
 enum {
     // The procedure opened a WHILELOOP, WHILE or SELECT: a RETURN from
@@ -404,9 +408,6 @@ struct p_call_registers {
     p_call_frame* top;
     int depth;
 };
-// %PCOUNT and %PARCOUNT: the running procedure's count of parameters
-extern int g_nPCount;
-extern int g_nParCount;
 // The thread's state, made at its first call
 p_call_registers* p_NewCallRegisters();
 inline p_call_registers* p_CallRegisters() {
@@ -423,6 +424,12 @@ inline p_call_registers* p_RegistersOf(p_call_registers* calls) { return calls; 
 inline p_call_registers* p_RegistersOf(p_call_registers* (*read)()) { return read(); }
 #define QRVTX_CALLS p_RegistersOf(qrvtx_calls)
 
+// %PCOUNT and %PARCOUNT: the running procedure's count of parameters, kept
+// in its frame, so that a call and its end store no global count
+inline int& p_ParameterCount(p_call_registers* calls) { return calls->top->pcount; }
+#define g_nPCount p_ParameterCount(QRVTX_CALLS)
+#define g_nParCount p_ParameterCount(QRVTX_CALLS)
+
 // Procedure entry and exit. BuildStack() must read the variable arguments of
 // the procedure it stands in, so it is a macro over that procedure's "n".
 // A depth not reached before goes out of line. On Windows the variable
@@ -437,20 +444,19 @@ inline p_call_registers* p_EnterCall(int n, va_list arguments) {
         frame = p_GrowFrames(calls, n);
         if (n < 0) n = 0;
     }
-    // The ints first: a store to one might change the frame's count for
-    // all the compiler knows, which the parameters then read again
-    g_nPCount = n;
-    g_nParCount = n;
+    // The count last: a store to another int might change it for all the
+    // compiler knows, which the parameters then read again
+    ++calls->depth;
+    calls->top = frame;
 #ifdef _WIN32
     frame->params = (p_variant* const*)arguments;
 #else
     p_variant** params = (p_variant**)frame->params;
     for (int i = 0; i < n; ++i) params[i] = va_arg(arguments, p_variant*);
 #endif
-    frame->count = n;
     frame->flags = 0;
-    ++calls->depth;
-    calls->top = frame;
+    frame->pcount = n;
+    frame->count = n;
     return calls;
 }
 void p_BuildStack(int n, va_list arguments);
@@ -467,12 +473,8 @@ inline void p_LeaveCall(p_call_registers* calls) {
         p_LeaveSlowly(calls);
         return;
     }
-    p_call_frame* caller = frame - 1;
-    int count = caller->count;
-    g_nPCount = count;
-    g_nParCount = count;
     --calls->depth;
-    calls->top = caller;
+    calls->top = frame - 1;
 }
 #define RestoreStack() p_LeaveCall(QRVTX_CALLS)
 inline void p_PushParam(p_call_registers* calls, const p_variant& result) { calls->result = result; }
