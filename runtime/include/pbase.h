@@ -86,7 +86,10 @@ public:
             m_number.whole = (int)number;
     }
     p_variant(const p_string& text);
-    p_variant(p_string&& text);
+    // Inline: a string argument moves into its slot without a call
+    p_variant(p_string&& text) : m_nType(QRVTX_VARIANT_STRING), m_sText(static_cast<p_string&&>(text)) {
+        m_number.real = 0;
+    }
     p_variant(const p_ptr& pointer);
     // A number member of a structure (pobject.h) passed or converted
     template <class T, class Stored>
@@ -313,7 +316,10 @@ inline p_variant* p_Param(p_param_position, p_variant&& value, p_param_slot&& sl
     return slot.Address();
 }
 p_variant* p_Param(p_param_position position, const p_string& value, p_param_slot&& slot);
-p_variant* p_Param(p_param_position position, p_string&& value, p_param_slot&& slot);
+inline p_variant* p_Param(p_param_position, p_string&& value, p_param_slot&& slot) {
+    slot.value = p_variant(static_cast<p_string&&>(value));
+    return slot.Address();
+}
 // A number passed stays a number: without this a literal 0 (a CASEOF 0
 // gives "PV(0L)") would fit the string overload as well, through the null
 // pointer.
@@ -355,18 +361,20 @@ inline void* p_ThreadValue() {
     DWORD slot = p_nThreadSlot;
     // The block has 64 slots inline, the rest further out
     if (slot >= 64) return p_FarThreadValue(slot);
-        // The block's own address; GCC's NtCurrentTeb() warns of an array read
-        // out of bounds, so GCC reads it itself
-#if defined(__GNUC__) && defined(_WIN64)
-    char* block;
-    __asm__("movq %%gs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
-#elif defined(__GNUC__)
-    char* block;
-    __asm__("movl %%fs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
+#if defined(__GNUC__)
+    // GCC reads the slot straight from the block, in one load (its
+    // NtCurrentTeb() warns of an array read out of bounds); volatile, as a
+    // thread's first call sets the slot between two reads
+    void* value;
+#if defined(_WIN64)
+    __asm__ volatile("movq %%gs:%c1(,%2,8), %0" : "=r"(value) : "i"(offsetof(TEB, TlsSlots)), "r"((size_t)slot));
 #else
-    char* block = (char*)NtCurrentTeb();
+    __asm__ volatile("movl %%fs:%c1(,%2,4), %0" : "=r"(value) : "i"(offsetof(TEB, TlsSlots)), "r"((size_t)slot));
 #endif
-    return ((void**)(block + offsetof(TEB, TlsSlots)))[slot];
+    return value;
+#else
+    return ((void**)((char*)NtCurrentTeb() + offsetof(TEB, TlsSlots)))[slot];
+#endif
 }
 #else
 // Natively a variable of the thread, without the wrapper of thread_local

@@ -94,11 +94,6 @@ p_variant* p_Param(p_param_position, const p_string& value, p_param_slot&& slot)
     return slot.Address();
 }
 
-p_variant* p_Param(p_param_position, p_string&& value, p_param_slot&& slot) {
-    slot.value = p_variant(static_cast<p_string&&>(value));
-    return slot.Address();
-}
-
 p_variant* p_PointerParam(p_param_position, p_ptr& variable, p_param_slot&& slot) {
     slot.value = p_variant(variable);
     return slot.Address();

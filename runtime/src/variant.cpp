@@ -12,10 +12,6 @@
 
 p_variant::p_variant(const p_string& text) : m_nType(QRVTX_VARIANT_STRING), m_sText(text) { m_number.real = 0; }
 
-p_variant::p_variant(p_string&& text) : m_nType(QRVTX_VARIANT_STRING), m_sText(static_cast<p_string&&>(text)) {
-    m_number.real = 0;
-}
-
 // Addresses stay below 2 GB (the generated code keeps them in a long)
 p_variant::p_variant(const p_ptr& pointer) : m_nType(QRVTX_VARIANT_POINTER) {
     m_number.address = (intptr_t)pointer.Address();
