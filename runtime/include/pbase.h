@@ -17,6 +17,8 @@ typedef long LRESULT;
 #define WINAPI
 #endif
 #include <stdarg.h>
+#include <stdint.h>
+#include <new>
 #include <type_traits>
 
 #include "pstring.h"
@@ -65,64 +67,94 @@ private:
 enum p_variant_type { QRVTX_VARIANT_INT, QRVTX_VARIANT_FLOAT, QRVTX_VARIANT_STRING, QRVTX_VARIANT_POINTER };
 class p_variant {
 public:
-    // Copies and moves are inline and touch the text only for a string: a
-    // number's text is always empty, so passing and returning numbers costs
-    // two stores
-    p_variant() : m_nType(QRVTX_VARIANT_INT), m_dNumber(0) {}
-    p_variant(const p_variant& other) : m_nType(other.m_nType), m_dNumber(other.m_dNumber) {
-        if (other.m_nType == QRVTX_VARIANT_STRING) m_sText = other.m_sText;
+    // A number is its type and eight bytes: the text lives only in a
+    // string, so making, copying and dropping a number (every argument,
+    // result and sum of a call) is a few stores and no test of a text
+    p_variant() : m_nType(QRVTX_VARIANT_INT) { m_number.whole = 0; }
+    p_variant(const p_variant& other) : m_nType(other.m_nType), m_number(other.m_number) {
+        if (other.m_nType == QRVTX_VARIANT_STRING) new (&m_sText) p_string(other.m_sText);
     }
-    p_variant(p_variant&& other) noexcept : m_nType(other.m_nType), m_dNumber(other.m_dNumber) {
-        if (other.m_nType == QRVTX_VARIANT_STRING) m_sText = static_cast<p_string&&>(other.m_sText);
+    p_variant(p_variant&& other) noexcept : m_nType(other.m_nType), m_number(other.m_number) {
+        if (other.m_nType == QRVTX_VARIANT_STRING) new (&m_sText) p_string(static_cast<p_string&&>(other.m_sText));
     }
+    // An integer keeps its 32 bits as they are, a float its double
     template <class T, QRVTX_IF_NUMBER(T)>
-    p_variant(T number)
-        : m_nType(std::is_floating_point<T>::value ? QRVTX_VARIANT_FLOAT : QRVTX_VARIANT_INT),
-          m_dNumber(std::is_floating_point<T>::value ? (double)number : (double)(int)number) {}
+    p_variant(T number) : m_nType(std::is_floating_point<T>::value ? QRVTX_VARIANT_FLOAT : QRVTX_VARIANT_INT) {
+        if (std::is_floating_point<T>::value)
+            m_number.real = (double)number;
+        else
+            m_number.whole = (int)number;
+    }
     p_variant(const p_string& text);
-    p_variant(p_string&& text);
+    // Inline: a string argument moves into its slot without a call
+    p_variant(p_string&& text) : m_nType(QRVTX_VARIANT_STRING), m_sText(static_cast<p_string&&>(text)) {
+        m_number.real = 0;
+    }
     p_variant(const p_ptr& pointer);
     // A number member of a structure (pobject.h) passed or converted
     template <class T, class Stored>
     p_variant(const p_member<T, Stored>& member);
-    ~p_variant() {}
+    ~p_variant() {
+        if (m_nType == QRVTX_VARIANT_STRING) m_sText.~p_string();
+    }
 
     p_variant& operator=(const p_variant& other) {
-        if (other.m_nType == QRVTX_VARIANT_STRING)
-            m_sText = other.m_sText;
-        else if (m_nType == QRVTX_VARIANT_STRING)
-            m_sText.empty();
+        if (other.m_nType == QRVTX_VARIANT_STRING) {
+            if (m_nType == QRVTX_VARIANT_STRING)
+                m_sText = other.m_sText;
+            else
+                new (&m_sText) p_string(other.m_sText);
+        } else if (m_nType == QRVTX_VARIANT_STRING) {
+            m_sText.~p_string();
+        }
         m_nType = other.m_nType;
-        m_dNumber = other.m_dNumber;
+        m_number = other.m_number;
         return *this;
     }
     p_variant& operator=(p_variant&& other) noexcept {
-        if (other.m_nType == QRVTX_VARIANT_STRING)
-            m_sText = static_cast<p_string&&>(other.m_sText);
-        else if (m_nType == QRVTX_VARIANT_STRING)
-            m_sText.empty();
+        if (other.m_nType == QRVTX_VARIANT_STRING) {
+            if (m_nType == QRVTX_VARIANT_STRING)
+                m_sText = static_cast<p_string&&>(other.m_sText);
+            else
+                new (&m_sText) p_string(static_cast<p_string&&>(other.m_sText));
+        } else if (m_nType == QRVTX_VARIANT_STRING) {
+            m_sText.~p_string();
+        }
         m_nType = other.m_nType;
-        m_dNumber = other.m_dNumber;
+        m_number = other.m_number;
         return *this;
     }
 
     operator int() const { return (int)(long)*this; }
     // An integer holds its value exactly: only other types need converting
-    operator long() const { return m_nType == QRVTX_VARIANT_INT ? (long)m_dNumber : Long(); }
+    operator long() const { return m_nType == QRVTX_VARIANT_INT ? (long)(int)m_number.whole : Long(); }
     operator double() const { return Double(); }
     explicit operator bool() const;
     operator p_string() const;
     operator p_ptr() const;
-    double Double() const { return m_nType == QRVTX_VARIANT_STRING ? TextValue() : m_dNumber; }
+    double Double() const {
+        if (m_nType == QRVTX_VARIANT_FLOAT) return m_number.real;
+        return m_nType == QRVTX_VARIANT_INT ? (double)m_number.whole : OtherDouble();
+    }
     p_variant_type Type() const { return (p_variant_type)m_nType; }
 
 private:
     long Long() const;
-    double TextValue() const;
+    // A string's value or an address
+    double OtherDouble() const;
 
     int m_nType;
-    double m_dNumber;
-    p_string m_sText;
+    // By the type: an integer (its 32 bits widened, so that all eight
+    // bytes are written as they are read), a float or an address
+    union {
+        long long whole;
+        double real;
+        intptr_t address;
+    } m_number;
+    // Made only while the type is a string
+    union {
+        p_string m_sText;
+    };
 };
 
 // Operators of procedure values. The p_variant side is a template parameter
@@ -284,7 +316,10 @@ inline p_variant* p_Param(p_param_position, p_variant&& value, p_param_slot&& sl
     return slot.Address();
 }
 p_variant* p_Param(p_param_position position, const p_string& value, p_param_slot&& slot);
-p_variant* p_Param(p_param_position position, p_string&& value, p_param_slot&& slot);
+inline p_variant* p_Param(p_param_position, p_string&& value, p_param_slot&& slot) {
+    slot.value = p_variant(static_cast<p_string&&>(value));
+    return slot.Address();
+}
 // A number passed stays a number: without this a literal 0 (a CASEOF 0
 // gives "PV(0L)") would fit the string overload as well, through the null
 // pointer.
@@ -326,18 +361,20 @@ inline void* p_ThreadValue() {
     DWORD slot = p_nThreadSlot;
     // The block has 64 slots inline, the rest further out
     if (slot >= 64) return p_FarThreadValue(slot);
-        // The block's own address; GCC's NtCurrentTeb() warns of an array read
-        // out of bounds, so GCC reads it itself
-#if defined(__GNUC__) && defined(_WIN64)
-    char* block;
-    __asm__("movq %%gs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
-#elif defined(__GNUC__)
-    char* block;
-    __asm__("movl %%fs:%c1, %0" : "=r"(block) : "i"(offsetof(NT_TIB, Self)));
+#if defined(__GNUC__)
+    // GCC reads the slot straight from the block, in one load (its
+    // NtCurrentTeb() warns of an array read out of bounds); volatile, as a
+    // thread's first call sets the slot between two reads
+    void* value;
+#if defined(_WIN64)
+    __asm__ volatile("movq %%gs:%c1(,%2,8), %0" : "=r"(value) : "i"(offsetof(TEB, TlsSlots)), "r"((size_t)slot));
 #else
-    char* block = (char*)NtCurrentTeb();
+    __asm__ volatile("movl %%fs:%c1(,%2,4), %0" : "=r"(value) : "i"(offsetof(TEB, TlsSlots)), "r"((size_t)slot));
 #endif
-    return ((void**)(block + offsetof(TEB, TlsSlots)))[slot];
+    return value;
+#else
+    return ((void**)((char*)NtCurrentTeb() + offsetof(TEB, TlsSlots)))[slot];
+#endif
 }
 #else
 // Natively a variable of the thread, without the wrapper of thread_local
@@ -360,6 +397,10 @@ struct p_call_frame {
     // Work for the way out of line (QRVTX_FRAME_...): none in a call that
     // opens no loop
     int flags;
+    // %PCOUNT: the count, kept apart, as a procedure given to PROCADDR
+    // sets it ("g_nPCount = n"), which builds no frame and so writes the
+    // one it runs in when it is called by name
+    int pcount;
 };
 enum {
     // The procedure opened a WHILELOOP, WHILE or SELECT: a RETURN from
@@ -375,9 +416,6 @@ struct p_call_registers {
     p_call_frame* top;
     int depth;
 };
-// %PCOUNT and %PARCOUNT: the running procedure's count of parameters
-extern int g_nPCount;
-extern int g_nParCount;
 // The thread's state, made at its first call
 p_call_registers* p_NewCallRegisters();
 inline p_call_registers* p_CallRegisters() {
@@ -394,6 +432,12 @@ inline p_call_registers* p_RegistersOf(p_call_registers* calls) { return calls; 
 inline p_call_registers* p_RegistersOf(p_call_registers* (*read)()) { return read(); }
 #define QRVTX_CALLS p_RegistersOf(qrvtx_calls)
 
+// %PCOUNT and %PARCOUNT: the running procedure's count of parameters, kept
+// in its frame, so that a call and its end store no global count
+inline int& p_ParameterCount(p_call_registers* calls) { return calls->top->pcount; }
+#define g_nPCount p_ParameterCount(QRVTX_CALLS)
+#define g_nParCount p_ParameterCount(QRVTX_CALLS)
+
 // Procedure entry and exit. BuildStack() must read the variable arguments of
 // the procedure it stands in, so it is a macro over that procedure's "n".
 // A depth not reached before goes out of line. On Windows the variable
@@ -408,20 +452,19 @@ inline p_call_registers* p_EnterCall(int n, va_list arguments) {
         frame = p_GrowFrames(calls, n);
         if (n < 0) n = 0;
     }
-    // The ints first: a store to one might change the frame's count for
-    // all the compiler knows, which the parameters then read again
-    g_nPCount = n;
-    g_nParCount = n;
+    // The count last: a store to another int might change it for all the
+    // compiler knows, which the parameters then read again
+    ++calls->depth;
+    calls->top = frame;
 #ifdef _WIN32
     frame->params = (p_variant* const*)arguments;
 #else
     p_variant** params = (p_variant**)frame->params;
     for (int i = 0; i < n; ++i) params[i] = va_arg(arguments, p_variant*);
 #endif
-    frame->count = n;
     frame->flags = 0;
-    ++calls->depth;
-    calls->top = frame;
+    frame->pcount = n;
+    frame->count = n;
     return calls;
 }
 void p_BuildStack(int n, va_list arguments);
@@ -438,12 +481,8 @@ inline void p_LeaveCall(p_call_registers* calls) {
         p_LeaveSlowly(calls);
         return;
     }
-    p_call_frame* caller = frame - 1;
-    int count = caller->count;
-    g_nPCount = count;
-    g_nParCount = count;
     --calls->depth;
-    calls->top = caller;
+    calls->top = frame - 1;
 }
 #define RestoreStack() p_LeaveCall(QRVTX_CALLS)
 inline void p_PushParam(p_call_registers* calls, const p_variant& result) { calls->result = result; }

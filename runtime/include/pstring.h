@@ -42,7 +42,11 @@ public:
     // Inline: every procedure value and argument holds one
     p_string() : m_pBlock(0), m_nOffset(0), m_nLength(0) { m_aInline[0] = 0; }
     p_string(const p_string& other);
-    p_string(p_string&& other) noexcept;
+    // Inline: a string argument or result moves in a few stores
+    p_string(p_string&& other) noexcept
+        : m_pBlock(other.m_pBlock), m_nOffset(other.m_nOffset), m_nLength(other.m_nLength) {
+        Take(other);
+    }
     p_string(const char* text);
     p_string(const char* bytes, int length);
     // A literal whose length the compiler knows (_S("...")): a short one is
@@ -135,7 +139,7 @@ private:
         // A long string's short buffer is never read: not copying it also
         // spares reading bytes just written one by one
         if (!m_pBlock)
-            for (int i = 0; i <= INLINE_SIZE; ++i) m_aInline[i] = other.m_aInline[i];
+            memcpy(m_aInline, other.m_aInline, INLINE_SIZE + 1);
         other.m_pBlock = 0;
         other.m_nOffset = 0;
         other.m_nLength = 0;

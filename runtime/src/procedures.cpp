@@ -88,16 +88,9 @@ p_call_registers* p_NewCallRegisters() {
 
 p_param_stack g_ParamStack;
 p_param_stack g_MainParamStack;
-int g_nPCount = 0;
-int g_nParCount = 0;
 
 p_variant* p_Param(p_param_position, const p_string& value, p_param_slot&& slot) {
     slot.value = p_variant(value);
-    return slot.Address();
-}
-
-p_variant* p_Param(p_param_position, p_string&& value, p_param_slot&& slot) {
-    slot.value = p_variant(static_cast<p_string&&>(value));
     return slot.Address();
 }
 
@@ -169,8 +162,7 @@ void p_LeaveSlowly(p_call_registers* registers) {
     CallState& calls = StateOf(registers);
     p_call_frame* frame = calls.top;
     if (frame->flags & QRVTX_FRAME_BOTTOM) {
-        g_nPCount = 0;
-        g_nParCount = 0;
+        frame->pcount = 0;
         return;
     }
     const OpenBlocks& opened = calls.opened[(size_t)calls.depth];
@@ -212,12 +204,24 @@ p_array ArrayParam(int position) {
 // The arguments of the callbacks running now on this thread, innermost last
 static thread_local std::vector<std::vector<long>> t_CallbackFrames;
 
+// A callback also runs in a frame of its own: its %pcount is the count of
+// its arguments and the procedure it interrupted keeps its own; the frame
+// holds no parameters, GetCallbackParam reads them
 void p_PushCallbackFrame(const long* arguments, int count) {
     t_CallbackFrames.push_back(std::vector<long>(arguments, arguments + count));
+    CallState& calls = Calls();
+    p_call_frame* frame = calls.top + 1;
+    if (frame->limit == 0) frame = p_GrowFrames(&calls, 0);
+    frame->flags = 0;
+    frame->count = 0;
+    frame->pcount = count;
+    ++calls.depth;
+    calls.top = frame;
 }
 
 void p_PopCallbackFrame() {
     if (!t_CallbackFrames.empty()) t_CallbackFrames.pop_back();
+    p_LeaveCall(&Calls());
 }
 
 // PARAMETERS in a procedure given out by PROCADDR: the arguments Windows

@@ -103,11 +103,6 @@ p_string::p_string(const p_string& other) : p_string() { Set(other.Bytes(), othe
 // Moves and the destructor are out of line: inline, the many temporaries of
 // a long program's one big function make the compiler's -O2 passes take
 // several times as long
-p_string::p_string(p_string&& other) noexcept
-    : m_pBlock(other.m_pBlock), m_nOffset(other.m_nOffset), m_nLength(other.m_nLength) {
-    Take(other);
-}
-
 p_string& p_string::MoveFrom(p_string& other) noexcept {
     if (this != &other) {
         if (m_pBlock) ReleaseBlock(m_pBlock);

@@ -10,33 +10,37 @@
 #include <math.h>
 #include <stdint.h>
 
-p_variant::p_variant(const p_string& text) : m_nType(QRVTX_VARIANT_STRING), m_dNumber(0), m_sText(text) {}
+p_variant::p_variant(const p_string& text) : m_nType(QRVTX_VARIANT_STRING), m_sText(text) { m_number.real = 0; }
 
-p_variant::p_variant(p_string&& text)
-    : m_nType(QRVTX_VARIANT_STRING), m_dNumber(0), m_sText(static_cast<p_string&&>(text)) {}
-
-// Addresses stay below 2 GB (the generated code keeps them in a long), so a
-// double holds them exactly.
-p_variant::p_variant(const p_ptr& pointer)
-    : m_nType(QRVTX_VARIANT_POINTER), m_dNumber((double)(intptr_t)pointer.Address()) {}
+// Addresses stay below 2 GB (the generated code keeps them in a long)
+p_variant::p_variant(const p_ptr& pointer) : m_nType(QRVTX_VARIANT_POINTER) {
+    m_number.address = (intptr_t)pointer.Address();
+}
 
 long p_variant::Long() const {
     if (m_nType == QRVTX_VARIANT_STRING) return p_ToLong(m_sText);
-    if (m_nType == QRVTX_VARIANT_POINTER) return (long)(intptr_t)m_dNumber;
-    return p_FloatToLong(m_dNumber);
+    if (m_nType == QRVTX_VARIANT_POINTER) return (long)m_number.address;
+    return p_FloatToLong(m_number.real);
 }
 
-double p_variant::TextValue() const { return Value(m_sText); }
+double p_variant::OtherDouble() const {
+    if (m_nType == QRVTX_VARIANT_STRING) return Value(m_sText);
+    return (double)m_number.address;
+}
 
 p_variant::operator bool() const {
-    if (m_nType == QRVTX_VARIANT_STRING) return Value(m_sText) != 0;
-    return m_dNumber != 0;
+    switch (m_nType) {
+    case QRVTX_VARIANT_STRING: return Value(m_sText) != 0;
+    case QRVTX_VARIANT_FLOAT: return m_number.real != 0;
+    case QRVTX_VARIANT_POINTER: return m_number.address != 0;
+    default: return m_number.whole != 0;
+    }
 }
 
 p_variant::operator p_string() const {
     switch (m_nType) {
     case QRVTX_VARIANT_STRING: return m_sText;
-    case QRVTX_VARIANT_FLOAT: return p_FloatToString(m_dNumber);
+    case QRVTX_VARIANT_FLOAT: return p_FloatToString(m_number.real);
     default: return p_IntToString((long)*this);
     }
 }

@@ -102,7 +102,29 @@ p_variant Proc_leaveLoop(int n, ...) {
     return *g_pResult;
 }
 
+// As the translator writes a procedure given to PROCADDR, here called by
+// name: it sets %pcount without a frame of its own
+p_variant Proc_callbackByName(int n, ...) {
+    g_nPCount = n;
+    PushParam(g_nPCount);
+    return *g_pResult;
+}
+
+p_variant Proc_callsCallback(int n, ...) {
+    BuildStack();
+    int inner = Proc_callbackByName(0);
+    PushParam(_S(inner) + "," + _S(IntParam(1)) + "," + _S(IntParam(2)));
+    RestoreStack();
+    return *g_pResult;
+}
+
 class Procedures : public RuntimeTest {};
+
+// The %pcount it set is not the count its caller's parameters are read by
+TEST_F(Procedures, AProcedureWithoutAFrameLeavesTheCallersParameters) {
+    EXPECT_EQ(Bytes(Proc_callsCallback(2, PV_N(4), PV(5))), "0,4,5");
+    EXPECT_EQ(g_nPCount, 0);
+}
 
 TEST_F(Procedures, ParametersAndResults) {
     int total = Proc_add(2, PV_N(2), PV(3));

@@ -61,4 +61,29 @@ TEST_F(Dlls, ProcAddrGivesWindowsACallableProcedure) {
     EXPECT_NE(ERROR_OF(ProcAddr((p_ptr)Proc_zaehle_Lng_, 9)).find("höchstens 8"), std::string::npos);
 }
 
+// A callback in the middle of a procedure: each reads its own %pcount, and
+// the procedure its own parameters after it
+long s_CallbackCount = 0;
+p_variant Proc_zaehleAnzahl_Lng_(int n, ...) {
+    g_nPCount = n;
+    s_CallbackCount = g_nPCount;
+    PushParam(GetCallbackParam(n, 1));
+    return *g_pResult;
+}
+
+p_variant Proc_unterbrochen(int n, ...) {
+    BuildStack();
+    long back = Call(IntParam(1), 2, 5L, 7L);
+    PushParam(_S(back) + "," + _S(g_nPCount) + "," + _S(IntParam(2)));
+    RestoreStack();
+    return *g_pResult;
+}
+
+TEST_F(Dlls, ACallbackHasAParameterCountOfItsOwn) {
+    long address = ProcAddr((p_ptr)Proc_zaehleAnzahl_Lng_, 2);
+    EXPECT_EQ(Bytes(Proc_unterbrochen(3, PV_N(address), PV(9), PV(1))), "5,3,9");
+    EXPECT_EQ(s_CallbackCount, 2);
+    EXPECT_EQ(g_nPCount, 0);
+}
+
 }  // namespace
