@@ -30,7 +30,7 @@ p_string_block* NewBlock(long capacity, long front) {
 
 // The count bytes (at most 15) at from, with NULs behind them up to 16, in
 // one store of all 16: the move of a string made so reads them as one, and
-// that read waits for smaller stores to finish (some 15 cycles). The bytes
+// that read waits for smaller stores to reach the cache. The bytes
 // are loaded in two pieces that may overlap, none outside [from, from +
 // count), so from may overlap to.
 void StoreShort(char* to, const char* from, int count) {
