@@ -29,8 +29,11 @@ void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j);
 // Two indices the inline path below turns away: every element a
 // two-dimensional array has it takes itself, and no dynamic array has two
 // dimensions, so all that is left is the error. As it never returns, a loop
-// that writes such an array keeps the array in registers.
-[[noreturn]] void p_ArrayElementError(p_array_data* array, long i, long j);
+// that writes such an array keeps the array in registers. The indices are
+// 64 bits wide, as the inline path compares them: a loop passes its counter
+// in the register it counts in, where a 32-bit long took a copy at every
+// step (and a register, which put another value of the loop on the stack).
+[[noreturn]] void p_ArrayElementError(p_array_data* array, long long i, long long j);
 // The same error for a read, told to the compiler as a call that reads no
 // memory and comes back (it never does): so the way out of the inline path
 // joins it again, and a loop reading two arrays (a[i, k] * b[k, j]) loads
@@ -38,7 +41,7 @@ void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j);
 // first one's test; and the loop's variables (&loop) stay in registers,
 // stored once behind the loop, where a call that might read them needed
 // them stored at every step.
-void* p_ArrayElementErrorToRead(p_array_data* array, long i, long j) QRVTX_READS_NOTHING;
+void* p_ArrayElementErrorToRead(p_array_data* array, long long i, long long j) QRVTX_READS_NOTHING;
 
 class p_array_data;
 // Stands for an array not declared yet (NULL) on the inline paths below: it

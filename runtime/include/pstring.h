@@ -50,13 +50,11 @@ public:
     p_string(const char* text);
     p_string(const char* bytes, int length);
     // A literal whose length the compiler knows (_S("...")): a short one is
-    // made inline, in a few stores, wherever the program writes it
+    // made inline, in a few stores, wherever the program writes it. Both
+    // ways are made in the caller's place: a move of a string just written
+    // reads its short buffer whole, which waits for the stores to finish.
     static p_string Literal(const char* text, size_t length) {
-        if (length > INLINE_SIZE) return LongLiteral(text, (int)length);
-        p_string made;
-        made.m_nLength = (int)length;
-        memcpy(made.m_aInline, text, length + 1);
-        return made;
+        return length > INLINE_SIZE ? LongLiteral(text, (int)length) : p_string(text, length, ShortLiteral());
     }
     // Read from memory: up to the NUL at address + offset, or length bytes
     p_string(const p_ptr& address, long offset);
@@ -116,6 +114,10 @@ private:
     // A string sharing block, already counted as one of its users; its
     // short buffer is never read
     p_string(p_string_block* block, int offset, int length) : m_pBlock(block), m_nOffset(offset), m_nLength(length) {}
+    struct ShortLiteral {};
+    p_string(const char* text, size_t length, ShortLiteral) : m_pBlock(0), m_nOffset(0), m_nLength((int)length) {
+        memcpy(m_aInline, text, length + 1);
+    }
     // One byte
     explicit p_string(char single) : m_pBlock(0), m_nOffset(0), m_nLength(1) {
         m_aInline[0] = single;
@@ -183,10 +185,17 @@ inline p_string operator+(const p_string& left, const p_string& right) {
     return p_Join(left, right);
 }
 // Equality is inline: a test against a short literal is a compare of the
-// lengths and, only when they agree, of the bytes
+// lengths and, only when they agree, of the bytes, a short string's one by
+// one: memcmp's wide reads of bytes just written wait for their stores
 inline bool operator==(const p_string& left, const p_string& right) {
     int length = left.Length();
-    return length == right.Length() && memcmp(left.Bytes(), right.Bytes(), (size_t)length) == 0;
+    if (length != right.Length()) return false;
+    const char* a = left.Bytes();
+    const char* b = right.Bytes();
+    if (length > 8) return memcmp(a, b, (size_t)length) == 0;
+    for (int i = 0; i < length; ++i)
+        if (a[i] != b[i]) return false;
+    return true;
 }
 inline bool operator!=(const p_string& left, const p_string& right) { return !(left == right); }
 bool operator<(const p_string& left, const p_string& right);

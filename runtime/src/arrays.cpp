@@ -215,14 +215,15 @@ void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j) {
     return p_ArrayElementToWrite(array, count, x);
 }
 
-void p_ArrayElementError(p_array_data* array, long i, long j) {
-    long x[] = {i, j};
+void p_ArrayElementError(p_array_data* array, long long i, long long j) {
+    // Every index came from a long of the program
+    long x[] = {(long)i, (long)j};
     CheckArray(array);
     Flatten(Storage(array), 2, x);
-    OutOfRange(i, (long)array->m_nExtent[0]);
+    OutOfRange(x[0], (long)array->m_nExtent[0]);
 }
 
-void* p_ArrayElementErrorToRead(p_array_data* array, long i, long j) { p_ArrayElementError(array, i, j); }
+void* p_ArrayElementErrorToRead(p_array_data* array, long long i, long long j) { p_ArrayElementError(array, i, j); }
 
 void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index) {
     CheckArray(array);

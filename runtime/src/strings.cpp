@@ -6,8 +6,12 @@
 #include "runtime_internal.h"
 
 #include <stddef.h>
+#include <stdint.h>
 #include <stdlib.h>
 #include <string.h>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 const long MaxLength = 0x7FFFFFF0L;
@@ -22,6 +26,41 @@ p_string_block* NewBlock(long capacity, long front) {
     block->exposed = false;
     block->bytes[front] = 0;
     return block;
+}
+
+// The count bytes (at most 15) at from, with NULs behind them up to 16, in
+// one store of all 16: the move of a string made so reads them as one, and
+// that read waits for smaller stores to reach the cache. The bytes
+// are loaded in two pieces that may overlap, none outside [from, from +
+// count), so from may overlap to.
+void StoreShort(char* to, const char* from, int count) {
+#if defined(__SSE2__) && defined(__x86_64__)
+    uint64_t low = 0, high = 0;
+    if (count >= 8) {
+        uint64_t last;
+        memcpy(&low, from, 8);
+        memcpy(&last, from + count - 8, 8);
+        if (count > 8) high = last >> (8 * (16 - count));
+    } else if (count >= 4) {
+        uint32_t first, last;
+        memcpy(&first, from, 4);
+        memcpy(&last, from + count - 4, 4);
+        low = first | (uint64_t)last << (8 * (count - 4));
+    } else if (count >= 2) {
+        uint16_t first, last;
+        memcpy(&first, from, 2);
+        memcpy(&last, from + count - 2, 2);
+        low = first | (uint64_t)last << (8 * (count - 2));
+    } else if (count == 1) {
+        low = (unsigned char)from[0];
+    }
+    __m128i both = _mm_unpacklo_epi64(_mm_cvtsi64_si128((long long)low), _mm_cvtsi64_si128((long long)high));
+    _mm_storeu_si128((__m128i*)to, both);
+#else
+    char bytes[16] = {0};
+    if (count > 0) memcpy(bytes, from, (size_t)count);
+    memcpy(to, bytes, sizeof bytes);
+#endif
 }
 
 long CheckedTotal(long a, long b) {
@@ -51,8 +90,7 @@ void p_string::Set(const char* bytes, int length) {
     m_nOffset = 0;
     if (length <= INLINE_SIZE) {
         m_pBlock = NULL;
-        if (length > 0) memmove(m_aInline, bytes, (size_t)length);
-        m_aInline[length] = 0;
+        StoreShort(m_aInline, bytes, length);
         return;
     }
     m_pBlock = NewBlock(length, 0);

@@ -20,6 +20,12 @@ const Case kCases[] = {
     {"Mid$ to the end", [] { return MidString("Hallo Welt", 7); }, "Welt"},
     {"Mid$ position 0 counts as 1", [] { return MidString("abc", 0, 2); }, "ab"},
     {"Mid$ past the end", [] { return MidString("abc", 5, 2); }, ""},
+    {"Mid$ negative position counts as 1", [] { return MidString("abc", -3, 2); }, "ab"},
+    {"Mid$ count 0", [] { return MidString("abc", 2, 0); }, ""},
+    {"Mid$ negative count", [] { return MidString("abc", 2, -1); }, ""},
+    {"Mid$ of an empty string", [] { return MidString("", 1, 3); }, ""},
+    {"Left$ zero", [] { return LeftString("Hallo", 0); }, ""},
+    {"Right$ negative", [] { return RightString("Hallo", -2); }, ""},
     {"Del$", [] { return DelString("Hallo", 2, 3); }, "Ho"},
     {"Del$ past the end", [] { return DelString("Hallo", 4, 10); }, "Hal"},
     {"Ins$", [] { return InsString("XY", "abc", 2); }, "aXYbc"},
@@ -109,6 +115,50 @@ TEST_F(StringFunctions, KeepNulBytes) {
     EXPECT_EQ(InString("b", s), 3);
     EXPECT_EQ(Bytes(UpperString(s)), std::string("A\0B", 3));
     EXPECT_NE(s, p_string("a"));
+}
+
+// Every short length from every place of a long string, up to the last
+// byte of its block: a short result's bytes are read in pieces that may
+// overlap and written in one store with NULs behind them
+TEST_F(StringFunctions, ShortPiecesOfALongString) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) text += (char)(i % 7 == 3 ? 0 : 'a' + i);
+    p_string s = p_ToString(text.data(), (int)text.size());
+    for (long at = 1; at <= 41; ++at)
+        for (long count = 0; count <= 17; ++count) {
+            std::string expected = at <= 40 ? text.substr((size_t)at - 1, (size_t)count) : "";
+            p_string piece = MidString(s, at, count);
+            p_string moved;
+            moved = MidString(s, at, count);
+            ASSERT_EQ(Bytes(piece), expected) << at << ", " << count;
+            ASSERT_EQ(Bytes(moved), expected) << at << ", " << count;
+            ASSERT_EQ(Bytes(p_string(piece)), expected) << at << ", " << count;
+        }
+}
+
+// Strings of one length that differ in a single byte, at every place,
+// short ones and long ones, with NUL bytes; a short string in a block
+// (a long one's variable given a short value) equals the same bytes inline
+TEST_F(StringFunctions, EqualityComparesEveryByte) {
+    for (int length = 0; length <= 20; ++length) {
+        std::string bytes(length, 'k');
+        if (length > 2) bytes[length / 2] = 0;
+        p_string a = p_ToString(bytes.data(), length);
+        EXPECT_TRUE(a == p_ToString(bytes.data(), length)) << length;
+        for (int at = 0; at < length; ++at) {
+            std::string other = bytes;
+            other[at] ^= 0x20;
+            EXPECT_FALSE(a == p_ToString(other.data(), length)) << length << " at " << at;
+            EXPECT_TRUE(a != p_ToString(other.data(), length)) << length << " at " << at;
+        }
+        EXPECT_FALSE(a == p_ToString((bytes + "k").data(), length + 1)) << length;
+    }
+    p_string inBlock = p_ToString(std::string(30, 'x').data(), 30);
+    inBlock.Assign("ka", 2);
+    EXPECT_TRUE(inBlock == _S("ka"));
+    EXPECT_TRUE(_S("ka") == inBlock);
+    EXPECT_FALSE(inBlock == _S("kb"));
+    EXPECT_TRUE(_S("") == p_string());
 }
 
 TEST_F(StringFunctions, ValReadsXProfansNumberForms) {
