@@ -138,9 +138,10 @@ void p_string::Own() const {
 
 p_string::p_string(const p_string& other) : p_string() { Set(other.Bytes(), other.m_nLength); }
 
-// Moves and the destructor are out of line: inline, the many temporaries of
-// a long program's one big function make the compiler's -O2 passes take
-// several times as long
+// The move assignment is out of line: inline, the many temporaries of a
+// long program's one big function make the compiler's -O2 passes take
+// several times as long (the move constructor, which procedure arguments
+// and results take, is inline in pstring.h)
 p_string& p_string::MoveFrom(p_string& other) noexcept {
     if (this != &other) {
         if (m_pBlock) ReleaseBlock(m_pBlock);
