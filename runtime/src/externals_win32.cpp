@@ -1,6 +1,10 @@
 // Calls of DLL functions by address or by name. The arguments are longs;
 // each count gets a function type of its own, so a stdcall callee pops
-// exactly what was pushed.
+// exactly what was pushed. Each travels as a full register or stack slot:
+// a 64-bit callee reads all eight bytes of a pointer or handle, and a long
+// stored into its stack slot would leave the upper four as they were (a
+// fifth argument pointing anywhere). Widened with its sign, as addresses
+// stay below 2 GB and a handle of -1 stays -1.
 #include <windows.h>
 
 #include "pbase.h"
@@ -18,21 +22,21 @@
 namespace {
 const int kMostArguments = 15;
 
-#define QRVTX_A1 long
-#define QRVTX_A2 QRVTX_A1, long
-#define QRVTX_A3 QRVTX_A2, long
-#define QRVTX_A4 QRVTX_A3, long
-#define QRVTX_A5 QRVTX_A4, long
-#define QRVTX_A6 QRVTX_A5, long
-#define QRVTX_A7 QRVTX_A6, long
-#define QRVTX_A8 QRVTX_A7, long
-#define QRVTX_A9 QRVTX_A8, long
-#define QRVTX_A10 QRVTX_A9, long
-#define QRVTX_A11 QRVTX_A10, long
-#define QRVTX_A12 QRVTX_A11, long
-#define QRVTX_A13 QRVTX_A12, long
-#define QRVTX_A14 QRVTX_A13, long
-#define QRVTX_A15 QRVTX_A14, long
+#define QRVTX_A1 intptr_t
+#define QRVTX_A2 QRVTX_A1, intptr_t
+#define QRVTX_A3 QRVTX_A2, intptr_t
+#define QRVTX_A4 QRVTX_A3, intptr_t
+#define QRVTX_A5 QRVTX_A4, intptr_t
+#define QRVTX_A6 QRVTX_A5, intptr_t
+#define QRVTX_A7 QRVTX_A6, intptr_t
+#define QRVTX_A8 QRVTX_A7, intptr_t
+#define QRVTX_A9 QRVTX_A8, intptr_t
+#define QRVTX_A10 QRVTX_A9, intptr_t
+#define QRVTX_A11 QRVTX_A10, intptr_t
+#define QRVTX_A12 QRVTX_A11, intptr_t
+#define QRVTX_A13 QRVTX_A12, intptr_t
+#define QRVTX_A14 QRVTX_A13, intptr_t
+#define QRVTX_A15 QRVTX_A14, intptr_t
 
 long Invoke(FARPROC address, int count, const long* a, const char* function) {
     if (!address) p_RuntimeError(function, "Die Funktionsadresse ist 0");

@@ -3,9 +3,11 @@
 // import calls, FREEDLL, PROCADDR of a procedure with PARAMETERS).
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 #include "../runtime_test.h"
+#include "parray.h"
 #include "pwin.h"
 
 namespace {
@@ -84,6 +86,54 @@ TEST_F(Dlls, ACallbackHasAParameterCountOfItsOwn) {
     EXPECT_EQ(Bytes(Proc_unterbrochen(3, PV_N(address), PV(9), PV(1))), "5,3,9");
     EXPECT_EQ(s_CallbackCount, 2);
     EXPECT_EQ(g_nPCount, 0);
+}
+
+// A callee of eight arguments, more than the registers hold: the rest
+// travel on the stack, where a pointer or handle is read with all its bytes
+intptr_t s_Seen[8];
+long WINAPI Record(intptr_t a, intptr_t b, intptr_t c, intptr_t d, intptr_t e, intptr_t f, intptr_t g, intptr_t h) {
+    const intptr_t seen[8] = {a, b, c, d, e, f, g, h};
+    memcpy(s_Seen, seen, sizeof seen);
+    return 1;
+}
+
+// What the stack held before: a slot written with four bytes only would keep
+// these in its upper half
+__attribute__((noinline)) void LeaveBytesOnTheStack() {
+    volatile unsigned char bytes[8192];
+    for (size_t i = 0; i < sizeof bytes; ++i) bytes[i] = 0xAB;
+}
+
+TEST_F(Dlls, EveryArgumentReachesTheCalleeWhole) {
+    const long address = (long)(intptr_t)Record;
+    const long values[8] = {1, 0x12345678L, -1, 0x7FFFFFF0L, 0x10002000L, -2, 0x40, 0};
+    LeaveBytesOnTheStack();
+    ASSERT_EQ(Call(address, 8, values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]),
+              1);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(s_Seen[i], (intptr_t)values[i]) << i;
+    LeaveBytesOnTheStack();
+    ASSERT_EQ(Call_stdcall(address, 8, values[7], values[6], values[5], values[4], values[3], values[2], values[1],
+                           values[0]),
+              1);
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(s_Seen[i], (intptr_t)values[7 - i]) << i;
+}
+
+// The timing idiom of programs that measure themselves: the thread's times
+// written into four memory blocks, the fifth argument one of them
+TEST_F(Dlls, ThreadTimesReachTheirFifthBlock) {
+    const long thread = External(_S("kernel32.dll"), _S("OpenThread"), 3, 0x40L, 0L,
+                                 External(_S("kernel32.dll"), _S("GetCurrentThreadId"), 0));
+    ASSERT_NE(thread, 0);
+    p_ptr times[4];
+    for (p_ptr& block : times) Dim(block, 8);
+    LeaveBytesOnTheStack();
+    EXPECT_EQ(External(_S("kernel32.dll"), _S("GetThreadTimes"), 5, thread, (long)times[0], (long)times[1],
+                       (long)times[2], (long)times[3]),
+              1);
+    // The creation time of a running thread is never zero
+    EXPECT_NE(ReadLong(times[0], 0) | ReadLong(times[0], 4), 0);
+    for (p_ptr& block : times) Dispose(block);
+    CloseHandle((HANDLE)(intptr_t)thread);
 }
 
 }  // namespace
