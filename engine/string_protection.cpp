@@ -407,7 +407,8 @@ std::string LiteralForm(const char* literalText, bool cppForm, bool escapes) {
     return "_S(\"" + inner + "\")";
 }
 
-// The length of the placeholder at text[at], or 0 when none begins there.
+}  // namespace
+
 size_t PlaceholderLength(std::string_view text, size_t at) {
     const std::string_view open(StringPlaceholderOpen), close(StringPlaceholderClose);
     if (text.compare(at, open.size(), open) != 0) return 0;
@@ -416,8 +417,6 @@ size_t PlaceholderLength(std::string_view text, size_t at) {
     if (end == at + open.size() || text.compare(end, close.size(), close) != 0) return 0;
     return end + close.size() - at;
 }
-
-}  // namespace
 
 // The placeholders are replaced in one scan of the text, each by the form of
 // the first entry with its key (one replacement run per literal made a

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "engine/pointer_list.h"
 
@@ -29,6 +30,8 @@ void FreeStringRegexps();
 extern StringSubstitutionList* CurrentStringList;
 
 char* SubstituteStrings(const char* line, StringSubstitutionList* list, bool checkComment);  // keeps
+// The length of the placeholder at text[at], or 0 when none begins there.
+size_t PlaceholderLength(std::string_view text, size_t at);
 // The literals of list put back in place of their placeholders: as they
 // stood (cppForm false) or as _S("...") / _SZ("...",n) expressions, with the
 // escapes translated when asked. Nothing else of the text changes.

@@ -41,7 +41,7 @@ const LineCheck LineChecks[] = {
     CheckBreakContinue,       CheckCaseofOtherwise,      CheckConstants,
     CheckDeclarationNames,    CheckParameterSeparator,   CheckParameterSeparator2,
     CheckIndexOutsideArray,   CheckMatrixOperation,      CheckEscapeSequences,
-    CheckImportFunctionNames, CheckStringAssignment,
+    CheckImportFunctionNames,
 };
 // clang-format on
 

@@ -41,8 +41,6 @@ void CheckVariables(const char* line);
 void CheckParameterNames(const char* line);
 void CheckConstants(const char* line);
 void CheckDeclarationNames(const char* line);
-// A string variable or element given a plain number value ('s$ = a% + 1')
-void CheckStringAssignment(const char* line);
 void CheckIndexOutsideArray(const char* line);
 void CheckMatrixOperation(const char* line);
 

@@ -52,6 +52,7 @@ const char* const ErrorTexts[HighestErrorCode + 1] = {
     "Element %1 mehrfach deklariert.",
     "Struktur- oder Klassendefinition fehlerhaft.",
     "%1 erwartet.",
+    // No longer given: a number put into a string becomes its text
     "Zahl an String-Variable %1 zugewiesen.",
     "Array-Größe %1 zu groß.",
 };

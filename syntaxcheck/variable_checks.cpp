@@ -99,56 +99,6 @@ bool SizeBeyondLong(const std::string& size) {
     return false;
 }
 
-// The end of the bracket group that opens at text[at] ("[" or "("), or npos
-size_t GroupEnd(const std::string& text, size_t at) {
-    int depth = 0;
-    for (size_t i = at; i < text.size(); ++i) {
-        if (text[i] == '[' || text[i] == '(') ++depth;
-        if ((text[i] == ']' || text[i] == ')') && --depth == 0) return i;
-    }
-    return std::string::npos;
-}
-
-// Whether value is made of numbers only: numeric variables and array
-// elements, number literals, numeric system variables and constants, joined
-// by arithmetic. Calls, strings and comparisons are not judged.
-bool IsPlainNumberValue(const std::string& value) {
-    bool operand = false;
-    for (size_t i = 0; i < value.size();) {
-        const char c = value[i];
-        if (c == ' ') {
-            ++i;
-        } else if (std::strchr("+-*/^\\()", c)) {
-            ++i;
-        } else if (value.compare(i, 4, "mod ") == 0 && i > 0 && value[i - 1] == ' ') {
-            i += 4;
-        } else if (IsOneOf(c, NameBytes) || c == '.') {
-            size_t end = i;
-            while (end < value.size() && (IsOneOf(value[end], NameBytes) || value[end] == '.')) ++end;
-            const std::string word = value.substr(i, end - i);
-            const bool number = std::strspn(word.c_str(), "0123456789.") == word.size();
-            const bool prefixed = std::strchr("%&!", word[0]) != nullptr && word.size() > 1;
-            const bool typed = std::strchr("%&!", word.back()) != nullptr && std::strchr("$#", word[0]) == nullptr;
-            if (word.find('$') != std::string::npos || word.find('#') != std::string::npos) {
-                if (!(word[0] == '$' && IsHexDigits(word.c_str() + 1))) return false;
-            } else if (!number && !prefixed && !typed) {
-                return false;
-            }
-            if (end < value.size() && value[end] == '(') return false;
-            if (end < value.size() && value[end] == '[') {
-                end = GroupEnd(value, end);
-                if (end == std::string::npos) return false;
-                ++end;
-            }
-            operand = true;
-            i = end;
-        } else {
-            return false;
-        }
-    }
-    return operand;
-}
-
 }  // namespace
 
 void CheckLocalArrayDeclare(const char* line) {
@@ -266,22 +216,4 @@ void CheckMatrixOperation(const char* line) {
         }
     }
     if (!allowed) ReportCurrentError(40);
-}
-
-void CheckStringAssignment(const char* line) {
-    std::string text = Begins(line, "let ") ? line + 4 : line;
-    size_t end = 0;
-    while (end < text.size() && IsOneOf(text[end], NameBytes)) ++end;
-    if (end == 0 || text[end - 1] != '$' || std::strchr(NameBytes, text[0]) == nullptr || text[0] == '$') return;
-    std::string target = text.substr(0, end);
-    if (end < text.size() && text[end] == '[') {
-        const size_t close = GroupEnd(text, end);
-        if (close == std::string::npos) return;
-        end = close + 1;
-        target += "[]";
-    }
-    while (end < text.size() && text[end] == ' ') ++end;
-    if (end >= text.size() || text[end] != '=') return;
-    const std::string value = text.substr(end + 1);
-    if (IsPlainNumberValue(value)) ReportCurrentError(44, target.c_str());
 }

@@ -229,6 +229,14 @@ QRVTX_VARIANT_OPERATOR(^, QRVTX_XOR)
     template <class V, QRVTX_IF_VARIANT(V)>                              \
     inline bool operator symbol(const p_string& l, const V& r) {         \
         return p_Compare(relation, p_variant(l), r);                     \
+    }                                                                    \
+    template <class V, QRVTX_IF_VARIANT(V)>                              \
+    inline bool operator symbol(const V& l, const p_ptr& r) {            \
+        return p_Compare(relation, l, p_variant(r));                     \
+    }                                                                    \
+    template <class V, QRVTX_IF_VARIANT(V)>                              \
+    inline bool operator symbol(const p_ptr& l, const V& r) {            \
+        return p_Compare(relation, p_variant(l), r);                     \
     }
 QRVTX_VARIANT_RELATION(==, QRVTX_EQ)
 QRVTX_VARIANT_RELATION(!=, QRVTX_NE)
@@ -248,10 +256,7 @@ inline p_string operator+(const V& l, const p_string& r) {
 
 // Conversions written by the translators: _S string, _SZ string of a
 // literal holding NUL bytes, _L long, _D double, _V procedure value
-// A number as STR$ writes it: integers in full, floating-point numbers with
-// the decimals of SET("DECIMALS") (6 by default)
-p_string p_IntToString(long number);
-p_string p_FloatToString(double number);
+// A number as STR$ writes it (p_IntToString, p_FloatToString: pstring.h)
 template <class T, QRVTX_IF_NUMBER(T)>
 inline p_string p_ToString(T number) {
     return std::is_floating_point<T>::value ? p_FloatToString((double)number) : p_IntToString((long)number);
@@ -286,6 +291,41 @@ p_variant p_ToVariant(const p_variant& value);
 #define _L(x) p_ToLong(x)
 #define _D(x) p_ToDouble(x)
 #define _V(x) p_ToVariant(x)
+
+// A procedure value added to or taken from a number (ADD, SUB, INC, DEC):
+// a float as a float, anything else as an integer, as a variable of that
+// type would be. The built-in operators alone fit int, long and double
+// equally.
+#define QRVTX_VARIANT_COMPOUND(symbol)                                   \
+    template <class T, class V, QRVTX_IF_NUMBER(T), QRVTX_IF_VARIANT(V)> \
+    inline T& operator symbol(T& l, const V& r) {                        \
+        if (r.Type() == QRVTX_VARIANT_FLOAT) return l symbol r.Double(); \
+        return l symbol(long) r;                                         \
+    }
+QRVTX_VARIANT_COMPOUND(+=)
+QRVTX_VARIANT_COMPOUND(-=)
+// "<<" of a procedure value: both sides as integers ("_L"), as ">>" (Shr)
+// takes them
+template <class V, QRVTX_IF_VARIANT(V)>
+inline long operator<<(const V& l, const V& r) {
+    return (long)l << (long)r;
+}
+template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)>
+inline long operator<<(const V& l, T r) {
+    return (long)l << p_ToLong(r);
+}
+template <class V, class T, QRVTX_IF_VARIANT(V), QRVTX_IF_NUMBER(T)>
+inline long operator<<(T l, const V& r) {
+    return p_ToLong(l) << (long)r;
+}
+template <class V, QRVTX_IF_VARIANT(V)>
+inline long operator<<(const V& l, const p_ptr& r) {
+    return (long)l << (long)r;
+}
+template <class V, QRVTX_IF_VARIANT(V)>
+inline long operator<<(const p_ptr& l, const V& r) {
+    return (long)l << (long)r;
+}
 
 // A literal passed as a character pointer (external and DLL calls)
 char* p_LiteralPointer(const char* text);

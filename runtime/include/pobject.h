@@ -74,6 +74,47 @@ typedef p_member<double, double> p_float_member;
 template <class T, class Stored>
 p_variant::p_variant(const p_member<T, Stored>& member) : p_variant((T)member) {}
 
+// A number member beside a procedure value counts as its number: the
+// member converts to T and the value to int, long and double, so the
+// built-in operators alone fit in several ways
+#define QRVTX_MEMBER_BESIDE_VARIANT(symbol, Result, expression)                    \
+    template <class V, class T, class Stored, QRVTX_IF_VARIANT(V)>                 \
+    inline Result operator symbol(const V& l, const p_member<T, Stored>& member) { \
+        const p_variant r((T)member);                                              \
+        return expression;                                                         \
+    }                                                                              \
+    template <class V, class T, class Stored, QRVTX_IF_VARIANT(V)>                 \
+    inline Result operator symbol(const p_member<T, Stored>& member, const V& r) { \
+        const p_variant l((T)member);                                              \
+        return expression;                                                         \
+    }
+QRVTX_MEMBER_BESIDE_VARIANT(+, p_variant, p_CalculateInline(QRVTX_ADD, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(-, p_variant, p_CalculateInline(QRVTX_SUB, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(*, p_variant, p_CalculateInline(QRVTX_MUL, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(/, p_variant, p_Calculate(QRVTX_DIV, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(%, p_variant, p_Calculate(QRVTX_MOD, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(&, p_variant, p_Calculate(QRVTX_AND, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(|, p_variant, p_Calculate(QRVTX_OR, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(^, p_variant, p_Calculate(QRVTX_XOR, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(<<, long, (long)l << (long)r)
+QRVTX_MEMBER_BESIDE_VARIANT(==, bool, p_Compare(QRVTX_EQ, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(!=, bool, p_Compare(QRVTX_NE, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(<, bool, p_Compare(QRVTX_LT, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(>, bool, p_Compare(QRVTX_GT, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(<=, bool, p_Compare(QRVTX_LE, l, r))
+QRVTX_MEMBER_BESIDE_VARIANT(>=, bool, p_Compare(QRVTX_GE, l, r))
+#undef QRVTX_MEMBER_BESIDE_VARIANT
+
+// A number member put into a string or a string member is its text
+template <class T, class Stored>
+inline p_string& p_string::operator=(const p_member<T, Stored>& member) {
+    return *this = (T)member;
+}
+template <class T, class Stored>
+inline char* strcpy_prf(char* target, const p_member<T, Stored>& member, long size, bool terminate = true) {
+    return strcpy_prf(target, (T)member, size, terminate);
+}
+
 // Member access by member number, or with the byte offset when it is fixed
 // (the "I" forms): _IM int, _LM long, _DM double, _SM string and _MM memory
 // members (the address of their bytes)

@@ -5,7 +5,11 @@
 
 #include <string.h>
 
+#include <type_traits>
+
 class p_ptr;
+template <class T, class Stored>
+class p_member;
 
 // A block of a long string: capacity bytes of room and a byte behind it;
 // the strings sharing it use bytes between front and back. No string sees
@@ -85,6 +89,13 @@ public:
         return MoveFrom(other);
     }
     p_string& operator+=(const p_string& other);
+    // A number put into a string is its text, as STR$ writes it ("s = 5";
+    // without this the 5 would be taken for a character pointer)
+    template <class T, typename std::enable_if<std::is_arithmetic<T>::value, int>::type = 0>
+    p_string& operator=(T number);
+    // (pobject.h)
+    template <class T, class Stored>
+    p_string& operator=(const p_member<T, Stored>& member);
 
     // Makes the string empty: the reset that DECLARE writes ("sName.empty()")
     void empty();
@@ -203,9 +214,25 @@ bool operator>(const p_string& left, const p_string& right);
 bool operator<=(const p_string& left, const p_string& right);
 bool operator>=(const p_string& left, const p_string& right);
 
+// A number as STR$ writes it: integers in full, floating-point numbers with
+// the decimals of SET("DECIMALS") (6 by default)
+p_string p_IntToString(long number);
+p_string p_FloatToString(double number);
+template <class T, typename std::enable_if<std::is_arithmetic<T>::value, int>::type>
+inline p_string& p_string::operator=(T number) {
+    return *this = std::is_floating_point<T>::value ? p_FloatToString((double)number) : p_IntToString((long)number);
+}
+
 // Copy into a string or memory member of a structure: at most size bytes;
 // a string member keeps its terminating NUL, a memory member need not
 char* strcpy_prf(char* target, const p_string& source, long size, bool terminate = true);
+// A number put into a string member is its text
+template <class T, typename std::enable_if<std::is_arithmetic<T>::value, int>::type = 0>
+inline char* strcpy_prf(char* target, T number, long size, bool terminate = true) {
+    p_string text;
+    text = number;
+    return strcpy_prf(target, text, size, terminate);
+}
 
 class p_variant;
 

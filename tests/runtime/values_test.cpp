@@ -70,6 +70,79 @@ TEST_F(Values, ProcedureValuesCombineWithoutAmbiguity) {
     EXPECT_EQ((long)(p_variant(p) + 1), 101);
 }
 
+// What ADD, SUB, INC and DEC write ("n += Proc_f()") and "<<" beside a
+// procedure value: each as with a variable of the value's type
+TEST_F(Values, CompoundAssignmentsAndShiftsTakeAProcedureValue) {
+    int n = 10;
+    n -= Three();
+    EXPECT_EQ(n, 7);
+    n += Half();  // as "n += 0.5": the sum cut to an integer
+    EXPECT_EQ(n, 7);
+    n += Half() + Half();
+    EXPECT_EQ(n, 8);
+    long l = 5;
+    l += Three();
+    EXPECT_EQ(l, 8);
+    l -= Word();  // a text counts with its number, none here
+    EXPECT_EQ(l, 8);
+    double d = 1;
+    d += Half();
+    EXPECT_DOUBLE_EQ(d, 1.5);
+    d -= Three();
+    EXPECT_DOUBLE_EQ(d, -1.5);
+    p_string s = "x";
+    s += Three();
+    EXPECT_EQ(Bytes(s), "x3");
+
+    struct Case {
+        long shifted, expected;
+    };
+    const p_ptr pointer = p_ptr(2L);
+    unsigned char bytes[4] = {};
+    p_long_member member(bytes);
+    member = 1;
+    // clang-format off
+    const Case shifts[] = {
+        {Three() << 2, 12}, {1 << Three(), 8}, {Three() << Three(), 24}, {Three() << 1L, 6}, {Half() << 3, 0},
+        {Three() << 1.9, 6}, {pointer << Three(), 16}, {Three() << pointer, 12}, {member << Three(), 8},
+        {Three() << member, 6}, {(long)(member + Three()), 4}, {(long)(Three() - member), 2},
+    };
+    // clang-format on
+    for (size_t i = 0; i < sizeof shifts / sizeof shifts[0]; ++i) EXPECT_EQ(shifts[i].shifted, shifts[i].expected) << i;
+    EXPECT_TRUE(member < Three());
+    EXPECT_TRUE(Three() != member);
+    EXPECT_TRUE(pointer < Three());
+    EXPECT_TRUE(Three() == p_ptr(3L));
+}
+
+// "s = 5": the number's text as STR$ writes it, never a character pointer
+TEST_F(Values, ANumberPutIntoAStringIsItsText) {
+    p_string s = "alt";
+    s = 5;
+    EXPECT_EQ(Bytes(s), "5");
+    s = 0;
+    EXPECT_EQ(Bytes(s), "0");
+    s = -7L;
+    EXPECT_EQ(Bytes(s), "-7");
+    s = 2.5;
+    EXPECT_EQ(Bytes(s), "2.500000");
+    g_nDecimals = 2;  // as SET("DECIMALS", 2)
+    s = 1.0 / 3;
+    EXPECT_EQ(Bytes(s), "0.33");
+    g_nDecimals = 6;
+    unsigned char bytes[8] = {};
+    p_float_member member(bytes);
+    member = 0.25;
+    s = member;
+    EXPECT_EQ(Bytes(s), "0.250000");
+    // A string member takes the text up to its size
+    char field[4];
+    strcpy_prf(field, 12345, sizeof field);
+    EXPECT_STREQ(field, "123");
+    strcpy_prf(field, member, sizeof field);
+    EXPECT_STREQ(field, "0.2");
+}
+
 TEST_F(Values, IntegersWrapAtThirtyTwoBits) {
     p_variant big(2147483647);
     EXPECT_EQ((long)(big + 1), -2147483647L - 1);

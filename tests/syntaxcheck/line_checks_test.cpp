@@ -265,11 +265,9 @@ TEST(VariableChecks, DeclarationsAndUse) {
         // A size that a long does not hold would be cut to its low bits.
         {"declare a%[4294967297], b%[2147483647], c&[2, $100000000]\n",
          "E0045 1 Array-Gr\xF6\xDF" "e 4294967297 zu gro\xDF.\nE0045 1 Array-Gr\xF6\xDF" "e $100000000 zu gro\xDF.\n"},
-        // A plain number into a string variable; calls and strings are the
-        // translator's to convert.
-        {"declare s$, t$[2], a%, f!\ns$ = a%\ns$ = -1 + f! * 2\nt$[1] = a% mod 3\nlet s$ = %hwnd\n",
-         "E0044 2 Zahl an String-Variable s$ zugewiesen.\nE0044 3 Zahl an String-Variable s$ zugewiesen.\n"
-         "E0044 4 Zahl an String-Variable t$[] zugewiesen.\nE0044 5 Zahl an String-Variable s$ zugewiesen.\n"},
+        // A number put into a string variable or element becomes its text,
+        // as STR$ writes it: nothing to report.
+        {"declare s$, t$[2], a%, f!\ns$ = a%\ns$ = -1 + f! * 2\nt$[1] = a% mod 3\nlet s$ = %hwnd\n", ""},
         {"declare s$, a%\ns$ = str$(a%)\ns$ = s$ + \"1\"\ns$ = $ff + s$\n", ""},
     };
     // clang-format on

@@ -416,10 +416,17 @@ char* TranslateVAR(const char* line, int /*emit*/) {
             if (!x.empty() && candidate.typeLetter == x.front()) type = &candidate;
         }
         const std::string declaration = type->word + std::string(static_cast<size_t>(type->fill), ' ') + x + "\n";
+        std::string value = initialised ? item.substr(equals + 1) : type->defaultValue;
         if (inProcedure && !MakeAllGlobal) {
             // Recorded in both passes: a second VAR or a DECLARE of the same
             // local must assign, not declare it again.
-            if (!locals.count(x)) result += type->word;
+            if (!locals.count(x)) {
+                result += type->word;
+                // A string made from a number takes its text, as an
+                // assignment does; a literal needs no call for it
+                if (initialised && type->typeLetter == 's' && PlaceholderLength(value, 0) != value.size())
+                    value = "_S(" + value + ")";
+            }
             locals.insert(x);
         } else {
             if (!FindDeclaredVariableName(x.c_str())) {
@@ -428,7 +435,7 @@ char* TranslateVAR(const char* line, int /*emit*/) {
             }
             if (inProcedure && !engine.pass2) locals.insert(x);
         }
-        result += x + DeclarationAssignMarker + (initialised ? item.substr(equals + 1) : type->defaultValue) + "\n";
+        result += x + DeclarationAssignMarker + value + "\n";
     }
 
     if (engine.pass2 && !declarations.empty() && engine.globals) {

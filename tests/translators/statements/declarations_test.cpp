@@ -342,4 +342,14 @@ TEST_F(DeclarationsTest, VarInProcedures) {
     EXPECT_EQ(TakeGlobals(), "");
 }
 
+// A local string made from a number takes the number's text, as an
+// assignment to it does; a literal stays as it is.
+TEST_F(DeclarationsTest, ALocalStringOfANumberTakesItsText) {
+    InProcedure("Proc_p");
+    const std::string literal = std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose;
+    EXPECT_EQ(Var(("var t$ = w% * 3,u$ = " + literal + ",v$ = x$").c_str()),
+              "p_string sT{=}_S(w%*3)\np_string sU{=}" + literal + "\np_string sV{=}_S(x$)");
+    EXPECT_EQ(Var("var t$ = 5"), "sT{=}5");
+}
+
 }  // namespace
