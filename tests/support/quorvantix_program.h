@@ -139,8 +139,8 @@ public:
         std::string commandLine = "\"" + program + "\" " + arguments;
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
-        started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                 folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+        started = CreateProcessRetrying(program.c_str(), &commandLine[0], FALSE, 0,
+                                        folder.empty() ? nullptr : folder.c_str(), &startup, &process);
     }
     ~Program() {
         if (!started) return;
