@@ -72,6 +72,7 @@ TEST_F(OperatorTest, WholePassGivesTheCppOfEachOperator) {
         {"x = a ^ 2", "x = pow(a,2)"},
         {"x = a << 2", "x = (a << 2)"},
         {"x = a >> 2", "x = Shr(a,2)"},
+        // "<>" comes back spaced: its placeholder stands between blanks.
         {"if a <> b", "if a != b"},
         {"nA=nB+1", "nA = nB+1"},
         {"if nA = 1", "if nA == 1"},
