@@ -197,7 +197,9 @@ inline std::string CopyProgramWithPlugins(const fs::path& home, const std::vecto
         }
     }
     fs::copy(built / "Quorvantix.exe", home / "Quorvantix.exe");
-    for (const char* plugin : plugins) fs::copy(built / "testplugins" / plugin, home / "plugins" / plugin);
+    // The test plug-ins are built outside the program's folder.
+    const fs::path testPlugins = fs::path(QVX_BINARY_DIR) / "testplugins";
+    for (const char* plugin : plugins) fs::copy(testPlugins / plugin, home / "plugins" / plugin);
     return (home / "Quorvantix.exe").make_preferred().string();
 }
 
