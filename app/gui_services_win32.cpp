@@ -231,9 +231,34 @@ void UnlockProjectPage() {
     }
 }
 
+namespace {
+
+// Esc stops a make.bat run only where nothing else takes it: in the main
+// window or the console, with no menu open. A dialog's or a box's Esc
+// closes that alone.
+bool EscapeStopsMake() {
+    HWND active = GetActiveWindow();
+    if (!active || (active != MainWindow && active != ConsoleWindow)) return false;
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) &&
+        (gui.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE))) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM data) {
     if (code >= 0 && key == VK_ESCAPE && CurrentProject && CurrentProject->buildRunning) {
         CurrentProject->abortFlag = 1;
+    }
+    // The first key-down of Esc; the stop itself waits for the message
+    // loop, outside the hook.
+    const bool firstPress = (data & 0xC0000000) == 0;
+    if (code >= 0 && key == VK_ESCAPE && firstPress && MakeRunning() && EscapeStopsMake()) {
+        PostMessageA(MainWindow, StopMakeMessage, 0, 0);
     }
     return CallNextHookEx(KeyboardHook, code, key, data);
 }

@@ -435,10 +435,16 @@ inline std::string Listing(const fs::path& folder) {
     return names;
 }
 
-// A make.bat run has ended once its last line is in make.txt and the
-// runner has let the file go.
+// A make.bat run has ended once the runner's end line, whichever way the
+// run ended, is in make.txt and the runner has let the file go.
 inline bool MakeFinished(const fs::path& folder) {
-    if (ReadAll(folder / "make.txt").find("Finished.") == std::string::npos) return false;
+    const std::string text = ReadAll(folder / "make.txt");
+    bool ended = false;
+    for (const char* end : {"make.bat wurde erfolgreich beendet.", "make.bat ist fehlgeschlagen (Status ",
+                            "make.bat wurde abgebrochen.", "make.bat konnte nicht gestartet werden."}) {
+        ended = ended || text.find(end) != std::string::npos;
+    }
+    if (!ended) return false;
     HANDLE file = CreateFileW((folder / "make.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);

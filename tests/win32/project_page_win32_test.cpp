@@ -441,7 +441,9 @@ TEST_F(ProjectPage, TheLogAndTheConsoleSayHowMakeEnded) {
         const char* into;          // the output folder, below the work folder
         const char* compilerPath;  // null: the build tree's
         std::vector<std::string> line;
-        bool ran;  // make.bat started (make.txt written)
+        bool ran;              // make.bat started (make.txt written)
+        const char* makeEnd;   // the last line of make.txt and of the console
+        const char* makeSays;  // a part of make's own output
     };
     const fs::path broken = folder.path / "kaputt-out" / "hello_cpp";
     const End ends[] = {
@@ -450,21 +452,28 @@ TEST_F(ProjectPage, TheLogAndTheConsoleSayHowMakeEnded) {
          "out",
          nullptr,
          {"make.bat hat das Programm erzeugt: " + (built / "hello.exe").string()},
-         true},
+         true,
+         "make.bat wurde erfolgreich beendet.",
+         "g++.exe"},
         {"compiler error",
          folder.File("kaputt\\hello.prf"),
          "kaputt-out",
          nullptr,
-         {"make.bat hat das Programm nicht erzeugt: " + fs::path(broken / "hello.exe").make_preferred().string(),
-          "make.bat endete mit dem Status ", "Ausgabe von make.bat\" und in make.txt."},
-         true},
+         {"make.bat hat das Programm nicht erzeugt: " + fs::path(broken / "hello.exe").make_preferred().string() +
+              ". make.bat endete mit dem Status 2. Die Ausgabe",
+          "Ausgabe von make.bat\" und in make.txt."},
+         true,
+         "make.bat ist fehlgeschlagen (Status 2).",
+         "mingw32-make: *** [Makefile:"},
         {"no compiler",
          source,
          "ohne-compiler",
          noCompiler.c_str(),
          {"Der Compiler wurde nicht gefunden: Im Ordner " + noCompiler + "\\bin fehlt mingw32-make.exe.",
           "unter \"Optionen\""},
-         false},
+         false,
+         nullptr,
+         nullptr},
     };
     for (const End& end : ends) {
         SCOPED_TRACE(end.what);
@@ -482,6 +491,16 @@ TEST_F(ProjectPage, TheLogAndTheConsoleSayHowMakeEnded) {
         const fs::path made = output / "hello_cpp";
         if (end.ran) {
             EXPECT_TRUE(WaitFor([&] { return MakeFinished(made); }, 30));
+            const std::string makeTxt = ReadAll(made / "make.txt");
+            const std::string last = std::string(end.makeEnd) + "\r\n";
+            EXPECT_TRUE(makeTxt.size() >= last.size() &&
+                        makeTxt.compare(makeTxt.size() - last.size(), last.size(), last) == 0)
+                << makeTxt;
+            EXPECT_NE(makeTxt.find(end.makeSays), std::string::npos) << makeTxt;
+            EXPECT_EQ(makeTxt.find("qvx_makefile_"), std::string::npos) << makeTxt;
+            HWND console = FindProgramBox(*program, "hello - Ausgabe von make.bat");
+            ASSERT_NE(console, nullptr);
+            EXPECT_NE(WindowText(FindChild(console, "RichEdit")).find(end.makeEnd), std::string::npos);
         }
         EXPECT_EQ(fs::exists(made / "make.txt"), end.ran);
         EndWithoutSaving(*program, window);
