@@ -173,15 +173,29 @@ std::string DescribeSourceLine(const SourceStream& stream, size_t offset) {
            at.markerFile;
 }
 
-void ReportLongStatement(const SourceStream& stream, size_t groupStart) {
+void ReportLongStatement(const SourceStream& stream, size_t groupStart, bool inLiteral) {
     std::string text = "Warnung: Eine Anweisung " + DescribeSourceLine(stream, groupStart) + " ist länger als " +
-                       std::to_string(MaxStatementLength) + " Zeichen und wurde gekürzt.";
+                       std::to_string(MaxStatementLength) + " Zeichen und wurde gekürzt" +
+                       (inLiteral ? ", mitten in einer Zeichenkette; sie endet nun dort." : ".");
     ReportTranslationWarning(text.c_str());
 }
 
 // A "rem" line is a comment to its end, whatever it holds ("REM // x").
 bool IsRemLine(const std::string& text) {
     return StartsWithNoCase(text.c_str(), "rem") && (text.size() == 3 || IsBlank(static_cast<unsigned char>(text[3])));
+}
+
+// A statement cut inside a string literal would leave it open, and the
+// C++ made of it: the literal ends at the cut. text holds no comment of
+// the lines before; true when a literal was closed.
+bool CloseCutLiteral(std::string& text) {
+    if (InlineCppFlag || IsRemLine(text) || FindLineComment(text, 0) != std::string::npos) return false;
+    if (std::count(text.begin(), text.end(), '"') % 2 == 0) return false;
+    // Room for the closing quote; when the byte given up is the opening
+    // one, the statement ends before the literal.
+    if (text.size() == MaxStatementLength) text.pop_back();
+    if (std::count(text.begin(), text.end(), '"') % 2 != 0) text.push_back('"');
+    return true;
 }
 
 // The bytes that open and close the passes' placeholders and markers.
@@ -348,12 +362,13 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
         }
         if (text.empty() || text.back() != '\\') break;
     }
+    const bool closedLiteral = cut && CloseCutLiteral(text);
     text += comments;
     if (text.size() > MaxStatementLength) {
         text.resize(MaxStatementLength);
         cut = true;
     }
-    if (cut) ReportLongStatement(stream, groupStart);
+    if (cut) ReportLongStatement(stream, groupStart, closedLiteral);
     GuardMarkerBytes(stream, groupStart, text);
 
     if (!MaySplit(text.c_str())) {

@@ -334,6 +334,22 @@ TEST_F(WarnedReadTest, CutsOverlongStatementsAndWarns) {
         {"the cut statement is still split", splitLine + "\nnext",
          {{"a", 1, 1, true}, {splitLine.substr(2, max - 2), -1, 1, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
+        // Left open, the literal ran to the end of the C++ line.
+        {"a literal cut is closed there", "a$ = \"" + std::string(40000, 'x') + "\"\nnext",
+         {{"a$ = \"" + std::string(max - 7, 'x') + "\"", 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, mitten in einer "
+         "Zeichenkette; sie endet nun dort."},
+        {"before the comments of the group", "x$ = \"a\" + \\ ' c\n  \"" + std::string(40000, 'y') + "\nnext",
+         {{"x$ = \"a\" + \"" + std::string(max - 13, 'y') + "\"", 1, 2, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, mitten in einer "
+         "Zeichenkette; sie endet nun dort."},
+        {"a literal opened by the last byte is left out", exact.substr(1) + "\"zz\nnext",
+         {{exact.substr(1), 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, mitten in einer "
+         "Zeichenkette; sie endet nun dort."},
+        {"a cut in a comment leaves its quotes", "x = 1 ' \"" + std::string(40000, 'c') + "\nnext",
+         {{("x = 1' \"" + std::string(40000, 'c')).substr(0, max - 1), 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
         {"line named in the file of the last include marker",
          marker + "main.prf|0\nx\n" + marker + "C:\\inc\\lib.inc|0\n" + marker + "main.prf|7\ny\n" + over,
          {{marker + "main.prf|0", 1, 1, false}, {"x", 1, 1, false}, {marker + "C:\\inc\\lib.inc|0", 1, 1, false},
