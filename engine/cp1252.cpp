@@ -44,39 +44,62 @@ int UnicodeToCp1252(unsigned long code) {
     return -1;
 }
 
+// The UTF-8 sequence at text[i]: its length, with its character in code,
+// or 0 when it is none (a byte that only continues a sequence, a sequence
+// cut off, an overlong form, a surrogate, beyond U+10FFFF).
+size_t DecodeUtf8(const std::string& text, size_t i, unsigned long& code) {
+    const unsigned char lead = static_cast<unsigned char>(text[i]);
+    size_t length = 1;
+    code = lead;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        code = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        code = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        code = lead & 0x07;
+    } else if (lead >= 0x80) {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    for (size_t k = 1; k < length; ++k) {
+        const unsigned char next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (next & 0x3F);
+    }
+    // An overlong form would smuggle a byte in under another guise.
+    if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000)) return 0;
+    if ((code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
+    return length;
+}
+
 }  // namespace
 
 bool Utf8ToCp1252(const std::string& utf8, std::string& out) {
     out.clear();
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        const unsigned char lead = static_cast<unsigned char>(utf8[i]);
-        size_t length = 1;
-        unsigned long code = lead;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            code = lead & 0x0F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            code = lead & 0x07;
-        } else if (lead >= 0x80) {
-            return false;
-        }
-        if (i + length > utf8.size()) return false;
-        for (size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            code = (code << 6) | (next & 0x3F);
-        }
-        // An overlong form would smuggle a byte in under another guise.
-        if ((length == 3 && code < 0x800) || (length == 4 && code < 0x10000)) return false;
+        unsigned long code = 0;
+        const size_t length = DecodeUtf8(utf8, i, code);
+        if (length == 0) return false;
         const int byte = UnicodeToCp1252(code);
         if (byte < 0) return false;
         out.push_back(static_cast<char>(byte));
         i += length;
     }
     return true;
+}
+
+Utf8Shape Utf8ShapeOf(const std::string& text) {
+    Utf8Shape shape = Utf8Shape::Ascii;
+    for (size_t i = 0; i < text.size();) {
+        unsigned long code = 0;
+        const size_t length = DecodeUtf8(text, i, code);
+        if (length == 0) return Utf8Shape::NotUtf8;
+        if (length > 1) shape = Utf8Shape::MultiByte;
+        i += length;
+    }
+    return shape;
 }

@@ -47,3 +47,8 @@ unsigned short Cp1252ToUnicode(unsigned char c);
 // A UTF-8 text in code page 1252 into out; false (out unfinished) when it is
 // no valid UTF-8 or holds a character the code page lacks.
 bool Utf8ToCp1252(const std::string& utf8, std::string& out);
+// How the bytes of a text read as UTF-8: plain ASCII, valid UTF-8 with a
+// character of several bytes, or no UTF-8 at all (a code-page umlaut is a
+// byte that UTF-8 has only inside a sequence).
+enum class Utf8Shape { Ascii, MultiByte, NotUtf8 };
+Utf8Shape Utf8ShapeOf(const std::string& text);

@@ -270,6 +270,10 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
         skips.back() = !skips.back();
     };
 
+    // Without a mark, a file whose bytes all read as UTF-8, some of them
+    // sequences, was saved as UTF-8: its umlauts would come out garbled.
+    bool readsAsUtf8 = encoding == SourceEncoding::Ansi;
+    int32_t firstUtf8Line = 0;
     int32_t counter = 0;
     std::string line;
     while (ReadSourceLine(file, line)) {
@@ -294,6 +298,11 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
             }
             line.resize(ctrlZ);
             if (line.empty()) break;
+        }
+        if (readsAsUtf8) {
+            const Utf8Shape shape = Utf8ShapeOf(line);
+            readsAsUtf8 = shape != Utf8Shape::NotUtf8;
+            if (shape == Utf8Shape::MultiByte && firstUtf8Line == 0) firstUtf8Line = counter;
         }
         if (encoding == SourceEncoding::Utf8WithMark) {
             std::string converted;
@@ -371,5 +380,13 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
         if (ctrlZ != std::string::npos) break;
     }
     std::fclose(file);
+    if (readsAsUtf8 && firstUtf8Line > 0) {
+        ReportTranslationWarning(("Die Datei\n\n" + std::string(fileName) + "\n\nscheint UTF-8 zu sein (Zeile " +
+                                  std::to_string(firstUtf8Line) +
+                                  "); Quorvantix liest Quelltexte als Windows-1252, so dass ihre Umlaute und anderen "
+                                  "Zeichen außerhalb von ASCII verfälscht werden. Bitte speichern Sie die Datei im "
+                                  "Windows-Zeichensatz (ANSI) oder als UTF-8 mit Byte-Order-Mark.")
+                                     .c_str());
+    }
     ++lineCount;
 }

@@ -71,3 +71,34 @@ TEST(Cp1252, ConvertsUtf8WhereTheCodePageHasTheCharacter) {
         }
     }
 }
+
+// A source without a byte-order mark is told when it reads as UTF-8: every
+// byte valid UTF-8 and at least one character of several bytes.
+TEST(Cp1252, TellsTextThatReadsAsUtf8FromCodePageText) {
+    struct Case {
+        const char* what;
+        const char* in;
+        Utf8Shape shape;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"plain ASCII",                      "print \"Hallo\" ' 1 < 2",           Utf8Shape::Ascii},
+        {"empty",                            "",                                  Utf8Shape::Ascii},
+        {"UTF-8 umlauts",                    "print \"Gr\xC3\xBC\xC3\x9F" "e\"", Utf8Shape::MultiByte},
+        {"UTF-8 euro sign and an emoji",     "\xE2\x82\xAC \xF0\x9F\x98\x80",     Utf8Shape::MultiByte},
+        {"a UTF-8 byte-order mark",          "\xEF\xBB\xBFprint 1",               Utf8Shape::MultiByte},
+        {"CP1252 umlauts",                   "print \"Gr\xFC\xDF" "e\"",          Utf8Shape::NotUtf8},
+        {"a CP1252 euro sign",               "\x80 5",                            Utf8Shape::NotUtf8},
+        {"UTF-8 and then a CP1252 byte",     "\xC3\xA4 \xE4",                     Utf8Shape::NotUtf8},
+        {"a sequence cut off at the end",    "a\xC3",                             Utf8Shape::NotUtf8},
+        {"an overlong slash",                "\xC0\xAF",                          Utf8Shape::NotUtf8},
+        {"an overlong form of three bytes",  "\xE0\x81\x81",                      Utf8Shape::NotUtf8},
+        {"a surrogate",                      "\xED\xA0\x80",                      Utf8Shape::NotUtf8},
+        {"beyond U+10FFFF",                  "\xF4\x90\x80\x80",                  Utf8Shape::NotUtf8},
+        // CP1252 "Ã¤" is the UTF-8 of "ä": only a file of such pairs is taken
+        // for UTF-8, which it then most likely is.
+        {"CP1252 bytes that happen to pair", "\xC3\xA4",                          Utf8Shape::MultiByte},
+    };
+    // clang-format on
+    for (const Case& c : cases) EXPECT_EQ(Utf8ShapeOf(c.in), c.shape) << c.what;
+}

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/build_warnings.h"
 #include "engine/markers.h"
 #include "engine/settings.h"
 #include "engine/string_protection.h"
@@ -290,6 +291,54 @@ TEST(IncludeExpansion, UnicodeSourcesAreRefusedOrConverted) {
             EXPECT_EQ(result.text, c.prepared) << c.what;
         }
     }
+}
+
+// A source saved as UTF-8 without a mark is read in the code page, byte for
+// byte, as before; the user is told which file and where its first
+// character of several bytes stands, the build goes on.
+TEST(IncludeExpansion, AFileThatReadsAsUtf8WithoutItsMarkIsTold) {
+    struct Case {
+        const char* what;
+        Files files;
+        std::string warning;  // "" none
+    };
+    auto warning = [](const char* file, int line) {
+        return "Die Datei\n\n" + std::string(file) + "\n\nscheint UTF-8 zu sein (Zeile " + std::to_string(line) +
+               "); Quorvantix liest Quelltexte als Windows-1252, so dass ihre Umlaute und anderen Zeichen "
+               "außerhalb von ASCII verfälscht werden. Bitte speichern Sie die Datei im Windows-Zeichensatz (ANSI) "
+               "oder als UTF-8 mit Byte-Order-Mark.\n";
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"UTF-8 umlauts from the third line on",
+         {{"main.prf", "cls\r\nprint 1\r\nprint \"Gr\xC3\xBC\xC3\x9F" "e\"\r\nprint \"\xC3\xA4\"\r\n"}},
+         warning("main.prf", 3)},
+        {"CP1252 umlauts", {{"main.prf", "print \"Gr\xFC\xDF" "e\"\r\n"}}, ""},
+        {"UTF-8 in one line, a CP1252 umlaut in a later one",
+         {{"main.prf", "print \"\xC3\xA4\"\r\nprint \"\xE4\"\r\n"}}, ""},
+        {"plain ASCII", {{"main.prf", "print 1\r\nend\r\n"}}, ""},
+        {"UTF-8 with its mark", {{"main.prf", "\xEF\xBB\xBFprint \"\xC3\xA4\"\r\n"}}, ""},
+        {"an included file in UTF-8, the including one in CP1252",
+         {{"main.prf", "print \"\xE4\"\r\n$I inc.prf\r\n"}, {"inc.prf", "a\r\n' \xE2\x82\xAC\r\n"}},
+         warning("inc.prf", 2)},
+        {"an included file twice: told once",
+         {{"main.prf", "$I inc.prf\r\n$I inc.prf\r\n"}, {"inc.prf", "' \xC3\xBC\r\n"}},
+         warning("inc.prf", 1)},
+    };
+    // clang-format on
+    // Within a build's collection of warnings, as the build runs it.
+    for (const Case& c : cases) {
+        BeginWarningCollection();
+        testing::internal::CaptureStderr();
+        const Expansion result = Expand(c.files);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning) << c.what;
+        EndWarningCollection();
+        EXPECT_FALSE(result.aborted) << c.what;
+    }
+    // The bytes as they stand.
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Expand({{"main.prf", "print \"\xC3\xA4\"\r\n"}}).text, M("main.prf", 0) + "print \"\xC3\xA4\"\r\n");
+    testing::internal::GetCapturedStderr();
 }
 
 TEST(IncludeExpansion, AMissingFileStopsEveryLevelAfterItsMarker) {

@@ -139,8 +139,8 @@ public:
         std::string commandLine = "\"" + program + "\" " + arguments;
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
-        started = CreateProcessA(program.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                 folder.empty() ? nullptr : folder.c_str(), &startup, &process);
+        started = CreateProcessRetrying(program.c_str(), &commandLine[0], FALSE, 0,
+                                        folder.empty() ? nullptr : folder.c_str(), &startup, &process);
     }
     ~Program() {
         if (!started) return;
@@ -421,7 +421,7 @@ inline bool MakeFinished(const fs::path& folder) {
 
 // The folder below which the tests make their work folders and keep their
 // pictures: the build tree, or the folder QVX_TEST_FOLDER names, so that a
-// second run of the same tests beside the first (the README's pictures) has
+// second run of the same tests beside the first (the pictures of docs/) has
 // folders of its own.
 inline fs::path TestFolder() {
     const char* chosen = std::getenv("QVX_TEST_FOLDER");

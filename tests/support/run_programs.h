@@ -11,6 +11,7 @@
 #include <string>
 
 #include "support/temp_folder.h"
+#include "support/win32_windows.h"
 
 struct PipeReader {
     HANDLE pipe;
@@ -54,8 +55,8 @@ inline std::string RunMakeBat(const std::string& folder, const std::string& comp
     startup.hStdError = writeEnd;
     std::string commandLine = "\"" + folder + "make.bat\"";
     PROCESS_INFORMATION process = {};
-    const bool started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(),
-                                        &startup, &process);
+    const bool started =
+        CreateProcessRetrying(nullptr, &commandLine[0], TRUE, 0, folder.c_str(), &startup, &process);
     CloseHandle(writeEnd);
     CloseHandle(nul);
     std::string output;
@@ -88,8 +89,8 @@ inline std::string RunProgram(const std::filesystem::path& program) {
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process = {};
-    const bool started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                        program.parent_path().string().c_str(), &startup, &process);
+    const bool started = CreateProcessRetrying(nullptr, &commandLine[0], FALSE, 0,
+                                               program.parent_path().string().c_str(), &startup, &process);
     SetEnvironmentVariableA("QVX_TEXT_LOG", nullptr);
     if (!started) {
         ADD_FAILURE() << program << " does not start: " << GetLastError();

@@ -6,6 +6,19 @@
 
 #include <windows.h>
 
+// Under load Wine now and then reports a child that died while it was being
+// set up as ERROR_INTERNAL_ERROR; such a start is tried again, a few times.
+inline BOOL CreateProcessRetrying(const char* program, char* commandLine, BOOL inheritHandles, DWORD flags,
+                                  const char* folder, STARTUPINFOA* startup, PROCESS_INFORMATION* process) {
+    for (int attempt = 1;; ++attempt) {
+        if (CreateProcessA(program, commandLine, nullptr, nullptr, inheritHandles, flags, nullptr, folder, startup,
+                           process))
+            return TRUE;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == 3) return FALSE;
+        Sleep(500);
+    }
+}
+
 inline bool CanCreateWindows() {
     static int answer = -1;
     if (answer < 0) {

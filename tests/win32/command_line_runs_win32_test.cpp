@@ -92,6 +92,9 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     std::fputs("print 1\r\n", named);
     std::fclose(named);
     folder.Write("strgz.prf", "print 1\r\n\x1Aprint 2\r\n");
+    folder.Write("utf8.prf",
+                 "print 1\r\nprint \"Gr\xC3\xBC\xC3\x9F"
+                 "e\"\r\n");
     const std::string tooLong = o + "\\" + std::string(255 - o.size() - 1, 'l');
     fs::create_directories(folder.path / "ohne-daten");
     fs::copy(fs::path(BuiltProgram()), folder.path / "ohne-daten" / "Quorvantix.exe");
@@ -188,6 +191,11 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
          "Warnung: Die Datei " + folder.File("strgz.prf") +
              " endet in Zeile 2 an einem Strg-Z; der Rest wird nicht übersetzt.",
          o + "\\strgz_cpp\\strgz.cpp"},
+        {"a UTF-8 source without its mark", "-nomake -f \"" + folder.File("utf8.prf") + "\" -o \"" + o + "\"", nullptr,
+         0,
+         "Warnung: Die Datei " + folder.File("utf8.prf") +
+             " scheint UTF-8 zu sein (Zeile 2); Quorvantix liest Quelltexte als Windows-1252",
+         o + "\\utf8_cpp\\utf8.cpp"},
         {"an output folder too long for its files", build + "\"" + tooLong + "\"", nullptr, 5,
          "Der Pfad des Ausgabe-Verzeichnisses ist zu lang:", ""},
         {"an include named like a device", "-f \"" + folder.File("com.prf") + "\" -o \"" + o + "\"", nullptr, 3,

@@ -319,8 +319,8 @@ TEST_F(Dialogs, RemovingEveryIncludePathDisablesTheActionsAndCancelKeepsTheList)
 // --- Neues Projekt ----------------------------------------------------------
 
 TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
-    // A folder of the prefix's drive: the README's picture of the dialog
-    // shows the same paths on every machine.
+    // A folder of the prefix's drive: the dialog's picture in docs/ shows
+    // the same paths on every machine.
     const fs::path folder = "C:\\dialogs_test";
     std::error_code ignored;
     fs::remove_all(folder, ignored);
