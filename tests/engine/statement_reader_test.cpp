@@ -303,15 +303,21 @@ TEST_F(StatementReaderTest, ZeroesBehindEachStatementWhateverTheCallerWrote) {
 TEST_F(WarnedReadTest, CutsOverlongStatementsAndWarns) {
     const size_t max = StatementBufferSize - 1;
     const std::string marker = "'CODE:0xFA65_QRVTXINC_";
-    const std::string exact(max, 'e');
-    const std::string over = "x = " + std::string(40000, 'a');
-    const std::string half = std::string(20000, 'h');
-    const std::string splitLine = "a:b" + std::string(40000, 'x');
+    // Sums of ones: the cut falls between a "1" and a "+", no name is split.
+    auto ones = [](size_t pairs) {
+        std::string sum;
+        for (size_t i = 0; i < pairs; ++i) sum += "1+";
+        return sum;
+    };
+    const std::string exact = "1" + ones(max / 2);
+    const std::string over = "x = " + ones(20000);
+    const std::string half = ones(10000);
+    const std::string splitLine = "a:b" + ones(20000);
     // clang-format off
     const WarnedCase cases[] = {
         {"exactly the limit is not cut", exact + "\nnext",
          {{exact, 1, 1, false}, {"next", 1, 1, false}}, nullptr},
-        {"one byte over", exact + "z\nnext", {{exact, 1, 1, false}, {"next", 1, 1, false}},
+        {"one byte over", exact + "+\nnext", {{exact, 1, 1, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
         {"long line after two others", "a\nb\n" + over + "\nnext",
          {{"a", 1, 1, false}, {"b", 1, 1, false}, {over.substr(0, max), 1, 1, false}, {"next", 1, 1, false}},
@@ -328,7 +334,7 @@ TEST_F(WarnedReadTest, CutsOverlongStatementsAndWarns) {
         {"the blank before a comment counts", exact.substr(2) + " 'c\nnext",
          {{exact.substr(2) + "'", 1, 1, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
-        {"a cut line that continues takes its group along", exact + "z \\\n  more\nnext",
+        {"a cut line that continues takes its group along", exact + "+z \\\n  more\nnext",
          {{exact, 1, 2, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
         {"the cut statement is still split", splitLine + "\nnext",
@@ -347,6 +353,15 @@ TEST_F(WarnedReadTest, CutsOverlongStatementsAndWarns) {
          {{exact.substr(1), 1, 1, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, mitten in einer "
          "Zeichenkette; sie endet nun dort."},
+        // Cut, the name or number would stand for another one.
+        {"a name the cut would split is left out", "x% = 1 + " + std::string(40000, 'b') + "%\nnext",
+         {{"x% = 1 +", 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, vor einem Namen oder "
+         "einer Zahl, die der Schnitt sonst geteilt hätte."},
+        {"so is a number", "x = " + ones(16381) + "123456789\nnext", {{"x = " + ones(16381), 1, 1, false},
+         {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, vor einem Namen oder "
+         "einer Zahl, die der Schnitt sonst geteilt hätte."},
         {"a cut in a comment leaves its quotes", "x = 1 ' \"" + std::string(40000, 'c') + "\nnext",
          {{("x = 1' \"" + std::string(40000, 'c')).substr(0, max - 1), 1, 1, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},

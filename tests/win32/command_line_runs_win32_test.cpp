@@ -116,6 +116,10 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     const std::string cut =
         " ist länger als 32767 Zeichen und wurde gekürzt, mitten in einer Zeichenkette; sie endet "
         "nun dort.";
+    // Cut in a name: the name goes, and the "+" left alone is an error.
+    std::string names = "declare a%, bbbbbbbb%\r\na% = 12345";
+    for (int i = 0; i < 3000; ++i) names += " + bbbbbbbb%";
+    folder.Write("namen.prf", names + "\r\n");
     // A folder where the program of an earlier build would be.
     fs::create_directories(out / "ordner" / "hello_cpp" / "hello.exe");
 
@@ -226,6 +230,8 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         {"a literal cut at the cap", "-f \"" + folder.File("lang.prf") + "\" -o \"" + o + "\"", nullptr, 0,
          "Warnung: Eine Anweisung in Zeile 2 der Datei " + folder.File("lang.prf") + cut, o + "\\lang_cpp\\lang.exe",
          BuiltProgram(), "", "32760"},
+        {"a name cut at the cap", "-nomake -f \"" + folder.File("namen.prf") + "\" -o \"" + o + "\"", nullptr, 8,
+         "namen.prf(2): E0013 Fehler in Ausdruck.", o + "\\namen_cpp\\namen.cpp"},
         {"a line of a megabyte", "-f \"" + folder.File("megabyte.prf") + "\" -o \"" + o + "\"", nullptr, 0,
          "Warnung: Eine Anweisung in Zeile 1 der Datei " + folder.File("megabyte.prf") + cut,
          o + "\\megabyte_cpp\\megabyte.exe", BuiltProgram(), "", std::string(32759, 'y')},
