@@ -35,6 +35,8 @@ constexpr UINT ConsoleEditMessage = WM_USER + 100;  // console: its rich-edit ch
 constexpr UINT CloseAfterBuildMessage = WM_USER + 600;
 // Posted by the make worker to the main window: lParam the run that ended.
 constexpr UINT MakeFinishedMessage = WM_USER + 602;
+// Posted by the keyboard hook to the main window: Esc during a make.bat run.
+constexpr UINT StopMakeMessage = WM_USER + 603;
 
 // The background of the log and the console; the path buffers of the file
 // dialogs.
@@ -104,6 +106,8 @@ void BuildCurrentProject();
 // compiler). Unattended a failure is told as an error and, with -close,
 // fails the run with ExitMakeFailed. Once per build.
 constexpr DWORD MakeBatNotRun = 0xFFFFFFFFu;
+// The user stopped the run (StopMakeRunByUser).
+constexpr DWORD MakeBatStopped = 0xFFFFFFFEu;
 void CheckMadeProgram(DWORD makeStatus);
 
 // log_window.cpp
@@ -138,14 +142,20 @@ extern HWND ConsoleWindow;
 bool MakeRunning();
 // Ends a running make.bat (its whole process tree) and waits for the worker.
 void StopMakeRun();
+// The user's stop (the console closed, Esc): ends the running make.bat's
+// tree and says so in the log; the run then ends as every run does, as
+// stopped (MakeBatStopped), without the after-make plug-ins. Nothing without
+// a run.
+void StopMakeRunByUser();
 // Counts the builds and project changes, so that a run's completion acts
 // only on the build that started it.
 void NewMakeGeneration();
 // The generation of the latest started run, 0 before any.
 uint32_t LatestMakeRunGeneration();
 uint32_t CurrentMakeGeneration();
-// The after-make part for the current build, on the GUI thread.
-void OnMakeFinished();
+// The after-make part for the current build, on the GUI thread; the
+// after-make callbacks and plug-ins only for a run that was not stopped.
+void OnMakeFinished(bool madeToItsEnd = true);
 // The worker's end, delivered by MakeFinishedMessage (wParam make.bat's
 // exit status, MakeBatNotRun when it did not start).
 void OnMakeRunEnded(uint32_t generation, DWORD makeStatus);

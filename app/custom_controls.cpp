@@ -3,7 +3,9 @@
 // when a colour is set, not per paint. Text messages behave as the standard
 // controls' do: WM_GETTEXT returns the number of characters copied, the
 // window's own text follows WM_SETTEXT, so every reader sees the same text,
-// and WM_GETFONT answers the font last set.
+// and WM_GETFONT answers the font last set. A control with the keyboard
+// focus shows a dotted frame and takes Space as a click; a control that is
+// not shown (its page hidden) takes no click at all.
 #include "app/custom_controls.h"
 
 #include <algorithm>
@@ -60,6 +62,7 @@ struct ControlRecord {
 
 struct ColorButtonRecord : ControlRecord {
     int state = Released, hover = Outside, enabled = 1, style = 2;
+    bool spaceDown = false;
     ControlText text;
     COLORREF textColour = 0, background = RGB(192, 192, 192), disabledText = RGB(96, 96, 96);
     HPEN light = nullptr, shadow = nullptr, darkShadow = nullptr;
@@ -70,10 +73,12 @@ struct ColorButtonRecord : ControlRecord {
     void Created(HWND window) override;
     void Paint(HWND window) override;
     bool Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void Click(HWND window);
 };
 
 struct ColorCheckBoxRecord : ControlRecord {
     int state = Released, hover = Outside, enabled = 1, checked = 0, boxSide = 1;
+    bool spaceDown = false;
     ControlText text;
     COLORREF textColour = 0, boxColour = RGB(255, 255, 255), background = RGB(192, 192, 192),
              disabledText = RGB(96, 96, 96);
@@ -89,6 +94,7 @@ struct ColorCheckBoxRecord : ControlRecord {
     void Created(HWND window) override;
     void Paint(HWND window) override;
     bool Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void Click(HWND window);
 };
 
 struct BorderStaticRecord : ControlRecord {
@@ -102,6 +108,7 @@ struct BorderStaticRecord : ControlRecord {
 
 struct LinkButtonRecord : ControlRecord {
     int state = Released, hover = Outside, enabled = 1, alignment = 1;
+    bool spaceDown = false;
     ControlText text;
     COLORREF textColour = RGB(0, 0, 255), background = RGB(255, 255, 255), hoverText = RGB(255, 0, 0);
     HFONT font = nullptr, underlined = nullptr;
@@ -116,6 +123,7 @@ struct LinkButtonRecord : ControlRecord {
     void Paint(HWND window) override;
     void TextChanged(HWND window) override;
     bool Handle(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void Click(HWND window);
 };
 
 // The light, shadow and dark-shadow pens of a background colour; the
@@ -133,6 +141,15 @@ void Line(HDC dc, HPEN pen, int x1, int y1, int x2, int y2) {
     SelectObject(dc, pen);
     MoveToEx(dc, x1, y1, nullptr);
     LineTo(dc, x2, y2);
+}
+
+// The dotted frame of the keyboard focus, in the text colour's inverse of
+// whatever lies below.
+void DrawFocusMark(HDC dc, const RECT& area) {
+    if (area.right - area.left < 2 || area.bottom - area.top < 2) return;
+    SetBkColor(dc, RGB(255, 255, 255));
+    SetTextColor(dc, 0);
+    DrawFocusRect(dc, &area);
 }
 
 bool PointIn(HWND window, LPARAM lParam) {
@@ -226,7 +243,7 @@ void ColorButtonRecord::Paint(HWND window) {
     const int y = (c.bottom - c.top) / 2 - metrics.tmHeight / 2;
     const int L = c.left, T = c.top, R = c.right, B = c.bottom;
     const int length = static_cast<int>(std::strlen(r.text.text));
-    if (r.state == Pressed && r.hover == Inside) {
+    if ((r.state == Pressed && r.hover == Inside) || r.spaceDown) {
         TextOutA(dc, x + 1, y + 1, r.text.text, length);
         if (r.style == 1) {
             Line(dc, r.darkShadow, 0, 0, R, T);
@@ -252,6 +269,10 @@ void ColorButtonRecord::Paint(HWND window) {
             Line(dc, r.shadow, R - 1, B - 1, R - 1, T - 1);
             Line(dc, r.shadow, R - 1, B - 1, L - 1, B - 1);
         }
+    }
+    if (GetFocus() == window) {
+        RECT focus = {L + 2, T + 2, R - 2, B - 2};
+        DrawFocusMark(dc, focus);
     }
     SelectObject(dc, GetStockObject(WHITE_PEN));
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
@@ -288,7 +309,7 @@ void ColorCheckBoxRecord::Paint(HWND window) {
     Line(dc, r.light, right + 1, b + 1, right + 1, t - 3);
     Line(dc, r.light, right + 1, b + 1, l - 3, b + 1);
     RECT boxRect = {l, t, right, b};
-    const bool pressedInside = r.state == Pressed && r.hover == Inside;
+    const bool pressedInside = (r.state == Pressed && r.hover == Inside) || r.spaceDown;
     FillRect(dc, &boxRect, pressedInside || !r.enabled ? backFill : box);
     if (!r.enabled) colour = r.disabledText;
     SetTextColor(dc, colour);
@@ -298,6 +319,11 @@ void ColorCheckBoxRecord::Paint(HWND window) {
             Line(dc, r.checkMark, l + 1, t + 3 + k, l + 3, t + 5 + k);
             Line(dc, r.checkMark, l + 3, t + 5 + k, right - 1, t + k);
         }
+    }
+    if (GetFocus() == window) {
+        RECT focus = {x - 2, y, x + extent.cx + 2, y + extent.cy + 1};
+        IntersectRect(&focus, &focus, &c);
+        DrawFocusMark(dc, focus);
     }
     SelectObject(dc, GetStockObject(WHITE_PEN));
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
@@ -355,6 +381,11 @@ void LinkButtonRecord::Paint(HWND window) {
     FillRect(dc, &c, fill);
     DeleteObject(fill);
     TextOutA(dc, r.textRect.left, r.textRect.top, r.text.text, static_cast<int>(std::strlen(r.text.text)));
+    if (GetFocus() == window) {
+        RECT focus = {r.textRect.left, r.textRect.top, r.textRect.right + 2, r.textRect.bottom + 1};
+        IntersectRect(&focus, &focus, &c);
+        DrawFocusMark(dc, focus);
+    }
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     EndPaint(window, &paint);
 }
@@ -382,14 +413,41 @@ void SetLinkFont(LinkButtonRecord& r, HFONT font) {
 }
 
 // A press of the left button ends in a click when it is let go inside:
-// the button and the link.
+// the button and the link. The mouse is let go before the parent hears of
+// the click: its handler may run a whole build (Starten) and hide the page,
+// and a control that held the mouse meanwhile took the next click anywhere
+// for its own.
 void ReleaseClick(HWND window, int& state, int hover) {
-    if (hover == Inside && state == Pressed) {
-        SetFocus(window);
-        NotifyClick(window);
-    }
+    const bool click = hover == Inside && state == Pressed && IsWindowVisible(window);
     state = Released;
     ReleaseCapture();
+    Repaint(window);
+    if (!click) return;
+    SetFocus(window);
+    NotifyClick(window);
+}
+
+// Space on a focused control: pressed while the key is down, the record's
+// click when it comes up. False for any other key, which the default
+// procedure gets.
+template <typename Record>
+bool TakeSpace(HWND window, UINT message, WPARAM key, Record& r) {
+    if (key != VK_SPACE) return false;
+    const bool usable = r.enabled == 1 && IsWindowVisible(window);
+    const bool click = message == WM_KEYUP && r.spaceDown && usable;
+    r.spaceDown = message == WM_KEYDOWN && usable;
+    Repaint(window);
+    if (click) r.Click(window);
+    return true;
+}
+
+void ColorButtonRecord::Click(HWND window) { NotifyClick(window); }
+void LinkButtonRecord::Click(HWND window) { NotifyClick(window); }
+
+// The parent handles the click while the old value still shows.
+void ColorCheckBoxRecord::Click(HWND window) {
+    NotifyClick(window);
+    checked = checked ? 0 : 1;
     Repaint(window);
 }
 
@@ -402,15 +460,23 @@ bool ColorButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM 
         break;
     case WM_SETFONT: font = reinterpret_cast<HFONT>(wParam); break;
     case WM_WINDOWPOSCHANGED: break;
+    case WM_SETFOCUS: break;
+    case WM_KILLFOCUS: spaceDown = false; break;
+    case WM_KEYDOWN:
+    case WM_KEYUP: return TakeSpace(window, message, wParam, *this);
     case WM_MOUSEMOVE: HoverByClient(window, hover, lParam); return true;
     case WM_LBUTTONDOWN:
-        if (enabled == 1) {
+        if (enabled == 1 && IsWindowVisible(window)) {
             state = Pressed;
             SetCapture(window);
             Repaint(window);
         }
         return true;
     case WM_LBUTTONUP: ReleaseClick(window, state, hover); return true;
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) == window) return true;
+        state = Released;
+        break;
     case SetColorMessage:
         if (wParam == TextColorSlot) textColour = static_cast<COLORREF>(lParam);
         if (wParam == BackgroundColorSlot) {
@@ -431,8 +497,13 @@ bool ColorCheckBoxRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_ENABLE: enabled = static_cast<int>(wParam); break;
     case WM_SETFONT: font = reinterpret_cast<HFONT>(wParam); break;
     case WM_WINDOWPOSCHANGED: break;
+    case WM_SETFOCUS: break;
+    case WM_KILLFOCUS: spaceDown = false; break;
+    case WM_KEYDOWN:
+    case WM_KEYUP: return TakeSpace(window, message, wParam, *this);
     case WM_MOUSEMOVE: HoverByClient(window, hover, lParam); return true;
     case WM_LBUTTONDOWN:
+        if (!IsWindowVisible(window)) return true;
         if (enabled == 1 && PointIn(window, lParam)) {
             state = Pressed;
             SetCapture(window);
@@ -440,14 +511,18 @@ bool ColorCheckBoxRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARA
         }
         SetFocus(window);
         return true;
-    case WM_LBUTTONUP:
-        // The parent handles the click while the old value still shows.
-        if (hover == Inside && state == Pressed) {
-            NotifyClick(window);
-            checked = checked ? 0 : 1;
-        }
+    case WM_LBUTTONUP: {
+        // Let go first, as the button does.
+        const bool click = hover == Inside && state == Pressed && IsWindowVisible(window);
         state = Released;
         ReleaseCapture();
+        Repaint(window);
+        if (click) Click(window);
+        return true;
+    }
+    case WM_CAPTURECHANGED:
+        if (reinterpret_cast<HWND>(lParam) == window) return true;
+        state = Released;
         break;
     case BM_GETCHECK: result = checked ? 1 : 0; return true;
     case BM_SETCHECK:
@@ -518,8 +593,14 @@ bool LinkButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         return true;
     }
-    case WM_MOUSELEAVE:
-    case WM_KILLFOCUS: hover = Outside; break;
+    case WM_MOUSELEAVE: hover = Outside; break;
+    case WM_SETFOCUS: break;
+    case WM_KILLFOCUS:
+        hover = Outside;
+        spaceDown = false;
+        break;
+    case WM_KEYDOWN:
+    case WM_KEYUP: return TakeSpace(window, message, wParam, *this);
     case WM_CAPTURECHANGED:
         if (reinterpret_cast<HWND>(lParam) != window) {
             hover = Outside;
@@ -527,7 +608,7 @@ bool LinkButtonRecord::Handle(HWND window, UINT message, WPARAM wParam, LPARAM l
         }
         return true;
     case WM_LBUTTONDOWN:
-        if (enabled == 1 && hover == Inside) {
+        if (enabled == 1 && hover == Inside && IsWindowVisible(window)) {
             state = Pressed;
             SetCapture(window);
             Repaint(window);

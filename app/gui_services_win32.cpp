@@ -87,7 +87,36 @@ void PumpMessages() {
     }
 }
 
+namespace {
+
+// While a build or a make.bat run goes on, the right of the status line
+// says how to end it: the Abbrechen button sits on the project page, which
+// the log hides. The parts change only when the hint comes or goes.
+void ShowCancelHint(bool shown) {
+    static const char Hint[] = "Esc bricht ab";
+    static bool showing = false;
+    if (shown == showing || !StatusBar) return;
+    showing = shown;
+    int parts[2] = {-1, -1};
+    if (shown) {
+        RECT client;
+        GetClientRect(StatusBar, &client);
+        HDC dc = GetDC(StatusBar);
+        HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(StatusBar, WM_GETFONT, 0, 0)));
+        SIZE extent = {};
+        GetTextExtentPoint32A(dc, Hint, static_cast<int>(sizeof Hint - 1), &extent);
+        SelectObject(dc, previous);
+        ReleaseDC(StatusBar, dc);
+        parts[0] = client.right - extent.cx - 16;
+    }
+    SendMessageA(StatusBar, SB_SETPARTS, shown ? 2 : 1, reinterpret_cast<LPARAM>(parts));
+    if (shown) SendMessageA(StatusBar, SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(Hint));
+}
+
+}  // namespace
+
 void SetStatusText(const char* text) {
+    ShowCancelHint((CurrentProject && CurrentProject->buildRunning) || MakeRunning());
     std::string chosen;
     if (text) {
         chosen = text;
@@ -116,7 +145,14 @@ int SwitchTab(int tab) {
     SendMessageA(TabControl, TCM_SETCURSEL, index, 0);
     ShowWindow(shown, SW_SHOW);
     for (HWND other : {ProjectPage, LogWindow, SyntaxListView}) {
-        if (other != shown) ShowWindow(other, SW_HIDE);
+        if (other == shown || !other) continue;
+        // Nothing hidden keeps the keyboard or the mouse: a key or a click
+        // meant for the tab shown would reach a control of another one.
+        HWND focus = GetFocus();
+        if (focus && (focus == other || IsChild(other, focus))) SetFocus(shown);
+        HWND capture = GetCapture();
+        if (capture && (capture == other || IsChild(other, capture))) ReleaseCapture();
+        ShowWindow(other, SW_HIDE);
     }
     return previous;
 }
@@ -195,9 +231,34 @@ void UnlockProjectPage() {
     }
 }
 
+namespace {
+
+// Esc stops a make.bat run only where nothing else takes it: in the main
+// window or the console, with no menu open. A dialog's or a box's Esc
+// closes that alone.
+bool EscapeStopsMake() {
+    HWND active = GetActiveWindow();
+    if (!active || (active != MainWindow && active != ConsoleWindow)) return false;
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &gui) &&
+        (gui.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE))) {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 LRESULT CALLBACK KeyboardHookProc(int code, WPARAM key, LPARAM data) {
     if (code >= 0 && key == VK_ESCAPE && CurrentProject && CurrentProject->buildRunning) {
         CurrentProject->abortFlag = 1;
+    }
+    // The first key-down of Esc; the stop itself waits for the message
+    // loop, outside the hook.
+    const bool firstPress = (data & 0xC0000000) == 0;
+    if (code >= 0 && key == VK_ESCAPE && firstPress && MakeRunning() && EscapeStopsMake()) {
+        PostMessageA(MainWindow, StopMakeMessage, 0, 0);
     }
     return CallNextHookEx(KeyboardHook, code, key, data);
 }

@@ -1,5 +1,6 @@
 // What the user can do with the two read-only rich-edit windows: the log
-// (copy, save, clear) and the console of a make.bat run (copy, save, close).
+// (copy, save, clear) and the console of a make.bat run (copy, save, close;
+// closing it while make.bat runs ends the run).
 // Both are subclassed so that a right click reaches their owner as NM_RCLICK.
 #include <windows.h>
 #include <commctrl.h>
@@ -180,7 +181,12 @@ LRESULT CALLBACK ConsoleWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         GetWindowRect(window, &frame);
         const int xy[2] = {frame.left, frame.top};
         WriteWindowPosition(xy, true);
-        if (ConsoleWindow == window) ConsoleWindow = nullptr;
+        // The console of a running make.bat goes with the run, as Esc ends
+        // it: nothing is left compiling unseen.
+        if (ConsoleWindow == window) {
+            ConsoleWindow = nullptr;
+            StopMakeRunByUser();
+        }
         SetActiveWindow(MainWindow);
         if (edit) DestroyWindow(edit);
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);

@@ -7,6 +7,7 @@
 #include <richedit.h>
 #include <shellapi.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -541,6 +542,11 @@ void CheckMadeProgram(DWORD makeStatus) {
     static uint32_t toldGeneration = 0;
     if (toldGeneration == CurrentMakeGeneration()) return;
     toldGeneration = CurrentMakeGeneration();
+    // The stop was told when it came.
+    if (makeStatus == MakeBatStopped) {
+        if (TheCommandLineOptions.closeAfterBuild) FailRun(ExitMakeFailed);
+        return;
+    }
     const char* program = CurrentProject->programFile;
     // The build removed the program file before make.bat ran: one that
     // exists now is this run's (a folder of its name is none).
@@ -564,10 +570,18 @@ void CheckMadeProgram(DWORD makeStatus) {
                     " - Ausgabe von make.bat\"" + (TheCommandLineOptions.noTxt ? "." : " und in make.txt.");
         }
     }
+    // One line, in sentences: a path that ends one gets its full stop.
+    std::string line;
+    for (size_t at = 0, end; at < text.size(); at = end + 2) {
+        end = text.find("\n\n", at);
+        if (end == std::string::npos) end = text.size();
+        if (!line.empty()) line += std::strchr(".:", line.back()) ? " " : ". ";
+        line.append(text, at, end - at);
+    }
     if (RunsUnattended()) {
-        ShowMessage(text.c_str(), "Fehler", MessageKind::Error);
+        ShowMessage(line.c_str(), "Fehler", MessageKind::Error);
     } else {
-        WriteLog(ReplaceEvery(text, "\n\n", " ").c_str(), 210);
+        WriteLog(line.c_str(), 210);
     }
     if (TheCommandLineOptions.closeAfterBuild) FailRun(ExitMakeFailed);
 }
@@ -598,6 +612,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case GetHostApiMessage: return reinterpret_cast<LRESULT>(PrepareHostApiTable(4));
     case CloseAfterBuildMessage: DestroyWindow(window); return 0;
     case MakeFinishedMessage: OnMakeRunEnded(static_cast<uint32_t>(lParam), static_cast<DWORD>(wParam)); return 0;
+    case StopMakeMessage: StopMakeRunByUser(); return 0;
     }
     if (message == RunPluginsMessage && RunPluginsMessage != 0) {
         if (wParam != 0) return DefWindowProcA(window, message, wParam, lParam);

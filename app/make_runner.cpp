@@ -6,8 +6,10 @@
 // it to make.txt as the bytes come. It does nothing else of the program's:
 // when the run has ended it posts MakeFinishedMessage, and the after-make
 // part runs on the GUI thread, for the build that started the run only.
-// The child runs in a job object, so that ending the program can end the
-// whole tree (the command interpreter and the compiler it started).
+// The child runs in a job object, so that ending the program, a new build
+// or the user (closing the console, Esc) can end the whole tree (the
+// command interpreter and the compiler it started). The run's last line in
+// the console and in make.txt is ours and says in German how make ended.
 #include <windows.h>
 #include <richedit.h>
 
@@ -19,6 +21,7 @@
 #include "engine/log_stream.h"
 #include "engine/settings.h"
 #include "project/build_services.h"
+#include "project/gui_services.h"
 #include "project/make_output.h"
 #include "project/output_lock.h"
 #include "project/precompiled_headers.h"
@@ -36,6 +39,7 @@ struct MakeJob {
     std::string logPath;  // empty with -notxt
     HeaderPrecompile precompile;
     uint32_t generation;
+    char lastByte = '\n';  // of the output so far
 };
 
 // GUI thread only.
@@ -44,6 +48,9 @@ uint32_t latestRunGeneration = 0;
 HANDLE workerThread = nullptr;
 HANDLE processTree = nullptr;  // the job object of the running child
 std::atomic<bool> stopRequested{false};
+// The user ended the run: it still ends as every run does, with its
+// completion, but as stopped.
+std::atomic<bool> userStopped{false};
 // From the start of a run until its output has ended.
 std::atomic<bool> runActive{false};
 
@@ -65,6 +72,7 @@ void AppendToConsole(HWND edit, const std::string& text) {
 // console in whole line breaks.
 void TakeOutput(MakeJob& job, MakeOutputSplitter& splitter, HANDLE log, char* bytes, DWORD count) {
     OemToCharBuffA(bytes, bytes, count);
+    if (count) job.lastByte = bytes[count - 1];
     if (log != INVALID_HANDLE_VALUE) {
         DWORD written = 0;
         WriteFile(log, bytes, count, &written, nullptr);
@@ -87,6 +95,26 @@ bool ReadAvailable(MakeJob& job, MakeOutputSplitter& splitter, HANDLE pipe, HAND
     }
 }
 
+// The line that ends the run's output: make.bat's own last line ("Finished.")
+// comes whether make succeeded or not.
+std::string EndLine(DWORD status) {
+    if (status == MakeBatStopped) return "make.bat wurde abgebrochen.";
+    if (status == MakeBatNotRun) return "make.bat konnte nicht gestartet werden.";
+    if (status == 0) return "make.bat wurde erfolgreich beendet.";
+    return "make.bat ist fehlgeschlagen (Status " + std::to_string(static_cast<long>(status)) + ").";
+}
+
+// The end line after the output, in the console and in make.txt alike.
+void WriteEndLine(MakeJob& job, HANDLE log, DWORD status) {
+    std::string text = job.lastByte == '\n' ? "" : "\r\n";
+    text += EndLine(status) + "\r\n";
+    if (log != INVALID_HANDLE_VALUE) {
+        DWORD written = 0;
+        WriteFile(log, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    }
+    AppendToConsole(job.consoleEdit, text);
+}
+
 DWORD WINAPI MakeThreadProc(void* parameter) {
     MakeJob* job = static_cast<MakeJob*>(parameter);
     SECURITY_ATTRIBUTES inheritable = {sizeof inheritable, nullptr, TRUE};
@@ -106,11 +134,11 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
     // Before make: its compiles take the precompiled headers only once
     // they are there (project/precompiled_headers.h). Off the GUI thread,
     // in the run's job object; silent, whatever comes of it.
-    if (!stopRequested) PrecompileRuntimeHeaders(job->precompile, processTree);
+    if (!stopRequested && !userStopped) PrecompileRuntimeHeaders(job->precompile, processTree);
 
     PROCESS_INFORMATION process = {};
     bool started = false;
-    if (piped && input != INVALID_HANDLE_VALUE && !stopRequested) {
+    if (piped && input != INVALID_HANDLE_VALUE && !stopRequested && !userStopped) {
         STARTUPINFOA startup = {};
         startup.cb = sizeof startup;
         startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
@@ -123,6 +151,8 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
                                  job->workingFolder.c_str(), &startup, &process);
         if (started) {
             if (processTree) AssignProcessToJobObject(processTree, process.hProcess);
+            // A stop that came before the child was in the job.
+            if (stopRequested || userStopped) TerminateProcess(process.hProcess, 1);
             ResumeThread(process.hThread);
         }
     }
@@ -161,6 +191,10 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
+    if (userStopped) status = MakeBatStopped;
+    // A run that a new build or the end of the program stopped tells
+    // nothing: its console goes.
+    if (!stopRequested) WriteEndLine(*job, log, status);
     // Over before make.txt is let go: whoever sees the file closed sees the
     // run ended.
     runActive = false;
@@ -193,6 +227,8 @@ std::string CommandInterpreter() {
     if (length > 0 && length < sizeof buffer) return buffer;
     return "cmd.exe";
 }
+
+const char MakeStoppedLine[] = "Der laufende make.bat-Vorgang wurde abgebrochen.";
 
 void LogLine(const std::string& text, uint32_t colour) {
     if (!TheLogStream) return;
@@ -229,12 +265,19 @@ void NewMakeGeneration() { ++makeGeneration; }
 uint32_t CurrentMakeGeneration() { return makeGeneration; }
 uint32_t LatestMakeRunGeneration() { return latestRunGeneration; }
 
+void StopMakeRunByUser() {
+    if (!MakeRunning() || userStopped) return;
+    userStopped = true;
+    if (processTree) TerminateJobObject(processTree, 1);
+    LogLine(MakeStoppedLine, 210);
+}
+
 void CloseMakeConsole() {
     // A new build: a run still going on belongs to the build before and
     // would write into the same folder, so it ends here.
     if (MakeRunning()) {
         StopMakeRun();
-        LogLine("Der laufende make.bat-Vorgang wurde abgebrochen.", 210);
+        LogLine(MakeStoppedLine, 210);
     } else if (workerThread) {
         StopMakeRun();
     }
@@ -288,6 +331,7 @@ void Project::RunMakeBat() {
         }
     }
     stopRequested = false;
+    userStopped = false;
     runActive = true;
     workerThread = CreateThread(nullptr, 0, MakeThreadProc, job, 0, nullptr);
     if (!workerThread) {
@@ -298,9 +342,10 @@ void Project::RunMakeBat() {
         return;
     }
     latestRunGeneration = makeGeneration;
+    SetStatusText(nullptr);
 }
 
-void OnMakeFinished() {
+void OnMakeFinished(bool madeToItsEnd) {
     // The after-make part belongs to a build that has ended; while another
     // one runs, neither its paths nor its settings may be touched.
     if (CurrentProject && CurrentProject->buildRunning) return;
@@ -309,8 +354,12 @@ void OnMakeFinished() {
         lstrcpynA(project.sourcePath, project.savedSourcePath, sizeof project.sourcePath);
         lstrcpynA(project.targetPath, project.savedTargetPath, sizeof project.targetPath);
         lstrcpynA(project.outputFolder, project.savedOutputFolder, sizeof project.outputFolder);
-        CallAfterMakeCallbacks();
-        RunPluginsOfType(3);
+        // A stopped run made nothing for them to work on, as a build that
+        // Esc stopped runs no later plug-in.
+        if (madeToItsEnd) {
+            CallAfterMakeCallbacks();
+            RunPluginsOfType(3);
+        }
         AfterMakePending = 0;
     }
     ReadSettings(true);
@@ -324,9 +373,11 @@ void OnMakeRunEnded(uint32_t generation, DWORD makeStatus) {
     // A run of a build or project that has been replaced since: its
     // completion is not this build's.
     if (generation == makeGeneration) {
-        OnMakeFinished();
+        OnMakeFinished(makeStatus != MakeBatStopped);
         CheckMadeProgram(makeStatus);
     }
+    // The hint to stop the run goes with it.
+    SetStatusText(nullptr);
     // The build's hold on its output folder lasts until its program has
     // been checked; a newer build holds the folder for itself.
     if (generation == makeGeneration) ReleaseOutputLock();

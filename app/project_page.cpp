@@ -373,24 +373,33 @@ void OnDestroy() {
 
 // ---- The plug-in lists.
 
+// Every call draws the whole item, and the focus frame on the item with
+// the keyboard focus: in an empty list (item -1) on the place of the first.
 void DrawListItem(const DRAWITEMSTRUCT& item) {
-    if (item.itemID == static_cast<UINT>(-1) || !(item.itemAction & (ODA_DRAWENTIRE | ODA_SELECT))) return;
-    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    const bool empty = item.itemID == static_cast<UINT>(-1);
+    const bool selected = !empty && (item.itemState & ODS_SELECTED) != 0;
     const COLORREF background = selected ? SelectedItemBackground : PageBackground;
     HBRUSH fill = CreateSolidBrush(background);
     FillRect(item.hDC, &item.rcItem, fill);
     DeleteObject(fill);
-    const LRESULT length = SendMessageA(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
-    if (length <= 0) return;
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    SendMessageA(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(&text[0]));
-    text.resize(std::strlen(text.c_str()));
-    SetTextColor(item.hDC, selected ? RGB(255, 255, 255) : 0);
-    SetBkColor(item.hDC, background);
-    SetBkMode(item.hDC, TRANSPARENT);
-    RECT place = item.rcItem;
-    place.left += 1;
-    DrawTextA(item.hDC, text.c_str(), static_cast<int>(text.size()), &place, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    const LRESULT length = empty ? 0 : SendMessageA(item.hwndItem, LB_GETTEXTLEN, item.itemID, 0);
+    if (length > 0) {
+        std::string text(static_cast<size_t>(length) + 1, '\0');
+        SendMessageA(item.hwndItem, LB_GETTEXT, item.itemID, reinterpret_cast<LPARAM>(&text[0]));
+        text.resize(std::strlen(text.c_str()));
+        SetTextColor(item.hDC, selected ? RGB(255, 255, 255) : 0);
+        SetBkColor(item.hDC, background);
+        SetBkMode(item.hDC, TRANSPARENT);
+        RECT place = item.rcItem;
+        place.left += 1;
+        DrawTextA(item.hDC, text.c_str(), static_cast<int>(text.size()), &place,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    }
+    if (item.itemState & ODS_FOCUS) {
+        SetTextColor(item.hDC, 0);
+        SetBkColor(item.hDC, RGB(255, 255, 255));
+        DrawFocusRect(item.hDC, &item.rcItem);
+    }
 }
 
 void MeasureListItem(HWND page, MEASUREITEMSTRUCT& item) {

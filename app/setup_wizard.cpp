@@ -79,6 +79,22 @@ HWND pages[PageCount];
 int step = 0;
 WizardSettings* settings = nullptr;
 
+// The first control of a page that takes Tab, by its styles (a page not
+// yet shown counts as visible); null for none.
+HWND FirstTabStop(HWND page) {
+    for (HWND control = GetWindow(page, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        const LONG style = GetWindowLongA(control, GWL_STYLE);
+        if ((style & (WS_TABSTOP | WS_VISIBLE)) == (WS_TABSTOP | WS_VISIBLE) && !(style & WS_DISABLED)) return control;
+    }
+    return nullptr;
+}
+
+// The page shown takes the focus on its first control: left on the page
+// before, it stays in a hidden window and the keys reach nothing.
+void FocusFirstControl(HWND page) {
+    if (HWND first = FirstTabStop(page)) SetFocus(first);
+}
+
 void ShowStep(HWND frame, int from, int to) {
     if (to < 0 || to >= PageCount) return;
     SendMessageA(frame, WM_SETREDRAW, FALSE, 0);
@@ -89,6 +105,7 @@ void ShowStep(HWND frame, int from, int to) {
     SetWindowTextA(frame, PageTitles[to]);
     // The forward button is the default button of the page shown.
     SendMessageA(pages[to], DM_SETDEFID, to == PageCount - 1 ? IDOK : 1062, 0);
+    FocusFirstControl(pages[to]);
     step = to;
 }
 
@@ -271,6 +288,7 @@ void OnFrameInit(HWND frame) {
     }
     ShowWindow(pages[0], SW_SHOW);
     SendMessageA(pages[0], DM_SETDEFID, 1062, 0);
+    FocusFirstControl(pages[0]);
 }
 
 // Enter in a page reaches the frame, whose dialog manager knows no default
@@ -304,7 +322,8 @@ void OnFrameDestroy() {
 
 INT_PTR CALLBACK SetupWizardDialogProc(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_INITDIALOG: OnFrameInit(frame); return TRUE;
+    // The focus is set: FALSE keeps it.
+    case WM_INITDIALOG: OnFrameInit(frame); return FALSE;
     case NextPageMessage: ShowStep(frame, step, step + 1); return TRUE;
     case PreviousPageMessage: ShowStep(frame, step, step - 1); return TRUE;
     case WM_COMMAND:

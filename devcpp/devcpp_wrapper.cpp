@@ -12,7 +12,9 @@
 // other program started directly (no character of a path is shell syntax),
 // and a recipe that names "C:\...\bin\g++.exe" reaches the native copy.
 // The Makefile is written in the Windows ANSI code page and the files on
-// disk have UTF-8 names: make reads a UTF-8 copy of it. Every tool speaks
+// disk have UTF-8 names: make reads a UTF-8 copy of it. What make says names
+// the file as the user wrote it ("Makefile"), never the copy, and make
+// calls itself mingw32-make, as in a real Dev-C++ folder. Every tool speaks
 // plain ASCII (LC_ALL=C): the make runner reads its output as OEM text.
 //
 // Built twice: QVX_TARGET "i686" (the deliverable) and "x86_64", which
@@ -204,8 +206,10 @@ int CopyBuiltIn(const std::vector<std::string>& words) {
     return 0;
 }
 
-[[noreturn]] void Run(const std::vector<std::string>& arguments);
+[[noreturn]] void Run(const std::vector<std::string>& arguments, const char* file = nullptr);
 [[noreturn]] void RunAndRemove(const std::vector<std::string>& arguments, const std::vector<std::string>& files);
+[[noreturn]] void RunMakeOnCopy(const std::vector<std::string>& arguments, const std::string& copy,
+                                const std::string& shown);
 
 // make's shell: one recipe line.
 [[noreturn]] void RunRecipe(const std::string& command) {
@@ -273,27 +277,48 @@ bool ReadAsUtf8(const std::string& path, std::string& text) {
         arguments.push_back("Makefile");
         file = arguments.size() - 1;
     }
+    // make takes its name for its messages from the name it was started
+    // under.
+    arguments[0] = "mingw32-make";
     std::string text;
     std::string copy = TemporaryPattern("qvx_makefile_");
     int handle = ReadAsUtf8(arguments[file], text) ? mkstemp(&copy[0]) : -1;
-    if (handle < 0) Run(arguments);
+    if (handle < 0) Run(arguments, "make");
     const bool written = write(handle, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     close(handle);
     if (!written) {
         unlink(copy.c_str());
-        Run(arguments);
+        Run(arguments, "make");
     }
+    const std::string shown = arguments[file];
     arguments[file] = copy;
-    RunAndRemove(arguments, {copy});
+    RunMakeOnCopy(arguments, copy, shown);
 }
 
-[[noreturn]] void Run(const std::vector<std::string>& arguments) {
+// Runs file (default: the first argument) with the arguments.
+[[noreturn]] void Run(const std::vector<std::string>& arguments, const char* file) {
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    execvp(argv[0], argv.data());
-    std::fprintf(stderr, "%s: kann nicht gestartet werden\n", argv[0]);
+    execvp(file ? file : argv[0], argv.data());
+    std::fprintf(stderr, "%s: kann nicht gestartet werden\n", file ? file : argv[0]);
     std::exit(127);
+}
+
+void WriteAll(int handle, const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        const ssize_t put = write(handle, text.data() + at, text.size() - at);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return;
+        at += static_cast<size_t>(put);
+    }
+}
+
+std::string WithEvery(std::string text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
 }
 
 int ExitCode(int result) { return WIFEXITED(result) ? WEXITSTATUS(result) : 128 + WTERMSIG(result); }
@@ -315,6 +340,46 @@ void SetEndingSignals(void (*handler)(int)) {
     int code = 127;
     if (child > 0 && waitpid(child, &result, 0) == child) code = ExitCode(result);
     for (const std::string& file : files) unlink(file.c_str());
+    std::exit(code);
+}
+
+// make on the copy of the Makefile as a child, its output (and that of the
+// recipes it runs) passed on a line at a time with the copy's name turned
+// back into shown; the copy is removed once make has ended, also when its
+// process group was told to end.
+[[noreturn]] void RunMakeOnCopy(const std::vector<std::string>& arguments, const std::string& copy,
+                                const std::string& shown) {
+    int output[2];
+    if (pipe(output) != 0) RunAndRemove(arguments, {copy});
+    SetEndingSignals(SIG_IGN);
+    const pid_t child = fork();
+    if (child == 0) {
+        SetEndingSignals(SIG_DFL);
+        close(output[0]);
+        dup2(output[1], 1);
+        dup2(output[1], 2);
+        close(output[1]);
+        Run(arguments, "make");
+    }
+    close(output[1]);
+    std::string pending;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = read(output[0], buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        pending.append(buffer, static_cast<size_t>(got));
+        const size_t lineEnd = pending.rfind('\n');
+        if (lineEnd == std::string::npos) continue;
+        WriteAll(1, WithEvery(pending.substr(0, lineEnd + 1), copy, shown));
+        pending.erase(0, lineEnd + 1);
+    }
+    WriteAll(1, WithEvery(pending, copy, shown));
+    close(output[0]);
+    int result = 0;
+    int code = 127;
+    if (child > 0 && waitpid(child, &result, 0) == child) code = ExitCode(result);
+    unlink(copy.c_str());
     std::exit(code);
 }
 

@@ -155,15 +155,18 @@ bool LoneQuoteIsInComment(const LiteralScan& scan, size_t after) {
 }
 
 // Whether the text from after up to the next quote is a word operator with
-// blanks around it ('"a" And "b"'): the quote at after - 1 then closes its
-// literal and the next one opens another, though no separator stands between.
+// blanks around it ('"a" And "b"'), also behind the brackets of the calls
+// the literal ends ('Upper$("a") Or "b"'): the quote at after - 1 then
+// closes its literal and the next one opens another, though no separator
+// stands between.
 bool WordOperatorRunsToQuote(const LiteralScan& scan, size_t after) {
     static const char* const WordOperators[] = {"and", "or", "xor", "mod"};
     const std::string& text = *scan.text;
     const size_t quote = scan.nextQuote[after];
     if (quote == scan.size) return false;
     size_t start = after;
-    while (start < quote && IsBlank(text[start])) ++start;
+    while (start < quote && (IsBlank(text[start]) || text[start] == ')')) ++start;
+    if (start > after && !IsBlank(text[start - 1])) return false;
     size_t end = quote;
     while (end > start && IsBlank(text[end - 1])) --end;
     if (start == after || end == quote || start == end) return false;

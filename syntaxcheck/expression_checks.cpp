@@ -94,9 +94,11 @@ void CheckExpressions(const char* line) {
     if (Begins(copy, "def ") || Begins(copy, "case ") || Begins(copy, "casenot ")) return;
     copy = ReplacedAll(ReplacedAll(ReplacedAll(copy, " % ", "_%_"), " & ", "_&_"), " | ", "_|_");
     // A word operator before a bracket lost its right blank in step 1
-    // ('a% mod (2)'), and "not" is an operator word of its own: neither makes
-    // an unknown sequence.
+    // ('a% mod (2)'), one behind a bracket its left blank ('abs(a%) mod 2'),
+    // and "not" is an operator word of its own: none makes an unknown
+    // sequence. No type suffix follows a ")", so "% " there is the modulo.
     copy = ReplacedAll(ReplacedAll(ReplacedAll(copy, " %(", "_%_("), " &(", "_&_("), " |(", "_|_(");
+    copy = ReplacedAll(copy, ")% ", ")_%_");
     copy = ReplacedAll(copy, " not ", " !");
     for (const char* token : {"+", "-", "*", "/", "^", "<", ">", "=", ":", "&", "|", "\\"}) {
         copy = WithoutBlanksAround(copy, token);

@@ -14,13 +14,15 @@ struct Notification {
     int id;
     int code;
     LRESULT checkDuringClick;
+    HWND captureDuringClick;
 };
 std::vector<Notification> Notifications;
 
 LRESULT CALLBACK ParentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND) {
         HWND control = reinterpret_cast<HWND>(lParam);
-        Notifications.push_back({LOWORD(wParam), HIWORD(wParam), SendMessageA(control, BM_GETCHECK, 0, 0)});
+        Notifications.push_back(
+            {LOWORD(wParam), HIWORD(wParam), SendMessageA(control, BM_GETCHECK, 0, 0), GetCapture()});
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
@@ -141,6 +143,50 @@ TEST_F(CustomControls, ACheckBoxFlipsAfterItsNotification) {
     Mouse(box, WM_LBUTTONUP, 5, 12);
     EXPECT_TRUE(Notifications.empty());
     EXPECT_EQ(SendMessageA(box, BM_GETCHECK, 0, 0), 1);
+}
+
+// A click by the mouse or by Space on the focused control, shown or with
+// its parent hidden (a page behind the log). The parent hears of a click
+// only once the control has let the mouse go: its handler may run a whole
+// build, and a control holding the mouse meanwhile took every click.
+TEST_F(CustomControls, OnlyAShownControlTakesAClickAndLetsTheMouseGoBeforeItTells) {
+    struct Case {
+        const char* className;
+        bool bySpace;
+        bool shown;
+        size_t notifications;
+    };
+    const Case cases[] = {
+        {ColorButtonClass, false, true, 1},    {ColorButtonClass, true, true, 1},
+        {ColorButtonClass, false, false, 0},   {ColorButtonClass, true, false, 0},
+        {ColorCheckBoxClass, false, true, 1},  {ColorCheckBoxClass, true, true, 1},
+        {ColorCheckBoxClass, false, false, 0}, {LinkButtonClass, false, true, 1},
+        {LinkButtonClass, true, true, 1},      {LinkButtonClass, false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.className << (c.bySpace ? " Space" : " mouse")
+                                        << (c.shown ? " shown" : " hidden"));
+        HWND control = Make(c.className, "Ok", 5);
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+        SetFocus(control);
+        if (!c.shown) ShowWindow(parent, SW_HIDE);
+        Notifications.clear();
+        if (c.bySpace) {
+            SendMessageA(control, WM_KEYDOWN, VK_SPACE, 0);
+            SendMessageA(control, WM_KEYUP, VK_SPACE, 0xC0000001);
+        } else {
+            Mouse(control, WM_MOUSEMOVE, 3, 3);
+            Mouse(control, WM_LBUTTONDOWN, 3, 3);
+            Mouse(control, WM_LBUTTONUP, 3, 3);
+        }
+        ASSERT_EQ(Notifications.size(), c.notifications);
+        if (c.notifications) {
+            EXPECT_EQ(Notifications[0].captureDuringClick, nullptr);
+        }
+        EXPECT_EQ(GetCapture(), nullptr);
+        if (!c.shown) ShowWindow(parent, SW_SHOW);
+        DestroyWindow(control);
+    }
 }
 
 TEST_F(CustomControls, ALinkAtTheTopLeftIsHotOnlyOverItsText) {

@@ -114,6 +114,13 @@ TEST_F(StringProtection, SubstituteReplacesLiteralsByNumberedPlaceholders) {
          {Entry(1, "\"a\""), Entry(2, "\"b\"")}},
         {"literals around xor", "\"a\"\txor \"b\"", true, P(1) + "\txor " + P(2), {Entry(1, "\"a\""), Entry(2, "\"b\"")}},
         {"literals around Mod", "\"a\" Mod \"b\"", true, P(1) + " Mod " + P(2), {Entry(1, "\"a\""), Entry(2, "\"b\"")}},
+        // ... also behind the brackets of the calls that the literal ends.
+        {"a call's literal before Or", "if s$ = upper$(\"a\") Or \"B\" = s$", true,
+         "if s$ = upper$(" + P(1) + ") Or " + P(2) + " = s$", {Entry(1, "\"a\""), Entry(2, "\"B\"")}},
+        {"two calls' literal before and", "f(g(\"a\")) and \"b\"", false, "f(g(" + P(1) + ")) and " + P(2),
+         {Entry(1, "\"a\""), Entry(2, "\"b\"")}},
+        {"a call's literal before AND, blank inside", "f(\"a\" ) AND \"b\"", true, "f(" + P(1) + " ) AND " + P(2),
+         {Entry(1, "\"a\""), Entry(2, "\"b\"")}},
         {"a word that is no operator", "\"a\" Andy \"b\"", true, P(1),
          {Entry(1, "\"a" + EQM + " Andy " + EQM + "b\"")}},
         {"an operator word without blanks", "\"a \"and\" b\"", true, P(1),

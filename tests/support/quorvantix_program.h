@@ -6,6 +6,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -176,6 +177,22 @@ public:
                PostMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     }
 
+    // The text of a part of the program's status bar: SB_GETTEXT carries no
+    // text between processes, the buffer must lie in the program's memory.
+    std::string StatusText(HWND bar, int part) {
+        const SIZE_T size = 512;
+        void* buffer = VirtualAllocEx(process.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        if (!buffer) return std::string();
+        char text[size] = "";
+        DWORD_PTR answer = 0;
+        if (SendMessageTimeoutA(bar, SB_GETTEXTLENGTHA, part, 0, SMTO_BLOCK, 5000, &answer) && LOWORD(answer) < size &&
+            SendMessageTimeoutA(bar, SB_GETTEXTA, part, reinterpret_cast<LPARAM>(buffer), SMTO_BLOCK, 5000, &answer)) {
+            ReadProcessMemory(process.hProcess, buffer, text, size - 1, nullptr);
+        }
+        VirtualFreeEx(process.hProcess, buffer, 0, MEM_RELEASE);
+        return text;
+    }
+
     bool started = false;
     PROCESS_INFORMATION process = {};
 };
@@ -197,7 +214,9 @@ inline std::string CopyProgramWithPlugins(const fs::path& home, const std::vecto
         }
     }
     fs::copy(built / "Quorvantix.exe", home / "Quorvantix.exe");
-    for (const char* plugin : plugins) fs::copy(built / "testplugins" / plugin, home / "plugins" / plugin);
+    // The test plug-ins are built outside the program's folder.
+    const fs::path testPlugins = fs::path(QVX_BINARY_DIR) / "testplugins";
+    for (const char* plugin : plugins) fs::copy(testPlugins / plugin, home / "plugins" / plugin);
     return (home / "Quorvantix.exe").make_preferred().string();
 }
 
@@ -338,14 +357,15 @@ inline bool WaitUntilGone(HWND window, int seconds = 20) {
     return WaitFor([&] { return !IsWindow(window); }, seconds);
 }
 
-// The number of distinct colours of a window as it is on the screen (a
-// picture of at least a few colours shows the window was drawn); when path
-// is given the picture is also written there as a 24-bit BMP file.
-inline int CountScreenColours(HWND window, const wchar_t* path = nullptr) {
+// A window as it is on the screen, one colour (0xRRGGBB) a pixel, row by row
+// from the bottom; empty when it has no area. When path is given the
+// picture is also written there as a 24-bit BMP file.
+inline std::vector<uint32_t> ScreenPicture(HWND window, const wchar_t* path = nullptr) {
+    std::vector<uint32_t> colours;
     RECT frame;
-    if (!GetWindowRect(window, &frame)) return 0;
+    if (!GetWindowRect(window, &frame)) return colours;
     const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-    if (width <= 0 || height <= 0) return 0;
+    if (width <= 0 || height <= 0) return colours;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     BITMAPINFO info = {};
@@ -360,7 +380,6 @@ inline int CountScreenColours(HWND window, const wchar_t* path = nullptr) {
     BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
     GdiFlush();
     const int stride = (width * 3 + 3) & ~3;
-    std::vector<uint32_t> colours;
     const unsigned char* bytes = static_cast<const unsigned char*>(bits);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -368,8 +387,6 @@ inline int CountScreenColours(HWND window, const wchar_t* path = nullptr) {
             colours.push_back(p[0] | p[1] << 8 | p[2] << 16);
         }
     }
-    std::sort(colours.begin(), colours.end());
-    const int count = static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
     if (path) {
         BITMAPFILEHEADER header = {};
         header.bfType = 0x4D42;
@@ -386,7 +403,16 @@ inline int CountScreenColours(HWND window, const wchar_t* path = nullptr) {
     DeleteObject(picture);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    return count;
+    return colours;
+}
+
+// The number of distinct colours of a window as it is on the screen (a
+// picture of at least a few colours shows the window was drawn); when path
+// is given the picture is also written there as a 24-bit BMP file.
+inline int CountScreenColours(HWND window, const wchar_t* path = nullptr) {
+    std::vector<uint32_t> colours = ScreenPicture(window, path);
+    std::sort(colours.begin(), colours.end());
+    return static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
 }
 
 inline std::string ReadAll(const fs::path& path) {
@@ -409,10 +435,16 @@ inline std::string Listing(const fs::path& folder) {
     return names;
 }
 
-// A make.bat run has ended once its last line is in make.txt and the
-// runner has let the file go.
+// A make.bat run has ended once the runner's end line, whichever way the
+// run ended, is in make.txt and the runner has let the file go.
 inline bool MakeFinished(const fs::path& folder) {
-    if (ReadAll(folder / "make.txt").find("Finished.") == std::string::npos) return false;
+    const std::string text = ReadAll(folder / "make.txt");
+    bool ended = false;
+    for (const char* end : {"make.bat wurde erfolgreich beendet.", "make.bat ist fehlgeschlagen (Status ",
+                            "make.bat wurde abgebrochen.", "make.bat konnte nicht gestartet werden."}) {
+        ended = ended || text.find(end) != std::string::npos;
+    }
+    if (!ended) return false;
     HANDLE file = CreateFileW((folder / "make.txt").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return false;
     CloseHandle(file);

@@ -321,6 +321,24 @@ TEST(ExpressionChecks, SeparatorsOperatorsHeadersEscapes) {
     RunCases(cases);
 }
 
+// Valid expressions that the checks once misread: "mod" behind a bracket
+// (its blank went with the bracket's), a literal that ends a call before a
+// word operator (read as one literal up to the next quote).
+TEST(ExpressionChecks, ValidExpressionsGetNoMessage) {
+    // clang-format off
+    const Case cases[] = {
+        {"declare a%\nprint str$(abs(a%) mod 2)\n", ""},
+        {"declare s$\nif len(s$) MOD 2 = 0\nendif\n", ""},
+        {"proc p\nparameters s$\nreturn len(s$) Mod 7\nendproc\n", ""},
+        {"declare s$\nif s$ = upper$(\"a\") or \"B\" = s$\nendif\n", ""},
+        {"declare s$\nif s$ = upper$(lower$(\"b\")) And \"B\" = s$\nendif\n", ""},
+        // Three words stay unknown behind a bracket as well.
+        {"declare a%\nprint abs(a%) mod 2 a%\n", "E0019 2 Unbekannte Zeichenfolge gefunden.\n"},
+    };
+    // clang-format on
+    RunCases(cases);
+}
+
 TEST(ClassChecks, TypesAndDefinitions) {
     // clang-format off
     const Case cases[] = {

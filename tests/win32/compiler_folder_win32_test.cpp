@@ -165,9 +165,86 @@ TEST_F(BuildsLeaveNothing, AKilledBuildLeavesNoProcessAndNoTemporaryFile) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - killed).count();
     std::printf("[          ] the build's processes ended %.1f s after the kill (%s)\n", seconds,
                 Joined(running).c_str());
-    EXPECT_TRUE(WaitFor([&] { return TemporaryFolderListing().empty() && CountTemporaryFiles("qd*") <= stubFiles; }, 10))
+    EXPECT_TRUE(
+        WaitFor([&] { return TemporaryFolderListing().empty() && CountTemporaryFiles("qd*") <= stubFiles; }, 10))
         << TemporaryFolderListing();
     EXPECT_EQ(CountTemporaryFiles("QVX*"), buildFiles);
+}
+
+// The user ends a make.bat run in the window: by closing its console, or
+// with Esc in it. The compiler goes with it, the tools' files too, and the
+// log, make.txt and the console say it was stopped, in the same words for
+// both.
+TEST_F(BuildsLeaveNothing, ClosingTheConsoleOrEscEndsTheCompilerAndSaysSo) {
+    // Long enough to compile that the stop comes well before the end.
+    std::string text;
+    for (int i = 0; i < 8000; ++i) text += "print \"Zeile " + std::to_string(i) + "\"\r\n";
+    folder.Write("hello.prf", text);
+    const std::string marker = "stop-marker-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    struct Way {
+        const char* what;
+        void (*stop)(HWND console);
+        bool consoleStays;
+    };
+    const Way ways[] = {
+        {"the close box", [](HWND console) { PostMessageA(console, WM_SYSCOMMAND, SC_CLOSE, 0); }, false},
+        {"Esc",
+         [](HWND console) {
+             SetForegroundWindow(console);
+             Sleep(300);
+             keybd_event(VK_ESCAPE, 0, 0, 0);
+             keybd_event(VK_ESCAPE, 0, KEYEVENTF_KEYUP, 0);
+         },
+         true},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
+        std::error_code ignored;
+        fs::remove_all(built, ignored);
+        fs::create_directories(built);
+        folder.Write("out/hello_cpp/" + marker, "");
+        Program build("-nocheck -f \"" + source + "\" -o \"" + out.string() + "\"");
+        ASSERT_TRUE(build.started);
+        HWND window = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (window = build.MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
+        auto compiling = [&] {
+            for (const std::string& process : ProcessesWith(marker)) {
+                if (process.find(" cc1plus") != std::string::npos) return true;
+            }
+            return false;
+        };
+        ASSERT_TRUE(WaitFor(compiling, 180)) << Listing(built);
+        HWND console = FindProgramBox(build, "hello - Ausgabe von make.bat");
+        ASSERT_NE(console, nullptr);
+        HWND consoleText = FindChild(console, "RichEdit");
+        way.stop(console);
+
+        std::vector<std::string> left;
+        EXPECT_TRUE(WaitFor([&] { return (left = ProcessesWith(marker)).empty(); }, 10)) << Joined(left);
+        HWND log = FindChild(window, "RichEdit");
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return WindowText(log).find("Der laufende make.bat-Vorgang wurde abgebrochen.") != std::string::npos;
+            },
+            20))
+            << WindowText(log);
+        ASSERT_TRUE(WaitFor([&] { return MakeFinished(built); }, 20)) << ReadAll(built / "make.txt");
+        const std::string makeTxt = ReadAll(built / "make.txt");
+        EXPECT_NE(makeTxt.find("make.bat wurde abgebrochen.\r\n"), std::string::npos) << makeTxt;
+        ASSERT_EQ(IsWindow(console) != 0, way.consoleStays);
+        if (way.consoleStays) {
+            EXPECT_NE(WindowText(consoleText).find("make.bat wurde abgebrochen."), std::string::npos);
+        }
+        EXPECT_FALSE(fs::exists(built / "hello.exe"));
+        // Told once, and no word of a program that was not made.
+        Sleep(1000);
+        const std::string said = WindowText(log);
+        EXPECT_EQ(said.find("make.bat hat das Programm"), std::string::npos) << said;
+        EXPECT_EQ(said.find("abgebrochen."), said.rfind("abgebrochen.")) << said;
+        EXPECT_TRUE(WaitFor([&] { return TemporaryFolderListing().empty(); }, 10)) << TemporaryFolderListing();
+        EndWithoutSaving(build, window);
+        EXPECT_EQ(build.WaitForExit(30), 0);
+    }
 }
 
 // A file without a held companion is what a killed run leaves; the files of

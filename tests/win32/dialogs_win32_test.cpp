@@ -503,6 +503,53 @@ TEST_F(Dialogs, EnterInTheWizardMovesForwardAndFinishingKeepsWhatWasTyped) {
     EXPECT_EQ(ReadDwordSetting("Compiler"), 3);
 }
 
+// The window with the program's keyboard focus.
+HWND ProgramFocus(HWND window) {
+    GUITHREADINFO gui = {};
+    gui.cbSize = sizeof gui;
+    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui);
+    return gui.hwndFocus;
+}
+
+// Each page, reached with Enter, has its first control focused: the keys
+// work on it at once (Down in the compiler list), without a Tab first.
+TEST_F(Dialogs, EachWizardPageGivesItsFirstControlTheFocus) {
+    PutTextSetting("CompilerPath", "C:\\alt");
+    PutDwordSetting("Compiler", 0);
+    Start();
+    HWND frame = Open(10012, "Einrichtungs-Assistent");
+    ASSERT_NE(frame, nullptr);
+    SetForegroundWindow(frame);
+    struct Step {
+        const char* title;  // of the page
+        int first;          // its first control
+    };
+    const Step steps[] = {
+        {"Einrichtungs-Assistent", 1062},
+        {"Einrichtungs-Assistent - Schritt 1 von 4", 1061},
+        {"Einrichtungs-Assistent - Schritt 2 von 4", 1020},
+        {"Einrichtungs-Assistent - Schritt 3 von 4", 1024},
+        {"Einrichtungs-Assistent - Schritt 4 von 4", 1029},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.title);
+        if (step.first != 1062) {
+            PressEnter(ProgramFocus(frame));
+            ASSERT_EQ(WaitForDialog(*program, step.title, 10), frame);
+        }
+        HWND first = GetDlgItem(ShownPage(frame), step.first);
+        ASSERT_NE(first, nullptr);
+        EXPECT_TRUE(WaitFor([&] { return ProgramFocus(frame) == first; }, 10)) << GetDlgCtrlID(ProgramFocus(frame));
+        if (step.first == 1061) {
+            PostMessageA(first, WM_KEYDOWN, VK_DOWN, 0);
+            PostMessageA(first, WM_KEYUP, VK_DOWN, 0);
+            EXPECT_TRUE(WaitFor([&] { return SendMessageA(first, CB_GETCURSEL, 0, 0) == 1; }, 10));
+        }
+    }
+    PressButton(ShownPage(frame), IDCANCEL);
+    EXPECT_TRUE(WaitUntilGone(frame));
+}
+
 TEST_F(Dialogs, TheWizardRunsOnTheFirstStartAndCancelChangesNothing) {
     // A fresh installation: no settings at all.
     RegDeleteTreeA(HKEY_CURRENT_USER, SettingsKey);

@@ -71,7 +71,7 @@ protected:
         fs::create_directories(program.path / "plugins");
         for (int point = 0; point < 4; ++point) {
             const std::string name = "testplug" + std::to_string(point) + ".qvp";
-            fs::copy(built / "testplugins" / name, program.path / "plugins" / name);
+            fs::copy(fs::path(QVX_BINARY_DIR) / "testplugins" / name, program.path / "plugins" / name);
         }
         program.Write("plugins/kaputt.qvp", "keine DLL");
         fs::copy(built / "data" / "util.dat", program.path / "plugins" / "ohneexports.qvp");

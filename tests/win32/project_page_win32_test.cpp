@@ -25,11 +25,13 @@ using namespace quorvantix_test;
 // The fields and buttons of the page (dialogs 121 and 157).
 constexpr int StartButton = 1000;
 constexpr int AutoMakeBox = 1012;
+constexpr int ScreenSaverBox = 1014;
 constexpr int NameField = 1016;
 constexpr int SourceField = 1034;
 constexpr int SourceBrowse = 1003;
 constexpr int OutputLink = 1086;
 constexpr int OutputField = 1035;
+constexpr int OutputBrowse = 1004;
 constexpr int CopyToField = 1036;
 constexpr int CopyToLink = 1039;
 constexpr int ActivateButton = 1023;
@@ -347,9 +349,89 @@ TEST_F(ProjectPage, TabMovesTheFocusThroughThePageInReadingOrder) {
     EXPECT_EQ(WindowText(Field(NameField)), "Projekt: hello");
 }
 
+// Tab through the whole page, as the key comes: every control that takes
+// the focus shows it, the owner-drawn ones with their dotted frame. Each is
+// photographed just before the focus reaches it (the browse button then
+// shown, by its field's focus) and once it has it.
+TEST_F(ProjectPage, EveryControlThatTabReachesShowsTheFocus) {
+    ASSERT_TRUE(Open(""));
+    SetForegroundWindow(window);
+    Click(Field(NameField));
+    ASSERT_EQ(Focus(), Field(NameField));
+    auto painted = [&] {
+        DWORD_PTR answer = 0;
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
+        Sleep(300);
+        SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
+    };
+    std::vector<int> reached;
+    for (int press = 0; press < 20; ++press) {
+        HWND from = Focus();
+        HWND next = GetNextDlgTabItem(page, from, FALSE);
+        ASSERT_NE(next, nullptr);
+        painted();
+        const std::vector<uint32_t> before = ScreenPicture(next);
+        PostMessageA(from, WM_KEYDOWN, VK_TAB, 0);
+        PostMessageA(from, WM_KEYUP, VK_TAB, 0);
+        ASSERT_TRUE(WaitFor([&] { return Focus() == next; }, 10)) << GetDlgCtrlID(next);
+        painted();
+        EXPECT_TRUE(ScreenPicture(next) != before) << "no focus shown on control " << GetDlgCtrlID(next);
+        if (next == Field(NameField)) break;
+        reached.push_back(GetDlgCtrlID(next));
+    }
+    const std::vector<int> everyOne = {SourceField,   SourceBrowse,   OutputLink,       OutputField,
+                                       OutputBrowse,  AutoMakeBox,    ScreenSaverBox,   StartButton,
+                                       ActivePlugins, ActivateButton, DeactivateButton, AvailablePlugins};
+    EXPECT_EQ(reached, everyOne);
+}
+
+// Starten, clicked, shows the log over the page for the build; the button
+// (now "Abbrechen") stays behind it. A click in the log where the button
+// sat must reach the log, not cancel the build, and the status line says
+// how to cancel meanwhile.
+TEST_F(ProjectPage, AClickInTheLogDuringABuildLeavesItRunningAndTheStatusLineSaysHowToCancel) {
+    // Long enough to be clicked during its build.
+    std::string text;
+    for (int i = 0; i < 20000; ++i) text += "print \"Zeile " + std::to_string(i) + "\"\r\n";
+    folder.Write("hello.prf", text);
+    ASSERT_TRUE(Open("-nomake"));
+    HWND status = FindChild(window, STATUSCLASSNAMEA);
+    EXPECT_EQ(program->StatusText(status, 1), "");
+    SetForegroundWindow(window);
+    RECT button;
+    GetWindowRect(Field(StartButton), &button);
+    SetCursorPos((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    Sleep(200);
+    auto click = [] {
+        mouse_event(MOUSEEVENTF_LEFTDOWN, 0, 0, 0, 0);
+        mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0);
+    };
+    click();
+    ASSERT_TRUE(WaitFor([&] { return program->StatusText(status, 1) == "Esc bricht ab"; }, 30)) << WindowText(log);
+    EXPECT_TRUE(IsWindowVisible(log));
+    EXPECT_FALSE(IsWindowVisible(page));
+    ASSERT_EQ(WindowText(log).find("Projekt erfolgreich übersetzt!"), std::string::npos) << "the build was over";
+    click();
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            const std::string said = WindowText(log);
+            return said.find("Projekt erfolgreich übersetzt!") != std::string::npos ||
+                   said.find("Abgebrochen") != std::string::npos;
+        },
+        180));
+    EXPECT_EQ(WindowText(log).find("Abgebrochen"), std::string::npos) << WindowText(log);
+    // Over: the hint goes.
+    EXPECT_TRUE(WaitFor([&] { return program->StatusText(status, 1).empty(); }, 10));
+    EXPECT_EQ(program->StatusText(status, 0), "Aktuelles Projekt: hello");
+    EndWithoutSaving(*program, window);
+    EXPECT_EQ(program->WaitForExit(30), 0);
+}
+
 // How make ended, in one line of the log after the run: the program made,
-// make.bat failed, or no make.bat run at all without the compiler.
-TEST_F(ProjectPage, TheLogSaysHowMakeEnded) {
+// make.bat failed, or no make.bat run at all without the compiler. The
+// console and make.txt end in a German line of their own that says it too,
+// and make's messages name the project's Makefile.
+TEST_F(ProjectPage, TheLogAndTheConsoleSayHowMakeEnded) {
     fs::create_directories(folder.path / "kaputt");
     folder.Write("kaputt\\hello.prf", "a% = (b% + 1\r\n");
     const std::string noCompiler = folder.File("kein-compiler");
@@ -359,7 +441,9 @@ TEST_F(ProjectPage, TheLogSaysHowMakeEnded) {
         const char* into;          // the output folder, below the work folder
         const char* compilerPath;  // null: the build tree's
         std::vector<std::string> line;
-        bool ran;  // make.bat started (make.txt written)
+        bool ran;              // make.bat started (make.txt written)
+        const char* makeEnd;   // the last line of make.txt and of the console
+        const char* makeSays;  // a part of make's own output
     };
     const fs::path broken = folder.path / "kaputt-out" / "hello_cpp";
     const End ends[] = {
@@ -368,21 +452,28 @@ TEST_F(ProjectPage, TheLogSaysHowMakeEnded) {
          "out",
          nullptr,
          {"make.bat hat das Programm erzeugt: " + (built / "hello.exe").string()},
-         true},
+         true,
+         "make.bat wurde erfolgreich beendet.",
+         "g++.exe"},
         {"compiler error",
          folder.File("kaputt\\hello.prf"),
          "kaputt-out",
          nullptr,
-         {"make.bat hat das Programm nicht erzeugt: " + fs::path(broken / "hello.exe").make_preferred().string(),
-          "make.bat endete mit dem Status ", "Ausgabe von make.bat\" und in make.txt."},
-         true},
+         {"make.bat hat das Programm nicht erzeugt: " + fs::path(broken / "hello.exe").make_preferred().string() +
+              ". make.bat endete mit dem Status 2. Die Ausgabe",
+          "Ausgabe von make.bat\" und in make.txt."},
+         true,
+         "make.bat ist fehlgeschlagen (Status 2).",
+         "mingw32-make: *** [Makefile:"},
         {"no compiler",
          source,
          "ohne-compiler",
          noCompiler.c_str(),
          {"Der Compiler wurde nicht gefunden: Im Ordner " + noCompiler + "\\bin fehlt mingw32-make.exe.",
           "unter \"Optionen\""},
-         false},
+         false,
+         nullptr,
+         nullptr},
     };
     for (const End& end : ends) {
         SCOPED_TRACE(end.what);
@@ -400,6 +491,16 @@ TEST_F(ProjectPage, TheLogSaysHowMakeEnded) {
         const fs::path made = output / "hello_cpp";
         if (end.ran) {
             EXPECT_TRUE(WaitFor([&] { return MakeFinished(made); }, 30));
+            const std::string makeTxt = ReadAll(made / "make.txt");
+            const std::string last = std::string(end.makeEnd) + "\r\n";
+            EXPECT_TRUE(makeTxt.size() >= last.size() &&
+                        makeTxt.compare(makeTxt.size() - last.size(), last.size(), last) == 0)
+                << makeTxt;
+            EXPECT_NE(makeTxt.find(end.makeSays), std::string::npos) << makeTxt;
+            EXPECT_EQ(makeTxt.find("qvx_makefile_"), std::string::npos) << makeTxt;
+            HWND console = FindProgramBox(*program, "hello - Ausgabe von make.bat");
+            ASSERT_NE(console, nullptr);
+            EXPECT_NE(WindowText(FindChild(console, "RichEdit")).find(end.makeEnd), std::string::npos);
         }
         EXPECT_EQ(fs::exists(made / "make.txt"), end.ran);
         EndWithoutSaving(*program, window);

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/quorvantix_program.h"
 #include "support/win32_windows.h"
@@ -103,6 +105,17 @@ TEST_F(QuorvantixProgram, BuildsAFileDroppedOnTheWindowAndClosesOnRequest) {
     ASSERT_NE(question, nullptr);
     PostMessageA(question, WM_COMMAND, IDNO, 0);
     EXPECT_EQ(program.WaitForExit(30), 0);
+}
+
+// The program's folder holds no folder but its own: its file dialogs show
+// them to the user. What the tests need (the test plug-ins) lies elsewhere.
+TEST(ProgramFolder, HoldsNoFolderButTheProgramsOwn) {
+    std::vector<std::string> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(fs::path(QVX_BINARY_DIR) / "bin")) {
+        if (entry.is_directory()) folders.push_back(entry.path().filename().string());
+    }
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"data", "include", "lib", "plugins"}));
 }
 
 }  // namespace

@@ -158,8 +158,8 @@ char* DeleteBlanksAfterTypedWord(char* text, const char* word) {
 
 // Whether an operand ends before the blanks in front of found: a closing
 // bracket, a literal, a number, a variable with its type suffix, a system
-// variable or a hexadecimal constant. A plain word there is a keyword
-// ('if and (a%,1)', 'return mod (a%,b%)').
+// variable ('%hwnd', '$date', '&loop', '!input') or a hexadecimal constant.
+// A plain word there is a keyword ('if and (a%,1)', 'return mod (a%,b%)').
 bool FollowsOperand(const std::string& t, size_t found) {
     size_t end = found;
     while (end > 0 && IsBlank(t[end - 1])) --end;
@@ -171,7 +171,7 @@ bool FollowsOperand(const std::string& t, size_t found) {
     if (std::strchr("%&!$#0123456789", static_cast<char>(last))) return true;
     size_t start = end - 1;
     while (start > 0 && IsIdentifierByte(static_cast<Byte>(t[start - 1]), NameKind::Function)) --start;
-    return t[start] == '%' || t[start] == '$';
+    return std::strchr("%$&!", t[start]) != nullptr;
 }
 
 // mod, xor: behind an operand the operator wins, '(a% + 1) mod (b% - 1)'

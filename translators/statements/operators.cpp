@@ -329,9 +329,13 @@ FormParts ModuloForm(const LeftOperand&, const std::string& right) {
     return Around("_L(", ")" + Placeholder(CodeModulo) + LogicalOperand(right));
 }
 
+// The "!=" as its placeholder between blanks: the operators after this one
+// would take a "!" into the operand before it ('a / 4!'), and the blanks end
+// their operands there as those around "<>" did.
 FormParts NotEqualForm(const LeftOperand& left, const std::string& right) {
     const bool member = StartsWithMemberAccessor(left.text);
-    return Around(member ? "_S(" : "", (member ? ")" : "") + std::string("!=") + StringSide(right));
+    return Around(member ? "_S(" : "",
+                  (member ? ")" : "") + (" " + Placeholder(CodeNotEqual) + " ") + StringSide(right));
 }
 
 // A member accessor anywhere in text; the expression runs only where one's
@@ -392,7 +396,9 @@ FormParts ShiftLeftForm(const LeftOperand&, const std::string& right) {
 }
 
 const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm, true};
-const TwoOperandOperator BitOrOperator = {" | ", LogicalTokens, "^%&*/\\<>", BitOrForm, true};
+// A comparison beside "|" takes the whole "|" as its operand (see
+// BracketBitOperands): its operands stop at "<" and ">".
+const TwoOperandOperator BitOrOperator = {" | ", LogicalTokens, "^%&*/\\", BitOrForm, true};
 const TwoOperandOperator ModuloOperator = {" mod ", CommaTokens, "", ModuloForm};
 const TwoOperandOperator NotEqualOperator = {"<>", NotEqualTokens, ComparisonOperandChars, NotEqualForm, false, nullptr,
                                              true};
@@ -715,22 +721,29 @@ bool IsAssignMarkerStart(const std::string& text, size_t at) {
            text.compare(at, std::strlen(DeclarationAssignMarker), DeclarationAssignMarker) == 0;
 }
 
+// For each "(" or "[" of text the index of the ")" or "]" that closes it and
+// the other way round (any kind closes any), npos for a bracket left alone.
+std::vector<size_t> PairBrackets(const std::string& text) {
+    std::vector<size_t> match(text.size(), std::string::npos);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '(' || c == '[') {
+            open.push_back(i);
+        } else if ((c == ')' || c == ']') && !open.empty()) {
+            match[i] = open.back();
+            match[open.back()] = i;
+            open.pop_back();
+        }
+    }
+    return match;
+}
+
 // A line read for the operands of one logical operator: its brackets
 // paired, and its assigning "=".
 class LogicalLine {
 public:
-    LogicalLine(const std::string& text, bool overAnd) : text_(text), overAnd_(overAnd), match_(text.size(), npos) {
-        std::vector<size_t> open;
-        for (size_t i = 0; i < text.size(); ++i) {
-            const char c = text[i];
-            if (c == '(' || c == '[') {
-                open.push_back(i);
-            } else if ((c == ')' || c == ']') && !open.empty()) {
-                match_[i] = open.back();
-                match_[open.back()] = i;
-                open.pop_back();
-            }
-        }
+    LogicalLine(const std::string& text, bool overAnd) : text_(text), overAnd_(overAnd), match_(PairBrackets(text)) {
         assigning_ = AssigningEquals();
     }
 
@@ -1499,6 +1512,174 @@ char* NegateWholeComparisons(char* input) {
     return MakeHeapString(text);
 }
 
+// --- Bit operators beside comparisons ---------------------------------
+
+// A comparison's operand is the whole bit or arithmetic expression beside
+// it ('a & 6 <> 2' compares a & 6), but C++ binds "==", "!=", "<" and ">"
+// tighter than "&" and "|": such an operand goes into brackets. It reaches
+// over the operators and the blanks beside them, and ends at a bracket of
+// its own level, a separator, "&&" or "||", an "=" (an assignment or
+// another comparison), "<" or ">" (not of a shift), or a blank between two
+// words. The brackets are paired beforehand and every operand is read at
+// most twice, by the comparisons on its two sides: a chain stays linear.
+class ComparisonOperands {
+public:
+    explicit ComparisonOperands(const std::string& text) : text_(text), match_(PairBrackets(text)) {}
+
+    // The length of the comparison operator at at, or 0.
+    size_t ComparisonAt(size_t at) const {
+        const char c = text_[at];
+        const char next = at + 1 < text_.size() ? text_[at + 1] : '\0';
+        const char before = at > 0 ? text_[at - 1] : '\0';
+        if ((c == '=' || c == '!') && next == '=') return 2;
+        if (c != '<' && c != '>') return 0;
+        if (next == '=') return 2;
+        // A shift, or the "->" of a member.
+        if (next == c || before == c || (c == '>' && before == '-')) return 0;
+        return 1;
+    }
+
+    // The operand that ends at end: [*from, end), blanks at its start aside;
+    // whether a "&" or "|" of its own level stands in it.
+    bool Left(size_t end, size_t* from) const {
+        bool bits = false;
+        size_t i = end;
+        while (i > 0 && IsBlank(text_[i - 1])) --i;
+        while (i > 0) {
+            const char c = text_[i - 1];
+            if ((c == ')' || c == ']') && match_[i - 1] != npos) {
+                i = match_[i - 1];
+                continue;
+            }
+            if (EndsOperand(c)) break;
+            if (c == '<' || c == '>') {
+                // Only a shift or the "->" of a member goes on.
+                if (i < 2 || (text_[i - 2] != c && !(c == '>' && text_[i - 2] == '-'))) break;
+                i -= 2;
+                continue;
+            }
+            if (c == '&' || c == '|') {
+                if (i >= 2 && text_[i - 2] == c) break;
+                bits = true;
+            } else if (IsBlank(c)) {
+                size_t run = i - 1;
+                while (run > 0 && IsBlank(text_[run - 1])) --run;
+                if (run == 0 || !CrossesLeftwards(run, i)) break;
+                i = run;
+                continue;
+            }
+            --i;
+        }
+        while (i < end && IsBlank(text_[i])) ++i;
+        *from = i;
+        return bits;
+    }
+
+    // The operand that begins at from (blanks after from aside): [*start,
+    // *end) without the blanks around it.
+    bool Right(size_t from, size_t* start, size_t* end) const {
+        bool bits = false;
+        size_t i = from;
+        while (i < text_.size() && IsBlank(text_[i])) ++i;
+        *start = *end = i;
+        while (i < text_.size()) {
+            const char c = text_[i];
+            if ((c == '(' || c == '[') && match_[i] != npos) {
+                i = *end = match_[i] + 1;
+                continue;
+            }
+            if (EndsOperand(c)) break;
+            const char next = i + 1 < text_.size() ? text_[i + 1] : '\0';
+            if (c == '<' || c == '>') {
+                if (next != c) break;
+                i = *end = i + 2;
+                continue;
+            }
+            if (c == '-' && next == '>') {
+                i = *end = i + 2;
+                continue;
+            }
+            if (c == '&' || c == '|') {
+                if (next == c) break;
+                bits = true;
+            } else if (IsBlank(c)) {
+                size_t run = i;
+                while (run < text_.size() && IsBlank(text_[run])) ++run;
+                if (run == text_.size() || !(IsOperatorByte(text_[i - 1]) || IsOperatorByte(text_[run]))) break;
+                i = run;
+                continue;
+            }
+            *end = ++i;
+        }
+        return bits;
+    }
+
+private:
+    static constexpr size_t npos = std::string::npos;
+
+    static bool EndsOperand(char c) { return std::strchr("([)],;:?=!", c) != nullptr; }
+
+    // An operator beside the blanks [from, to) joins what stands on their two
+    // sides, except a sign behind a statement's first word ('if -a & 1').
+    bool CrossesLeftwards(size_t from, size_t to) const {
+        if (IsOperatorByte(text_[from - 1])) return true;
+        if (!IsOperatorByte(text_[to])) return false;
+        size_t word = from;
+        while (word > 0 && IsWordByte(text_[word - 1])) --word;
+        while (word > 0 && IsBlank(text_[word - 1])) --word;
+        return word > 0 && text_[word - 1] != ':';
+    }
+
+    const std::string& text_;
+    std::vector<size_t> match_;  // the partner of each paired bracket
+};
+
+// Takes over text: every operand of a comparison that holds a "&" or "|" of
+// its own level in brackets.
+char* BracketBitOperands(char* input) {
+    for (const char* prefix : GreaterThanPrefixes) {
+        if (StartsWith(input, prefix)) return input;
+    }
+    const std::string text = TakeString(input);
+    const ComparisonOperands operands(text);
+    std::vector<std::pair<size_t, size_t>> wrapped;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const size_t length = operands.ComparisonAt(at);
+        if (length == 0) continue;
+        size_t from = 0, start = 0, end = 0;
+        if (operands.Left(at, &from)) {
+            size_t to = at;
+            while (to > from && IsBlank(text[to - 1])) --to;
+            wrapped.emplace_back(from, to);
+        }
+        if (operands.Right(at + length, &start, &end)) wrapped.emplace_back(start, end);
+        at += length - 1;
+    }
+    if (wrapped.empty()) return MakeHeapString(text);
+    // An operand between two comparisons is wrapped once; the others nest
+    // or stand apart.
+    std::sort(wrapped.begin(), wrapped.end());
+    wrapped.erase(std::unique(wrapped.begin(), wrapped.end()), wrapped.end());
+    std::vector<std::pair<size_t, char>> edits;  // where, and "(" after ")" at one place
+    for (const auto& operand : wrapped) {
+        edits.emplace_back(operand.first, '(');
+        edits.emplace_back(operand.second, ')');
+    }
+    std::sort(edits.begin(), edits.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second == ')' && b.second == '(';
+    });
+    std::string out;
+    out.reserve(text.size() + edits.size());
+    size_t copied = 0;
+    for (const auto& edit : edits) {
+        out.append(text, copied, edit.first - copied);
+        copied = edit.first;
+        out += edit.second;
+    }
+    out.append(text, copied, std::string::npos);
+    return MakeHeapString(out);
+}
+
 }  // namespace
 
 char* TranslateAND_op(const char* line) {
@@ -1601,8 +1782,12 @@ char* TranslateOperators(const char* line) {
     }
     text = ReplaceAll(text, DeclarationAssignMarker, " = ");
     if (HoldsPlaceholder(text)) {
+        // The blanks that NotEqualForm put around its placeholder give way to
+        // those of its text.
+        text = RemoveBlanksAround(text, Placeholder(CodeNotEqual).c_str());
         for (unsigned char code : FinalCodes) text = ResolvePlaceholder(text, code);
     }
+    if (std::strpbrk(text, "&|") && std::strpbrk(text, "<>=")) text = BracketBitOperands(text);
     if (std::strstr(incoming.get(), "not ")) text = NegateWholeComparisons(text);
     // Taking the blanks around "+" and "-" away joins an operator and the
     // sign behind it ('a - -b'), and C++ would read "--" as a decrement.

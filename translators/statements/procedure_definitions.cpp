@@ -391,7 +391,58 @@ char* TranslateENDPROC(const char* line) {
 
 namespace {
 
-// What PushParam hands back for a RETURN value.
+// Whether a comparison or a logical word stands in text, anywhere or, with
+// topLevel, outside brackets: the "<" and ">" of a shift compare nothing.
+bool HoldsComparison(const std::string& text, bool topLevel) {
+    int depth = 0;
+    for (size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            --depth;
+        } else if (topLevel && depth != 0) {
+            continue;
+        } else if (c == '=') {
+            return true;
+        } else if (c == '<' || c == '>') {
+            const bool shift = (at + 1 < text.size() && text[at + 1] == c) || (at > 0 && text[at - 1] == c);
+            if (!shift) return true;
+        } else if (text.compare(at, 5, " and ") == 0 || text.compare(at, 4, " or ") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the "(" at the start of text is closed by its last byte.
+bool IsBracketed(const std::string& text) {
+    if (text.size() < 2 || text[0] != '(' || text.back() != ')') return false;
+    int depth = 0;
+    for (size_t at = 0; at + 1 < text.size(); ++at) {
+        if (text[at] == '(') ++depth;
+        if (text[at] == ')' && --depth == 0) return false;
+    }
+    return true;
+}
+
+// A string value: it begins with a literal or a name of string type
+// ('a$', 'left$(a$,2)', 's#.name$'), and no comparison outside brackets
+// makes it a truth value.
+bool IsStringValue(std::string value) {
+    while (IsBracketed(value)) value = value.substr(1, value.size() - 2);
+    size_t end = 0;
+    while (end < value.size() &&
+           (value[end] == '.' || IsIdentifierByte(static_cast<unsigned char>(value[end]), NameKind::Function))) {
+        ++end;
+    }
+    const bool string = (end > 0 && value[end - 1] == '$') ||
+                        value.compare(0, std::strlen(StringPlaceholderOpen), StringPlaceholderOpen) == 0;
+    return string && !HoldsComparison(value, true);
+}
+
+// What PushParam hands back for a RETURN value. int( ) makes a comparison's
+// truth value a number; a string keeps its type.
 std::string ReturnedValue(const std::string& value, const std::string& fromValue, std::string& returnedArray) {
     const size_t length = value.size();
     if (length > 2 && value.compare(length - 2, 2, "[]") == 0) {
@@ -400,9 +451,8 @@ std::string ReturnedValue(const std::string& value, const std::string& fromValue
         returnedArray = name;
         return std::string(AddressOfMarker) + name + "," + GetTypeCode(name.empty() ? 'n' : name[0]);
     }
-    const bool comparison =
-        fromValue.find(" and ") != npos || fromValue.find(" or ") != npos || fromValue.find_first_of("<>=") != npos;
-    if (comparison && fromValue.find("if(") == npos) return "int(" + value + ")";
+    const bool comparison = HoldsComparison(fromValue, false) && fromValue.find("if(") == npos;
+    if (comparison && !IsStringValue(value)) return "int(" + value + ")";
     if (length > 0 && value[length - 1] == '#') {
         return value.substr(0, length - 1) + NoPointerWrapMarker + "#";
     }

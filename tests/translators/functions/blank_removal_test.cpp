@@ -88,6 +88,8 @@ TEST_F(BlankRemovalTest, KeywordAndOperatorNamesKeepTheirBlankWhereUsedAsSuch) {
         {"x% = (a% + 1) mod (b% - 1)", "x% = (a% + 1) mod (b% - 1)"},
         {"x% = a% mod (2) + b[1] xor (c%) + 7 mod (d%)", "x% = a% mod (2) + b[1] xor (c%) + 7 mod (d%)"},
         {"x& = %hwnd mod (2) + $ff xor (1)", "x& = %hwnd mod (2) + $ff xor (1)"},
+        {"x% = &loop mod (2 + 1) + !input xor (1)", "x% = &loop mod (2 + 1) + !input xor (1)"},
+        {"x% = &index mod (2) or (1)", "x% = &index mod (2) or (1)"},
         {"x% = a% and (b%,c%)", "x% = a% and (b%,c%)"},
         {"x = mod (a,b) + xor (c,d)", "x = mod(a,b) + xor(c,d)"},
         {"if mod (a%,2)", "if mod(a%,2)"},

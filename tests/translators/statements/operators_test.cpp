@@ -20,9 +20,9 @@ std::string OperatorPlaceholder(char code) {
 }
 
 // In the tables "{=}" stands for AssignMarker, "{D=}" for
-// DeclarationAssignMarker, "{->}" for ArrowMarker, and "{%}", "{/}", "{==}"
-// and "{>=}" for the placeholders of modulo, division, comparison and ">=",
-// "{1}" for the placeholder of the first string literal.
+// DeclarationAssignMarker, "{->}" for ArrowMarker, and "{%}", "{/}", "{==}",
+// "{!=}" and "{>=}" for the placeholders of modulo, division, comparison,
+// "!=" and ">=", "{1}" for the placeholder of the first string literal.
 std::string Expand(const std::string& text) {
     return ReplacedAll(text, {{"{D=}", DeclarationAssignMarker},
                               {"{=}", AssignMarker},
@@ -30,6 +30,7 @@ std::string Expand(const std::string& text) {
                               {"{%}", OperatorPlaceholder('\xE7')},
                               {"{/}", OperatorPlaceholder('\xE8')},
                               {"{==}", OperatorPlaceholder('\xEE')},
+                              {"{!=}", OperatorPlaceholder('\xEB')},
                               {"{>=}", OperatorPlaceholder('\xE9')},
                               {"{1}", std::string(StringPlaceholderOpen) + "1" + StringPlaceholderClose}});
 }
@@ -71,13 +72,14 @@ TEST_F(OperatorTest, WholePassGivesTheCppOfEachOperator) {
         {"x = a ^ 2", "x = pow(a,2)"},
         {"x = a << 2", "x = (a << 2)"},
         {"x = a >> 2", "x = Shr(a,2)"},
-        {"if a <> b", "if a!=b"},
+        // "<>" comes back spaced: its placeholder stands between blanks.
+        {"if a <> b", "if a != b"},
         {"nA=nB+1", "nA = nB+1"},
         {"if nA = 1", "if nA == 1"},
         {"print nA = nB", "print nA == nB"},
         {"_SMI(pS,2,4)=sB", "strcpy_prf(_SMI(pS,2,4),sB,_SIZE(pS,2))"},
         // Operators written with a blank inside are joined first.
-        {"if a < > b", "if a!=b"},
+        {"if a < > b", "if a != b"},
         {"x = a < < 2", "x = (a << 2)"},
         {"if a > = b", "if a>=b"},
         // The comparison tokens come back spaced once an "=" is translated.
@@ -181,10 +183,12 @@ TEST_F(OperatorTest, ComparisonsOfStringMembersCompareTheStrings) {
         {"caseof _SM(pA,1) < b", "caseof _SM(pA,1) < b"},
     };
     ExpectTranslations(TranslateLT_op, ltCases, {Expand, Expand});
+    // "<>" leaves its placeholder between blanks: the operators after it
+    // would take the "!" of a "!=" into the operand before it.
     const LineCase neqCases[] = {
-        {"if _SM(pA,3) <> sB", "if _S(_SM(pA,3))!=sB"},
-        {"if sB <> _SMI(pA,3,8) and nC", "if sB!=_S(_SMI(pA,3,8)) and nC"},
-        {"if a+1 <> b*2", "if a+1!=b*2"},
+        {"if _SM(pA,3) <> sB", "if _S(_SM(pA,3)) {!=} sB"},
+        {"if sB <> _SMI(pA,3,8) and nC", "if sB {!=} _S(_SMI(pA,3,8)) and nC"},
+        {"if a+1 <> b*2", "if a+1 {!=} b*2"},
         {"caseof a <> b", "caseof a <> b"},
     };
     ExpectTranslations(TranslateNEQ_op, neqCases, {Expand, Expand});
@@ -311,8 +315,8 @@ TEST_F(OperatorTest, OperatorsAtTheEdgesOfTheTextGiveEmptyOperands) {
     const LineCase cases[] = {
         {"/b", "_D()/_D(b)"},
         {"a/", "_D(a)/_D()"},
-        {"a<>", "a!="},
-        {"<>b", "!=b"},
+        {"a<>", "a != "},
+        {"<>b", " != b"},
         {"a mod", "a mod"},
         {"x = a \\", "x = (int)(a / )"},
         {"=x", " = x"},
@@ -341,7 +345,7 @@ TEST_F(OperatorTest, AndAndOrTakeWholeComparisons) {
         {"if dF > 1.5 and nA = 1", "if _L(dF>1.5) && _L(nA == 1)"},
         {"if nA = 1 and dF > 1.5", "if _L(nA == 1) && _L(dF>1.5)"},
         {"if sS = {1} + sT and sT = {1}", "if _L(sS == {1}+sT) && _L(sT == {1})"},
-        {"if nA <> nB and sS <> sT", "if _L(nA!=nB) && _L(sS!=sT)"},
+        {"if nA <> nB and sS <> sT", "if _L(nA != nB) && _L(sS != sT)"},
         {"if sS = sT or nB", "if _L(sS == sT) || _L(nB)"},
         {"if (*(p_string*)sAA{->}elem(1)) = sT and nB", "if _L((*(p_string*)sAA{->}elem(1)) == sT) && _L(nB)"},
         {"if nA = left$(sS,1) or _SM(pP,2) = sT", "if _L(nA == left$(sS,1)) || _L(_S(_SM(pP,2)) == sT)"},
@@ -414,13 +418,69 @@ TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
     ExpectTranslations(OperatorPass, cases);
 }
 
+// A comparison's operand is the whole "&" or "|" beside it, but C++ binds
+// "==", "!=", "<" and ">" tighter than both: 'nA & 6 != 2' tested 6 != 2.
+TEST_F(OperatorTest, ComparisonsTakeTheWholeBitOperatorBesideThem) {
+    const LineCase cases[] = {
+        {"if nA & 6 <> 2", "if (_L(nA) & _L(6)) != 2"},
+        {"if nA & 4 = 4", "if (_L(nA) & _L(4)) == 4"},
+        {"print nA & 6 < 1", "print (_L(nA) & _L(6))<1"},
+        {"print nA & 6 >= 5", "print (_L(nA) & _L(6))>=5"},
+        {"print 2 <> nA & 6", "print 2 != (_L(nA) & _L(6))"},
+        {"print 3 > nA & 6", "print 3>(_L(nA) & _L(6))"},
+        // "|" no longer takes the comparison into its right operand.
+        {"if nA | 1 > 4", "if (_L(nA)|_L(1))>4"},
+        {"nX = nA | 1 > 4", "nX = (_L(nA)|_L(1))>4"},
+        {"if nA | 2 <= 3", "if (_L(nA)|_L(2))<=3"},
+        {"if 6 = nA | 2", "if 6 == (_L(nA)|_L(2))"},
+        // In brackets already, or one on each side.
+        {"if (nA & 6) <> 2", "if (_L(nA) & _L(6)) != 2"},
+        {"if nA | 1 = 5", "if (_L(nA)|_L(1)) == 5"},
+        {"print nA & 6 = nB | 4", "print (_L(nA)&_L(6)) == (_L(nB)|_L(4))"},
+        {"x = a | 1 < 2 | b", "x = (_L(a)|_L(1))<(_L(2)|_L(b))"},
+        {"x = a & 1 << 2 > 3", "x = (_L(a) & (_L(1) << 2))>3"},
+        {"x = a << 1 | b > 3", "x = ((a << _L(1))|_L(b))>3"},
+        // Beside "and" and "or", "not", separators and statement heads.
+        {"if nA & 6 <> 4 or nB | 1 = 3", "if _L((_L(nA)&_L(6)) != 4) || _L((_L(nB)|_L(1)) == 3)"},
+        {"if not nA & 1 = 1", "if !((_L(nA) & _L(1)) == 1)"},
+        {"print nA & 6 < 5, nB | 1 > 2", "print (_L(nA)&_L(6))<5,(_L(nB)|_L(1))>2"},
+        {"while nA & 1 = 0", "while (_L(nA) & _L(1)) == 0"},
+        {"case nA & 1 = 1 : print 1", "case (_L(nA) & _L(1)) == 1:print 1"},
+        {"if - nA & 1 = -1", "if (-_L(nA) & _L(1)) == -1"},
+        {"f(nA & 1 > 0, nB)", "f((_L(nA) & _L(1))>0,nB)"},
+        // Without a comparison nothing changes.
+        {"x = a & 1 + 2", "x = _L(a) & _L(1)+2"},
+        {"x = a | b << 2", "x = _L(a)|(_L(b) << 2)"},
+    };
+    ExpectTranslations(OperatorPass, cases);
+}
+
+// "/", "\\" and "mod" before a comparison: "<>" leaves no "!" that their
+// operands would take in ('_D(4!) = 3.0').
+TEST_F(OperatorTest, ArithmeticBeforeAComparisonKeepsItsOperands) {
+    const LineCase cases[] = {
+        {"if dF / 4 <> 3.0", "if _D(dF)/_D(4) != 3.0"},
+        {"if nA \\ 4 <> 3", "if (int)(nA / 4) != 3"},
+        {"if nA mod 4 <> 2", "if _L(nA)%_L(4) != 2"},
+        {"x = a ^ 2 <> 4", "x = pow(a,2) != 4"},
+        {"x = a >> 1 <> 2", "x = Shr(a,1) != 2"},
+        {"x = a << 1 <> 2", "x = (a << 1) != 2"},
+        {"if 3.0 <> dF / 4", "if 3.0 != _D(dF)/_D(4)"},
+        {"if dF / 4 = 3", "if _D(dF)/_D(4) == 3"},
+        {"if dF / 4 < 3", "if _D(dF)/_D(4)<3"},
+        {"if nA \\ 4 >= 3", "if (int)(nA / 4)>=3"},
+        {"x = a <> -1", "x = a != -1"},
+    };
+    ExpectTranslations(OperatorPass, cases);
+}
+
 // C++ reads 'not a == 1' as '(not a) == 1'; XProfan negates the comparison.
 TEST_F(OperatorTest, NotBeforeAComparisonNegatesAllOfIt) {
     const LineCase cases[] = {
         {"if not nA = 1", "if !(nA == 1)"},
         {"x = not nA = nB", "x = !(nA == nB)"},
         {"while not nA < 3", "while !(nA<3)"},
-        {"if not nA <> nB", "if !(nA!=nB)"},
+        {"if not nA <> nB", "if !(nA != nB)"},
         {"f(not nA = 1,2)", "f(!(nA == 1),2)"},
         {"if not nA = 1 or nB = 2", "if _L(!(nA == 1)) || _L(nB == 2)"},
         // Nothing to compare: C++'s "not" is XProfan's.
@@ -511,7 +571,7 @@ TEST_F(OperatorTest, LongChainsOfComparisonsStayAsWritten) {
     };
     // A string member in the line: each round rewrote all the chain so far.
     const Chain chains[] = {
-        {TranslateNEQ_op, " <> a", "x=a", "!=a"},
+        {TranslateNEQ_op, " <> a", "x=a", " \xFF\xEB\xFE() a"},
         {TranslateGT_op, " > a", "x=a", ">a"},
         {TranslateLT_op, "<a", "x=a", "<a"},
         {TranslateGT_op, ">=a", "x=a", ">=a"},
