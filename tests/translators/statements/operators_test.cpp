@@ -384,15 +384,15 @@ TEST_F(OperatorTest, ASignOpensTheRightOperand) {
 TEST_F(OperatorTest, ASignBehindAConditionHeadKeepsItsBlank) {
     // clang-format off
     const LineCase cases[] = {
-        {"if -1 <> nA <> 2", "if -1!=nA!=2"},
-        {"ifnot +1 <> nA <> 2", "ifnot +1!=nA!=2"},
-        {"elseif -1 <> nA <> 2", "elseif -1!=nA!=2"},
-        {"while -1 <> nA <> 2", "while -1!=nA!=2"},
-        {"whilenot -1 <> nA <> 2", "whilenot -1!=nA!=2"},
-        {"until -1 <> nA <> 2", "until -1!=nA!=2"},
-        {"case -1 <> nA <> 2", "case -1!=nA!=2"},
-        {"casenot -1 <> nA <> 2", "casenot -1!=nA!=2"},
-        {"print -1 <> nA <> 2", "print -1!=nA!=2"},
+        {"if -1 <> nA <> 2", "if -1 != nA != 2"},
+        {"ifnot +1 <> nA <> 2", "ifnot +1 != nA != 2"},
+        {"elseif -1 <> nA <> 2", "elseif -1 != nA != 2"},
+        {"while -1 <> nA <> 2", "while -1 != nA != 2"},
+        {"whilenot -1 <> nA <> 2", "whilenot -1 != nA != 2"},
+        {"until -1 <> nA <> 2", "until -1 != nA != 2"},
+        {"case -1 <> nA <> 2", "case -1 != nA != 2"},
+        {"casenot -1 <> nA <> 2", "casenot -1 != nA != 2"},
+        {"print -1 <> nA <> 2", "print -1 != nA != 2"},
         // "<" and ">" rewrite round by round where a string member stands.
         {"if -1 < nA < _SM(pP,1)", "if -1<nA<_S(_SM(pP,1))"},
         {"while -1 > nA > _SM(pP,1)", "while -1>nA>_S(_SM(pP,1))"},
