@@ -171,7 +171,8 @@ TEST(ProjectValidate, ReportsTheFirstMissingItem) {
     TempFolder folder;
     folder.Write("there.prf", "print 1\n");
     folder.Write(".prf", "print 1\n");
-    const std::string deep = std::string(250, 'd');
+    // 270 characters: past what Windows opens, within what a project holds.
+    const std::string deep = std::string(270 - folder.Slash().size() - std::strlen("/long.prf"), 'd');
     folder.Write(deep + "/long.prf", "print 1\n");
     struct Case {
         std::string source;
