@@ -525,7 +525,9 @@ void BuildCurrentProject() {
     // run did not succeed, whatever make.bat does.
     if (CurrentProject->syntaxErrors) FailRun(ExitSyntaxErrors);
     if (!CurrentProject->buildSucceeded) {
-        FailRun(CurrentProject->outputFolderFailed ? ExitOutputFolderFailed : ExitTranslationFailed);
+        FailRun(CurrentProject->outputFolderFailed  ? ExitOutputFolderFailed
+                : CurrentProject->deviceNameRefused ? ExitInputUnreadable
+                                                    : ExitTranslationFailed);
     }
     // Without a make.bat run nothing else will end the program.
     if (LatestMakeRunGeneration() != CurrentMakeGeneration()) {
@@ -547,8 +549,8 @@ void CheckMadeProgram(DWORD makeStatus) {
     }
     const char* program = CurrentProject->programFile;
     // The build removed the program file before make.bat ran: one that
-    // exists now is this run's.
-    const bool made = PathExists(program, false);
+    // exists now is this run's (a folder of its name is none).
+    const bool made = PathExists(program, false) && !PathExists(program, true);
     if (made && makeStatus == 0) {
         WriteLog((std::string("make.bat hat das Programm erzeugt: ") + program).c_str(), 0x8000);
         return;

@@ -15,7 +15,9 @@
 # times that at 1x. The output of the nesting shapes is measured too, in
 # bytes per input byte.
 #
-#   bench/bounds_bench.sh [--no-build]
+#   bench/bounds_bench.sh [--no-build] [SHAPE...]
+#
+# With shapes named only those run.
 #
 # Uses the release qvx-build and qvx-translate of build/bench; the program
 # folder is the repository (its data folder holds ogl.dat and the language
@@ -28,7 +30,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
 builder="$buildDir/bin/qvx-build"
 translator="$buildDir/bin/qvx-translate"
 limit="${LIMIT:-2}"
-[ "${1:-}" != "--no-build" ] || build=0
+if [ "${1:-}" = "--no-build" ]; then
+    build=0
+    shift
+fi
+only=("$@")
+# Whether the shape is to run: every one without names given.
+chosen() {
+    [ ${#only[@]} -eq 0 ] && return 0
+    local name
+    for name in "${only[@]}"; do [ "$name" = "$1" ] && return 0; done
+    return 1
+}
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -123,8 +136,11 @@ elif shape == "divchain":        # n: operators "/" in one statement, 20 times
     put("main.prf", "declare a%\r\n" + ("a% = a%" + "/a%" * n + "\r\n") * 20)
 elif shape == "equchain":      # n: operators "=" in one statement
     put("main.prf", "declare a%\r\na% = a%" + "=a%" * n + "\r\n")
-elif shape == "nestedindex":   # n: index groups nested in one statement
+elif shape in ("nestedindex", "checkedindex"):  # n: index groups nested in one statement (translated; built)
     put("main.prf", "declare a%[10], x%\r\nx% = " + "a%[" * n + "1" + "]" * n + "\r\n")
+elif shape in ("ltmember", "gtmember"):  # n: "<" or ">" in one statement that holds a string member
+    put("main.prf", "struct s = m$(8), k%\r\ndeclare p#, a%\r\ndim p#, s\r\na% = len(p#.m$)" +
+        ("<a%" if shape == "ltmember" else ">a%") * n + "\r\n")
 elif shape in CHAINS:          # n: operators of one kind in one statement
     put("main.prf", "declare a%\r\na% = a%" + (CHAINS[shape] + "a%") * n + "\r\n")
 elif shape == "opencalls":     # n: procedures, all called nested in one statement left open
@@ -151,6 +167,7 @@ PY
 
 run_shape() {
     local shape="$1" tool="$2" base="$3" unit="$4"
+    chosen "$shape" || return 0
     local folder="$work/$shape"
     local first="" last=""
     for factor in 1 2 4 8; do
@@ -200,8 +217,9 @@ run_shape embedded "$translator" 2500 Strukturen
 
 # --- Repeated shapes of one statement, one scope and one include --------
 # Each with its peak memory: the translator on an operator chain (of "/",
-# "=", "<>", "<", ">", "<=", ">=", ">>", "<<" and "\"), on index groups
-# nested in one statement ("a%[a%[...]]") and on calls of many
+# "=", "<>", "<", ">", "<=", ">=", ">>", "<<" and "\", and of "<" and ">"
+# in a line with a string member), on index groups nested in one statement
+# ("a%[a%[...]]", also checked in a build) and on calls of many
 # procedures (nested and left open, a sum whose last call is left open,
 # nested and closed but cut at the cap), and a
 # build (include expansion and syntax check) of nested procedures with a
@@ -209,9 +227,11 @@ run_shape embedded "$translator" 2500 Strukturen
 # (a bound stops them) and of structures each derived from the one before.
 # A shape whose statements the cap of 32,767 bytes bounds (statements > 0)
 # passes with each statement at 8x under a second; any other must stay
-# linear in time and memory.
+# linear in time and memory, and where seconds are given take at most as
+# many at 8x.
 run_repeated() {
-    local shape="$1" tool="$2" base="$3" unit="$4" statements="${5:-0}"
+    local shape="$1" tool="$2" base="$3" unit="$4" statements="${5:-0}" most="${6:-}"
+    chosen "$shape" || return 0
     local folder="$work/$shape"
     local first="" last="" firstPeak="" lastPeak=""
     for factor in 1 2 4 8; do
@@ -239,6 +259,10 @@ run_repeated() {
         echo "  $shape: über $limit – wächst schneller als linear"
         status=1
     fi
+    if [ -n "$most" ] && awk -v t="$net" -v m="$most" 'BEGIN { exit !(t > m) }'; then
+        echo "  $shape: bei 8x über $most s"
+        status=1
+    fi
     # The peak memory at 8x within 8 times that at 1x and some room.
     if awk -v a="$firstPeak" -v b="$lastPeak" 'BEGIN { exit !(b > a * 8 * 1.25 && b > 65536) }'; then
         echo "  $shape: Speicher wächst schneller als linear"
@@ -249,7 +273,9 @@ run_repeated() {
 printf '%-12s %4s %8s %-10s %9s %12s %12s\n' "Form" "" "Anzahl" "Einheit" "netto s" "µs/Einheit" "Spitze"
 run_repeated divchain "$translator" 1300 Operatoren 20
 run_repeated equchain "$translator" 1300 Operatoren 1
-run_repeated nestedindex "$translator" 1000 Ebenen 1
+# Index groups nested 8,000 deep at 8x (32 KB), translated and built.
+run_repeated nestedindex "$translator" 1000 Ebenen 0 0.5
+run_repeated checkedindex "$builder" 1000 Ebenen 0 0.5
 # The comparisons, the shifts and "\": chains of up to 32 KB at 8x.
 run_repeated neqchain "$translator" 1000 Operatoren 1
 run_repeated ltchain "$translator" 1300 Operatoren 1
@@ -259,6 +285,9 @@ run_repeated gechain "$translator" 1000 Operatoren 1
 run_repeated shrchain "$translator" 1000 Operatoren 1
 run_repeated shlchain "$translator" 1000 Operatoren 1
 run_repeated idivchain "$translator" 1300 Operatoren 1
+# A string member in the line: its comparisons are rewritten round by round.
+run_repeated ltmember "$translator" 1300 Operatoren 0 0.5
+run_repeated gtmember "$translator" 1300 Operatoren 0 0.5
 run_repeated opencalls "$translator" 800 Prozeduren 1
 # The sum stays below the cap at 8x.
 run_repeated opensum "$translator" 400 Prozeduren 1

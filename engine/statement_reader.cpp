@@ -173,15 +173,48 @@ std::string DescribeSourceLine(const SourceStream& stream, size_t offset) {
            at.markerFile;
 }
 
-void ReportLongStatement(const SourceStream& stream, size_t groupStart) {
+// What the cut of an overlong statement had to mend (see MendCut).
+enum class CutMend { None, LiteralClosed, NameLeftOut };
+
+void ReportLongStatement(const SourceStream& stream, size_t groupStart, CutMend mend) {
     std::string text = "Warnung: Eine Anweisung " + DescribeSourceLine(stream, groupStart) + " ist länger als " +
-                       std::to_string(MaxStatementLength) + " Zeichen und wurde gekürzt.";
+                       std::to_string(MaxStatementLength) + " Zeichen und wurde gekürzt";
+    if (mend == CutMend::LiteralClosed) {
+        text += ", mitten in einer Zeichenkette; sie endet nun dort.";
+    } else if (mend == CutMend::NameLeftOut) {
+        text += ", vor einem Namen oder einer Zahl, die der Schnitt sonst geteilt hätte.";
+    } else {
+        text += ".";
+    }
     ReportTranslationWarning(text.c_str());
 }
 
 // A "rem" line is a comment to its end, whatever it holds ("REM // x").
 bool IsRemLine(const std::string& text) {
     return StartsWithNoCase(text.c_str(), "rem") && (text.size() == 3 || IsBlank(static_cast<unsigned char>(text[3])));
+}
+
+// A statement cut inside a string literal would leave it open, and the
+// C++ made of it; cut inside a name or a number, it would name another
+// one: the literal ends at the cut, the name or number is left out (an
+// operator before it then stands alone, which the check reports). text
+// holds no comment of the lines before; splitsName: the cut fell between
+// two bytes of a name in the code.
+CutMend MendCut(std::string& text, bool splitsName) {
+    if (InlineCppFlag || IsRemLine(text) || FindLineComment(text, 0) != std::string::npos) return CutMend::None;
+    if (std::count(text.begin(), text.end(), '"') % 2 != 0) {
+        // Room for the closing quote; when the byte given up is the opening
+        // one, the statement ends before the literal.
+        if (text.size() == MaxStatementLength) text.pop_back();
+        if (std::count(text.begin(), text.end(), '"') % 2 != 0) text.push_back('"');
+        return CutMend::LiteralClosed;
+    }
+    if (!splitsName) return CutMend::None;
+    while (!text.empty() && IsIdentifierByte(static_cast<unsigned char>(text.back()), NameKind::Command)) {
+        text.pop_back();
+    }
+    TrimTrailingBlanks(text);
+    return CutMend::NameLeftOut;
 }
 
 // The bytes that open and close the passes' placeholders and markers.
@@ -298,6 +331,7 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
     int32_t groupLines = 0;
     size_t groupStart = stream.Position();
     bool cut = false;
+    bool splitsName = false;  // the cut fell between two bytes of a name in the code
     for (bool first = true;; first = false) {
         if (!first) {
             if (stream.AtEnd()) break;  // a backslash on the last line stays
@@ -316,6 +350,9 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
             std::string whole = text;
             TrimTrailingBlanks(whole);
             groupGoesOn = !whole.empty() && whole.back() == '\\';
+            splitsName =
+                IsIdentifierByte(static_cast<unsigned char>(text[MaxStatementLength - 1]), NameKind::Command) &&
+                IsIdentifierByte(static_cast<unsigned char>(text[MaxStatementLength]), NameKind::Command);
             text.resize(MaxStatementLength);
             cut = true;
         }
@@ -325,6 +362,8 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
         // A "rem" line keeps its "'" or "//" where it stands: set aside and
         // appended again, it ran into the keyword ("REM// x").
         size_t comment = IsRemLine(text) ? std::string::npos : FindLineComment(text, partStart);
+        // A cut behind the comment's start fell into the comment.
+        if (comment != std::string::npos) splitsName = false;
         if (comment != std::string::npos) {
             size_t backslash = text.find('\\', partStart);
             if (backslash != std::string::npos && backslash > comment) {
@@ -348,12 +387,13 @@ int32_t ReadStatement(SourceStream& stream, char* buffer, int32_t* lines) {
         }
         if (text.empty() || text.back() != '\\') break;
     }
+    const CutMend mend = cut ? MendCut(text, splitsName) : CutMend::None;
     text += comments;
     if (text.size() > MaxStatementLength) {
         text.resize(MaxStatementLength);
         cut = true;
     }
-    if (cut) ReportLongStatement(stream, groupStart);
+    if (cut) ReportLongStatement(stream, groupStart, mend);
     GuardMarkerBytes(stream, groupStart, text);
 
     if (!MaySplit(text.c_str())) {

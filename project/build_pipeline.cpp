@@ -23,6 +23,7 @@
 #include "project/output_lock.h"
 #include "project/project.h"
 #include "project/project_platform.h"
+#include "project/project_text.h"
 
 uint8_t AfterMakePending = 0;
 
@@ -98,9 +99,6 @@ size_t LongestOutputFile(const char* name) {
     return std::max(std::strlen("obj\\") + std::strlen(name) + std::strlen(".obj"), std::strlen("lib\\plibsmtp.lib"));
 }
 
-// The longest path Windows opens (MAX_PATH without its terminating NUL).
-constexpr size_t MaxWindowsPath = 259;
-
 // How long a build waits for another one to let its output folder go: the
 // other's make.bat may take a while, but a build server must not hang.
 constexpr int OutputLockWaitSeconds = 600;
@@ -161,7 +159,19 @@ bool ClaimOutputFolder(Project& project) {
     }
     if (!WaitForOutputFolder(project, own)) return false;
     for (const char* extension : {project.screenSaver ? "scr" : "exe", "dll"}) {
-        RemoveFile((folder + project.name + "." + extension).c_str());
+        const std::string program = folder + project.name + "." + extension;
+        RemoveFile(program.c_str());
+        // What stays (a folder of that name, a program still running)
+        // would keep the linker from writing this build's.
+        if (PathExists(program.c_str(), false)) {
+            project.FailOnFile(PathExists(program.c_str(), true)
+                                   ? "An der Stelle des Programms steht ein Ordner, der nicht entfernt werden kann; "
+                                     "das Programm könnte nicht geschrieben werden:"
+                                   : "Das Programm einer früheren Übersetzung konnte nicht entfernt werden (läuft es "
+                                     "noch?); das neue könnte nicht geschrieben werden:",
+                               program.c_str());
+            return false;
+        }
     }
     return true;
 }
@@ -198,9 +208,12 @@ void Project::Build() {
     DisableCommands();
     LockProjectPage(true);
     ResolveRelativePaths();
+    // make.bat copies into the folder as Windows makes it ("kopie " as "kopie").
+    SetText(copyToFolder, sizeof copyToFolder, NamesAsWindowsMakesThem(copyToFolder));
     abortFlag = nestedProcedures = syntaxChecked = 0;
     writeFailed = 0;
     outputFolderFailed = 0;
+    deviceNameRefused = 0;
     syntaxErrors = 0;
     programFile[0] = '\0';
     compilerPrograms.clear();

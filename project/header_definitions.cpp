@@ -107,6 +107,12 @@ void Project::ReadHeaderFiles(const char* preparedPath) {
 
 void Project::ParseHeaderFile(const char* path) {
     if (abortFlag) return;
+    if (IsReservedDeviceName(path)) {
+        deviceNameRefused = 1;
+        ShowMessage((ReservedDeviceNameText("der Header-Datei") + "\n\n" + path).c_str(), "Fehler", MessageKind::Error);
+        abortFlag = 1;
+        return;
+    }
     FILE* file = OpenHeaderFile(path);
     if (!file) {
         ShowMessage(("Die Header-Datei\n\n" + std::string(path) + "\n\nkonnte nicht gefunden werden.").c_str(),

@@ -203,6 +203,12 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
     WriteMarker(out, fileName, 0);
     ++lineCount;
 
+    if (IsReservedDeviceName(fileName)) {
+        // Opened, a serial port would hold the build for ever.
+        deviceNameRefused = 1;
+        StopExpansion(*this, ReservedDeviceNameText("der Include-Datei") + "\n\n" + fileName);
+        return;
+    }
     std::string foundPath;
     FILE* file = OpenIncludeFile(fileName, foundPath);
     if (!file) {

@@ -98,6 +98,7 @@ Project::Project()
       writeFailed(0),
       buildSucceeded(0),
       outputFolderFailed(0),
+      deviceNameRefused(0),
       programFile(),
       syntaxErrors(0) {}
 
@@ -195,7 +196,9 @@ void Project::NormalizePaths() {
         targetPath[0] = '\0';
         return;
     }
-    std::string folder = outputFolder;
+    // The folders are made as Windows makes them; the files below them must
+    // be looked for there.
+    std::string folder = NamesAsWindowsMakesThem(outputFolder);
     if (!EndsInSeparator(folder)) folder += '\\';
     SetField(outputFolder, folder);
     SetField(targetPath, std::string(outputFolder) + name + ".cpp");
@@ -251,37 +254,46 @@ void Project::CountSourceLines(const char* path) {
 
 bool Project::Validate() {
     ResolveRelativePaths();
-    const char* problem = nullptr;
-    const char* missing = nullptr;
-    const char* sourceName = std::strrchr(sourcePath, '\\');
-    sourceName = sourceName ? sourceName + 1 : sourcePath;
-    std::string program;
+    std::string problem;
+    // The file or name the message is about, after the text; null for none.
+    const char* about = sourcePath;
+    char full[ProjectPathSize * 2];
+    // The system gives no full form of a path beyond its limit.
+    const size_t fullLength = std::strlen(GetFullPath(sourcePath, full, sizeof full, nullptr) ? full : sourcePath);
     if (!sourcePath[0]) {
         problem = "Keine Quelldatei angegeben!";
-    } else if (IsReservedDeviceName(sourceName)) {
+        about = nullptr;
+    } else if (fullLength > MaxWindowsPath) {
+        // Windows would not find it, though it is there.
+        problem = "Der Pfad der Quelldatei ist zu lang: " + std::to_string(fullLength) +
+                  " Zeichen; Windows öffnet Dateien nur bis " + std::to_string(MaxWindowsPath) +
+                  " Zeichen. Bitte verschieben Sie die Datei in einen Ordner mit kürzerem Pfad.";
+    } else if (IsReservedDeviceName(sourcePath)) {
         // Windows would open the device, not the file.
-        problem =
-            "Der Name der Quelldatei ist unter Windows einem Gerät vorbehalten (CON, NUL, PRN, AUX, COM1 bis COM9, "
-            "LPT1 bis LPT9, mit jeder Endung) und kann nicht gelesen werden. Bitte benennen Sie die Datei um.";
-        missing = sourcePath;
+        problem = ReservedDeviceNameText("der Quelldatei");
     } else if (!PathExists(sourcePath, false)) {
         problem = "Quelldatei nicht gefunden!";
-        missing = sourcePath;
     } else if (PathExists(sourcePath, true)) {
         problem = "Die Quelldatei kann nicht gelesen werden: Das ist ein Ordner.";
-        missing = sourcePath;
+    } else if (!name[0]) {
+        // The program and its files are named after the project.
+        problem = projectFilePath[0] ? "Das Projekt hat keinen Namen, nach dem das Programm heißen könnte. Bitte "
+                                       "geben Sie ihm einen Namen."
+                                     : "Der Name der Quelldatei taugt nicht als Programmname: Vor ihrer Endung steht "
+                                       "kein Name. Bitte benennen Sie die Datei um.";
     } else if (!targetPath[0]) {
         problem = "Keine Ausgabe-Datei angegeben!";
+        about = nullptr;
     } else if (IsReservedDeviceName(name)) {
         problem =
             "Der Programmname ist unter Windows einem Gerät vorbehalten (CON, NUL, PRN, AUX, COM1 bis COM9, LPT1 bis "
             "LPT9): Programm und Übersetzung könnten nicht geschrieben werden. Bitte geben Sie dem Projekt einen "
             "anderen Namen.";
-        program = name;
-        missing = program.c_str();
+        about = name;
     }
-    if (!problem) return true;
-    ShowMessage(missing ? (std::string(problem) + "\n\n" + missing).c_str() : problem, "Fehler", MessageKind::Error);
+    if (problem.empty()) return true;
+    if (about) problem += std::string("\n\n") + about;
+    ShowMessage(problem.c_str(), "Fehler", MessageKind::Error);
     return false;
 }
 

@@ -88,6 +88,9 @@ public:
     // The last build could not make its output folders (set by
     // CreateOutputDirectories, cleared by Build).
     uint8_t outputFolderFailed;
+    // The last build met a file it reads under a name Windows keeps for a
+    // device (set by the include and header steps, cleared by Build).
+    uint8_t deviceNameRefused;
     // The program file make.bat is to make (the output folder, the name and
     // the extension), set once the Makefile is written; "" before.
     char programFile[292];
@@ -126,7 +129,8 @@ public:
     // left as it was).
     int WriteToFile();
     // Reads path into this freshly constructed project: 0 loaded, 1 a
-    // damaged file (the user has been told what is wrong), 2 a file that
+    // damaged file or a name Windows keeps for a device (the user has been
+    // told what is wrong), 2 a file that
     // cannot be read (no message: the caller names the file). On failure
     // nothing of the file is kept and the caller deletes the project.
     int ReadFromFile(const char* path);

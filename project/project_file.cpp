@@ -16,6 +16,7 @@
 #include "project/plugin_host.h"
 #include "project/project.h"
 #include "project/project_platform.h"
+#include "project/project_text.h"
 
 namespace {
 
@@ -148,6 +149,10 @@ int Project::SaveAs(const char* path) {
 int Project::ReadFromFile(const char* path) {
     std::strncpy(projectFilePath, path, sizeof projectFilePath - 1);
     projectFilePath[sizeof projectFilePath - 1] = '\0';
+    if (IsReservedDeviceName(path)) {
+        ShowMessage((ReservedDeviceNameText("der Projektdatei") + "\n\n" + path).c_str(), "Fehler", MessageKind::Error);
+        return 1;
+    }
     FILE* file = OpenFile(path, "rb");
     if (!file) return 2;
     std::vector<unsigned char> bytes;
@@ -281,6 +286,7 @@ int Project::ReadFromBytes(const unsigned char* bytes, size_t size) {
 }
 
 bool IsProjectFile(const char* path) {
+    if (IsReservedDeviceName(path)) return false;
     FILE* file = OpenFile(path, "rb");
     if (!file) return false;
     ProjectFileHeader header;

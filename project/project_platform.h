@@ -11,6 +11,9 @@
 
 #include "engine/file_helpers.h"  // OpenFile
 
+// The longest path Windows opens (MAX_PATH without its terminating NUL).
+constexpr size_t MaxWindowsPath = 259;
+
 // The full form of path against the current directory (GetFullPathName).
 // fileName receives the offset of the file-name part in out (the length of
 // out when the path names a folder). False when it does not fit.

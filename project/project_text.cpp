@@ -48,6 +48,22 @@ std::string WithoutTrailingBlanks(std::string text) {
     return text;
 }
 
+std::string NamesAsWindowsMakesThem(const std::string& path) {
+    std::string result;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("\\/", start);
+        if (end == std::string::npos) end = path.size();
+        const std::string name = path.substr(start, end - start);
+        const size_t last = name.find_last_not_of(" .");
+        // Nothing is left of a name of dots or blanks alone: it stays.
+        result += last == std::string::npos ? name : name.substr(0, last + 1);
+        if (end < path.size()) result += path[end];
+        start = end + 1;
+    }
+    return result;
+}
+
 std::string CollapseBackslashPairs(std::string path) { return ReplaceEvery(std::move(path), "\\\\", "\\"); }
 
 bool ParseBracedGuid(const char* text, unsigned char out[16]) {
@@ -81,11 +97,23 @@ bool ParseBracedGuid(const char* text, unsigned char out[16]) {
     return true;
 }
 
-bool IsReservedDeviceName(const std::string& fileName) {
-    std::string base = UpperCase(WithoutTrailingBlanks(fileName.substr(0, fileName.find('.'))));
-    for (const char* device : {"CON", "NUL", "PRN", "AUX"}) {
+bool IsReservedDeviceName(const std::string& path) {
+    size_t start = path.find_last_of("\\/");
+    start = start == std::string::npos ? 0 : start + 1;
+    // "C:con" names the device too.
+    if (start == 0 && path.size() >= 2 && path[1] == ':') start = 2;
+    const size_t end = path.find_first_of(".:", start);
+    const std::string base = UpperCase(
+        WithoutTrailingBlanks(path.substr(start, end == std::string::npos ? std::string::npos : end - start)));
+    for (const char* device : {"CON", "NUL", "PRN", "AUX", "CONIN$", "CONOUT$"}) {
         if (base == device) return true;
     }
     return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
            base[3] <= '9';
+}
+
+std::string ReservedDeviceNameText(const char* whose) {
+    return std::string("Der Name ") + whose +
+           " ist unter Windows einem Gerät vorbehalten (CON, NUL, PRN, AUX, CONIN$, CONOUT$, COM1 bis COM9, LPT1 bis "
+           "LPT9, mit jeder Endung) und kann nicht gelesen werden. Bitte benennen Sie die Datei um.";
 }

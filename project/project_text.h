@@ -16,12 +16,22 @@ std::string WithoutQuotes(const char* text);
 std::string CutAtApostrophe(const std::string& text);
 std::string WithoutLeadingBlanks(const std::string& text);
 std::string WithoutTrailingBlanks(std::string text);
+// Each name in path without its trailing blanks and dots, as Windows makes
+// a file or folder of it ("out \" is made as "out"); names of dots and
+// blanks alone ("." and "..") stay.
+std::string NamesAsWindowsMakesThem(const std::string& path);
 // Every pair of backslashes made one, as the include and header look-ups do.
 std::string CollapseBackslashPairs(std::string path);
 // A braced GUID ("{5056A336-19C4-4867-9D40-950E5C6E4734}", any letter case;
 // text after the "}" is ignored) read as its 16 bytes; false when it is none.
 bool ParseBracedGuid(const char* text, unsigned char out[16]);
-// A file name that Windows takes for a device, whatever its extension:
-// CON, NUL, PRN, AUX, COM1 to COM9, LPT1 to LPT9 in any letter case, the
-// part before the first "." with trailing blanks dropped, as Windows reads it.
-bool IsReservedDeviceName(const std::string& fileName);
+// A path whose file name Windows takes for a device, whatever its
+// extension and the folders in front: CON, NUL, PRN, AUX, CONIN$, CONOUT$,
+// COM1 to COM9, LPT1 to LPT9 in any letter case; the name is read as
+// Windows reads it, the part before its first "." or ":" with trailing
+// blanks dropped. Opening such a path opens the device: a serial port
+// waits for ever, NUL reads as empty.
+bool IsReservedDeviceName(const std::string& path);
+// The German refusal of such a name; whose is "der Quelldatei",
+// "der Include-Datei", ...
+std::string ReservedDeviceNameText(const char* whose);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/heap_strings.h"
 #include "engine/scanners.h"
@@ -27,20 +28,80 @@ bool IsOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) 
 
 std::string Shown(const std::string& name) { return !name.empty() && name.back() == '[' ? name + "]" : name; }
 
-// The index count of the bracket group that starts behind "[" at p.
-int32_t CountIndices(const char* p) {
-    int32_t count = 0;
-    for (;;) {
-        const int32_t length = GetArgumentLength(p, 0);
-        if (length <= 0) return count;
-        ++count;
-        p += length;
-        if (*p != ',') return count;
-        ++p;
+// The index count of every "[" group of a line (-1 at the other bytes),
+// as the argument scan gives it from behind the "[": arguments up to the
+// first empty one, ended by ",", ";" or a line break at the group's own
+// depth, by the bracket that closes it, a "//" or the end of the line. One
+// walk for all of them: a group scanned to its end for each of thousands
+// nested in it made a statement quadratic.
+std::vector<int32_t> IndexCountsOf(const char* line) {
+    struct Open {
+        size_t at;
+        bool counting;  // a "[" group whose arguments are still being counted
+        int32_t count;
+        size_t argumentStart;
+    };
+    const size_t length = std::strlen(line);
+    std::vector<int32_t> counts(length, -1);
+    std::vector<Open> open;
+    auto finish = [&](Open& group, size_t argumentEnd) {
+        if (argumentEnd > group.argumentStart) ++group.count;
+        counts[group.at] = group.count;
+        group.counting = false;
+    };
+    for (size_t i = 0; i < length; ++i) {
+        const char c = line[i];
+        if ((c == ',' || c == ';' || c == '\n') && !open.empty() && open.back().counting) {
+            Open& group = open.back();
+            if (c == ',' && i > group.argumentStart) {
+                ++group.count;
+                group.argumentStart = i + 1;
+            } else {
+                finish(group, i);
+            }
+        } else if (c == '/' && i > 0 && line[i - 1] == '/') {
+            // The comment ends every scan, the blanks before it too.
+            for (Open& group : open) {
+                if (!group.counting || i <= group.argumentStart) continue;
+                size_t end = i - 1;
+                while (end > group.argumentStart && line[end - 1] == ' ') --end;
+                finish(group, end);
+            }
+        } else if (c == '(' || c == '[') {
+            open.push_back({i, c == '[', 0, i + 1});
+        } else if ((c == ')' || c == ']') && !open.empty()) {
+            if (open.back().counting) finish(open.back(), i);
+            open.pop_back();
+        }
     }
+    for (Open& group : open) {
+        if (!group.counting) continue;
+        const bool blankAtEnd = length > group.argumentStart && line[length - 1] == ' ';
+        finish(group, blankAtEnd ? length - 1 : length);
+    }
+    return counts;
 }
 
-void CheckOneVariable(const char* line, const char* suffix, const char* walkStart) {
+// The index counts of the line being checked, found when the first array
+// needs them.
+class LineIndexCounts {
+public:
+    explicit LineIndexCounts(const char* line) : line_(line) {}
+    int32_t Of(const char* bracket) {
+        if (!known_) {
+            counts_ = IndexCountsOf(line_);
+            known_ = true;
+        }
+        return counts_[static_cast<size_t>(bracket - line_)];
+    }
+
+private:
+    const char* line_;
+    bool known_ = false;
+    std::vector<int32_t> counts_;
+};
+
+void CheckOneVariable(const char* line, const char* suffix, const char* walkStart, LineIndexCounts& indexCounts) {
     const bool array = suffix[1] == '[';
     const int32_t back = MeasureNameBackwards(suffix, walkStart, true);
     if (back <= 0) return;
@@ -68,7 +129,7 @@ void CheckOneVariable(const char* line, const char* suffix, const char* walkStar
     for (const char* head : {"clear ", "declare ", "dim ", "dispose ", "mat "}) {
         if (Begins(line, head)) return;
     }
-    const int32_t indices = CountIndices(suffix + 2);
+    const int32_t indices = indexCounts.Of(suffix + 1);
     const ArrayDimensionsRecord* record = FindArrayDimensions(name.c_str());
     if (record && record->dimensionCount != 999 && indices != 0 && indices != record->dimensionCount) {
         ReportCurrentError(12);
@@ -117,12 +178,13 @@ void CheckLocalArrayDeclare(const char* line) {
 void CheckVariables(const char* line) {
     if (Begins(line, "class ") || Begins(line, "struct ")) return;
     const char* position = line;
+    LineIndexCounts indexCounts(line);
     for (;;) {
         const char* suffix = std::strpbrk(position, "%&$!#");
         if (!suffix) return;
         const bool skip =
             suffix == position || IsOneOf(suffix[-1], "([, ") || IsOneOf(suffix[1], NameBytes) || suffix[1] == '(';
-        if (!skip) CheckOneVariable(line, suffix, position);
+        if (!skip) CheckOneVariable(line, suffix, position, indexCounts);
         position = suffix + 1;
     }
 }

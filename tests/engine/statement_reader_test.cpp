@@ -303,15 +303,21 @@ TEST_F(StatementReaderTest, ZeroesBehindEachStatementWhateverTheCallerWrote) {
 TEST_F(WarnedReadTest, CutsOverlongStatementsAndWarns) {
     const size_t max = StatementBufferSize - 1;
     const std::string marker = "'CODE:0xFA65_QRVTXINC_";
-    const std::string exact(max, 'e');
-    const std::string over = "x = " + std::string(40000, 'a');
-    const std::string half = std::string(20000, 'h');
-    const std::string splitLine = "a:b" + std::string(40000, 'x');
+    // Sums of ones: the cut falls between a "1" and a "+", no name is split.
+    auto ones = [](size_t pairs) {
+        std::string sum;
+        for (size_t i = 0; i < pairs; ++i) sum += "1+";
+        return sum;
+    };
+    const std::string exact = "1" + ones(max / 2);
+    const std::string over = "x = " + ones(20000);
+    const std::string half = ones(10000);
+    const std::string splitLine = "a:b" + ones(20000);
     // clang-format off
     const WarnedCase cases[] = {
         {"exactly the limit is not cut", exact + "\nnext",
          {{exact, 1, 1, false}, {"next", 1, 1, false}}, nullptr},
-        {"one byte over", exact + "z\nnext", {{exact, 1, 1, false}, {"next", 1, 1, false}},
+        {"one byte over", exact + "+\nnext", {{exact, 1, 1, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
         {"long line after two others", "a\nb\n" + over + "\nnext",
          {{"a", 1, 1, false}, {"b", 1, 1, false}, {over.substr(0, max), 1, 1, false}, {"next", 1, 1, false}},
@@ -328,11 +334,36 @@ TEST_F(WarnedReadTest, CutsOverlongStatementsAndWarns) {
         {"the blank before a comment counts", exact.substr(2) + " 'c\nnext",
          {{exact.substr(2) + "'", 1, 1, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
-        {"a cut line that continues takes its group along", exact + "z \\\n  more\nnext",
+        {"a cut line that continues takes its group along", exact + "+z \\\n  more\nnext",
          {{exact, 1, 2, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
         {"the cut statement is still split", splitLine + "\nnext",
          {{"a", 1, 1, true}, {splitLine.substr(2, max - 2), -1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
+        // Left open, the literal ran to the end of the C++ line.
+        {"a literal cut is closed there", "a$ = \"" + std::string(40000, 'x') + "\"\nnext",
+         {{"a$ = \"" + std::string(max - 7, 'x') + "\"", 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, mitten in einer "
+         "Zeichenkette; sie endet nun dort."},
+        {"before the comments of the group", "x$ = \"a\" + \\ ' c\n  \"" + std::string(40000, 'y') + "\nnext",
+         {{"x$ = \"a\" + \"" + std::string(max - 13, 'y') + "\"", 1, 2, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, mitten in einer "
+         "Zeichenkette; sie endet nun dort."},
+        {"a literal opened by the last byte is left out", exact.substr(1) + "\"zz\nnext",
+         {{exact.substr(1), 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, mitten in einer "
+         "Zeichenkette; sie endet nun dort."},
+        // Cut, the name or number would stand for another one.
+        {"a name the cut would split is left out", "x% = 1 + " + std::string(40000, 'b') + "%\nnext",
+         {{"x% = 1 +", 1, 1, false}, {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, vor einem Namen oder "
+         "einer Zahl, die der Schnitt sonst geteilt hätte."},
+        {"so is a number", "x = " + ones(16381) + "123456789\nnext", {{"x = " + ones(16381), 1, 1, false},
+         {"next", 1, 1, false}},
+         "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt, vor einem Namen oder "
+         "einer Zahl, die der Schnitt sonst geteilt hätte."},
+        {"a cut in a comment leaves its quotes", "x = 1 ' \"" + std::string(40000, 'c') + "\nnext",
+         {{("x = 1' \"" + std::string(40000, 'c')).substr(0, max - 1), 1, 1, false}, {"next", 1, 1, false}},
          "Warnung: Eine Anweisung in Zeile 1 ist länger als 32767 Zeichen und wurde gekürzt."},
         {"line named in the file of the last include marker",
          marker + "main.prf|0\nx\n" + marker + "C:\\inc\\lib.inc|0\n" + marker + "main.prf|7\ny\n" + over,

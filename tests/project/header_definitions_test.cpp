@@ -12,6 +12,7 @@
 #include "engine/text_streams.h"
 #include "project/gui_services_console.h"
 #include "project/project.h"
+#include "project/project_text.h"
 #include "project/project_platform.h"
 #include "support/temp_folder.h"
 
@@ -202,10 +203,27 @@ TEST_F(HeaderFiles, ReplacedStatementByStatement) {
     EXPECT_EQ(project.buildStep, 3);
 }
 
-TEST_F(HeaderFiles, AMissingHeaderFileStopsTheBuild) {
-    Replace("$H gone.inc\r\na = 1\r\n");
-    EXPECT_TRUE(project.abortFlag);
-    EXPECT_EQ(ConsoleMessageBoxes, "Fehler: Die Header-Datei\n\ngone.inc\n\nkonnte nicht gefunden werden.\n");
+TEST_F(HeaderFiles, AHeaderFileThatCannotBeReadStopsTheBuild) {
+    struct Case {
+        const char* header;
+        std::string box;
+        bool device;
+    };
+    folder.Write("aux.h", "A = 1\r\n");
+    const Case cases[] = {
+        {"gone.inc", "Fehler: Die Header-Datei\n\ngone.inc\n\nkonnte nicht gefunden werden.\n", false},
+        // Windows would open the device, not the file.
+        {"aux.h", "Fehler: " + ReservedDeviceNameText("der Header-Datei") + "\n\naux.h\n", true},
+    };
+    for (const Case& c : cases) {
+        ConsoleMessageBoxes.clear();
+        project.abortFlag = 0;
+        project.deviceNameRefused = 0;
+        Replace(std::string("$H ") + c.header + "\r\na = 1\r\n");
+        EXPECT_TRUE(project.abortFlag) << c.header;
+        EXPECT_EQ(ConsoleMessageBoxes, c.box);
+        EXPECT_EQ(project.deviceNameRefused != 0, c.device) << c.header;
+    }
 }
 
 // Each statement moves the line count by its own lines: a running total made

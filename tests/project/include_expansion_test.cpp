@@ -164,6 +164,12 @@ TEST(IncludeExpansion, FailuresStopTheBuildWithAMessage) {
         {"the main file including itself", {{"main.prf", "$I main.prf\r\n"}},
          "Fehler: Die Include-Datei\n\nmain.prf\n\nbindet sich selbst ein, direkt oder über andere "
          "Include-Dateien.\nDie Übersetzung wird abgebrochen.\n"},
+        // Windows opens the device, whatever is on the disk: a serial port
+        // held the build for ever, NUL read as an empty file.
+        {"a file named like a device", {{"main.prf", "$I sub\\Com1.inc\r\n"}, {"sub/Com1.inc", "x\r\n"}},
+         "Fehler: " + ReservedDeviceNameText("der Include-Datei") + "\n\nsub\\Com1.inc\n"},
+        {"NUL", {{"main.prf", "$I \"nul\"\r\n"}, {"nul", ""}},
+         "Fehler: " + ReservedDeviceNameText("der Include-Datei") + "\n\nnul\n"},
     };
     // clang-format on
     for (const Case& c : cases) {

@@ -5,6 +5,7 @@
 
 #include "project/gui_services_console.h"
 #include "project/project.h"
+#include "project/project_text.h"
 #include "support/fake_plugins.h"
 #include "support/temp_folder.h"
 #include "test_paths.h"
@@ -285,6 +286,19 @@ TEST(ProjectFile, IsProjectFileNeedsAWholeHeader) {
     EXPECT_TRUE(IsProjectFile(folder.File("whole.qvx").c_str()));
     EXPECT_FALSE(IsProjectFile(folder.File("source.prf").c_str()));
     EXPECT_FALSE(IsProjectFile(folder.File("none.qvx").c_str()));
+    // Windows would open the device.
+    folder.Write("nul.qvx", HeaderWith("a", 1, 3));
+    EXPECT_FALSE(IsProjectFile(folder.File("nul.qvx").c_str()));
+}
+
+TEST(ProjectFile, ANameWindowsKeepsForADeviceIsRefusedUnopened) {
+    TempFolder folder;
+    folder.Write("com1.qvx", WithPathsAndCount(HeaderWith("a", 1, 3), 0));
+    ConsoleMessageBoxes.clear();
+    Project project;
+    EXPECT_EQ(project.ReadFromFile(folder.File("com1.qvx").c_str()), 1);
+    EXPECT_EQ(ConsoleMessageBoxes,
+              "Fehler: " + ReservedDeviceNameText("der Projektdatei") + "\n\n" + folder.File("com1.qvx") + "\n");
 }
 
 }  // namespace

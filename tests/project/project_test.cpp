@@ -75,6 +75,11 @@ TEST(ProjectPaths, InitAndNormalize) {
         {"src\\test.prf", "out", "out\\test_cpp\\", "out\\test_cpp\\test.cpp", true, true},
         {"\\\\server\\share\\test.prf", "\\\\server\\share\\out",
          "\\\\server\\share\\out\\test_cpp\\", "\\\\server\\share\\out\\test_cpp\\test.cpp", false, false},
+        // Windows makes "out " and "b." as "out" and "b": the files below
+        // them are looked for there.
+        {"C:\\work\\test.prf", "C:\\out ", "C:\\out\\test_cpp\\", "C:\\out\\test_cpp\\test.cpp", false, false},
+        {"C:\\work\\test.prf", "C:\\a . \\b.\\..\\c", "C:\\a\\b\\..\\c\\test_cpp\\",
+         "C:\\a\\b\\..\\c\\test_cpp\\test.cpp", false, false},
     };
     // clang-format on
     for (const Case& c : cases) {
@@ -165,29 +170,43 @@ TEST(ProjectLines, CountsLineFeedsPlusOne) {
 TEST(ProjectValidate, ReportsTheFirstMissingItem) {
     TempFolder folder;
     folder.Write("there.prf", "print 1\n");
+    folder.Write(".prf", "print 1\n");
+    // 270 characters: past what Windows opens, within what a project holds.
+    const std::string deep = std::string(270 - folder.Slash().size() - std::strlen("/long.prf"), 'd');
+    folder.Write(deep + "/long.prf", "print 1\n");
     struct Case {
         std::string source;
-        const char* box;  // null: valid
-        bool emptyName;
+        const char* box;    // null: valid
+        const char* named;  // the source's file name, in the box after the text; null: none
+        bool emptyOutput;
+        bool fromProjectFile;
     };
     const Case cases[] = {
-        {"", "Keine Quelldatei angegeben!", false},
+        {"", "Keine Quelldatei angegeben!", nullptr, false, false},
         // The missing file is named.
-        {folder.File("missing.prf"), "Quelldatei nicht gefunden!\n\n", false},
-        {folder.File("there.prf"), "Keine Ausgabe-Datei angegeben!", true},
-        {folder.File("there.prf"), nullptr, false},
+        {folder.File("missing.prf"), "Quelldatei nicht gefunden!\n\n", "missing.prf", false, false},
+        // The program is named after the source: a name is needed before
+        // the extension.
+        {folder.File(".prf"), "Der Name der Quelldatei taugt nicht als Programmname", ".prf", false, false},
+        {folder.File(".prf"), "Das Projekt hat keinen Namen", ".prf", false, true},
+        {folder.File("there.prf"), "Keine Ausgabe-Datei angegeben!", nullptr, true, false},
+        // Windows opens no path longer; "nicht gefunden" said it was not there.
+        {folder.File(deep + "/long.prf"), "Der Pfad der Quelldatei ist zu lang: ", "long.prf", false, false},
+        {folder.File("there.prf"), nullptr, nullptr, false, false},
     };
     for (const Case& c : cases) {
         Project project;
         project.Init(c.source.c_str(), "");
-        if (c.emptyName) project.name[0] = '\0';
+        if (c.emptyOutput) project.outputFolder[0] = '\0';
+        if (c.fromProjectFile) std::strcpy(project.projectFilePath, folder.File("p.qvx").c_str());
         project.NormalizePaths();
         ConsoleGuiRecord.clear();
         EXPECT_EQ(project.Validate(), c.box == nullptr) << c.source;
         if (c.box) {
-            EXPECT_EQ(ConsoleGuiRecord.find(std::string("box: Fehler: ") + c.box), 0u) << c.source;
-            if (!c.emptyName && !c.source.empty()) {
-                EXPECT_NE(ConsoleGuiRecord.find("missing.prf"), std::string::npos) << ConsoleGuiRecord;
+            EXPECT_EQ(ConsoleGuiRecord.find(std::string("box: Fehler: ") + c.box), 0u) << ConsoleGuiRecord;
+            if (c.named) {
+                EXPECT_NE(ConsoleGuiRecord.find(std::string("\n\n")), std::string::npos) << ConsoleGuiRecord;
+                EXPECT_NE(ConsoleGuiRecord.find(c.named), std::string::npos) << ConsoleGuiRecord;
             }
             EXPECT_EQ(ConsoleGuiRecord.find("box:", 1), std::string::npos) << c.source;
         } else {
@@ -201,11 +220,17 @@ TEST(ProjectValidate, NamesWindowsTakesForDevicesAreRefused) {
         const char* file;
         bool device;
     };
+    // clang-format off
     const Name names[] = {
         {"con.prf", true},      {"CON", true},       {"Nul.tar.gz", true}, {"prn.qvx", true},    {"aux .prf", true},
         {"com1.prf", true},     {"LPT9.x", true},    {"com0.prf", false},  {"com10.prf", false}, {"lpt.prf", false},
         {"console.prf", false}, {"xcon.prf", false}, {"c on.prf", false},  {"", false},
+        // With folders in front: only the last name counts.
+        {"C:\\inc\\aux.prf", true}, {"sub/com1", true}, {"C:nul", true}, {"con\\x.prf", false},
+        // The console's own names, and a stream name after ":".
+        {"CONIN$", true}, {"conout$.prf", true}, {"conin.prf", false}, {"com1:", true}, {"lpt1:x", true},
     };
+    // clang-format on
     for (const Name& n : names) EXPECT_EQ(IsReservedDeviceName(n.file), n.device) << n.file;
 
     // The source is told before anything looks for it (Windows would open

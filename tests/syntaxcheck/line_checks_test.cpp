@@ -238,6 +238,10 @@ TEST(VariableChecks, DeclarationsAndUse) {
          "W0003 6 Variable y% m\xF6glicherweise nicht verf\xFC" "gbar.\n"},
         {"declare x%, feld%[5]\nx% = feld%[1, 2]\n", "E0012 2 Falsche Anzahl verwendeter Array-Indizes.\n"},
         {"declare x%, feld%[5]\ndeclare feld%[2,3]\nx% = feld%[1, 2]\n", ""},
+        // Each group is counted on its own: the commas inside its brackets
+        // are the inner groups' and calls'.
+        {"declare x%, m%[2,2]\nx% = m%[m%[1, and(1, 2)], 2]\n", ""},
+        {"declare x%, feld%[5]\nx% = feld%[feld%[1, 2]]\n", "E0012 2 Falsche Anzahl verwendeter Array-Indizes.\n"},
         {"declare feld%[5]\nclear feld%[]\n", ""},
         // abs% is looked for as a function, not as a variable.
         {"declare x%, y%\nx% = abs%(y%)\n", "E0020 2 Funktion abs%() nicht gefunden.\n"},

@@ -98,6 +98,30 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     const std::string tooLong = o + "\\" + std::string(255 - o.size() - 1, 'l');
     fs::create_directories(folder.path / "ohne-daten");
     fs::copy(fs::path(BuiltProgram()), folder.path / "ohne-daten" / "Quorvantix.exe");
+    // Names Windows opens as devices: the serial port held the build for
+    // ever, NUL read as an empty include.
+    folder.Write("com.prf", "$I com1\r\nprint 1\r\n");
+    folder.Write("mitaux.prf", "$I aux.prf\r\nprint 1\r\n");
+    folder.Write("nul-include.prf", "$I nul\r\nprint 1\r\n");
+    folder.Write("header.prf", "$H sub\\con.h\r\nprint 1\r\n");
+    const std::string device = "unter Windows einem Gerät vorbehalten (CON, NUL, PRN, AUX, CONIN$, CONOUT$";
+    folder.Write(".prf", "print 1\r\n");
+    // A full path beyond what Windows opens, the value itself still taken.
+    const std::string deep = std::string(266 - here.size() - std::strlen("\\hello.prf"), 'l');
+    fs::create_directories(folder.path / deep);
+    folder.Write(deep + "\\hello.prf", "print 1\r\n");
+    // Cut at the cap inside its literal, which is closed there.
+    folder.Write("lang.prf", "declare a$\r\na$ = \"" + std::string(33000, 'x') + "\"\r\nprint len(a$)\r\n");
+    folder.Write("megabyte.prf", "print \"" + std::string(1000000, 'y') + "\"\r\n");
+    const std::string cut =
+        " ist länger als 32767 Zeichen und wurde gekürzt, mitten in einer Zeichenkette; sie endet "
+        "nun dort.";
+    // Cut in a name: the name goes, and the "+" left alone is an error.
+    std::string names = "declare a%, bbbbbbbb%\r\na% = 12345";
+    for (int i = 0; i < 3000; ++i) names += " + bbbbbbbb%";
+    folder.Write("namen.prf", names + "\r\n");
+    // A folder where the program of an earlier build would be.
+    fs::create_directories(out / "ordner" / "hello_cpp" / "hello.exe");
 
     const CommandLineRun runs[] = {
         {"missing source", "-f \"" + folder.File("fehlt.prf") + "\" -o \"" + o + "\"", nullptr, 3,
@@ -178,6 +202,39 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
          o + "\\utf8_cpp\\utf8.cpp"},
         {"an output folder too long for its files", build + "\"" + tooLong + "\"", nullptr, 5,
          "Der Pfad des Ausgabe-Verzeichnisses ist zu lang:", ""},
+        {"an include named like a device", "-f \"" + folder.File("com.prf") + "\" -o \"" + o + "\"", nullptr, 3,
+         "Der Name der Include-Datei ist " + device, ""},
+        {"an include named like a device, with an extension",
+         "-f \"" + folder.File("mitaux.prf") + "\" -o \"" + o + "\"", nullptr, 3,
+         "Der Name der Include-Datei ist " + device, ""},
+        {"an include named NUL", "-f \"" + folder.File("nul-include.prf") + "\" -o \"" + o + "\"", nullptr, 3,
+         "Der Name der Include-Datei ist " + device, ""},
+        {"a header file named like a device, in a folder", "-f \"" + folder.File("header.prf") + "\" -o \"" + o + "\"",
+         nullptr, 3, "Der Name der Header-Datei ist " + device, ""},
+        {"a project file named like a device", "-p \"" + folder.File("com1.qvx") + "\"", nullptr, 3,
+         "Der Name der Projektdatei ist " + device, ""},
+        {"a source named like the console", "-f \"" + folder.File("CONIN$.prf") + "\" -o \"" + o + "\"", nullptr, 3,
+         "Der Name der Quelldatei ist " + device, ""},
+        {"a source without a name before its extension", "-f \"" + folder.File(".prf") + "\" -o \"" + o + "\"", nullptr,
+         3, "Der Name der Quelldatei taugt nicht als Programmname: Vor ihrer Endung steht kein Name.", ""},
+        {"a source whose full path is too long", "-f \"" + here + deep + "\\hello.prf\" -o \"" + o + "\"", nullptr, 3,
+         "Der Pfad der Quelldatei ist zu lang: 266 Zeichen; Windows öffnet Dateien nur bis 259 Zeichen.", ""},
+        {"a folder where the program would be", build + "\"" + o + "\\ordner\"", nullptr, 4,
+         "An der Stelle des Programms steht ein Ordner, der nicht entfernt werden kann; das Programm könnte nicht "
+         "geschrieben werden: " +
+             o + "\\ordner\\hello_cpp\\hello.exe",
+         ""},
+        // Windows makes "leer " as "leer": the build goes on there.
+        {"an output folder and a copy folder ending in a blank",
+         build + "\"" + o + "\\leer \" -d \"" + o + "\\kopie-leer \"", nullptr, 0, "", o + "\\kopie-leer\\hello.exe"},
+        {"a literal cut at the cap", "-f \"" + folder.File("lang.prf") + "\" -o \"" + o + "\"", nullptr, 0,
+         "Warnung: Eine Anweisung in Zeile 2 der Datei " + folder.File("lang.prf") + cut, o + "\\lang_cpp\\lang.exe",
+         BuiltProgram(), "", "32760"},
+        {"a name cut at the cap", "-nomake -f \"" + folder.File("namen.prf") + "\" -o \"" + o + "\"", nullptr, 8,
+         "namen.prf(2): E0013 Fehler in Ausdruck.", o + "\\namen_cpp\\namen.cpp"},
+        {"a line of a megabyte", "-f \"" + folder.File("megabyte.prf") + "\" -o \"" + o + "\"", nullptr, 0,
+         "Warnung: Eine Anweisung in Zeile 1 der Datei " + folder.File("megabyte.prf") + cut,
+         o + "\\megabyte_cpp\\megabyte.exe", BuiltProgram(), "", std::string(32759, 'y')},
     };
     const std::string sourceBytes = ReadAll(source);
     // What a run that waited for the other's folder says, and nothing else.

@@ -107,19 +107,24 @@ std::string StringSide(const std::string& operand) {
     return StartsWithMemberAccessor(operand) ? "_S(" + operand + ")" : operand;
 }
 
-// Takes over text: the blank behind a condition head's keyword (or PRINT's,
-// whose argument may be a comparison too) put back where a sign took it away
-// ('if -1 = a' read as "if-1"), so that the keyword is still seen.
-char* KeepHeadBlank(char* text) {
+// The length of the condition head's keyword (or PRINT's) that text
+// begins with when a sign follows it directly, else 0.
+size_t HeadBeforeSign(const char* text) {
     static const char* const Heads[] = {"if",    "ifnot", "elseif",  "while", "whilenot",
                                         "until", "case",  "casenot", "print"};
     for (const char* head : Heads) {
         const size_t length = std::strlen(head);
-        if (std::strncmp(text, head, length) == 0 && (text[length] == '-' || text[length] == '+')) {
-            return InsertString(text, length, " ");
-        }
+        if (std::strncmp(text, head, length) == 0 && (text[length] == '-' || text[length] == '+')) return length;
     }
-    return text;
+    return 0;
+}
+
+// Takes over text: the blank behind a condition head's keyword (or PRINT's,
+// whose argument may be a comparison too) put back where a sign took it away
+// ('if -1 = a' read as "if-1"), so that the keyword is still seen.
+char* KeepHeadBlank(char* text) {
+    const size_t head = HeadBeforeSign(text);
+    return head ? InsertString(text, head, " ") : text;
 }
 
 // Takes over text: every at sign gone, the blanks around each token removed.
@@ -189,8 +194,8 @@ bool MemberAccessorAt(const char* text) {
 // accessor begins it (rightEnd is rightStart otherwise): a comparison's
 // right operand reaches over the rest of a chain.
 OperandSpan MeasureOperands(const char* text, size_t position, size_t length, size_t boundary, const char* allowed,
-                            const char* leftAllowed = nullptr, TransparentSpan skip = {},
-                            int32_t* depthLeft = nullptr, bool rightWhenMember = false) {
+                            const char* leftAllowed = nullptr, TransparentSpan skip = {}, int32_t* depthLeft = nullptr,
+                            bool rightWhenMember = false) {
     OperandSpan span;
     size_t leftLength = 0;
     if (depthLeft) *depthLeft = 0;
@@ -395,8 +400,8 @@ const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm,
 // BracketBitOperands): its operands stop at "<" and ">".
 const TwoOperandOperator BitOrOperator = {" | ", LogicalTokens, "^%&*/\\", BitOrForm, true};
 const TwoOperandOperator ModuloOperator = {" mod ", CommaTokens, "", ModuloForm};
-const TwoOperandOperator NotEqualOperator = {"<>",    NotEqualTokens, ComparisonOperandChars, NotEqualForm, false,
-                                             nullptr, true};
+const TwoOperandOperator NotEqualOperator = {"<>", NotEqualTokens, ComparisonOperandChars, NotEqualForm, false, nullptr,
+                                             true};
 const TwoOperandOperator DivideOperator = {"/", DivideTokens, "", DivideForm};
 // The left operand of "\\" takes in the "*" before it: 'a * 2 \\ 3' divides
 // the product, as C++ would group 'a * 2 / 3'.
@@ -413,9 +418,8 @@ FormParts OperatorForm(const TwoOperandOperator& op, const char* at, size_t posi
                        size_t* leftStart, size_t* rightEnd, TransparentSpan skip = {}, int32_t* depthLeft = nullptr,
                        bool* accessorHead = nullptr) {
     const size_t operatorLength = std::strlen(op.operatorText);
-    const OperandSpan span =
-        MeasureOperands(at, position, operatorLength, boundary, op.allowed, op.leftAllowed, skip, depthLeft,
-                        op.rightWhenMember);
+    const OperandSpan span = MeasureOperands(at, position, operatorLength, boundary, op.allowed, op.leftAllowed, skip,
+                                             depthLeft, op.rightWhenMember);
     const std::string_view left(at + span.leftStart, position - span.leftStart);
     std::string right(at + span.rightStart, span.rightEnd - span.rightStart);
     bool wrapLeft = false;
@@ -603,8 +607,13 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
         size_t to = formEnd;
         while (to < text.size() && widens(text[to])) ++to;
         if (to < text.size()) ++to;
-        // The normalisation takes only blanks and at signs away.
-        const bool takes = FindAnyOf(text, from, to, " \t\xA0@") < to;
+        // The normalisation takes only blanks and at signs away. With
+        // one-byte tokens only those beside the left operand kept whole can
+        // go (see below): in a chain it is all the chain so far.
+        const char* const takenBytes = " \t\xA0@";
+        const bool takes = skip.to && !longTokens ? FindAnyOf(text, from, skip.from + 1, takenBytes) < skip.from + 1 ||
+                                                        FindAnyOf(text, skip.to - 1, to, takenBytes) < to
+                                                  : FindAnyOf(text, from, to, takenBytes) < to;
         if (takes && !longTokens && !std::memchr(text.data() + from, '@', to - from)) {
             // One-byte tokens: each run of blanks beside a token goes, and
             // nothing else. The left operand kept whole begins and ends
@@ -647,6 +656,15 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
                     line_.Replace(window.first, length, normal);
                     skip = TransparentSpan();
                 }
+            }
+        }
+        // The windows take the blank behind a condition head for one beside
+        // a sign ('if -1 <> a <> 2' became "if-1"): it goes back.
+        if (const size_t head = HeadBeforeSign(line_.text().c_str())) {
+            line_.Replace(head, 0, " ");
+            if (skip.to && skip.from >= head) {
+                ++skip.from;
+                ++skip.to;
             }
         }
         searchFrom = from > operatorLength ? from - operatorLength + 1 : 0;
@@ -905,13 +923,13 @@ char* ApplyLogicalOperator(const LogicalOperator& op, const char* line) {
         out.append(text, copied, edit.at - copied);
         copied = edit.at;
         switch (edit.kind) {
-            case Close: out += ')'; break;
-            case Empty: out += "_L()"; break;
-            case Open: out += "_L("; break;
-            case Word:
-                out += op.cpp;
-                copied += wordLength;
-                break;
+        case Close: out += ')'; break;
+        case Empty: out += "_L()"; break;
+        case Open: out += "_L("; break;
+        case Word:
+            out += op.cpp;
+            copied += wordLength;
+            break;
         }
     }
     out.append(text, copied, std::string::npos);
@@ -920,47 +938,38 @@ char* ApplyLogicalOperator(const LogicalOperator& op, const char* line) {
 
 // --- Comparisons of string members ------------------------------------
 
-// ">" or "<" with a string member on either side compares the strings. The
-// shift operator is guarded meanwhile and given back at the end.
-char* TranslateComparison(const char* line, char operatorChar, const char* shift, unsigned char shiftCode,
+// ">" or "<" with a string member on either side compares the strings: an
+// operand that a member accessor begins is wrapped, the operator becomes its
+// placeholder. Both operands reach over the rest of a chain.
+FormParts StringComparisonForm(const LeftOperand& left, const std::string& right, unsigned char code) {
+    const bool member = StartsWithMemberAccessor(left.text);
+    return Around(member ? "_S(" : "", (member ? ")" : "") + Placeholder(code) + StringSide(right));
+}
+
+FormParts LessForm(const LeftOperand& left, const std::string& right) {
+    return StringComparisonForm(left, right, CodeLess);
+}
+
+FormParts GreaterForm(const LeftOperand& left, const std::string& right) {
+    return StringComparisonForm(left, right, CodeGreater);
+}
+
+const char* const LessTokens[] = {",", "<", "=", "|", "+", "-", nullptr};
+const char* const GreaterTokens[] = {",", ">", "=", "|", "+", "-", nullptr};
+const TwoOperandOperator LessOperator = {"<", LessTokens, ComparisonOperandChars, LessForm, false, nullptr, true};
+const TwoOperandOperator GreaterOperator = {">",     GreaterTokens, ComparisonOperandChars, GreaterForm, false,
+                                            nullptr, true};
+
+// The shift operator is guarded meanwhile and given back at the end.
+char* TranslateComparison(const char* line, const TwoOperandOperator& op, const char* shift, unsigned char shiftCode,
                           unsigned char code) {
-    const char operatorText[2] = {operatorChar, '\0'};
-    const char* const tokens[] = {",", operatorText, "=", "|", "+", "-", nullptr};
-    const std::string shiftGuard = Placeholder(shiftCode);
-    HeapString text(CopyString(line, 4));
+    HeapString normal(RemoveBlanksAroundTokens(CopyString(line, 4), op.blankTokens));
+    normal.Reset(ReplaceAll(normal.Release(), shift, Placeholder(shiftCode).c_str()));
+    if (!std::strstr(normal.get(), op.operatorText)) return CopyString(line, 4);
     // Where no member accessor stands, no round changes an operand: each
-    // puts its placeholder where the operator was, in a line the first
-    // normalised, and the end gives the operator back. Rounds over the whole
-    // line made a chain of thousands quadratic.
-    {
-        HeapString normal(RemoveBlanksAroundTokens(CopyString(line, 4), tokens));
-        normal.Reset(ReplaceAll(normal.Release(), shift, shiftGuard.c_str()));
-        if (!std::strchr(normal.get(), operatorChar)) return CopyString(line, 4);
-        if (!HoldsAccessorHead(normal.get())) {
-            char* resolved = ResolvePlaceholder(normal.Release(), code, operatorText);
-            return ResolvePlaceholder(resolved, shiftCode, shift);
-        }
-    }
-    bool rewritten = false;
-    RewriteUntilCountStopsFalling(text, operatorText, [&](HeapString& current) {
-        current.Reset(RemoveBlanksAroundTokens(current.Release(), tokens));
-        current.Reset(ReplaceAll(current.Release(), shift, shiftGuard.c_str()));
-        const char* at = current.get();
-        const char* found = std::strchr(at, operatorChar);
-        if (!found) return false;
-        const size_t position = static_cast<size_t>(found - at);
-        const OperandSpan span = MeasureOperands(at, position, 1, LeftBoundary(at, position), ComparisonOperandChars);
-        std::string result(at, span.leftStart);
-        result += StringSide(std::string(at + span.leftStart, position - span.leftStart));
-        result += Placeholder(code);
-        result += StringSide(std::string(at + span.rightStart, span.rightEnd - span.rightStart));
-        result += at + span.rightEnd;
-        current.Reset(MakeHeapString(result));
-        rewritten = true;
-        return true;
-    });
-    if (!rewritten) return CopyString(line, 4);
-    char* resolved = ResolvePlaceholder(text.Release(), code, operatorText);
+    // puts its placeholder where the operator was.
+    if (HoldsAccessorHead(normal.get())) normal.Reset(ApplyTwoOperandOperator(op, normal.get()));
+    char* resolved = ResolvePlaceholder(normal.Release(), code, op.operatorText);
     return ResolvePlaceholder(resolved, shiftCode, shift);
 }
 
@@ -1735,13 +1744,13 @@ char* TranslateGT_op(const char* line) {
     for (const char* prefix : GreaterThanPrefixes) {
         if (StartsWith(line, prefix)) return CopyString(line, 4);
     }
-    return TranslateComparison(line, '>', ">>", CodeShiftRight, CodeGreater);
+    return TranslateComparison(line, GreaterOperator, ">>", CodeShiftRight, CodeGreater);
 }
 
 char* TranslateLT_op(const char* line) {
     TraceFunction("TranslateLT_op()");
     if (!std::strchr(line, '<') || StartsWith(line, "caseof ")) return CopyString(line, 4);
-    return TranslateComparison(line, '<', "<<", CodeShiftLeft, CodeLess);
+    return TranslateComparison(line, LessOperator, "<<", CodeShiftLeft, CodeLess);
 }
 
 char* TranslateEQU_op(const char* line) {

@@ -8,8 +8,10 @@
 
 #include "translators/statements/statement_translators.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/diagnostic_hooks.h"
@@ -101,6 +103,77 @@ std::string DecorateReference(const std::string& text, size_t start, std::string
     return result;
 }
 
+// The lengths of the index groups inside the one measured last, as
+// MeasureBrackets gives them, so that groups nested thousands deep are
+// walked once: a reference decorated around its group (DecorateAroundGroup)
+// leaves the group's text as it is and only moves it.
+class NestedGroups {
+public:
+    // MeasureBrackets at text[at], a "["; closed tells whether a "]" ends it.
+    size_t Measure(const std::string& text, size_t at, bool* closed) {
+        lastAt_ = at;
+        if (at > from_ && at < to_ && lengths_[at - origin_] != 0) {
+            lastLength_ = static_cast<size_t>(std::abs(lengths_[at - origin_]));
+        } else {
+            Walk(text, at);
+            lastLength_ = static_cast<size_t>(std::abs(lengths_[0]));
+        }
+        *closed = lengths_[at - origin_] > 0;
+        return lastLength_;
+    }
+    // The group measured last now stands at movedTo, the text around it changed.
+    void Moved(size_t movedTo) {
+        origin_ = origin_ + movedTo - lastAt_;
+        from_ = movedTo;
+        to_ = movedTo + lastLength_;
+    }
+    void Forget() { from_ = to_ = 0; }
+
+private:
+    // Each "[" from at to the end of its group: its length, negative where
+    // nothing closes it.
+    void Walk(const std::string& text, size_t at) {
+        lengths_.assign(1, 0);
+        origin_ = from_ = at;
+        std::vector<size_t> open;
+        size_t i = at;
+        for (; i < text.size() && text[i] != '\0'; ++i) {
+            if (lengths_.size() <= i - at) lengths_.resize(i - at + 1, 0);
+            if (text[i] == '[') {
+                open.push_back(i);
+            } else if (text[i] == ']' && !open.empty()) {
+                lengths_[open.back() - at] = static_cast<int32_t>(i - open.back() + 1);
+                open.pop_back();
+                if (open.empty()) break;
+            }
+        }
+        for (size_t unclosed : open) lengths_[unclosed - at] = -static_cast<int32_t>(i - unclosed);
+        to_ = at + lengths_.size();
+    }
+
+    std::vector<int32_t> lengths_;  // by offset from origin_
+    size_t origin_ = 0;
+    size_t from_ = 0, to_ = 0;  // where the lengths hold: inside the group moved last
+    size_t lastAt_ = 0, lastLength_ = 0;
+};
+
+// The decoration of an indexed reference whose index group stands in the
+// text from group (its "[") to end, made around the group: the text before
+// and the text after it, the group itself left where it is. False where the
+// group could change the decoration: an empty one, one nothing closes, a
+// member chain or the pointer pass's rules.
+bool DecorateAroundGroup(const std::string& text, size_t start, size_t group, size_t end, bool closed,
+                         const TypePass& pass, std::string* before, std::string* after) {
+    if (!closed || pass.pointerRules || end - group <= 2) return false;
+    if (std::string_view(text).substr(start, group - start).find('.') != std::string_view::npos) return false;
+    const std::string decorated = DecorateReference(text, start, text.substr(start, group - start) + "[0]", true, pass);
+    const size_t open = decorated.find('[');
+    if (open == std::string::npos || decorated.compare(open, 3, "[0]") != 0) return false;
+    *before = decorated.substr(0, open + 1);
+    *after = decorated.substr(open + 3);
+    return true;
+}
+
 char* RunTypePass(const char* line, const TypePass& pass) {
     TraceFunction(pass.traceName);
     if (!std::strchr(line, pass.suffix)) return CopyString(line, 4);
@@ -112,6 +185,7 @@ char* RunTypePass(const char* line, const TypePass& pass) {
     size_t segment = 0;
     size_t scanFrom = 0;
     bool changed = false;
+    NestedGroups groups;
     for (;;) {
         const size_t position = ChooseSuffix(text, scanFrom, pass);
         if (position == std::string::npos) break;
@@ -133,10 +207,20 @@ char* RunTypePass(const char* line, const TypePass& pass) {
 
         const bool indexed = text[position + 1] == '[';
         const size_t start = position - static_cast<size_t>(back);
-        size_t end = position + 1;
-        if (indexed) end += static_cast<size_t>(MeasureBrackets(text.c_str() + end));
-        std::string replacement = DecorateReference(text, start, text.substr(start, end - start), indexed, pass);
-        text.replace(start, end - start, replacement);
+        const size_t group = position + 1;
+        size_t end = group;
+        bool closed = false;
+        if (indexed) end += groups.Measure(text, group, &closed);
+        std::string before, after;
+        if (indexed && DecorateAroundGroup(text, start, group, end, closed, pass, &before, &after)) {
+            text.insert(end, after);
+            text.replace(start, group + 1 - start, before);
+            groups.Moved(start + before.size() - 1);
+        } else {
+            std::string replacement = DecorateReference(text, start, text.substr(start, end - start), indexed, pass);
+            text.replace(start, end - start, replacement);
+            groups.Forget();
+        }
         changed = true;
 
         // The replacement holds suffix characters only in its index group,

@@ -378,6 +378,30 @@ TEST_F(OperatorTest, ASignOpensTheRightOperand) {
     ExpectTranslations(OperatorPass, cases);
 }
 
+// The blank between a condition head and a sign keeps the keyword apart
+// from its operand; the rounds after the first took it for one beside the
+// sign ('if-1'), and the statement was no IF.
+TEST_F(OperatorTest, ASignBehindAConditionHeadKeepsItsBlank) {
+    // clang-format off
+    const LineCase cases[] = {
+        {"if -1 <> nA <> 2", "if -1 != nA != 2"},
+        {"ifnot +1 <> nA <> 2", "ifnot +1 != nA != 2"},
+        {"elseif -1 <> nA <> 2", "elseif -1 != nA != 2"},
+        {"while -1 <> nA <> 2", "while -1 != nA != 2"},
+        {"whilenot -1 <> nA <> 2", "whilenot -1 != nA != 2"},
+        {"until -1 <> nA <> 2", "until -1 != nA != 2"},
+        {"case -1 <> nA <> 2", "case -1 != nA != 2"},
+        {"casenot -1 <> nA <> 2", "casenot -1 != nA != 2"},
+        {"print -1 <> nA <> 2", "print -1 != nA != 2"},
+        // "<" and ">" rewrite round by round where a string member stands.
+        {"if -1 < nA < _SM(pP,1)", "if -1<nA<_S(_SM(pP,1))"},
+        {"while -1 > nA > _SM(pP,1)", "while -1>nA>_S(_SM(pP,1))"},
+        {"print -nA > sA > _SM(pP,1)", "print -nA>sA>_S(_SM(pP,1))"},
+    };
+    // clang-format on
+    ExpectTranslations(OperatorPass, cases);
+}
+
 TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
     // The "=" translation removes the blanks around "+" and "-"; "--" and
     // "++" would be C++ decrements and increments.
@@ -541,18 +565,22 @@ TEST_F(OperatorTest, LongChainsOfComparisonsStayAsWritten) {
     struct Chain {
         char* (*translator)(const char*);
         const char* link;
-        const char* head;  // the translation of "x = a"
+        const char* head;  // the translation of start
         const char* out;   // and of each link
+        const char* start = "x = a";
     };
+    // A string member in the line: each round rewrote all the chain so far.
     const Chain chains[] = {
         {TranslateNEQ_op, " <> a", "x=a", " \xFF\xEB\xFE() a"},
         {TranslateGT_op, " > a", "x=a", ">a"},
         {TranslateLT_op, "<a", "x=a", "<a"},
         {TranslateGT_op, ">=a", "x=a", ">=a"},
         {TranslateLT_op, " <= a", "x=a", "<=a"},
+        {TranslateLT_op, "<a", "x=Len(_SMI(pP,1,0L))", "<a", "x = Len(_SMI(pP,1,0L))"},
+        {TranslateGT_op, " > a", "x=_S(_SM(pP,1))", ">a", "x = _SM(pP,1)"},
     };
     for (const Chain& chain : chains) {
-        std::string line = "x = a";
+        std::string line = chain.start;
         std::string expected = chain.head;
         for (int i = 0; i < n; ++i) {
             line += chain.link;
