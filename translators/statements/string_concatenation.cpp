@@ -92,7 +92,42 @@ std::string WrapLeftOperands(const std::string& text) {
     return out;
 }
 
-// A "+" followed by an accessor: the argument behind the "+" is read as a
+// The placeholders that the operator pass leaves for "==", "!=", "<=", ">=",
+// "+=", "-=" and "<<" until its end: each binds looser than a "+".
+bool IsLooseOperatorPlaceholder(const char* p) {
+    static const char codes[] = "\xEE\xEB\xEA\xE9\xED\xEC\xE6";
+    return p[0] == OperatorPlaceholderLead[0] && p[1] != '\0' && std::strchr(codes, p[1]) &&
+           std::strncmp(p + 2, OperatorPlaceholderTail, std::strlen(OperatorPlaceholderTail)) == 0;
+}
+
+// A comparison at operand[i]; not the ">" of a member's "->".
+bool EndsConcatenatedOperand(const char* operand, size_t i) {
+    const char c = operand[i];
+    return c == '<' || c == '=' || (c == '>' && (i == 0 || operand[i - 1] != '-'));
+}
+
+// How far the operand behind a "+" reaches: its argument, up to a
+// comparison at its own level, which binds looser than the "+"
+// ('sA+_SMI(..)>x' compares the sum; it does not add the truth value of a
+// comparison to sA).
+size_t ConcatenatedOperandLength(const char* operand) {
+    const size_t length = static_cast<size_t>(GetArgumentLength(operand, 0));
+    int depth = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const char c = operand[i];
+        if (c == '(' || c == '[') {
+            ++depth;
+        } else if (c == ')' || c == ']') {
+            --depth;
+        } else if (depth == 0 && (EndsConcatenatedOperand(operand, i) || IsLooseOperatorPlaceholder(operand + i))) {
+            while (i > 0 && operand[i - 1] == ' ') --i;
+            return i;
+        }
+    }
+    return length;
+}
+
+// A "+" followed by an accessor: the operand behind the "+" is read as a
 // string.
 std::string WrapRightOperands(const std::string& text) {
     static CompiledPattern pattern("\\+[\\(]*_[SM]M[I]?\\([^\\)]*\\)");
@@ -107,7 +142,7 @@ std::string WrapRightOperands(const std::string& text) {
         if (plus < copied) continue;
         out.append(text, copied, plus + 1 - copied);
         const size_t argument = plus + 1;
-        const size_t length = static_cast<size_t>(GetArgumentLength(text.c_str() + argument, 0));
+        const size_t length = ConcatenatedOperandLength(text.c_str() + argument);
         out += "_S(";
         out.append(text, argument, length);
         out += ")";
@@ -115,6 +150,30 @@ std::string WrapRightOperands(const std::string& text) {
     }
     out.append(text, copied, std::string::npos);
     return out;
+}
+
+// The blank between a statement's word and a sign behind it, which the blank
+// removal around "+" took: "if+a" or "print+a" is no statement any
+// translator after this one knows. Every "+" has blanks around it by now
+// (AddOperatorBlanks), so a word directly before one had its blank.
+std::string KeepSignBlanks(std::string text) {
+    size_t at = 0;
+    while (at < text.size()) {
+        while (at < text.size() && text[at] == ' ') ++at;
+        size_t end = at;
+        while (end < text.size() &&
+               ((text[end] >= 'a' && text[end] <= 'z') || (text[end] >= 'A' && text[end] <= 'Z'))) {
+            ++end;
+        }
+        if (end > at && end + 1 < text.size() && text[end] == '+' && text[end + 1] != '+' && text[end + 1] != '=') {
+            text.insert(end, 1, ' ');
+        }
+        // The next statement of the line begins behind a ":" ('case 1 : print +a').
+        const size_t colon = text.find(':', end);
+        if (colon == std::string::npos) break;
+        at = colon + 1;
+    }
+    return text;
 }
 
 }  // namespace
@@ -167,6 +226,19 @@ char* TranslateStringConcatenations(const char* line) {
             afterName = true;
             continue;
         }
+        if (converting && callDepth == 0 &&
+            (IsLooseOperatorPlaceholder(p) || EndsConcatenatedOperand(line, static_cast<size_t>(p - line)))) {
+            // The string ends before a comparison: 'nX = sA + _SM(..) = sB'
+            // compares the sum.
+            size_t blanks = 0;
+            while (!out.empty() && out.back() == ' ') {
+                out.pop_back();
+                ++blanks;
+            }
+            out += ')';
+            out.append(blanks, ' ');
+            converting = false;
+        }
         if (c == '(') {
             callFlags.Push(afterName ? 1 : 0);
             if (afterName) ++callDepth;
@@ -194,6 +266,6 @@ char* FixStructStringConcatenations(const char* line) {
     TraceFunction("FixStructStringConcatenations()");
     if (!ContainsMemberAccessor(line)) return CopyString(line, 4);
     const std::string text =
-        WrapRightOperands(WrapLeftOperands(TakeString(RemoveBlanksAround(CopyString(line, 4), "+"))));
+        KeepSignBlanks(WrapRightOperands(WrapLeftOperands(TakeString(RemoveBlanksAround(CopyString(line, 4), "+")))));
     return CopyString(text.c_str(), 4);
 }

@@ -397,6 +397,19 @@ TEST_F(OperatorTest, ASignBehindAConditionHeadKeepsItsBlank) {
         {"if -1 < nA < _SM(pP,1)", "if -1<nA<_S(_SM(pP,1))"},
         {"while -1 > nA > _SM(pP,1)", "while -1>nA>_S(_SM(pP,1))"},
         {"print -nA > sA > _SM(pP,1)", "print -nA>sA>_S(_SM(pP,1))"},
+        // A "+" where a string member stands: its blanks go for the
+        // concatenation, the head's stays.
+        {"if +nA + len(_SM(pP,1)) > 2", "if +nA+len(_SM(pP,1))>2"},
+        {"ifnot +nA = len(_SM(pP,1))", "ifnot +nA == len(_SM(pP,1))"},
+        {"elseif +nA < len(_SM(pP,1))", "elseif +nA<len(_SM(pP,1))"},
+        {"while +nA < len(_SM(pP,1))", "while +nA<len(_SM(pP,1))"},
+        {"whilenot +nA < len(_SM(pP,1))", "whilenot +nA<len(_SM(pP,1))"},
+        {"until +nA = len(_SM(pP,1)) + 1", "until +nA == len(_SM(pP,1))+1"},
+        {"case +nA = len(_SM(pP,1)) : print nA", "case +nA == len(_SM(pP,1)):print nA"},
+        {"casenot +nA = len(_SM(pP,1))", "casenot +nA == len(_SM(pP,1))"},
+        {"print +nA + len(_SM(pP,1))", "print +nA+len(_SM(pP,1))"},
+        {"case nA = 0 : print +nA + len(_SM(pP,1))", "case nA == 0:print +nA+len(_SM(pP,1))"},
+        {"IF +nA > len(_SM(pP,1))", "IF +nA>len(_SM(pP,1))"},
     };
     // clang-format on
     ExpectTranslations(OperatorPass, cases);
@@ -416,6 +429,36 @@ TEST_F(OperatorTest, ASignBehindAnOperatorStaysApartFromIt) {
     };
     // clang-format on
     ExpectTranslations(OperatorPass, cases);
+}
+
+// A sum with a string member is a string, and the comparison beside it
+// compares all of it: 'sA + _SMI(..) > x' added the truth value of the
+// member's comparison to sA, and 'nX = sA + _SMI(..) = x' did not compile.
+TEST_F(OperatorTest, ASumWithAStringMemberIsComparedWhole) {
+    // clang-format off
+    const LineCase cases[] = {
+        {"if sA + _SMI(pP,1,0L) > {1}", "if sA+_S(_SMI(pP,1,0L))>{1}"},
+        {"if sA + _SMI(pP,1,0L) < {1}", "if sA+_S(_SMI(pP,1,0L))<{1}"},
+        {"if sA + _SMI(pP,1,0L) = {1}", "if sA+_S(_SMI(pP,1,0L)) == {1}"},
+        {"if sA + _SMI(pP,1,0L) <> {1}", "if sA+_S(_SMI(pP,1,0L)) != {1}"},
+        {"if sA + _SMI(pP,1,0L) <= {1}", "if sA+_S(_SMI(pP,1,0L))<={1}"},
+        {"if sA + _SMI(pP,1,0L) >= {1}", "if sA+_S(_SMI(pP,1,0L))>={1}"},
+        {"if _SMI(pP,1,0L) + sA < {1}", "if _S(_SMI(pP,1,0L)+sA)<{1}"},
+        {"if {1} + _SMI(pP,1,0L) = sA + _SMI(pP,1,0L)", "if {1}+_S(_SMI(pP,1,0L)) == sA+_S(_SMI(pP,1,0L))"},
+        {"if sA + (_SM(pP,1)) > sB", "if sA+_S((_SM(pP,1)))>sB"},
+        {"if sA + _SMI(pP,1,0L) = {1} and nA = 1", "if _L(sA+_S(_SMI(pP,1,0L)) == {1}) && _L(nA == 1)"},
+        {"if sA + _SMI(pP,1,0L) + {1} > sB or nA", "if _L(sA+_S(_SMI(pP,1,0L))+{1}>sB)||_L(nA)"},
+        {"print sA + _SMI(pP,1,0L) = {1}", "print sA+_S(_SMI(pP,1,0L)) == {1}"},
+        {"nX = sA + _SMI(pP,1,0L) = {1}", "nX = sA+_S(_SMI(pP,1,0L)) == {1}"},
+        {"nX = sA + _SMI(pP,1,0L) <> {1}", "nX = sA+_S(_SMI(pP,1,0L)) != {1}"},
+        {"nX = sA + _SMI(pP,1,0L) >= {1}", "nX = sA+_S(_SMI(pP,1,0L)) >= {1}"},
+        {"nX = sA + _SMI(pP,1,0L) < sB", "nX = sA+_S(_SMI(pP,1,0L))<sB"},
+        {"nX = (sA + _SMI(pP,1,0L)) <> {1}", "nX = (sA+_S(_SMI(pP,1,0L))) != {1}"},
+        // Without a comparison the sum is one string, as before.
+        {"sA = sB + _SMI(pP,1,0L) + {1}", "sA = sB+_S(_SMI(pP,1,0L)+{1})"},
+    };
+    // clang-format on
+    ExpectTranslations(OperatorPass, cases, {Expand, Expand});
 }
 
 // A comparison's operand is the whole "&" or "|" beside it, but C++ binds
