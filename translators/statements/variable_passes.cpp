@@ -25,10 +25,12 @@ namespace {
 // A suffix character directly behind one of these is no suffix.
 const char NoSuffixAfter[] = "()[], ";
 // Keeps a blank between an operator word and a bracket while the blanks
-// around brackets go.
+// around brackets go; and those around "&", which the operator blanks do not
+// put back: 'n%[1] & 6' must stay a bit operation for the operator pass.
 const char OrGuard[] = "\xFF_or_\x01";
 const char AndGuard[] = "\xFF_and_\x01";
 const char ModGuard[] = "\xFF_mod_\x01";
+const char BitAndGuard[] = "\xFF_bitand_\x01";
 const char FileChannelGuard[] = "\x01\x02_#_\x03\x04";
 
 bool IsStopCharacter(char c) {
@@ -43,12 +45,14 @@ std::string Decorate(const std::string& name, bool indexed, bool noPointerWrap) 
 char* GuardOperators(char* text) {
     text = ReplaceAll(text, " or ", OrGuard);
     text = ReplaceAll(text, " and ", AndGuard);
+    text = ReplaceAll(text, " & ", BitAndGuard);
     return ReplaceAll(text, " mod ", ModGuard);
 }
 
 char* UnguardOperators(char* text) {
     text = ReplaceAll(text, OrGuard, " or ");
     text = ReplaceAll(text, AndGuard, " and ");
+    text = ReplaceAll(text, BitAndGuard, " & ");
     return ReplaceAll(text, ModGuard, " mod ");
 }
 

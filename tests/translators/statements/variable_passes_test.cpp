@@ -65,6 +65,9 @@ TEST_F(VariablePassesTest, StatementsOutsideProcedures) {
         {"x = y[1]", "x = y" + Arrow + "elem(1)"},
         {"g_ParamStack[2] = nACount[]", "g_ParamStack[2]= nACount[]"},
         {"if a%[ 1 ] and b%", "if (*(int*)nAA" + Arrow + "elem(1)) and nB"},
+        // "&" keeps its blanks for the operator pass, which reads ' & '.
+        {"if 4 = a%[1] & 6", "if 4 = (*(int*)nAA" + Arrow + "elem(1)) & 6"},
+        {"x = a%[1] & b%[2]", "x = (*(int*)nAA" + Arrow + "elem(1)) & (*(int*)nAB" + Arrow + "elem(2))"},
         // A function name before "(" is no variable; the scan goes on behind it.
         {"x = f%(a%) + g%(b%)", "x = f%(nA) + g%(nB)"},
         {"s$ = mid$(a$, 1, 2)", "sS = mid$(sA, 1, 2)"},
