@@ -189,8 +189,8 @@ bool MemberAccessorAt(const char* text) {
 // accessor begins it (rightEnd is rightStart otherwise): a comparison's
 // right operand reaches over the rest of a chain.
 OperandSpan MeasureOperands(const char* text, size_t position, size_t length, size_t boundary, const char* allowed,
-                            const char* leftAllowed = nullptr, TransparentSpan skip = {},
-                            int32_t* depthLeft = nullptr, bool rightWhenMember = false) {
+                            const char* leftAllowed = nullptr, TransparentSpan skip = {}, int32_t* depthLeft = nullptr,
+                            bool rightWhenMember = false) {
     OperandSpan span;
     size_t leftLength = 0;
     if (depthLeft) *depthLeft = 0;
@@ -386,8 +386,36 @@ FormParts PowerForm(const LeftOperand&, const std::string& right) {
 
 FormParts ShiftRightForm(const LeftOperand&, const std::string& right) { return Around("Shr(", "," + right + ")"); }
 
-FormParts ShiftLeftForm(const LeftOperand&, const std::string& right) {
-    return Around("(", Placeholder(CodeShiftLeft) + right + ")");
+// Whether text is the form of "<<" below: its last placeholder, the right
+// operand measured behind it as the form measured it, and ")". A chain's
+// left operand, all of the chain so far, is read no further back than its
+// last right operand.
+bool IsShiftLeftForm(std::string_view text) {
+    static const std::string shift = Placeholder(CodeShiftLeft);
+    if (text.empty() || text.back() != ')') return false;
+    const size_t at = text.rfind(shift);
+    if (at == std::string_view::npos || text[0] != '(') return false;
+    // The bytes of text, a view into the line, go on behind its end: the
+    // operand is measured in a copy of its end alone.
+    const std::string right(text.substr(at + shift.size()));
+    size_t from = 0;
+    if (right[from] == '-' || right[from] == '+') {
+        ++from;
+        while (right[from] == ' ') ++from;
+    }
+    from += static_cast<size_t>(GetOperandLength(right.c_str() + from, right.c_str(), 1, ""));
+    return from + 1 == right.size();
+}
+
+// C++ shifts no double: a float beside "<<" is taken as an integer, as "&",
+// "|" and Mod take it ("_L(", the decimals cut off). A procedure's value
+// needs nothing: the run-time library shifts it as an integer.
+bool NeedsIntegerShiftOperand(std::string_view operand) { return !IsShiftLeftForm(operand) && MayHoldFloat(operand); }
+
+FormParts ShiftLeftForm(const LeftOperand& left, const std::string& right) {
+    const bool wrapLeft = NeedsIntegerShiftOperand(left.text);
+    const std::string shifted = NeedsIntegerShiftOperand(right) ? "_L(" + right + ")" : right;
+    return Around(wrapLeft ? "(_L(" : "(", (wrapLeft ? ")" : "") + Placeholder(CodeShiftLeft) + shifted + ")");
 }
 
 const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm, true};
@@ -395,8 +423,8 @@ const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm,
 // BracketBitOperands): its operands stop at "<" and ">".
 const TwoOperandOperator BitOrOperator = {" | ", LogicalTokens, "^%&*/\\", BitOrForm, true};
 const TwoOperandOperator ModuloOperator = {" mod ", CommaTokens, "", ModuloForm};
-const TwoOperandOperator NotEqualOperator = {"<>",    NotEqualTokens, ComparisonOperandChars, NotEqualForm, false,
-                                             nullptr, true};
+const TwoOperandOperator NotEqualOperator = {"<>", NotEqualTokens, ComparisonOperandChars, NotEqualForm, false, nullptr,
+                                             true};
 const TwoOperandOperator DivideOperator = {"/", DivideTokens, "", DivideForm};
 // The left operand of "\\" takes in the "*" before it: 'a * 2 \\ 3' divides
 // the product, as C++ would group 'a * 2 / 3'.
@@ -413,9 +441,8 @@ FormParts OperatorForm(const TwoOperandOperator& op, const char* at, size_t posi
                        size_t* leftStart, size_t* rightEnd, TransparentSpan skip = {}, int32_t* depthLeft = nullptr,
                        bool* accessorHead = nullptr) {
     const size_t operatorLength = std::strlen(op.operatorText);
-    const OperandSpan span =
-        MeasureOperands(at, position, operatorLength, boundary, op.allowed, op.leftAllowed, skip, depthLeft,
-                        op.rightWhenMember);
+    const OperandSpan span = MeasureOperands(at, position, operatorLength, boundary, op.allowed, op.leftAllowed, skip,
+                                             depthLeft, op.rightWhenMember);
     const std::string_view left(at + span.leftStart, position - span.leftStart);
     std::string right(at + span.rightStart, span.rightEnd - span.rightStart);
     bool wrapLeft = false;
@@ -905,13 +932,13 @@ char* ApplyLogicalOperator(const LogicalOperator& op, const char* line) {
         out.append(text, copied, edit.at - copied);
         copied = edit.at;
         switch (edit.kind) {
-            case Close: out += ')'; break;
-            case Empty: out += "_L()"; break;
-            case Open: out += "_L("; break;
-            case Word:
-                out += op.cpp;
-                copied += wordLength;
-                break;
+        case Close: out += ')'; break;
+        case Empty: out += "_L()"; break;
+        case Open: out += "_L("; break;
+        case Word:
+            out += op.cpp;
+            copied += wordLength;
+            break;
         }
     }
     out.append(text, copied, std::string::npos);

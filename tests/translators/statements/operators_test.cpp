@@ -156,6 +156,36 @@ TEST_F(OperatorTest, ArithmeticOperandsAndTheirWrapping) {
     ExpectTranslations(TranslateSHR_op, shiftCases, {Expand, Expand});
 }
 
+TEST_F(OperatorTest, AFloatBesideAShiftIsTakenAsAnInteger) {
+    // C++ shifts no double; XProfan takes the float as an integer, as "&",
+    // "|" and Mod do. Integers, procedure values (shifted by the run-time
+    // library) and the shift's own form in a chain stay as they are.
+    const LineCase cases[] = {
+        {"x = dF << 1", "x = (_L(dF) << 1)"},
+        {"x = nA << dF", "x = (nA << _L(dF))"},
+        {"x = 2.5 << 1", "x = (_L(2.5) << 1)"},
+        {"x = nA << 1.5e1", "x = (nA << _L(1.5e1))"},
+        {"x = _DMI(pP,2,2) << 1", "x = (_L(_DMI(pP,2,2)) << 1)"},
+        {"x = (*(double*)dAF{->}elem(1)) << 1", "x = (_L((*(double*)dAF{->}elem(1))) << 1)"},
+        {"x = g_dInput << 1", "x = (_L(g_dInput) << 1)"},
+        {"x = sqrt(4) << 1", "x = (_L(sqrt(4)) << 1)"},
+        {"x = (dF + 1) << 1", "x = (_L((dF+1)) << 1)"},
+        {"x = nA << - dF", "x = (nA << _L(-dF))"},
+        {"x = dF << 1 << 2", "x = ((_L(dF) << 1) << 2)"},
+        {"x = nA << dF << dF", "x = ((nA << _L(dF)) << _L(dF))"},
+        {"x = dF >> 1 << 2", "x = (Shr(dF,1) << 2)"},
+        {"x = int(dF) << 1", "x = (int(dF) << 1)"},
+        {"x = nA << 2", "x = (nA << 2)"},
+        {"x = lB << nA", "x = (lB << nA)"},
+        {"x = 0x10L << 1", "x = (0x10L << 1)"},
+        {"x = _IMI(pP,1,0L) << 1", "x = (_IMI(pP,1,0L) << 1)"},
+        {"x = Proc_halb(0L) << 1", "x = (Proc_halb(0L) << 1)"},
+        {"x = len(sS) << 1", "x = (len(sS) << 1)"},
+        {"if dF << 1 = 4", "if (_L(dF) << 1) == 4"},
+    };
+    ExpectTranslations(OperatorPass, cases, {Expand, Expand});
+}
+
 TEST_F(OperatorTest, PowerNeedsTheMathHeader) {
     EXPECT_EQ(TranslatedText(TranslatePOW_op, "x = 2"), "x = 2");
     EXPECT_EQ(FindNeededHeader("<math.h>"), nullptr);
