@@ -1126,6 +1126,28 @@ std::string Assignment(std::string left, const std::string& right) {
     return PlainAssignment(left, right);
 }
 
+// "add p#.s$, x" comes here as "_SMI(pP,4,14) += x": the accessor reads the
+// member's bytes into a new string, and "+=" would add to that copy and
+// leave the member as it was. The member is written anew, as an assignment
+// to it is. Takes over text.
+char* AddToStringMember(char* input) {
+    std::string text = TakeString(input);
+    size_t from = 0;
+    while (from < text.size() && IsBlank(text[from])) ++from;
+    const std::string_view start = std::string_view(text).substr(from);
+    if (StartsWith(start, "_SM(") || StartsWith(start, "_SMI(")) {
+        const size_t close = ClosingParenthesis(text, text.find('(', from));
+        size_t at = close == std::string::npos ? text.size() : close + 1;
+        while (at < text.size() && IsBlank(text[at])) ++at;
+        if (text.compare(at, 2, "+=") == 0) {
+            const std::string member = text.substr(from, close + 1 - from);
+            const std::string added = TrimmedBlanks(text.substr(at + 2));
+            if (!added.empty()) text = text.substr(0, from) + PlainAssignment(member, "_S(" + member + ") + " + added);
+        }
+    }
+    return MakeHeapString(text);
+}
+
 // text with each guarded "&&" and "||" written over by a run of the same
 // length that begins and ends with a blank.
 std::string LogicalGuardsAsBlanks(const char* text) {
@@ -1794,6 +1816,7 @@ char* TranslateOperators(const char* line) {
         HeapString operand(text);
         text = ReplaceAll(TranslateStringConcatenations(operand.get()), AssignMarker, " = ");
     }
+    if (std::strstr(text, "+=")) text = AddToStringMember(text);
     if (std::strchr(incoming.get(), '+')) {
         HeapString operand(text);
         text = FixStructStringConcatenations(operand.get());

@@ -186,6 +186,25 @@ TEST_F(OperatorTest, AFloatBesideAShiftIsTakenAsAnInteger) {
     ExpectTranslations(OperatorPass, cases, {Expand, Expand});
 }
 
+TEST_F(OperatorTest, AddingToAStringMemberWritesTheMember) {
+    // ADD writes "+="; a string member's accessor reads a copy of its bytes,
+    // so the member itself is written anew. The blanks beside "+" go with
+    // the joins of member strings, and the final spacing puts them back.
+    const LineCase cases[] = {
+        {"_SMI(pP,4,14) += {1}", "strcpy_prf(_SMI(pP,4,14),_S(_SMI(pP,4,14))+{1},_SIZE(pP,4))"},
+        {"_SM(pP,4) += sS", "strcpy_prf(_SM(pP,4),_S(_SM(pP,4))+sS,_SIZE(pP,4))"},
+        {"_SMI(g_This,1,0L) += Proc_wort(0L)",
+         "strcpy_prf(_SMI(g_This,1,0L),_S(_SMI(g_This,1,0L))+Proc_wort(0L),_SIZE(g_This,1))"},
+        {"_SMI(pP,4,14) += left$(sS,2)", "strcpy_prf(_SMI(pP,4,14),_S(_SMI(pP,4,14))+left$(sS,2),_SIZE(pP,4))"},
+        {"_SMI(pP,4,14) += _SMI(pQ,1,0L)", "strcpy_prf(_SMI(pP,4,14),_S(_SMI(pP,4,14))+_S(_SMI(pQ,1,0L)),_SIZE(pP,4))"},
+        // Everything else adds in place.
+        {"sS += _SMI(pP,4,14)", "sS+= _SMI(pP,4,14)"},
+        {"_IMI(pP,1,0L) += 1", "_IMI(pP,1,0L) += 1"},
+        {"_DMI(pP,3,6) -= dF", "_DMI(pP,3,6) -= dF"},
+    };
+    ExpectTranslations(OperatorPass, cases, {Expand, Expand});
+}
+
 TEST_F(OperatorTest, PowerNeedsTheMathHeader) {
     EXPECT_EQ(TranslatedText(TranslatePOW_op, "x = 2"), "x = 2");
     EXPECT_EQ(FindNeededHeader("<math.h>"), nullptr);
