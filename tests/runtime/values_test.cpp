@@ -183,6 +183,19 @@ TEST_F(Values, ANumberPutIntoAStringIsItsText) {
     EXPECT_STREQ(field, "123");
     strcpy_prf(field, member, sizeof field);
     EXPECT_STREQ(field, "0.2");
+    // A memory variable: the text of its address, as PRINT writes it; a
+    // procedure's value still goes as a string
+    const p_ptr pointer = p_ptr(1234L);
+    s = pointer;
+    EXPECT_EQ(Bytes(s), "1234");
+    s = p_ptr();
+    EXPECT_EQ(Bytes(s), "0");
+    strcpy_prf(field, pointer, sizeof field);
+    EXPECT_STREQ(field, "123");
+    s = Word();
+    EXPECT_EQ(Bytes(s), "ab");
+    strcpy_prf(field, Word(), sizeof field);
+    EXPECT_STREQ(field, "ab");
 }
 
 TEST_F(Values, IntegersWrapAtThirtyTwoBits) {
