@@ -189,8 +189,8 @@ bool MemberAccessorAt(const char* text) {
 // accessor begins it (rightEnd is rightStart otherwise): a comparison's
 // right operand reaches over the rest of a chain.
 OperandSpan MeasureOperands(const char* text, size_t position, size_t length, size_t boundary, const char* allowed,
-                            const char* leftAllowed = nullptr, TransparentSpan skip = {}, int32_t* depthLeft = nullptr,
-                            bool rightWhenMember = false) {
+                            const char* leftAllowed = nullptr, TransparentSpan skip = {},
+                            int32_t* depthLeft = nullptr, bool rightWhenMember = false) {
     OperandSpan span;
     size_t leftLength = 0;
     if (depthLeft) *depthLeft = 0;
@@ -423,8 +423,8 @@ const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm,
 // BracketBitOperands): its operands stop at "<" and ">".
 const TwoOperandOperator BitOrOperator = {" | ", LogicalTokens, "^%&*/\\", BitOrForm, true};
 const TwoOperandOperator ModuloOperator = {" mod ", CommaTokens, "", ModuloForm};
-const TwoOperandOperator NotEqualOperator = {"<>", NotEqualTokens, ComparisonOperandChars, NotEqualForm, false, nullptr,
-                                             true};
+const TwoOperandOperator NotEqualOperator = {"<>",    NotEqualTokens, ComparisonOperandChars, NotEqualForm, false,
+                                             nullptr, true};
 const TwoOperandOperator DivideOperator = {"/", DivideTokens, "", DivideForm};
 // The left operand of "\\" takes in the "*" before it: 'a * 2 \\ 3' divides
 // the product, as C++ would group 'a * 2 / 3'.
@@ -441,8 +441,9 @@ FormParts OperatorForm(const TwoOperandOperator& op, const char* at, size_t posi
                        size_t* leftStart, size_t* rightEnd, TransparentSpan skip = {}, int32_t* depthLeft = nullptr,
                        bool* accessorHead = nullptr) {
     const size_t operatorLength = std::strlen(op.operatorText);
-    const OperandSpan span = MeasureOperands(at, position, operatorLength, boundary, op.allowed, op.leftAllowed, skip,
-                                             depthLeft, op.rightWhenMember);
+    const OperandSpan span =
+        MeasureOperands(at, position, operatorLength, boundary, op.allowed, op.leftAllowed, skip, depthLeft,
+                        op.rightWhenMember);
     const std::string_view left(at + span.leftStart, position - span.leftStart);
     std::string right(at + span.rightStart, span.rightEnd - span.rightStart);
     bool wrapLeft = false;
@@ -932,13 +933,13 @@ char* ApplyLogicalOperator(const LogicalOperator& op, const char* line) {
         out.append(text, copied, edit.at - copied);
         copied = edit.at;
         switch (edit.kind) {
-        case Close: out += ')'; break;
-        case Empty: out += "_L()"; break;
-        case Open: out += "_L("; break;
-        case Word:
-            out += op.cpp;
-            copied += wordLength;
-            break;
+            case Close: out += ')'; break;
+            case Empty: out += "_L()"; break;
+            case Open: out += "_L("; break;
+            case Word:
+                out += op.cpp;
+                copied += wordLength;
+                break;
         }
     }
     out.append(text, copied, std::string::npos);
