@@ -643,4 +643,22 @@ TEST_F(OperatorTest, LongChainsOfEqualsKeepTheirShape) {
         for (int i = 0; i < n; ++i) expected += chain.behind + compared + chain.right;
         EXPECT_EQ(TranslatedText(TranslateEQU_op, line.c_str()), expected) << chain.link;
     }
+    // A second chain behind "&&": its first left operand ends there, and the
+    // brackets of the first chain's operands all stand at its start.
+    const int half = 3000;
+    std::string line = "x = a|b";
+    std::string expected = std::string("x") + AssignMarker;
+    for (int i = 0; i < half; ++i) {
+        line += "=a|b";
+        expected += "(";
+    }
+    expected += "a|b";
+    for (int i = 0; i < half; ++i) expected += ")" + compared + "(a|b)";
+    line += " && c";
+    expected += " && ";
+    for (int i = 0; i < half; ++i) line += "=a|b";
+    for (int i = 1; i < half; ++i) expected += "(";
+    expected += "c" + compared + "(a|b)";
+    for (int i = 1; i < half; ++i) expected += ")" + compared + "(a|b)";
+    EXPECT_EQ(TranslatedText(TranslateEQU_op, line.c_str()), expected);
 }
