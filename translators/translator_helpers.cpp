@@ -325,10 +325,10 @@ bool MayHoldFloat(std::string_view text) {
             i = end;
             continue;
         }
-        // A float variable or array ("dValue", "dAValues", "d_x") or system
-        // variable ("g_dInput").
+        // A float variable or array ("dValue", "dAValues", "d_x"), system
+        // variable ("g_dInput") or DEF constant ("D_HALF").
         if (c == 'd' && rest.size() > 1 && ((rest[1] >= 'A' && rest[1] <= 'Z') || rest[1] == '_')) return true;
-        if (StartsWith(rest, "g_d")) return true;
+        if (StartsWith(rest, "g_d") || StartsWith(rest, "D_")) return true;
         for (const char* accessor : FloatAccessors) {
             if (StartsWith(rest, accessor)) return true;
         }

@@ -168,6 +168,8 @@ TEST_F(OperatorTest, AFloatBesideAShiftIsTakenAsAnInteger) {
         {"x = _DMI(pP,2,2) << 1", "x = (_L(_DMI(pP,2,2)) << 1)"},
         {"x = (*(double*)dAF{->}elem(1)) << 1", "x = (_L((*(double*)dAF{->}elem(1))) << 1)"},
         {"x = g_dInput << 1", "x = (_L(g_dInput) << 1)"},
+        {"x = D_HALF << 1", "x = (_L(D_HALF) << 1)"},
+        {"x = N_TWO << 1", "x = (N_TWO << 1)"},
         {"x = sqrt(4) << 1", "x = (_L(sqrt(4)) << 1)"},
         {"x = (dF + 1) << 1", "x = (_L((dF+1)) << 1)"},
         {"x = nA << - dF", "x = (nA << _L(-dF))"},
