@@ -15,7 +15,7 @@
 # times that at 1x. The output of the nesting shapes is measured too, in
 # bytes per input byte.
 #
-#   bench/bounds_bench.sh [--no-build] [SHAPE...]
+#   [TRANSLATOR=PATH] bench/bounds_bench.sh [--no-build] [SHAPE...]
 #
 # With shapes named only those run.
 #
@@ -28,7 +28,9 @@ set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/release_build.sh"
 builder="$buildDir/bin/qvx-build"
-translator="$buildDir/bin/qvx-translate"
+# TRANSLATOR: another qvx-translate to measure (the native build with its
+# sanitizers, where copies of long lines cost the most).
+translator="${TRANSLATOR:-$buildDir/bin/qvx-translate}"
 limit="${LIMIT:-2}"
 if [ "${1:-}" = "--no-build" ]; then
     build=0
@@ -93,6 +95,8 @@ def put(name, text):
         f.write(text)
 CHAINS = {"neqchain": "<>", "ltchain": "<", "gtchain": ">", "lechain": "<=", "gechain": ">=",
           "shrchain": ">>", "shlchain": "<<", "idivchain": "\\"}
+# Comparisons between bit operators: each comparison's operands go into brackets.
+BITCHAINS = {"bitequchain": ("a% | 1", " = "), "bitandchain": ("a% & 1", " = "), "bitltchain": ("a% | 1", " < ")}
 def procs(count):
     return "".join("proc p%d\r\nparameters a%%\r\nreturn a%%\r\nendproc\r\n" % i for i in range(count))
 if shape == "selfheader":      # n: bytes of a definition that ends in itself (refused at once)
@@ -143,6 +147,9 @@ elif shape in ("ltmember", "gtmember"):  # n: "<" or ">" in one statement that h
         ("<a%" if shape == "ltmember" else ">a%") * n + "\r\n")
 elif shape in CHAINS:          # n: operators of one kind in one statement
     put("main.prf", "declare a%\r\na% = a%" + (CHAINS[shape] + "a%") * n + "\r\n")
+elif shape in BITCHAINS:       # n: comparisons of one kind between bit operators in one statement
+    operand, comparison = BITCHAINS[shape]
+    put("main.prf", "declare a%, x%\r\nx% = " + comparison.join([operand] * (n + 1)) + "\r\n")
 elif shape == "opencalls":     # n: procedures, all called nested in one statement left open
     put("main.prf", "declare x%\r\n" + procs(n) + "x% = " + "".join("p%d(" % i for i in range(n)) + "\r\n")
 elif shape == "opensum":       # n: procedures, each called once in a sum whose last call is left open
@@ -217,9 +224,10 @@ run_shape embedded "$translator" 2500 Strukturen
 
 # --- Repeated shapes of one statement, one scope and one include --------
 # Each with its peak memory: the translator on an operator chain (of "/",
-# "=", "<>", "<", ">", "<=", ">=", ">>", "<<" and "\", and of "<" and ">"
-# in a line with a string member), on index groups nested in one statement
-# ("a%[a%[...]]", also checked in a build) and on calls of many
+# "=", "<>", "<", ">", "<=", ">=", ">>", "<<" and "\", of "<" and ">" in a
+# line with a string member, and of comparisons between "|" or "&"
+# operators), on index groups nested in one statement ("a%[a%[...]]", also
+# checked in a build) and on calls of many
 # procedures (nested and left open, a sum whose last call is left open,
 # nested and closed but cut at the cap), and a
 # build (include expansion and syntax check) of nested procedures with a
@@ -288,6 +296,10 @@ run_repeated idivchain "$translator" 1300 Operatoren 1
 # A string member in the line: its comparisons are rewritten round by round.
 run_repeated ltmember "$translator" 1300 Operatoren 0 0.5
 run_repeated gtmember "$translator" 1300 Operatoren 0 0.5
+# "a% | 1 = a% | 1 = ...", "&" and "=", "|" and "<": chains of up to 32 KB at 8x.
+run_repeated bitequchain "$translator" 450 Vergleiche 1
+run_repeated bitandchain "$translator" 450 Vergleiche 1
+run_repeated bitltchain "$translator" 450 Vergleiche 1
 run_repeated opencalls "$translator" 800 Prozeduren 1
 # The sum stays below the cap at 8x.
 run_repeated opensum "$translator" 400 Prozeduren 1

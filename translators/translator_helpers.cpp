@@ -226,3 +226,116 @@ bool ContainsMemberAccessor(const char* text) {
     if (!std::strstr(text, "_SM") && !std::strstr(text, "_MM")) return false;
     return MatchCompiledRegExp(text, Accessor);
 }
+
+namespace {
+
+// The names that begin a float wherever they stand: the member accessors
+// and conversions of the run-time library.
+const char* const FloatAccessors[] = {"_DM(", "_DMI(", "_D(", "p_ToDouble(", "p_DoubleParam("};
+
+// The calls that give a float, as the run-time library and as XProfan name
+// them; compared without regard to case.
+// clang-format off
+const char* const FloatCalls[] = {
+    "abs(",      "arctan(",    "cos(",   "cot(",   "diskfree(", "disksize(", "double(",  "exp(",
+    "float(",    "lg(",        "ln(",    "log(",   "pi(",       "pow(",      "random()", "rnd()",
+    "range(",    "readfloat(", "round(", "sin(",   "single(",   "sqr(",      "sqrt(",    "tan(",
+    "val(",      "value(",     "div(",
+};
+// clang-format on
+
+// The calls and casts whose value is an integer whatever they hold.
+const char* const IntegerCalls[] = {"_L(", "Shr(", "int(", "(int)("};
+
+bool IsPlainNameByte(char c) { return IsIdentifierByte(static_cast<unsigned char>(c), NameKind::Plain); }
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The number that begins at at has decimals or an exponent; *end receives
+// where it ends.
+bool IsFloatLiteral(std::string_view text, size_t at, size_t* end) {
+    size_t i = at;
+    if (text.compare(i, 2, "0x") == 0 || text.compare(i, 2, "0X") == 0) {
+        i += 2;
+        while (i < text.size() && IsPlainNameByte(text[i])) ++i;
+        *end = i;
+        return false;
+    }
+    bool floating = false;
+    while (i < text.size() && IsDigit(text[i])) ++i;
+    if (i + 1 < text.size() && text[i] == '.' && IsDigit(text[i + 1])) {
+        floating = true;
+        for (++i; i < text.size() && IsDigit(text[i]);) ++i;
+    }
+    if (i + 1 < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        size_t digits = i + 1;
+        if (text[digits] == '-' || text[digits] == '+') ++digits;
+        if (digits < text.size() && IsDigit(text[digits])) floating = true;
+    }
+    while (i < text.size() && IsPlainNameByte(text[i])) ++i;
+    *end = i;
+    return floating;
+}
+
+// Behind the bracket that the call or cast beginning at at opens last, or
+// the end of text when it is not closed.
+size_t BehindCall(std::string_view text, size_t at, size_t headLength) {
+    int depth = 0;
+    for (size_t i = at + headLength - 1; i < text.size(); ++i) {
+        if (text[i] == '(') {
+            ++depth;
+        } else if (text[i] == ')' && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return text.size();
+}
+
+}  // namespace
+
+bool MayHoldFloat(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const std::string_view rest = text.substr(i);
+        const bool nameStart = i == 0 || !IsPlainNameByte(text[i - 1]);
+        if (nameStart) {
+            bool integer = false;
+            for (const char* call : IntegerCalls) {
+                if (StartsWith(rest, call)) {
+                    i = BehindCall(text, i, std::strlen(call));
+                    integer = true;
+                    break;
+                }
+            }
+            if (integer) continue;
+        }
+        const char c = text[i];
+        if (!IsPlainNameByte(c)) {
+            if (c == '(' && StartsWith(rest, "(double*)")) return true;
+            if (c == '.' && nameStart && i + 1 < text.size() && IsDigit(text[i + 1])) return true;
+            ++i;
+            continue;
+        }
+        if (!nameStart) {
+            ++i;
+            continue;
+        }
+        if (IsDigit(c)) {
+            size_t end = i;
+            if (IsFloatLiteral(text, i, &end)) return true;
+            i = end;
+            continue;
+        }
+        // A float variable or array ("dValue", "dAValues", "d_x"), system
+        // variable ("g_dInput") or DEF constant ("D_HALF").
+        if (c == 'd' && rest.size() > 1 && ((rest[1] >= 'A' && rest[1] <= 'Z') || rest[1] == '_')) return true;
+        if (StartsWith(rest, "g_d") || StartsWith(rest, "D_")) return true;
+        for (const char* accessor : FloatAccessors) {
+            if (StartsWith(rest, accessor)) return true;
+        }
+        for (const char* call : FloatCalls) {
+            if (StartsWithNoCase(rest, call)) return true;
+        }
+        while (i < text.size() && IsPlainNameByte(text[i])) ++i;
+    }
+    return false;
+}

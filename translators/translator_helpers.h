@@ -214,3 +214,11 @@ bool FollowsDefKeyword(const std::string& text, size_t at);
 bool StartsWithMemberAccessor(std::string_view text);
 // Whether an accessor with a ")" behind it stands anywhere in text.
 bool ContainsMemberAccessor(const char* text);
+
+// Whether an operand may hold a floating-point number, by its C++ or by its
+// XProfan text: a float variable, element, member, literal or system
+// variable, a conversion to double, or a call of a function that gives one
+// (as the run-time library or as the source names it). Where C++ takes only
+// integers ("<<", "&", "|", "^") such an operand is converted with "_L(", as
+// XProfan takes a float there as an integer.
+bool MayHoldFloat(std::string_view text);

@@ -60,6 +60,18 @@ private:
     unsigned char* m_pAddress;
 };
 
+// A memory variable put into a string variable, element or string member:
+// the text of its address (a memory member takes no pointer: its call has a
+// fourth argument)
+template <class P, typename std::enable_if<std::is_same<P, p_ptr>::value, int>::type>
+inline p_string& p_string::operator=(const P& pointer) {
+    return *this = (long)pointer;
+}
+template <class P, typename std::enable_if<std::is_same<P, p_ptr>::value, int>::type = 0>
+inline char* strcpy_prf(char* target, const P& pointer, long size) {
+    return strcpy_prf(target, (long)pointer, size);
+}
+
 // The value of a procedure and of each argument passed to one: an integer,
 // a floating-point number, a string or an address. It converts exactly to
 // int, long and double; the operators below take a p_variant as it is, so

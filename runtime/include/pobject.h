@@ -105,6 +105,32 @@ QRVTX_MEMBER_BESIDE_VARIANT(<=, bool, p_Compare(QRVTX_LE, l, r))
 QRVTX_MEMBER_BESIDE_VARIANT(>=, bool, p_Compare(QRVTX_GE, l, r))
 #undef QRVTX_MEMBER_BESIDE_VARIANT
 
+// A number added to or taken from a number member (ADD, SUB, INC, DEC)
+// keeps its decimals until the result is stored, as with a variable: 3 - 0.5
+// is 2.5, stored in an integer member as 2, where the member's own "-=" took
+// the 0.5 as 0 first. A procedure's value counts as the number it holds.
+// The translation writes an accessor's value ("_IMI(p, 1, 0) -= 0.5"), which
+// these take; a number of the member's own type goes to its "-=".
+#define QRVTX_MEMBER_COMPOUND(symbol, op)                                                          \
+    template <class T, class Stored, class U, QRVTX_IF_NUMBER(U)>                                  \
+    inline void operator symbol(p_member<T, Stored>&& member, U value) {                           \
+        member = (T)((T)member op value);                                                          \
+    }                                                                                              \
+    template <class T, class Stored, class V, QRVTX_IF_VARIANT(V)>                                 \
+    inline void operator symbol(p_member<T, Stored>&& member, const V& value) {                    \
+        if (value.Type() == QRVTX_VARIANT_FLOAT)                                                   \
+            member = (T)((T)member op value.Double());                                             \
+        else                                                                                       \
+            member = (T)((T)member op(long) value);                                                \
+    }                                                                                              \
+    template <class T, class Stored, class U, class UStored>                                       \
+    inline void operator symbol(p_member<T, Stored>&& member, const p_member<U, UStored>& value) { \
+        member = (T)((T)member op(U) value);                                                       \
+    }
+QRVTX_MEMBER_COMPOUND(+=, +)
+QRVTX_MEMBER_COMPOUND(-=, -)
+#undef QRVTX_MEMBER_COMPOUND
+
 // A number member put into a string or a string member is its text
 template <class T, class Stored>
 inline p_string& p_string::operator=(const p_member<T, Stored>& member) {

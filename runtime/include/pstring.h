@@ -96,6 +96,11 @@ public:
     // (pobject.h)
     template <class T, class Stored>
     p_string& operator=(const p_member<T, Stored>& member);
+    // A memory variable put into a string is the text of its address, as
+    // PRINT and STR$ write it (pbase.h). Only a p_ptr itself comes here: a
+    // procedure's value converts to a pointer too, and goes as a string.
+    template <class P, typename std::enable_if<std::is_same<P, p_ptr>::value, int>::type = 0>
+    p_string& operator=(const P& pointer);
 
     // Makes the string empty: the reset that DECLARE writes ("sName.empty()")
     void empty();

@@ -115,6 +115,48 @@ TEST_F(Values, CompoundAssignmentsAndShiftsTakeAProcedureValue) {
     EXPECT_TRUE(Three() == p_ptr(3L));
 }
 
+// ADD, SUB, INC and DEC into a number member ("_IMI(...) -= 0.5", the
+// accessor's value): the value keeps its decimals until the result is
+// stored, as with a variable
+TEST_F(Values, ANumberMemberTakesWhatIsAddedAsAVariableWould) {
+    unsigned char bytes[16] = {};
+    unsigned char* const word = bytes;
+    unsigned char* const whole = bytes + 2;
+    unsigned char* const real = bytes + 8;
+    struct Case {
+        long start;
+        void (*change)(unsigned char* word, unsigned char* real);
+        long expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {3, [](unsigned char* w, unsigned char*) { p_word_member{w} -= 0.5; }, 2},
+        {-3, [](unsigned char* w, unsigned char*) { p_word_member{w} += 2.5; }, 0},
+        {-3, [](unsigned char* w, unsigned char*) { p_word_member{w} += Half() * 5; }, 0},
+        {5, [](unsigned char* w, unsigned char*) { p_word_member{w} += Three(); }, 8},
+        {5, [](unsigned char* w, unsigned char*) { p_word_member{w} -= 1; }, 4},
+        {5, [](unsigned char* w, unsigned char*) { p_word_member{w} += 1L; }, 6},
+        {1, [](unsigned char* w, unsigned char* r) { p_word_member{w} += p_float_member{r}; }, 1},
+        {1, [](unsigned char* w, unsigned char* r) { p_word_member{w} += p_float_member{r} + 1.5; }, 3},
+    };
+    // clang-format on
+    p_float_member{real} = 0.75;
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        p_word_member{word} = cases[i].start;
+        cases[i].change(word, real);
+        EXPECT_EQ((long)p_word_member{word}, cases[i].expected) << i;
+    }
+    p_long_member{whole} = 10;
+    p_long_member{whole} -= 0.25;
+    EXPECT_EQ((long)p_long_member{whole}, 9);
+    p_float_member{real} = 1;
+    p_float_member{real} += Half();
+    p_float_member{real} -= 0.25;
+    EXPECT_DOUBLE_EQ((double)p_float_member{real}, 1.25);
+    p_float_member{real} += p_long_member{whole};
+    EXPECT_DOUBLE_EQ((double)p_float_member{real}, 10.25);
+}
+
 // "s = 5": the number's text as STR$ writes it, never a character pointer
 TEST_F(Values, ANumberPutIntoAStringIsItsText) {
     p_string s = "alt";
@@ -141,6 +183,19 @@ TEST_F(Values, ANumberPutIntoAStringIsItsText) {
     EXPECT_STREQ(field, "123");
     strcpy_prf(field, member, sizeof field);
     EXPECT_STREQ(field, "0.2");
+    // A memory variable: the text of its address, as PRINT writes it; a
+    // procedure's value still goes as a string
+    const p_ptr pointer = p_ptr(1234L);
+    s = pointer;
+    EXPECT_EQ(Bytes(s), "1234");
+    s = p_ptr();
+    EXPECT_EQ(Bytes(s), "0");
+    strcpy_prf(field, pointer, sizeof field);
+    EXPECT_STREQ(field, "123");
+    s = Word();
+    EXPECT_EQ(Bytes(s), "ab");
+    strcpy_prf(field, Word(), sizeof field);
+    EXPECT_STREQ(field, "ab");
 }
 
 TEST_F(Values, IntegersWrapAtThirtyTwoBits) {

@@ -75,6 +75,22 @@ void AppendWrapped(std::string& out, std::string_view argument, const char* open
     out += close;
 }
 
+// The bit functions: C++ takes no double beside "&", "|" and "^", and
+// XProfan takes a float there as an integer (as the operators do, "_L(").
+void AppendBitwise(std::string& out, const std::string_view* arguments, const char* const* firstOperators,
+                   const char* op, const char* const* secondOperators) {
+    out += '(';
+    for (int i = 0; i < 2; ++i) {
+        if (i == 1) out += op;
+        if (MayHoldFloat(arguments[i])) {
+            AppendWrapped(out, arguments[i], "_L(", ")");
+        } else {
+            AppendOperand(out, arguments[i], i == 0 ? firstOperators : secondOperators);
+        }
+    }
+    out += ')';
+}
+
 void BuildEQU(const std::string_view* a, std::string& out) { AppendAround(out, a, "int((", ") == (", "))"); }
 void BuildNEQ(const std::string_view* a, std::string& out) { AppendAround(out, a, "int((", ") != (", "))"); }
 void BuildGT(const std::string_view* a, std::string& out) { AppendAround(out, a, "int((", ") > (", "))"); }
@@ -94,15 +110,9 @@ void BuildMUL(const std::string_view* a, std::string& out) {
 void BuildDIV_int(const std::string_view* a, std::string& out) {
     AppendBinary(out, a, "((int)(", MultiplicativeFirst, " / ", MultiplicativeSecond, "))");
 }
-void BuildAND(const std::string_view* a, std::string& out) {
-    AppendBinary(out, a, "(", BitAndFirst, " & ", BitAndSecond, ")");
-}
-void BuildOR(const std::string_view* a, std::string& out) {
-    AppendBinary(out, a, "(", BitOrFirst, " | ", BitOrSecond, ")");
-}
-void BuildXOR(const std::string_view* a, std::string& out) {
-    AppendBinary(out, a, "(", BitXorFirst, " ^ ", BitXorSecond, ")");
-}
+void BuildAND(const std::string_view* a, std::string& out) { AppendBitwise(out, a, BitAndFirst, " & ", BitAndSecond); }
+void BuildOR(const std::string_view* a, std::string& out) { AppendBitwise(out, a, BitOrFirst, " | ", BitOrSecond); }
+void BuildXOR(const std::string_view* a, std::string& out) { AppendBitwise(out, a, BitXorFirst, " ^ ", BitXorSecond); }
 
 void BuildNOT(const std::string_view* a, std::string& out) { AppendWrapped(out, a[0], "Not(", ")"); }
 void BuildINT(const std::string_view* a, std::string& out) { AppendWrapped(out, a[0], "(int)(", ")"); }

@@ -391,8 +391,36 @@ FormParts PowerForm(const LeftOperand&, const std::string& right) {
 
 FormParts ShiftRightForm(const LeftOperand&, const std::string& right) { return Around("Shr(", "," + right + ")"); }
 
-FormParts ShiftLeftForm(const LeftOperand&, const std::string& right) {
-    return Around("(", Placeholder(CodeShiftLeft) + right + ")");
+// Whether text is the form of "<<" below: its last placeholder, the right
+// operand measured behind it as the form measured it, and ")". A chain's
+// left operand, all of the chain so far, is read no further back than its
+// last right operand.
+bool IsShiftLeftForm(std::string_view text) {
+    static const std::string shift = Placeholder(CodeShiftLeft);
+    if (text.empty() || text.back() != ')') return false;
+    const size_t at = text.rfind(shift);
+    if (at == std::string_view::npos || text[0] != '(') return false;
+    // The bytes of text, a view into the line, go on behind its end: the
+    // operand is measured in a copy of its end alone.
+    const std::string right(text.substr(at + shift.size()));
+    size_t from = 0;
+    if (right[from] == '-' || right[from] == '+') {
+        ++from;
+        while (right[from] == ' ') ++from;
+    }
+    from += static_cast<size_t>(GetOperandLength(right.c_str() + from, right.c_str(), 1, ""));
+    return from + 1 == right.size();
+}
+
+// C++ shifts no double: a float beside "<<" is taken as an integer, as "&",
+// "|" and Mod take it ("_L(", the decimals cut off). A procedure's value
+// needs nothing: the run-time library shifts it as an integer.
+bool NeedsIntegerShiftOperand(std::string_view operand) { return !IsShiftLeftForm(operand) && MayHoldFloat(operand); }
+
+FormParts ShiftLeftForm(const LeftOperand& left, const std::string& right) {
+    const bool wrapLeft = NeedsIntegerShiftOperand(left.text);
+    const std::string shifted = NeedsIntegerShiftOperand(right) ? "_L(" + right + ")" : right;
+    return Around(wrapLeft ? "(_L(" : "(", (wrapLeft ? ")" : "") + Placeholder(CodeShiftLeft) + shifted + ")");
 }
 
 const TwoOperandOperator BitAndOperator = {" & ", BitAndTokens, "^", BitAndForm, true};
@@ -498,13 +526,33 @@ std::string Normalised(std::string_view text, const char* const* tokens) {
 // kept as CountOccurrences would count it in the whole text. An edit
 // recounts only around itself: a count from the left starts afresh behind
 // any byte that no occurrence can hold.
+//
+// text() holds the line up to where the rounds have read, and a little
+// more; the rest comes from rest_ as they need it (Load). An edit moves only
+// the bytes behind it in text(): with all of the line there, each round of
+// a chain of thousands moved the rest of the chain.
 class CountedText {
 public:
     CountedText(std::string text, const char* token)
-        : text_(std::move(text)), token_(token), count_(CountOccurrences(text_.c_str(), token)) {}
+        : rest_(std::move(text)), token_(token), count_(CountOccurrences(rest_.c_str(), token)) {}
 
+    // Valid until the next Load or Replace.
     const std::string& text() const { return text_; }
     int count() const { return count_; }
+    bool Loaded() const { return restAt_ == rest_.size(); }
+
+    // text() at least up to size bytes, or all of the line.
+    void Load(size_t size) {
+        if (text_.size() >= size || Loaded()) return;
+        const size_t count = std::min(size - text_.size(), rest_.size() - restAt_);
+        text_.append(rest_, restAt_, count);
+        restAt_ += count;
+    }
+
+    const std::string& All() {
+        Load(std::string::npos);
+        return text_;
+    }
 
     void Replace(size_t from, size_t length, std::string_view replacement) {
         const int before = CountAround(from, from + length);
@@ -513,13 +561,19 @@ public:
     }
 
 private:
-    int CountAround(size_t from, size_t to) const {
+    int CountAround(size_t from, size_t to) {
         while (from > 0 && std::strchr(token_, text_[from - 1])) --from;
-        while (to < text_.size() && std::strchr(token_, text_[to])) ++to;
+        for (;;) {
+            while (to < text_.size() && std::strchr(token_, text_[to])) ++to;
+            if (to < text_.size() || Loaded()) break;
+            Load(text_.size() + 64);
+        }
         return CountOccurrences(text_.substr(from, to - from).c_str(), token_);
     }
 
     std::string text_;
+    std::string rest_;   // the line as the rounds began it
+    size_t restAt_ = 0;  // the first byte of rest_ not in text_
     const char* token_;
     int count_;
 };
@@ -575,22 +629,39 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
     size_t searchFrom = 0;
     TransparentSpan skip;
     const auto widens = [&](char c) { return IsBlank(c) || (longTokens && IsTokenChar(tokens, c)); };
+    // What a round reads behind the right operand, and how far behind the
+    // operator the line is loaded.
+    constexpr size_t LoadMargin = 64;
+    size_t ahead = 256;
     for (;;) {
-        const std::string& text = line_.text();
-        const size_t position = text.find(op.operatorText, searchFrom);
+        size_t position = line_.text().find(op.operatorText, searchFrom);
+        while (position == std::string::npos && !line_.Loaded()) {
+            const size_t from = line_.text().size() >= operatorLength ? line_.text().size() - operatorLength + 1 : 0;
+            line_.Load(line_.text().size() + ahead);
+            position = line_.text().find(op.operatorText, std::max(from, searchFrom));
+        }
         if (position == std::string::npos) break;
-        const char* at = text.c_str();
         size_t leftStart = 0, rightEnd = 0;
         int32_t depthLeft = 0;
         bool accessorHead = true;
-        const FormParts parts = OperatorForm(op, at, position, markers ? LeftBoundary(at, position) : 0, &leftStart,
-                                             &rightEnd, markers ? TransparentSpan() : skip, &depthLeft, &accessorHead);
+        FormParts parts;
+        for (;;) {
+            line_.Load(position + ahead);
+            const char* at = line_.text().c_str();
+            parts = OperatorForm(op, at, position, markers ? LeftBoundary(at, position) : 0, &leftStart, &rightEnd,
+                                 markers ? TransparentSpan() : skip, &depthLeft, &accessorHead);
+            if (line_.Loaded() || rightEnd + LoadMargin <= line_.text().size()) break;
+            ahead *= 2;
+        }
+        if (ahead > 4 * (rightEnd - position + LoadMargin) && ahead > 256) ahead /= 2;
         const size_t leftLength = position - leftStart;
         line_.Replace(leftStart + parts.keepTo, rightEnd - leftStart - parts.keepTo, parts.after);
         line_.Replace(leftStart, parts.keepFrom, parts.before);
         const size_t kept = parts.keepTo - parts.keepFrom;
         const size_t formEnd = leftStart + parts.before.size() + kept + parts.after.size();
         if (line_.count() == 0 || line_.count() >= remaining) break;
+        line_.Load(formEnd + LoadMargin);
+        const std::string& text = line_.text();
         remaining = line_.count();
         // The left operand, scanned whole from its end at depth 0 and left
         // at depth 0, can be stepped over by the next scan.
@@ -605,7 +676,11 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
         while (from > 0 && widens(text[from - 1])) --from;
         if (from > 0) --from;
         size_t to = formEnd;
-        while (to < text.size() && widens(text[to])) ++to;
+        for (;;) {
+            while (to < text.size() && widens(text[to])) ++to;
+            if (to < text.size() || line_.Loaded()) break;
+            line_.Load(text.size() + LoadMargin);
+        }
         if (to < text.size()) ++to;
         // The normalisation takes only blanks and at signs away. With
         // one-byte tokens only those beside the left operand kept whole can
@@ -669,7 +744,7 @@ char* ApplyTwoOperandOperator(const TwoOperandOperator& op, const char* line) {
         }
         searchFrom = from > operatorLength ? from - operatorLength + 1 : 0;
     }
-    return MakeHeapString(line_.text());
+    return MakeHeapString(line_.All());
 }
 
 // --- And and Or -----------------------------------------------------------
@@ -1108,6 +1183,28 @@ std::string Assignment(std::string left, const std::string& right) {
     return PlainAssignment(left, right);
 }
 
+// "add p#.s$, x" comes here as "_SMI(pP,4,14) += x": the accessor reads the
+// member's bytes into a new string, and "+=" would add to that copy and
+// leave the member as it was. The member is written anew, as an assignment
+// to it is. Takes over text.
+char* AddToStringMember(char* input) {
+    std::string text = TakeString(input);
+    size_t from = 0;
+    while (from < text.size() && IsBlank(text[from])) ++from;
+    const std::string_view start = std::string_view(text).substr(from);
+    if (StartsWith(start, "_SM(") || StartsWith(start, "_SMI(")) {
+        const size_t close = ClosingParenthesis(text, text.find('(', from));
+        size_t at = close == std::string::npos ? text.size() : close + 1;
+        while (at < text.size() && IsBlank(text[at])) ++at;
+        if (text.compare(at, 2, "+=") == 0) {
+            const std::string member = text.substr(from, close + 1 - from);
+            const std::string added = TrimmedBlanks(text.substr(at + 2));
+            if (!added.empty()) text = text.substr(0, from) + PlainAssignment(member, "_S(" + member + ") + " + added);
+        }
+    }
+    return MakeHeapString(text);
+}
+
 // text with each guarded "&&" and "||" written over by a run of the same
 // length that begins and ends with a blank.
 std::string LogicalGuardsAsBlanks(const char* text) {
@@ -1243,30 +1340,61 @@ public:
     // text: normalised.
     explicit EqualsChain(std::string text) { Restart(std::move(text)); }
 
-    const std::string& text() const { return text_; }
+    // The text with the rounds done.
+    const std::string& text() {
+        LoadAll();
+        PutOpensIn();
+        return text_;
+    }
     int count() const { return count_; }
 
     // Rewrites the first "=" (the text holds one) as the rounds would;
     // false, with nothing changed, where it cannot tell what they would do.
     bool Round() {
         if (!sure_) return false;
-        const size_t position = text_.find('=', searchFrom_);
+        size_t position = text_.find('=', searchFrom_);
+        while (position == std::string::npos && !Loaded()) {
+            const size_t from = text_.size();
+            Load(from + ahead_);
+            position = text_.find('=', from);
+        }
         if (position == std::string::npos) return false;
         ReadUpTo(position);
-        const char* measured = guards_ ? measured_.c_str() : text_.c_str();
         TransparentSpan skip;
         if (form_.to && position >= form_.to && form_.leftWhole &&
-            OperandIsWhole(measured, form_.rightFrom, form_.rightTo)) {
+            OperandIsWhole(Measured(), form_.rightFrom, form_.rightTo)) {
             skip.from = form_.from;
             skip.to = form_.to;
         }
+        // The opens held back stand in the form stepped over; a scan into it
+        // would find its ")" unpaired.
+        if (opens_ && !skip.to) {
+            PutOpensIn();
+            return Round();
+        }
         int32_t depthLeft = 0;
-        const OperandSpan span =
-            MeasureOperands(measured, position, 1, boundary_, ComparisonOperandChars, nullptr, skip, &depthLeft);
+        OperandSpan span;
+        for (;;) {
+            Load(position + ahead_);
+            span =
+                MeasureOperands(Measured(), position, 1, boundary_, ComparisonOperandChars, nullptr, skip, &depthLeft);
+            // The right operand and the bytes the round reads behind it are
+            // in; else more of the line, and measure again.
+            if (Loaded() || span.rightEnd + LoadMargin <= text_.size()) break;
+            ahead_ *= 2;
+        }
+        if (ahead_ > 4 * (span.rightEnd - position + LoadMargin) && ahead_ > FirstAhead) ahead_ /= 2;
         const size_t operandStart = span.leftStart == 1 ? 0 : span.leftStart;
         if (!compared_ && !(operandStart > 0 && text_[operandStart - 1] != ':')) {
+            LoadAll();
+            PutOpensIn();
             Restart(RewriteFirstEquals(text_.c_str()));
             return true;
+        }
+        // Held back only while each left operand begins where they stand.
+        if (opens_ && span.leftStart != opensAt_) {
+            PutOpensIn();
+            return Round();
         }
         return Compare(position, span, skip, depthLeft);
     }
@@ -1283,17 +1411,48 @@ private:
         bool bitOperator = false;
     };
 
+    // text_ holds the line up to where the rounds have read, and a little
+    // more; the rest is taken from rest_ as they need it. A round's edits
+    // move only the bytes behind them in text_: with all of the line there,
+    // each moved the rest of a chain of thousands.
+    static constexpr size_t FirstAhead = 256;
+    // What a round reads behind its right operand: the seams of its form
+    // and the tracked texts across them.
+    static constexpr size_t LoadMargin = 64;
+
     void Restart(std::string text) {
-        text_ = std::move(text);
-        count_ = static_cast<int>(std::count(text_.begin(), text_.end(), '='));
-        sure_ = NormalisesToItself(text_);
-        guards_ = text_.find(Placeholder(CodeLogicalAnd)) != std::string::npos ||
-                  text_.find(Placeholder(CodeLogicalOr)) != std::string::npos;
-        if (guards_) measured_ = LogicalGuardsAsBlanks(text_.c_str());
+        rest_ = std::move(text);
+        count_ = static_cast<int>(std::count(rest_.begin(), rest_.end(), '='));
+        sure_ = NormalisesToItself(rest_);
+        guards_ = rest_.find(Placeholder(CodeLogicalAnd)) != std::string::npos ||
+                  rest_.find(Placeholder(CodeLogicalOr)) != std::string::npos;
+        restMeasured_ = guards_ ? LogicalGuardsAsBlanks(rest_.c_str()) : std::string();
+        text_.clear();
+        measured_.clear();
+        restAt_ = 0;
+        ahead_ = FirstAhead;
         searchFrom_ = readFrom_ = boundary_ = 0;
         compared_ = false;
         form_ = Form();
+        opens_ = 0;
     }
+
+    bool Loaded() const { return restAt_ == rest_.size(); }
+
+    // text_ (and measured_) at least up to size bytes, or all of the line.
+    void Load(size_t size) {
+        if (text_.size() >= size || Loaded()) return;
+        const size_t count = std::min(size - text_.size(), rest_.size() - restAt_);
+        text_.append(rest_, restAt_, count);
+        if (guards_) measured_.append(restMeasured_, restAt_, count);
+        restAt_ += count;
+    }
+
+    void LoadAll() { Load(std::string::npos); }
+
+    // What the operand scans read: the guards as blanks where there are
+    // any. Valid until the next Load.
+    const char* Measured() const { return guards_ ? measured_.c_str() : text_.c_str(); }
 
     // The markers and keywords in [readFrom_, position).
     void ReadUpTo(size_t position) {
@@ -1320,16 +1479,58 @@ private:
         return static_cast<size_t>(length) == to - from && depth == 0;
     }
 
-    // Whether a tracked text stands across at, or the bytes around it would
-    // be normalised.
-    bool Disturbed(size_t at) const {
-        if (NormalisesBetween(text_, at)) return true;
+    // Whether a tracked text stands across at of text, or the bytes around
+    // it would be normalised.
+    static bool Disturbed(const std::string& text, size_t at) {
+        if (NormalisesBetween(text, at)) return true;
         for (const std::string& tracked : TrackedTexts()) {
             for (size_t back = 1; back < tracked.size() && back <= at; ++back) {
-                if (text_.compare(at - back, tracked.size(), tracked) == 0) return true;
+                if (text[at - back] == tracked[0] && text.compare(at - back, tracked.size(), tracked) == 0) return true;
             }
         }
         return false;
+    }
+
+    // The same at at of the text with the opens held back put in (at counts
+    // them where they stand before it): near them, in a copy of the bytes
+    // around at; further off, in text_ itself. No tracked text is as long
+    // as Reach.
+    bool Disturbed(size_t at) const {
+        static constexpr size_t Reach = 32;
+        if (!opens_ || at + Reach < opensAt_) return Disturbed(text_, at);
+        if (at > opensAt_ + opens_ + Reach) return Disturbed(text_, at - opens_);
+        // [from, to) of the text with the opens: the bytes of text_ before
+        // them, the opens, the bytes of text_ behind them.
+        const size_t from = at > Reach ? at - Reach : 0;
+        const size_t to = at + Reach;
+        std::string near;
+        near.reserve(to - from);
+        if (from < opensAt_) near.append(text_, from, std::min(to, opensAt_) - from);
+        const size_t opensFrom = std::max(from, opensAt_);
+        const size_t opensTo = std::min(to, opensAt_ + opens_);
+        if (opensFrom < opensTo) near.append(opensTo - opensFrom, '(');
+        const size_t behind = std::max(from, opensAt_ + opens_);
+        if (behind < to && behind - opens_ < text_.size()) near.append(text_, behind - opens_, to - behind);
+        return Disturbed(near, at - from);
+    }
+
+    // Where at of text_ stands once the opens held back are in: a place
+    // behind them moves by their count.
+    size_t WithOpens(size_t at) const { return opens_ && at > opensAt_ ? at + opens_ : at; }
+
+    // The opens held back into text_ (and measured_), every place behind
+    // them moved by their count. The form that begins where they stand
+    // begins with them.
+    void PutOpensIn() {
+        if (!opens_) return;
+        const std::string opens(opens_, '(');
+        text_.insert(opensAt_, opens);
+        if (guards_) measured_.insert(opensAt_, opens);
+        for (size_t* at :
+             {&searchFrom_, &readFrom_, &boundary_, &form_.from, &form_.to, &form_.rightFrom, &form_.rightTo}) {
+            *at = WithOpens(*at);
+        }
+        opens_ = 0;
     }
 
     bool Compare(size_t position, const OperandSpan& span, const TransparentSpan& skip, int32_t depthLeft) {
@@ -1344,9 +1545,16 @@ private:
                                        HoldsBitOperator(std::string_view(text_).substr(skip.to, position - skip.to))
                                  : HoldsBitOperator(left);
         const bool rightBit = HoldsBitOperator(right);
-        const SideWrap leftWrap = ComparisonWrap(left, leftBit);
+        // With opens held back the left operand begins with one of them.
+        const SideWrap leftWrap = ComparisonWrap(opens_ ? std::string_view("(") : left, leftBit);
         const SideWrap rightWrap = ComparisonWrap(right, rightBit);
-        if ((*leftWrap.open && Disturbed(leftStart)) || (*rightWrap.close && Disturbed(span.rightEnd))) return false;
+        if ((*leftWrap.open && Disturbed(leftStart)) || (*rightWrap.close && Disturbed(WithOpens(span.rightEnd)))) {
+            return false;
+        }
+        // A "(" around the left operand is held back: in a chain each left
+        // operand is all of the chain so far, and each "(" put in moved it
+        // all.
+        const bool holdOpen = std::strcmp(leftWrap.open, "(") == 0;
 
         static const std::string equal = Placeholder(CodeEqual);
         const auto rewrite = [&](std::string& text) {
@@ -1354,21 +1562,28 @@ private:
             piece.append(text, span.rightStart, rightLength);
             piece += rightWrap.close;
             text.replace(position, span.rightEnd - position, piece);
-            text.insert(leftStart, leftWrap.open);
+            if (!holdOpen) text.insert(leftStart, leftWrap.open);
         };
         rewrite(text_);
         if (guards_) rewrite(measured_);
         --count_;
+        if (holdOpen) {
+            opensAt_ = leftStart;
+            ++opens_;
+        }
 
-        const size_t leftAt = leftStart + std::strlen(leftWrap.open);
+        // In text_, and where the bytes went in or out, with the opens.
+        const size_t leftAt = leftStart + (holdOpen ? 0 : std::strlen(leftWrap.open));
         const size_t equalAt = leftAt + leftLength + std::strlen(leftWrap.close);
         const size_t rightAt = equalAt + equal.size() + std::strlen(rightWrap.open);
         const size_t rightTo = rightAt + rightLength;
         const size_t formEnd = rightTo + std::strlen(rightWrap.close);
-        // Where bytes went in or out.
-        std::vector<size_t> seams = {equalAt, equalAt + equal.size()};
-        if (*leftWrap.open) seams.insert(seams.end(), {leftStart, leftAt, leftAt + leftLength});
-        if (*rightWrap.open) seams.insert(seams.end(), {rightAt, rightTo, formEnd});
+        std::vector<size_t> seams = {WithOpens(equalAt), WithOpens(equalAt) + equal.size()};
+        if (*leftWrap.open) {
+            const size_t leftIn = holdOpen ? leftAt + opens_ : WithOpens(leftAt);
+            seams.insert(seams.end(), {leftStart, leftIn, leftIn + leftLength});
+        }
+        if (*rightWrap.open) seams.insert(seams.end(), {WithOpens(rightAt), WithOpens(rightTo), WithOpens(formEnd)});
         for (size_t at : seams) {
             if (Disturbed(at)) sure_ = false;
         }
@@ -1383,7 +1598,11 @@ private:
     }
 
     std::string text_;
-    std::string measured_;  // with guards_: LogicalGuardsAsBlanks of text_
+    std::string measured_;       // with guards_: LogicalGuardsAsBlanks of text_
+    std::string rest_;           // the line as the chain began it
+    std::string restMeasured_;   // with guards_: LogicalGuardsAsBlanks of rest_
+    size_t restAt_ = 0;          // the first byte of rest_ not in text_
+    size_t ahead_ = FirstAhead;  // how far behind an "=" text_ is filled
     bool guards_ = false;
     int count_ = 0;          // of "=" in text_
     bool sure_ = false;      // text_ normalises to itself, and the fields below are right
@@ -1392,6 +1611,11 @@ private:
     size_t boundary_ = 0;    // the end of the last marker before readFrom_
     bool compared_ = false;  // an assignment marker or a comparison keyword stands before readFrom_
     Form form_;
+    // The "(" of left operands held back, all at opensAt_ of text_ (the
+    // start of the form they open); the places above are in text_ without
+    // them.
+    size_t opens_ = 0;
+    size_t opensAt_ = 0;
 };
 
 // Every "=" of text turned into a comparison or an assignment, one after the
@@ -1776,6 +2000,7 @@ char* TranslateOperators(const char* line) {
         HeapString operand(text);
         text = ReplaceAll(TranslateStringConcatenations(operand.get()), AssignMarker, " = ");
     }
+    if (std::strstr(text, "+=")) text = AddToStringMember(text);
     if (std::strchr(incoming.get(), '+')) {
         HeapString operand(text);
         text = FixStructStringConcatenations(operand.get());

@@ -77,6 +77,20 @@ TEST(MathFunctions, OperandsAreParenthesisedWhereCppWouldBindThemOtherwise) {
     ExpectTranslations(cases);
 }
 
+TEST(MathFunctions, TheBitFunctionsTakeAFloatAsAnInteger) {
+    // C++ has no "&", "|" or "^" of a double.
+    const TranslatorCase cases[] = {
+        {TranslateAND, "nX = and(dF,1)", "nX = (_L(dF) & 1)"},
+        {TranslateOR, "nX = or(nA,_DMI(pP,2,2))", "nX = (nA | _L(_DMI(pP,2,2)))"},
+        {TranslateXOR, "nX = xor(2.5,dF*2)", "nX = (_L(2.5) ^ _L(dF*2))"},
+        {TranslateAND, "nX = and(sqrt(nA) || nB,1)", "nX = (_L(sqrt(nA) || nB) & 1)"},
+        // An integer of a float stays, and so does an integer operand.
+        {TranslateAND, "nX = and((_L(dF) << 1),3)", "nX = ((_L(dF) << 1) & 3)"},
+        {TranslateOR, "nX = or(int(dF),nA | 1)", "nX = (int(dF) | (nA | 1))"},
+    };
+    ExpectTranslations(cases);
+}
+
 TEST(MathFunctions, RenamedFunctionsKeepTheirArguments) {
     const TranslatorCase cases[] = {
         {TranslatePOW, "x = pow(a,2)", "x = Pow(a,2)"},

@@ -156,6 +156,57 @@ TEST_F(OperatorTest, ArithmeticOperandsAndTheirWrapping) {
     ExpectTranslations(TranslateSHR_op, shiftCases, {Expand, Expand});
 }
 
+TEST_F(OperatorTest, AFloatBesideAShiftIsTakenAsAnInteger) {
+    // C++ shifts no double; XProfan takes the float as an integer, as "&",
+    // "|" and Mod do. Integers, procedure values (shifted by the run-time
+    // library) and the shift's own form in a chain stay as they are.
+    const LineCase cases[] = {
+        {"x = dF << 1", "x = (_L(dF) << 1)"},
+        {"x = nA << dF", "x = (nA << _L(dF))"},
+        {"x = 2.5 << 1", "x = (_L(2.5) << 1)"},
+        {"x = nA << 1.5e1", "x = (nA << _L(1.5e1))"},
+        {"x = _DMI(pP,2,2) << 1", "x = (_L(_DMI(pP,2,2)) << 1)"},
+        {"x = (*(double*)dAF{->}elem(1)) << 1", "x = (_L((*(double*)dAF{->}elem(1))) << 1)"},
+        {"x = g_dInput << 1", "x = (_L(g_dInput) << 1)"},
+        {"x = D_HALF << 1", "x = (_L(D_HALF) << 1)"},
+        {"x = N_TWO << 1", "x = (N_TWO << 1)"},
+        {"x = sqrt(4) << 1", "x = (_L(sqrt(4)) << 1)"},
+        {"x = (dF + 1) << 1", "x = (_L((dF+1)) << 1)"},
+        {"x = nA << - dF", "x = (nA << _L(-dF))"},
+        {"x = dF << 1 << 2", "x = ((_L(dF) << 1) << 2)"},
+        {"x = nA << dF << dF", "x = ((nA << _L(dF)) << _L(dF))"},
+        {"x = dF >> 1 << 2", "x = (Shr(dF,1) << 2)"},
+        {"x = int(dF) << 1", "x = (int(dF) << 1)"},
+        {"x = nA << 2", "x = (nA << 2)"},
+        {"x = lB << nA", "x = (lB << nA)"},
+        {"x = 0x10L << 1", "x = (0x10L << 1)"},
+        {"x = _IMI(pP,1,0L) << 1", "x = (_IMI(pP,1,0L) << 1)"},
+        {"x = Proc_halb(0L) << 1", "x = (Proc_halb(0L) << 1)"},
+        {"x = len(sS) << 1", "x = (len(sS) << 1)"},
+        {"if dF << 1 = 4", "if (_L(dF) << 1) == 4"},
+    };
+    ExpectTranslations(OperatorPass, cases, {Expand, Expand});
+}
+
+TEST_F(OperatorTest, AddingToAStringMemberWritesTheMember) {
+    // ADD writes "+="; a string member's accessor reads a copy of its bytes,
+    // so the member itself is written anew. The blanks beside "+" go with
+    // the joins of member strings, and the final spacing puts them back.
+    const LineCase cases[] = {
+        {"_SMI(pP,4,14) += {1}", "strcpy_prf(_SMI(pP,4,14),_S(_SMI(pP,4,14))+{1},_SIZE(pP,4))"},
+        {"_SM(pP,4) += sS", "strcpy_prf(_SM(pP,4),_S(_SM(pP,4))+sS,_SIZE(pP,4))"},
+        {"_SMI(g_This,1,0L) += Proc_wort(0L)",
+         "strcpy_prf(_SMI(g_This,1,0L),_S(_SMI(g_This,1,0L))+Proc_wort(0L),_SIZE(g_This,1))"},
+        {"_SMI(pP,4,14) += left$(sS,2)", "strcpy_prf(_SMI(pP,4,14),_S(_SMI(pP,4,14))+left$(sS,2),_SIZE(pP,4))"},
+        {"_SMI(pP,4,14) += _SMI(pQ,1,0L)", "strcpy_prf(_SMI(pP,4,14),_S(_SMI(pP,4,14))+_S(_SMI(pQ,1,0L)),_SIZE(pP,4))"},
+        // Everything else adds in place.
+        {"sS += _SMI(pP,4,14)", "sS+= _SMI(pP,4,14)"},
+        {"_IMI(pP,1,0L) += 1", "_IMI(pP,1,0L) += 1"},
+        {"_DMI(pP,3,6) -= dF", "_DMI(pP,3,6) -= dF"},
+    };
+    ExpectTranslations(OperatorPass, cases, {Expand, Expand});
+}
+
 TEST_F(OperatorTest, PowerNeedsTheMathHeader) {
     EXPECT_EQ(TranslatedText(TranslatePOW_op, "x = 2"), "x = 2");
     EXPECT_EQ(FindNeededHeader("<math.h>"), nullptr);
@@ -665,4 +716,22 @@ TEST_F(OperatorTest, LongChainsOfEqualsKeepTheirShape) {
         for (int i = 0; i < n; ++i) expected += chain.behind + compared + chain.right;
         EXPECT_EQ(TranslatedText(TranslateEQU_op, line.c_str()), expected) << chain.link;
     }
+    // A second chain behind "&&": its first left operand ends there, and the
+    // brackets of the first chain's operands all stand at its start.
+    const int half = 3000;
+    std::string line = "x = a|b";
+    std::string expected = std::string("x") + AssignMarker;
+    for (int i = 0; i < half; ++i) {
+        line += "=a|b";
+        expected += "(";
+    }
+    expected += "a|b";
+    for (int i = 0; i < half; ++i) expected += ")" + compared + "(a|b)";
+    line += " && c";
+    expected += " && ";
+    for (int i = 0; i < half; ++i) line += "=a|b";
+    for (int i = 1; i < half; ++i) expected += "(";
+    expected += "c" + compared + "(a|b)";
+    for (int i = 1; i < half; ++i) expected += ")" + compared + "(a|b)";
+    EXPECT_EQ(TranslatedText(TranslateEQU_op, line.c_str()), expected);
 }
