@@ -599,7 +599,7 @@ void ChooseSource(HWND page) {
 }
 
 // The shell's folder dialog; false when cancelled.
-bool ChooseFolder(HWND page, const char* title, char (&path)[MAX_PATH]) {
+bool ChoosePageFolder(HWND page, const char* title, char (&path)[MAX_PATH]) {
     BROWSEINFOA browse = {};
     browse.hwndOwner = page;
     browse.lpszTitle = title;
@@ -613,13 +613,13 @@ bool ChooseFolder(HWND page, const char* title, char (&path)[MAX_PATH]) {
 
 void ChooseOutputFolder(HWND page) {
     char path[MAX_PATH] = "";
-    if (!CurrentProject || !ChooseFolder(page, "Ausgabe-Verzeichnis wählen...", path)) return;
+    if (!CurrentProject || !ChoosePageFolder(page, "Ausgabe-Verzeichnis wählen...", path)) return;
     if (std::strcmp(path, CurrentProject->outputFolder) != 0) StoreOutputFolder(page, path);
 }
 
 void ChooseCopyToFolder(HWND page) {
     char path[MAX_PATH] = "";
-    if (!CurrentProject || !ChooseFolder(page, "Programm-Zielverzeichnis wählen...", path)) return;
+    if (!CurrentProject || !ChoosePageFolder(page, "Programm-Zielverzeichnis wählen...", path)) return;
     if (std::strcmp(path, CurrentProject->copyToFolder) != 0) StoreCopyToFolder(page, path);
 }
 

@@ -76,7 +76,7 @@ const char* const PageTitles[PageCount] = {
     "Einrichtungs-Assistent - Schritt 4 von 4",
 };
 HWND pages[PageCount];
-int step = 0;
+int shownStep = 0;
 WizardSettings* settings = nullptr;
 
 // The first control of a page that takes Tab, by its styles (a page not
@@ -106,7 +106,7 @@ void ShowStep(HWND frame, int from, int to) {
     // The forward button is the default button of the page shown.
     SendMessageA(pages[to], DM_SETDEFID, to == PageCount - 1 ? IDOK : 1062, 0);
     FocusFirstControl(pages[to]);
-    step = to;
+    shownStep = to;
 }
 
 WizardSettings* PageSettings(HWND page) {
@@ -281,7 +281,7 @@ const DLGPROC PageProcedures[PageCount] = {WizardWelcomePageProc, WizardCompiler
 
 void OnFrameInit(HWND frame) {
     settings = MakeWizardSettings();
-    step = 0;
+    shownStep = 0;
     for (int i = 0; i < PageCount; ++i) {
         pages[i] = CreateDialogParamA(ProgramInstance, MAKEINTRESOURCEA(PageTemplates[i]), frame, PageProcedures[i],
                                       reinterpret_cast<LPARAM>(settings));
@@ -296,10 +296,10 @@ void OnFrameInit(HWND frame) {
 // shown page's forward button, or the focused button, so that the page
 // stores what it shows before anything moves.
 void PressOnShownPage(WPARAM wParam, LPARAM lParam) {
-    HWND page = pages[step];
+    HWND page = pages[shownStep];
     HWND control = reinterpret_cast<HWND>(lParam);
     if (!control || GetParent(control) != page) {
-        control = GetDlgItem(page, step == PageCount - 1 ? IDOK : 1062);
+        control = GetDlgItem(page, shownStep == PageCount - 1 ? IDOK : 1062);
     } else if (LOWORD(wParam) != GetDlgCtrlID(control)) {
         return;
     }
@@ -324,8 +324,8 @@ INT_PTR CALLBACK SetupWizardDialogProc(HWND frame, UINT message, WPARAM wParam, 
     switch (message) {
     // The focus is set: FALSE keeps it.
     case WM_INITDIALOG: OnFrameInit(frame); return FALSE;
-    case NextPageMessage: ShowStep(frame, step, step + 1); return TRUE;
-    case PreviousPageMessage: ShowStep(frame, step, step - 1); return TRUE;
+    case NextPageMessage: ShowStep(frame, shownStep, shownStep + 1); return TRUE;
+    case PreviousPageMessage: ShowStep(frame, shownStep, shownStep - 1); return TRUE;
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL) {
             EndDialog(frame, 0);

@@ -23,7 +23,7 @@ struct SyntaxColouringState {
     int plainText;
 };
 
-SyntaxColouringState* StateOf(HWND control) {
+SyntaxColouringState* ColouringStateOf(HWND control) {
     return reinterpret_cast<SyntaxColouringState*>(GetWindowLongPtrA(control, GWLP_USERDATA));
 }
 
@@ -187,7 +187,7 @@ LRESULT PassEdit(HWND control, SyntaxColouringState& state, UINT message, WPARAM
 }
 
 LRESULT CALLBACK SyntaxColourEditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-    SyntaxColouringState* state = StateOf(control);
+    SyntaxColouringState* state = ColouringStateOf(control);
     if (!state) return DefWindowProcA(control, message, wParam, lParam);
     switch (message) {
     case MarkLinesMessage: MarkLines(control, *state); return 0;

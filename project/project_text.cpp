@@ -74,7 +74,7 @@ bool ParseBracedGuid(const char* text, unsigned char out[16]) {
     static const int groups[] = {8, 4, 4, 4, 12};
     if (inner.size() != 36) return false;
     size_t at = 0;
-    int byte = 0;
+    int written = 0;
     for (int g = 0; g < 5; ++g) {
         if (g > 0 && inner[at++] != '-') return false;
         for (int d = 0; d < groups[g]; d += 2) {
@@ -91,7 +91,7 @@ bool ParseBracedGuid(const char* text, unsigned char out[16]) {
                 else
                     return false;
             }
-            out[byte++] = static_cast<unsigned char>(value);
+            out[written++] = static_cast<unsigned char>(value);
         }
     }
     return true;

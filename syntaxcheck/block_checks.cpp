@@ -10,13 +10,13 @@
 
 #include "engine/heap_strings.h"
 #include "engine/statement_reader.h"
+#include "syntaxcheck/check_text.h"
 #include "syntaxcheck/syntax_check_engine.h"
 #include "syntaxcheck/syntax_checks.h"
 
 namespace {
 
 bool Is(const char* line, const char* word) { return std::strcmp(line, word) == 0; }
-bool Begins(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
 bool IsOrBegins(const char* line, const char* word) {
     const size_t length = std::strlen(word);
     return std::strncmp(line, word, length) == 0 && (line[length] == '\0' || line[length] == ' ');

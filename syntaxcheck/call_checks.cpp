@@ -29,8 +29,6 @@
 
 namespace {
 
-bool Begins(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
-
 const char PlaceholderOpen[] = "\xE7\x77\xE6\xF0";
 const char PlaceholderClose[] = "\xF0\xE6\x77\xE7";
 

@@ -17,8 +17,6 @@
 
 namespace {
 
-bool Begins(const char* line, const char* prefix) { return std::strncmp(line, prefix, std::strlen(prefix)) == 0; }
-
 bool CheckNumberLiteral(const std::string& text) {
     std::string copy = WithoutBlanks(text);
     for (char& c : copy) c = static_cast<char>(ToUpperCp1252(static_cast<unsigned char>(c)));

@@ -19,8 +19,6 @@
 
 namespace {
 
-bool Begins(const std::string& line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
-
 RegExpProgram* Compiled(RegExpProgram*& slot, const char* pattern) {
     if (!slot) slot = CompileRegExp(pattern);
     return slot;

@@ -103,7 +103,7 @@ void ReplayScopes() {
 
 // Procedure bookkeeping of pass 1; returns the line as the collectors see it
 // and whether it declared a subproc.
-std::string TrackProcedures(std::string line, bool* subproc) {
+std::string TrackProceduresOfPassOne(std::string line, bool* subproc) {
     *subproc = false;
     if (StartsWith(line, "dllproc ")) {
         line = TrimmedBlanks(std::string_view(line).substr(3));
@@ -213,7 +213,7 @@ void CollectGlobalDeclarations(const std::string& text) {
 
 void CollectLine(const std::string& normalised) {
     bool subproc = false;
-    std::string line = TrackProcedures(normalised, &subproc);
+    std::string line = TrackProceduresOfPassOne(normalised, &subproc);
     if (subproc) line.insert(0, "sub");
     line = WithoutBlanksAround(line, "[");
     line = WithoutBlanksAround(line, "]");

@@ -52,7 +52,7 @@ void EnterProcedure(const std::string& name) {
 
 // Procedure bookkeeping of pass 2 on the normalised line; returns the line
 // the checks get.
-std::string TrackProcedures(std::string line, bool* subproc) {
+std::string TrackProceduresOfPassTwo(std::string line, bool* subproc) {
     *subproc = false;
     if (StartsWith(line, "dllproc ")) {
         line = TrimmedBlanks(std::string_view(line).substr(3));
@@ -251,7 +251,7 @@ void SyntaxCheckEngine::Check() {
         char* normalised = NormalizeLine(buffer.get(), &CurrentStringList);
         if (normalised[0] && !InlineCppFlag) {
             bool subproc = false;
-            std::string line = TrackProcedures(normalised, &subproc);
+            std::string line = TrackProceduresOfPassTwo(normalised, &subproc);
             if (subproc) line.insert(0, "sub");
             line = TightenBrackets(JoinUserFunctionCalls(TakeString(SeparateParenthesisedHead(line.c_str()))));
             for (LineCheck check : LineChecks) check(line.c_str());

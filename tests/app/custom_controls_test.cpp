@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace custom_controls_test {
+
 namespace {
 
 struct Notification {
@@ -238,3 +240,5 @@ TEST_F(CustomControls, ControlsPaintTheirColours) {
 }
 
 }  // namespace
+
+}  // namespace custom_controls_test

@@ -24,6 +24,8 @@
 #include "tests/support/program_classes.h"
 #include "test_paths.h"
 
+namespace dialog_texts_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -233,3 +235,5 @@ TEST_F(DialogTexts, EveryTextOfTheProgramAndThePlugInsFitsItsControl) {
 }
 
 }  // namespace
+
+}  // namespace dialog_texts_test

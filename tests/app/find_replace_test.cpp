@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace find_replace_test {
+
 namespace {
 
 class StringText : public EditableText {
@@ -118,3 +120,5 @@ TEST(ReplaceAllMatches, GoesOnAfterEachReplacementAndStops) {
 }
 
 }  // namespace
+
+}  // namespace find_replace_test

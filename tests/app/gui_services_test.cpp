@@ -19,6 +19,8 @@
 #include "project/project.h"
 #include "tests/support/program_classes.h"
 
+namespace gui_services_test {
+
 namespace {
 
 std::string Text(HWND window) {
@@ -248,3 +250,5 @@ TEST_F(GuiServices, EscapeCancelsOnlyARunningBuild) {
 }
 
 }  // namespace
+
+}  // namespace gui_services_test

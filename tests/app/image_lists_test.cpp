@@ -7,6 +7,8 @@
 
 #include "app/resource.h"
 
+namespace image_lists_test {
+
 namespace {
 
 constexpr COLORREF Grey = RGB(128, 128, 128);
@@ -131,3 +133,5 @@ TEST(ImageLists, GrowWindowKeepsTheCornerAndAddsToTheClientSize) {
 }
 
 }  // namespace
+
+}  // namespace image_lists_test

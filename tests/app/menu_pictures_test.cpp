@@ -9,6 +9,8 @@
 
 #include "app/resource.h"
 
+namespace menu_pictures_test {
+
 namespace {
 
 constexpr int Side = 16;
@@ -139,3 +141,5 @@ TEST_F(MenuPictures, TheElevatedCommandsShareTheShieldUntilThePicturesAreFreed) 
 }
 
 }  // namespace
+
+}  // namespace menu_pictures_test

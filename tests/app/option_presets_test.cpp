@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+namespace option_presets_test {
+
 namespace {
 
 void SetChangeFlags(const int (&values)[ChangeFlagCount]) {
@@ -97,3 +99,5 @@ TEST(CompilerList, MapsPositionsToKindsBothWays) {
 }
 
 }  // namespace
+
+}  // namespace option_presets_test

@@ -22,6 +22,8 @@
 #include "support/win32_windows.h"
 #include "syntaxcheck/syntax_check_engine.h"
 
+namespace source_editor_test {
+
 namespace {
 
 // A source of more than 64 KB: the control's default limit would cut it at
@@ -365,3 +367,5 @@ TEST_F(SourceEditor, AFileThatDidNotLoadIsNeverWritten) {
 }
 
 }  // namespace
+
+}  // namespace source_editor_test

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+namespace syntax_colouring_test {
+
 namespace {
 
 std::string ColourName(RunColour colour) {
@@ -120,3 +122,5 @@ TEST_F(SyntaxColouring, KeywordTableHasBucketsByFirstByte) {
 }
 
 }  // namespace
+
+}  // namespace syntax_colouring_test

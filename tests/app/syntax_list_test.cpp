@@ -25,6 +25,8 @@ HINSTANCE ProgramInstance = nullptr;
 HWND MainWindow = nullptr;
 HWND SyntaxListView = nullptr;
 
+namespace syntax_list_test {
+
 namespace {
 
 // As the build hands the source over: its include marker line first, so
@@ -429,3 +431,5 @@ TEST(SyntaxMessageResources, EveryTextAsInTheTable) {
 }
 
 }  // namespace
+
+}  // namespace syntax_list_test

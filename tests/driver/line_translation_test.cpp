@@ -9,6 +9,8 @@
 #include "engine/string_protection.h"
 #include "engine/translation_state.h"
 
+namespace line_translation_test {
+
 namespace {
 
 // Test inputs use words that no translator knows ("zz", "a", "b"), so what
@@ -292,3 +294,5 @@ TEST_F(LineTranslationTest, DirectiveCommentsActInTheirPasses) {
 }
 
 }  // namespace
+
+}  // namespace line_translation_test

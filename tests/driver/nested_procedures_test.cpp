@@ -14,6 +14,8 @@
 #include "engine/symbol_tables.h"
 #include "engine/text_streams.h"
 
+namespace nested_procedures_test {
+
 namespace {
 
 std::vector<std::string> StreamLines(const SectionStream* stream) {
@@ -276,3 +278,5 @@ TEST_F(NestedProceduresTest, ProcedureNeverClosedLeavesItsBufferOnTheStack) {
 }
 
 }  // namespace
+
+}  // namespace nested_procedures_test

@@ -22,6 +22,8 @@
 #include "translators/statements/statement_translators.h"
 #include "support/temp_folder.h"
 
+namespace target_writer_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -395,3 +397,5 @@ TEST_F(TargetWriterTest, ExternalsTableHasOneSlotPerNumberedFunction) {
 }
 
 }  // namespace
+
+}  // namespace target_writer_test

@@ -28,6 +28,8 @@
 #include "support/temp_folder.h"
 #include "test_paths.h"
 
+namespace translation_engine_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -552,3 +554,5 @@ TEST_F(TranslationEngineTest, ManyDefinitionsAreTranslatedWhole) {
         initialized = false;
     }
 }
+
+}  // namespace translation_engine_test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace build_warnings_test {
+
 namespace {
 
 TEST(BuildWarnings, ACollectionTellsEachWarningOnce) {
@@ -48,3 +50,5 @@ TEST(BuildWarnings, OneBoxSumsThemUp) {
 }
 
 }  // namespace
+
+}  // namespace build_warnings_test

@@ -9,6 +9,8 @@
 #include "engine/file_helpers.h"
 #include "engine/settings.h"
 
+namespace command_line_test {
+
 namespace {
 
 // The flags that are set, as the options that set them, in a fixed order.
@@ -349,3 +351,5 @@ TEST(PrintCommandLineHelp, WritesTheOptionListLineByLine) {
 }
 
 }  // namespace
+
+}  // namespace command_line_test

@@ -2,6 +2,8 @@
 
 #include "engine/cp1252.h"
 
+namespace cp1252_test {
+
 TEST(Cp1252, LowerCasesLettersAndLeavesOtherBytes) {
     // clang-format off
     struct Case { unsigned char in; unsigned char out; };
@@ -102,3 +104,5 @@ TEST(Cp1252, TellsTextThatReadsAsUtf8FromCodePageText) {
     // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Utf8ShapeOf(c.in), c.shape) << c.what;
 }
+
+}  // namespace cp1252_test

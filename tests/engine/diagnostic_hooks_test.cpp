@@ -6,6 +6,8 @@
 
 #include "engine/diagnostic_hooks.h"
 
+namespace diagnostic_hooks_test {
+
 TEST(DiagnosticHooks, ExceptionNames) {
     // clang-format off
     struct Case { uint32_t code; const char* name; };
@@ -143,3 +145,5 @@ TEST(DiagnosticHooks, RegExpErrorHookForwardsToTheStoredHandler) {
     SetRegExpErrorHandler(nullptr);
     EXPECT_EQ(Calls, 1);
 }
+
+}  // namespace diagnostic_hooks_test

@@ -4,6 +4,8 @@
 
 #include "engine/fixed_stack.h"
 
+namespace fixed_stack_test {
+
 namespace {
 
 TEST(FixedStack, PopsInReverseOrderAndPeeksWithoutPopping) {
@@ -77,3 +79,5 @@ TEST(FixedStack, HoldsPointersWithNullForLostLevels) {
 }
 
 }  // namespace
+
+}  // namespace fixed_stack_test

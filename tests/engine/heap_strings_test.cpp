@@ -7,6 +7,8 @@
 
 #include "engine/heap_strings.h"
 
+namespace heap_strings_test {
+
 #if defined(__SANITIZE_ADDRESS__)
 extern "C" int __sanitizer_get_ownership(const volatile void* p);
 extern "C" size_t __sanitizer_get_allocated_size(const volatile void* p);
@@ -598,3 +600,5 @@ TEST(ReplacementRun, SkipsOnlyTokensTheTextCannotHold) {
         EXPECT_EQ(TakeString(run.Release()), c.out) << c.in;
     }
 }
+
+}  // namespace heap_strings_test

@@ -7,6 +7,8 @@
 #include "engine/needed_files.h"
 #include "engine/string_protection.h"
 
+namespace needed_files_test {
+
 namespace {
 
 std::vector<std::string> Entries(const NameList& list) {
@@ -100,3 +102,5 @@ TEST_F(NeededFiles, RemovingAnEntryKeepsTheOthersInOrder) {
 }
 
 }  // namespace
+
+}  // namespace needed_files_test

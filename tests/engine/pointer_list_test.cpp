@@ -5,6 +5,8 @@
 
 #include "engine/pointer_list.h"
 
+namespace pointer_list_test {
+
 namespace {
 
 // The list never owns its elements; the fixture deletes the nodes that are
@@ -164,3 +166,5 @@ TEST_F(PointerListTest, RemovingWhileIteratingTakesTheNextNodeFirst) {
 }
 
 }  // namespace
+
+}  // namespace pointer_list_test

@@ -10,6 +10,8 @@
 #include "engine/heap_strings.h"
 #include "engine/regexp.h"
 
+namespace regexp_test {
+
 namespace {
 
 // The two patterns that protect string literals, byte for byte.
@@ -498,3 +500,5 @@ TEST_F(RegExpErrors, WithoutHandlerOperationsFindNothing) {
         FreeString(match);
     }
 }
+
+}  // namespace regexp_test

@@ -5,6 +5,8 @@
 
 #include "engine/scanners.h"
 
+namespace scanners_test {
+
 namespace {
 
 // Each text is scanned in a heap block of exactly its length plus the NUL,
@@ -208,3 +210,5 @@ TEST(Scanners, NeverLookPastTheTerminatingNul) {
 }
 
 }  // namespace
+
+}  // namespace scanners_test

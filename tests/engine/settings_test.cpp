@@ -11,6 +11,8 @@
 #include "engine/settings.h"
 #include "support/temp_folder.h"
 
+namespace settings_test {
+
 namespace {
 
 class SettingsTest : public ::testing::Test {
@@ -276,3 +278,5 @@ TEST_F(SettingsTest, RecentProjectsKeepTheNewestFirstAndNoDuplicates) {
 }
 
 }  // namespace
+
+}  // namespace settings_test

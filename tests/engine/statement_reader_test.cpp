@@ -9,6 +9,8 @@
 #include "engine/string_protection.h"
 #include "engine/text_streams.h"
 
+namespace statement_reader_test {
+
 namespace {
 
 // The engine's statement buffer: 32768 bytes for the reader and a little
@@ -423,3 +425,5 @@ TEST_F(StatementReaderTest, EveryWarningNamesItsOwnLine) {
 }
 
 }  // namespace
+
+}  // namespace statement_reader_test

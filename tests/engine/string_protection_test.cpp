@@ -12,6 +12,8 @@
 #include "engine/string_protection.h"
 #include "translators/statements/statement_translators.h"
 
+namespace string_protection_test {
+
 namespace {
 
 std::string P(int number) {
@@ -551,3 +553,5 @@ TEST(ExpandPVars, ReplacesVariableReferencesByTheirCppForm) {
 }
 
 }  // namespace
+
+}  // namespace string_protection_test

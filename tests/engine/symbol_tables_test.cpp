@@ -12,6 +12,8 @@
 #include "engine/string_protection.h"
 #include "engine/symbol_tables.h"
 
+namespace symbol_tables_test {
+
 namespace {
 
 // One name table seen through its wrappers.
@@ -583,3 +585,5 @@ TEST_F(SymbolTables, ClearingARecordTableEmptiesListIndexAndCount) {
 }
 
 }  // namespace
+
+}  // namespace symbol_tables_test

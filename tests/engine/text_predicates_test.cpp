@@ -5,6 +5,8 @@
 
 #include "engine/text_predicates.h"
 
+namespace text_predicates_test {
+
 namespace {
 
 TEST(TextPredicatesTest, Prefixes) {
@@ -87,3 +89,5 @@ TEST(TextPredicatesTest, WholeWords) {
 }
 
 }  // namespace
+
+}  // namespace text_predicates_test

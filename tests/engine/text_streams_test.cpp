@@ -6,6 +6,8 @@
 
 #include "engine/text_streams.h"
 
+namespace text_streams_test {
+
 namespace {
 
 // Scratch files live in the test's current directory (the build tree), which
@@ -221,3 +223,5 @@ TEST(SectionStream, EveryGrowthStepKeepsTheText) {
 }
 
 }  // namespace
+
+}  // namespace text_streams_test

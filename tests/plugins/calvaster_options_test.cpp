@@ -8,6 +8,8 @@
 #include "engine/heap_strings.h"
 #include "engine/little_endian.h"
 
+namespace calvaster_options_test {
+
 namespace {
 
 TEST(CalvasterOptions, ConvertsTheOlderLayout) {
@@ -126,3 +128,5 @@ TEST(CalvasterOptions, CompilerEntriesAndKinds) {
 }
 
 }  // namespace
+
+}  // namespace calvaster_options_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace host_version_test {
+
 namespace {
 
 TEST(HostVersion, MajorMinorThenLetter) {
@@ -29,3 +31,5 @@ TEST(HostVersion, MajorMinorThenLetter) {
 }
 
 }  // namespace
+
+}  // namespace host_version_test

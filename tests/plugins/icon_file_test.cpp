@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace icon_file_test {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -125,3 +127,5 @@ TEST(IconFile, RefusesMoreImagesThanIconIds) {
 }
 
 }  // namespace
+
+}  // namespace icon_file_test

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace make_bat_editing_test {
+
 namespace {
 
 ZindrelPlaceholders Values() {
@@ -130,3 +132,5 @@ TEST(ZindrelSettings, EditTextsAndTheRemainingCharacters) {
 }
 
 }  // namespace
+
+}  // namespace make_bat_editing_test

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+namespace morvell_settings_test {
+
 namespace {
 
 TEST(MorvellSettings, RoundTripsThroughTheBlockLayout) {
@@ -102,3 +104,5 @@ TEST(MorvellSettings, SourceKindByTheLastThreeCharacters) {
 }
 
 }  // namespace
+
+}  // namespace morvell_settings_test

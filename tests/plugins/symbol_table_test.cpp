@@ -8,6 +8,8 @@
 
 #include "engine/little_endian.h"
 
+namespace symbol_table_test {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -96,3 +98,5 @@ TEST(SymbolTable, FollowsTheDataTheUpdateMoved) {
 }
 
 }  // namespace
+
+}  // namespace symbol_table_test

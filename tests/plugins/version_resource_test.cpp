@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace version_resource_test {
+
 namespace {
 
 using Bytes = std::vector<unsigned char>;
@@ -142,3 +144,5 @@ TEST(VersionResource, ParsesVersionTexts) {
 }
 
 }  // namespace
+
+}  // namespace version_resource_test

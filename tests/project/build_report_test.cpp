@@ -20,6 +20,8 @@
 #include "support/temp_folder.h"
 #include "test_paths.h"
 
+namespace build_report_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -316,3 +318,5 @@ TEST_F(BuildReport, AnOutputFolderTooLongForItsFilesIsToldSo) {
 }
 
 }  // namespace
+
+}  // namespace build_report_test

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace explorer_registration_test {
+
 namespace {
 
 TEST(ExplorerRegistration, AdminLinesAreMatchedByTheirBeginning) {
@@ -38,3 +40,5 @@ TEST(ExplorerRegistration, RegisteredCommandsQuoteTheProgramAndTheFile) {
 }
 
 }  // namespace
+
+}  // namespace explorer_registration_test

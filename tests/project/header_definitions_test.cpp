@@ -16,6 +16,8 @@
 #include "project/project_platform.h"
 #include "support/temp_folder.h"
 
+namespace header_definitions_test {
+
 namespace {
 
 std::string Resolve(Project& project, const char* line) {
@@ -244,3 +246,5 @@ TEST_F(HeaderFiles, HeaderFilesAreFoundInTheIncludeFolders) {
 }
 
 }  // namespace
+
+}  // namespace header_definitions_test

@@ -16,6 +16,8 @@
 #include "support/current_project.h"
 #include "support/fake_plugins.h"
 
+namespace host_api_test {
+
 namespace {
 
 template <typename F>
@@ -208,3 +210,5 @@ TEST(HostApi, PumpMessagesWaitsAtLeastTheTimeAsked) {
 }
 
 }  // namespace
+
+}  // namespace host_api_test

@@ -17,6 +17,8 @@
 #include "project/project_text.h"
 #include "support/temp_folder.h"
 
+namespace include_expansion_test {
+
 namespace {
 
 std::string M(const std::string& file, int number) {
@@ -427,3 +429,5 @@ TEST(IncludeExpansion, ACtrlZEndsItsFileAndARestIsTold) {
 }
 
 }  // namespace
+
+}  // namespace include_expansion_test

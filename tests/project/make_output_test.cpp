@@ -5,6 +5,8 @@
 
 #include "project/make_output.h"
 
+namespace make_output_test {
+
 namespace {
 
 struct SplitCase {
@@ -77,3 +79,5 @@ TEST(AppendToSearchPath, AddsTheFolderOnceWithOneSeparator) {
 }
 
 }  // namespace
+
+}  // namespace make_output_test

@@ -15,6 +15,8 @@
 #include "support/temp_folder.h"
 #include "support/translator_test.h"
 
+namespace output_files_test {
+
 namespace {
 
 const char MainTemplate[] =
@@ -420,3 +422,5 @@ TEST_F(Makefiles, AMissingSectionStopsTheBuild) {
 }
 
 }  // namespace
+
+}  // namespace output_files_test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace output_lock_test {
+
 namespace {
 
 // Every spelling of one folder must name one lock, or two builds of it run
@@ -39,3 +41,5 @@ TEST(OutputLockName, OneLockPerFolderWhateverItsSpelling) {
 }
 
 }  // namespace
+
+}  // namespace output_lock_test

@@ -10,6 +10,8 @@
 #include "support/current_project.h"
 #include "support/fake_plugins.h"
 
+namespace plugin_host_test {
+
 namespace {
 
 const char* const GuidA = "{5056A336-19C4-4867-9D40-950E5C6E4734}";
@@ -163,3 +165,5 @@ TEST(PluginHost, RunPluginsMessageBelongsOnlyToThePendingMakeOfTheCurrentProject
 }
 
 }  // namespace
+
+}  // namespace plugin_host_test

@@ -10,6 +10,8 @@
 #include "support/temp_folder.h"
 #include "test_paths.h"
 
+namespace project_file_test {
+
 namespace {
 
 const char* const ZindrelGuid = "{421A98A2-A185-4292-B551-A1161020F697}";
@@ -302,3 +304,5 @@ TEST(ProjectFile, ANameWindowsKeepsForADeviceIsRefusedUnopened) {
 }
 
 }  // namespace
+
+}  // namespace project_file_test

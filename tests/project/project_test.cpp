@@ -10,6 +10,8 @@
 #include "project/project_text.h"
 #include "support/temp_folder.h"
 
+namespace project_test {
+
 namespace {
 
 TEST(ProjectName, DerivedFromTheSourceAndCleaned) {
@@ -282,3 +284,5 @@ TEST(ProjectPluginData, FoundByGuidValueWhateverTheLetterCase) {
 }
 
 }  // namespace
+
+}  // namespace project_test

@@ -15,6 +15,8 @@
 #include "syntaxcheck/syntax_check_engine.h"
 #include "test_paths.h"
 
+namespace syntax_check_step_test {
+
 namespace {
 
 struct Case {
@@ -106,3 +108,5 @@ TEST(SyntaxCheckStep, AnUnreadableSourceIsNotReportedAsChecked) {
     EXPECT_EQ(project.syntaxChecked, 0);
     EXPECT_EQ(TheSyntaxCheckEngine->ErrorCount(), 0);
 }
+
+}  // namespace syntax_check_step_test

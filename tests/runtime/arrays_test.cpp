@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace arrays_test {
+
 namespace {
 
 class Arrays : public RuntimeTest {};
@@ -238,3 +240,5 @@ TEST_F(Arrays, MatrixOperationsWorkElementByElement) {
 }
 
 }  // namespace
+
+}  // namespace arrays_test

@@ -4,6 +4,8 @@
 
 #include "bmp_files.h"
 
+namespace bmp_files_test {
+
 namespace {
 
 uint32_t Read32(const std::vector<unsigned char>& b, size_t at) {
@@ -41,3 +43,5 @@ TEST(BmpFiles, NoFileForSizesThatCannotBeOne) {
 }
 
 }  // namespace
+
+}  // namespace bmp_files_test

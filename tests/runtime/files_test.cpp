@@ -11,6 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
+namespace files_test {
+
 namespace {
 
 class Files : public RuntimeTest {
@@ -359,3 +361,5 @@ TEST(FileStatusLetters, AttributeBitsInTheirOrder) {
 }
 
 }  // namespace
+
+}  // namespace files_test

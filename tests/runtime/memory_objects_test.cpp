@@ -9,6 +9,8 @@
 p_method g_Methods[] = {{0, 0, 0L}, {1, 1, 0L}, {-1, -1, 0L}};
 p_ptr g_Constructors[3];
 
+namespace memory_objects_test {
+
 namespace {
 
 class MemoryBlocks : public RuntimeTest {};
@@ -325,3 +327,5 @@ TEST_F(Objects, ArraysOfObjects) {
 }
 
 }  // namespace
+
+}  // namespace memory_objects_test

@@ -5,6 +5,8 @@
 #include "pgl.h"
 #include "runtime_test.h"
 
+namespace misc_functions_test {
+
 namespace {
 
 class MiscFunctions : public RuntimeTest {};
@@ -88,3 +90,5 @@ TEST_F(MiscFunctions, PwdGivesAOneWayCode) {
 }
 
 }  // namespace
+
+}  // namespace misc_functions_test

@@ -5,6 +5,8 @@
 
 #include <thread>
 
+namespace procedures_test {
+
 namespace {
 
 p_variant Proc_add(int n, ...) {
@@ -235,3 +237,5 @@ TEST_F(Procedures, WhileLoopsNest) {
 }
 
 }  // namespace
+
+}  // namespace procedures_test

@@ -1,6 +1,8 @@
 // SCREEN's mode and colour values as the display mode they ask for
 #include "runtime_test.h"
 
+namespace screen_modes_test {
+
 namespace {
 
 TEST(ScreenModes, ModeAndColoursGiveTheDisplayMode) {
@@ -31,3 +33,5 @@ TEST(ScreenModes, ModeAndColoursGiveTheDisplayMode) {
 }
 
 }  // namespace
+
+}  // namespace screen_modes_test

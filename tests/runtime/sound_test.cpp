@@ -4,6 +4,8 @@
 
 #include "runtime_test.h"
 
+namespace sound_test {
+
 namespace {
 
 std::string Tones(const char* notes) {
@@ -37,3 +39,5 @@ TEST(Music, MelodyTextGivesTones) {
 }
 
 }  // namespace
+
+}  // namespace sound_test

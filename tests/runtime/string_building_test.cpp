@@ -8,6 +8,8 @@
 #include <functional>
 #include <vector>
 
+namespace string_building_test {
+
 namespace {
 
 class StringBuilding : public RuntimeTest {};
@@ -189,3 +191,5 @@ TEST_F(StringBuilding, NulBytesSurviveGrowth) {
 }
 
 }  // namespace
+
+}  // namespace string_building_test

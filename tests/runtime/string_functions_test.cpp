@@ -2,6 +2,8 @@
 // to the string, CP1252 letters, and strings that hold NUL bytes.
 #include "runtime_test.h"
 
+namespace string_functions_test {
+
 namespace {
 
 struct Case {
@@ -176,3 +178,5 @@ TEST_F(StringFunctions, TooLongResultIsAnError) {
 }
 
 }  // namespace
+
+}  // namespace string_functions_test

@@ -11,6 +11,8 @@ int Nearly(double first, double second, double difference = 0.0);
 double Range(double value, double low, double high);
 int Between(double value, double low, double high);
 
+namespace values_test {
+
 namespace {
 
 p_variant Three() { return p_variant(3); }
@@ -250,3 +252,5 @@ TEST_F(Values, BitsBoundsAndNearness) {
 }
 
 }  // namespace
+
+}  // namespace values_test

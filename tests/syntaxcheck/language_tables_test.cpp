@@ -14,6 +14,8 @@
 #include "translators/functions/function_translators.h"
 #include "translators/statements/statement_translators.h"
 
+namespace language_tables_test {
+
 namespace {
 
 std::set<std::string> NamesOf(const char* file) {
@@ -149,3 +151,5 @@ TEST(LanguageTables, AMissingTableIsToldOnceAndItsChecksStandDown) {
     // No E20 for every call; the command table still works.
     EXPECT_EQ(harness.Codes(), "E0018");
 }
+
+}  // namespace language_tables_test

@@ -10,6 +10,8 @@
 #include "engine/statement_reader.h"
 #include "support/syntax_check_harness.h"
 
+namespace line_checks_test {
+
 namespace {
 
 struct Case {
@@ -551,3 +553,5 @@ TEST(VariableChecks, NestedProceduresSeeTheLocalsAroundThem) {
     ASSERT_TRUE(harness.Run(deep));
     EXPECT_EQ(Joined(harness.Findings()), "E0009 3002 Variable x% nicht deklariert.\n");
 }
+
+}  // namespace line_checks_test

@@ -5,6 +5,8 @@
 
 #include "syntaxcheck/message_order.h"
 
+namespace message_order_test {
+
 namespace {
 
 SyntaxMessage Message(uint8_t kind, int32_t code, int32_t line, const char* file, const char* text) {
@@ -79,3 +81,5 @@ TEST(SyntaxListOrder, HelpPageOfACode) {
     };
     for (const Case& c : cases) EXPECT_EQ(SyntaxHelpPage(c.code), c.page) << c.code;
 }
+
+}  // namespace message_order_test

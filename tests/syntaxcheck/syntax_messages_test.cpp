@@ -9,6 +9,8 @@
 #include "support/syntax_check_harness.h"
 #include "syntaxcheck/syntax_message_texts.h"
 
+namespace syntax_messages_test {
+
 namespace {
 
 std::string RowsOf(const SyntaxCheckEngine& engine) {
@@ -212,3 +214,5 @@ TEST(SyntaxMessages, OneStatementListsItsFirstMessagesAndCountsTheRest) {
     EXPECT_EQ(harness.engine.Rows().size(), messages.size());
     EXPECT_EQ(harness.engine.Rows()[MaxMessagesPerStatement].image, RowCollapsedError);
 }
+
+}  // namespace syntax_messages_test

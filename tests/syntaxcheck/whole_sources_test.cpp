@@ -12,6 +12,8 @@
 #include "support/syntax_check_harness.h"
 #include "test_paths.h"
 
+namespace whole_sources_test {
+
 namespace {
 
 struct KnownErrors {
@@ -65,3 +67,5 @@ TEST(WholeSourceCheck, CorrectProgramsGiveNoError) {
     }
     EXPECT_GT(checked, 40);
 }
+
+}  // namespace whole_sources_test

@@ -20,6 +20,8 @@
 #include "translators/translator_helpers.h"
 #include "test_paths.h"
 
+namespace dispatch_corpus_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -132,3 +134,5 @@ TEST(DispatchCorpusTest, IndexedDispatchTranslatesEverySourceAsStrstrDid) {
 }
 
 }  // namespace
+
+}  // namespace dispatch_corpus_test

@@ -9,6 +9,8 @@
 
 #include "translators/translator_helpers.h"
 
+namespace translator_helpers_test {
+
 namespace {
 
 char* AppendA(const char* line) { return MakeHeapString(std::string(line) + "A"); }
@@ -267,3 +269,5 @@ TEST(TranslatorHelpersTest, HeapStringOwnsAndHandsOn) {
 }
 
 }  // namespace
+
+}  // namespace translator_helpers_test

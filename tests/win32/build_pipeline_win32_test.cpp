@@ -24,6 +24,8 @@
 #include "support/win32_windows.h"
 #include "test_paths.h"
 
+namespace build_pipeline_win32_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -642,3 +644,5 @@ TEST_F(WholeBuild, AndAndOrTakeWholeComparisons) {
 }
 
 }  // namespace
+
+}  // namespace build_pipeline_win32_test

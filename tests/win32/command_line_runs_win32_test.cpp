@@ -15,6 +15,8 @@
 #include "support/quorvantix_program.h"
 #include "support/run_programs.h"
 
+namespace command_line_runs_win32_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -286,3 +288,5 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
 }
 
 }  // namespace
+
+}  // namespace command_line_runs_win32_test

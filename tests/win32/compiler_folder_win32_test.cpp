@@ -20,6 +20,8 @@
 #include "support/quorvantix_program.h"
 #include "test_paths.h"
 
+namespace compiler_folder_win32_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -279,3 +281,5 @@ TEST(TemporaryFiles, ThoseAKilledRunLeftGoThoseOfARunningBuildStay) {
 }
 
 }  // namespace
+
+}  // namespace compiler_folder_win32_test

@@ -14,6 +14,8 @@
 #include "support/temp_folder.h"
 #include "support/win32_windows.h"
 
+namespace dialogs_win32_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -601,3 +603,5 @@ TEST_F(Dialogs, TheSourceEditorOpensOnASyntaxMessageOfTheList) {
 }
 
 }  // namespace
+
+}  // namespace dialogs_win32_test

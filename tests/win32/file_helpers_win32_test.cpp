@@ -13,6 +13,8 @@
 #include "support/win32_windows.h"
 #include "engine/file_helpers.h"
 
+namespace file_helpers_win32_test {
+
 namespace {
 
 std::string ReadFileText(const std::string& path) {
@@ -256,3 +258,5 @@ TEST_F(RichEditFiles, SaveWritesThePlainTextAndClearsTheModifiedFlag) {
 }
 
 }  // namespace
+
+}  // namespace file_helpers_win32_test

@@ -11,6 +11,8 @@
 #include "support/win32_windows.h"
 #include "engine/log_stream.h"
 
+namespace log_stream_win32_test {
+
 namespace {
 
 class LogWindow : public ::testing::Test {
@@ -174,3 +176,5 @@ TEST_F(SavedLog, WritesNothingForAnUnknownFormatOrAnUnwritablePath) {
 }
 
 }  // namespace
+
+}  // namespace log_stream_win32_test

@@ -18,6 +18,8 @@
 #include "support/quorvantix_program.h"
 #include "support/win32_windows.h"
 
+namespace main_window_win32_test {
+
 namespace fs = std::filesystem;
 using namespace quorvantix_test;
 
@@ -421,3 +423,5 @@ TEST_F(MainWindowOfOwnFolder, TheElevatedCopyRegistersWithQuotedCommandsAndRemov
 }
 
 }  // namespace
+
+}  // namespace main_window_win32_test

@@ -11,6 +11,8 @@
 #include "support/run_programs.h"
 #include "support/temp_folder.h"
 
+namespace make_bat_file_win32_test {
+
 namespace {
 
 class MakeBatFileTest : public ::testing::Test {
@@ -83,3 +85,5 @@ TEST_F(MakeBatFileTest, AFolderWithAnUmlautIsFoundWhenTheLinesRun) {
 }
 
 }  // namespace
+
+}  // namespace make_bat_file_win32_test

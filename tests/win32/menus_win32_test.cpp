@@ -13,6 +13,8 @@
 #include "support/quorvantix_program.h"
 #include "support/win32_windows.h"
 
+namespace menus_win32_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -134,3 +136,5 @@ TEST_F(Menus, HelpWithoutTheHelpFileSaysSoAndTheProgramGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace menus_win32_test

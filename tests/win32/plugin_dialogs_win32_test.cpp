@@ -23,6 +23,8 @@
 #include "support/win32_windows.h"
 #include "test_paths.h"
 
+namespace plugin_dialogs_win32_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -411,3 +413,5 @@ TEST_F(CalvasterDialog, AnOlderBlockOpensWithItsCompilerPath) {
 }
 
 }  // namespace
+
+}  // namespace plugin_dialogs_win32_test

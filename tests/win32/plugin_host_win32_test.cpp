@@ -24,6 +24,8 @@
 #include "support/temp_folder.h"
 #include "test_paths.h"
 
+namespace plugin_host_win32_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -213,3 +215,5 @@ TEST_F(PluginHostUnderWine, AWholeBuildReachesEveryRunPointInOrder) {
 }
 
 }  // namespace
+
+}  // namespace plugin_host_win32_test

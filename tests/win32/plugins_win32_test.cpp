@@ -25,6 +25,8 @@
 #include "support/win32_windows.h"
 #include "test_paths.h"
 
+namespace plugins_win32_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -428,3 +430,5 @@ TEST_F(PluginBuild, MorvellGivesTheProducedProgramItsIconAndVersionResource) {
 }
 
 }  // namespace
+
+}  // namespace plugins_win32_test

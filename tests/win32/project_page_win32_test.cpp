@@ -17,6 +17,8 @@
 #include "support/quorvantix_program.h"
 #include "support/win32_windows.h"
 
+namespace project_page_win32_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -509,3 +511,5 @@ TEST_F(ProjectPage, TheLogAndTheConsoleSayHowMakeEnded) {
 }
 
 }  // namespace
+
+}  // namespace project_page_win32_test

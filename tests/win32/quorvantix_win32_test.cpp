@@ -21,6 +21,8 @@
 #include "support/quorvantix_program.h"
 #include "support/win32_windows.h"
 
+namespace quorvantix_win32_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -119,3 +121,5 @@ TEST(ProgramFolder, HoldsNoFolderButTheProgramsOwn) {
 }
 
 }  // namespace
+
+}  // namespace quorvantix_win32_test

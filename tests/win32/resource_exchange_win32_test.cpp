@@ -15,6 +15,8 @@
 #include "support/temp_folder.h"
 #include "test_paths.h"
 
+namespace resource_exchange_win32_test {
+
 namespace {
 
 const std::string kSampleProgram = std::string(QVX_BINARY_DIR) + "/bin/plugin_sample_program.exe";
@@ -265,3 +267,5 @@ TEST_F(ResourceExchangeTest, FailuresLeaveTheProgramAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace resource_exchange_win32_test

@@ -12,6 +12,8 @@
 #include "engine/heap_strings.h"
 #include "engine/settings.h"
 
+namespace settings_win32_test {
+
 namespace {
 
 const char* const Key = "Software\\Velmorin\\Quorvantix";
@@ -421,3 +423,5 @@ TEST_F(IncludePathList, AnEmptyListIsStoredAsAnEmptyText) {
 }
 
 }  // namespace
+
+}  // namespace settings_win32_test

@@ -17,6 +17,7 @@
 #include "engine/regexp.h"
 #include "engine/scanners.h"
 #include "engine/symbol_tables.h"
+#include "translators/translator_helpers.h"
 
 namespace {
 
@@ -68,11 +69,6 @@ const char* const BuiltinFunctionNames[] = {
 // clang-format on
 
 using Byte = unsigned char;
-
-size_t SkipBlanks(const std::string& text, size_t position) {
-    while (position < text.size() && IsBlank(text[position])) ++position;
-    return position;
-}
 
 // Whether the occurrence at found is the tail of a longer name. An occurrence
 // exactly at the search position has no character before it.

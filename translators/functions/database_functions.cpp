@@ -8,29 +8,29 @@
 
 namespace {
 
-constexpr const char* Db = "\"pdb.h\"";
-constexpr const char* DbLib = "plibdb.lib";
+constexpr const char* DbHeader = "\"pdb.h\"";
+constexpr const char* DbLibrary = "plibdb.lib";
 
 }  // namespace
 
 FUNCTION_RENAME(TranslateSQLINIT, "sqlinit(", "SQL_Init(", "\"psql.h\"", "plibsql.lib")
-FUNCTION_RENAME(TranslateDBAPPENDBLANK, "dbappendblank(", "dbAppendBlank(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBCLOSE, "dbclose(", "dbClose(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBBROWSE, "dbbrowse(", "dbBrowse(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBDELETE, "dbdelete(", "dbDelete(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBEDIT, "dbedit(", "dbEdit(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBFIND, "dbfind(", "dbFind(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBGET, "dbget$(", "dbGet(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBGETFIELD, "dbgetfield$(", "dbGetField(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBGETMEMO, "dbgetmemo(", "dbGetMemo(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBGO, "dbgo(", "dbGo(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBINDEX, "dbindex(", "dbIndex(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBOPEN, "dbopen(", "dbOpen(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBPACK, "dbpack(", "dbPack(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBPUT, "dbput(", "dbPut(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBPUTFIELD, "dbputfield(", "dbPutField(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBPUTMEMO, "dbputmemo(", "dbPutMemo(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBPUTREC, "dbputrec(", "dbPutRec(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBSEEK, "dbseek(", "dbSeek(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBUNDELETE, "dbundelete(", "dbUndelete(", Db, DbLib)
-FUNCTION_RENAME(TranslateDBUSE, "dbuse(", "dbUse(", Db, DbLib)
+FUNCTION_RENAME(TranslateDBAPPENDBLANK, "dbappendblank(", "dbAppendBlank(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBCLOSE, "dbclose(", "dbClose(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBBROWSE, "dbbrowse(", "dbBrowse(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBDELETE, "dbdelete(", "dbDelete(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBEDIT, "dbedit(", "dbEdit(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBFIND, "dbfind(", "dbFind(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBGET, "dbget$(", "dbGet(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBGETFIELD, "dbgetfield$(", "dbGetField(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBGETMEMO, "dbgetmemo(", "dbGetMemo(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBGO, "dbgo(", "dbGo(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBINDEX, "dbindex(", "dbIndex(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBOPEN, "dbopen(", "dbOpen(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBPACK, "dbpack(", "dbPack(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBPUT, "dbput(", "dbPut(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBPUTFIELD, "dbputfield(", "dbPutField(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBPUTMEMO, "dbputmemo(", "dbPutMemo(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBPUTREC, "dbputrec(", "dbPutRec(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBSEEK, "dbseek(", "dbSeek(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBUNDELETE, "dbundelete(", "dbUndelete(", DbHeader, DbLibrary)
+FUNCTION_RENAME(TranslateDBUSE, "dbuse(", "dbUse(", DbHeader, DbLibrary)

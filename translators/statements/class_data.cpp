@@ -23,6 +23,7 @@
 #include "engine/translation_state.h"
 #include "engine/ui_services.h"
 #include "translators/statements/statement_translators.h"
+#include "translators/translator_helpers.h"
 
 void OpenTypeChain::Push(const std::string& name) {
     first_.emplace(name, order_.size());
@@ -77,12 +78,6 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
             return false;
     }
     return true;
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
 }
 
 // StructCatalogue's entries by name and the room of its buffer, for the

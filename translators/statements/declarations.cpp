@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr size_t npos = std::string::npos;
-
 std::string BlankRun(int blanks) { return std::string(BlankRunOpen) + static_cast<char>('0' + blanks) + BlankRunClose; }
 
 // One block of DECLARE per C++ type, in the order the blocks are written.
@@ -222,7 +220,7 @@ void SortItems(Declaration& d, const std::string& compact) {
         if (!pass2 && d.inProcedure) CountParameterDeclaration(item);
         const std::string decorated = Decorate(item, false);
         const size_t bracket = decorated.find('[');
-        const bool array = bracket != npos;
+        const bool array = bracket != std::string::npos;
         if (!pass2 && !array) CountGlobalDeclaration(decorated.c_str());
         if ((pass2 || array) && !decorated.empty() && decorated.front() == '_' && decorated.back() == ')') {
             continue;  // a member or a wrapped pointer declares nothing
@@ -406,7 +404,7 @@ char* TranslateVAR(const char* line, int /*emit*/) {
     for (const std::string& item : SplitItems(compact.c_str())) {
         const size_t equals = item.find('=');
         const std::string name = item.substr(0, equals);
-        const bool initialised = equals != npos;
+        const bool initialised = equals != std::string::npos;
         if (!engine.pass2 && inProcedure) CountParameterDeclaration(name);
         const std::string x = Decorate(name, true);
         if (!engine.pass2) CountGlobalDeclaration(x.c_str());

@@ -14,6 +14,7 @@
 #include "engine/symbol_tables.h"
 #include "engine/translation_state.h"
 #include "translators/functions/function_translators.h"
+#include "translators/translator_helpers.h"
 
 namespace {
 
@@ -31,11 +32,6 @@ size_t FindDefWord(const std::string& line) {
     for (size_t at = line.find("def "); at != std::string::npos; at = line.find("def ", at + 1))
         if (at == 0 || !IsIdentifierByte(static_cast<unsigned char>(line[at - 1]), NameKind::Plain)) return at;
     return std::string::npos;
-}
-
-size_t SkipBlanks(const std::string& text, size_t at) {
-    while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at]))) ++at;
-    return at;
 }
 
 // C++ guarantees a macro 256 parameters and a call 256 arguments; a DEF

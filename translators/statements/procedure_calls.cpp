@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr size_t npos = std::string::npos;
-
 // The characters of an object expression in front of a method call.
 const char ObjectCharacters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_!%&$#?[]";
 
@@ -132,7 +130,7 @@ char* TranslateStatementCall(const char* line, const char* name) {
 // Every call of name in an expression behind from, on the whole line.
 bool RewriteExpressionCallsFrom(std::string& text, size_t from, const std::string& pattern, const std::string& call) {
     bool changed = false;
-    for (size_t at; (at = text.find(pattern, from)) != npos;) {
+    for (size_t at; (at = text.find(pattern, from)) != std::string::npos;) {
         if (at > 0 && (IsIdentifierByte(static_cast<unsigned char>(text[at - 1]), NameKind::Command) ||
                        FollowsDefKeyword(text, at))) {
             from = at + 1;
@@ -258,7 +256,7 @@ std::string TranslateProcFnCallsByName(std::string text) {
     for (bool again = true; again;) {
         again = false;
         std::vector<size_t> ends;
-        for (size_t at = text.find('('); at != npos; at = text.find('(', at + 1)) ends.push_back(at);
+        for (size_t at = text.find('('); at != std::string::npos; at = text.find('(', at + 1)) ends.push_back(at);
         const char* chars = text.c_str();
         const auto hits = FindProcedureNamesEndingAt(chars, ends, [&](size_t start) {
             return start == 0 || !IsIdentifierByte(static_cast<unsigned char>(chars[start - 1]), NameKind::Command);
@@ -497,7 +495,7 @@ bool TranslateProcFnCallsInOnePass(const std::string& text, std::string& result)
         if (EndsWith(std::string_view(text.data(), bodyEnd), "[]")) return false;
         CloseCallsLeftOpen(calls, depth, text[bodyEnd - 1], out, inserts);
     }
-    out.append(text, bodyEnd, npos);
+    out.append(text, bodyEnd, std::string::npos);
 
     std::stable_sort(inserts.begin(), inserts.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     result.clear();
@@ -508,7 +506,7 @@ bool TranslateProcFnCallsInOnePass(const std::string& text, std::string& result)
         result += insert.second;
         copied = insert.first;
     }
-    result.append(out, copied, npos);
+    result.append(out, copied, std::string::npos);
     return true;
 }
 
@@ -623,7 +621,7 @@ char* TranslateMethodCalls(const char* line) {
     // one's name there, so they are looked up again after one.
     const auto namesIn = [](const std::string& current) {
         std::vector<size_t> ends;
-        for (size_t at = current.find('('); at != npos; at = current.find('(', at + 1)) ends.push_back(at);
+        for (size_t at = current.find('('); at != std::string::npos; at = current.find('(', at + 1)) ends.push_back(at);
         return FindMethodNamesEndingAt(current.c_str(), ends,
                                        [&](size_t start) { return start > 0 && current[start - 1] == '.'; });
     };
@@ -638,7 +636,7 @@ char* TranslateMethodCalls(const char* line) {
         bool rewritten = false;
         const std::string pattern = std::string(".") + record->methodName + "(";
         size_t from = 0;
-        for (size_t at; (at = text.find(pattern, from)) != npos;) {
+        for (size_t at; (at = text.find(pattern, from)) != std::string::npos;) {
             const size_t skip = at + pattern.size();
             size_t start = ObjectExpressionStart(text, at);
             std::string expression = text.substr(start, at - start);

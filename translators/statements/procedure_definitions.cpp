@@ -39,18 +39,17 @@ char* ReplaceTypeSuffixes(char* name) {
 
 namespace {
 
-constexpr size_t npos = std::string::npos;
-
 // Locals are saved and restored around a procedure only with these options.
 bool SavesLocals() { return MakeAllGlobal || SupportLocalArrays; }
 
 // Where the first occurrence of keyword stands when it starts the line or
-// follows a character that cannot belong to a name; npos otherwise (only the
+// follows a character that cannot belong to a name; std::string::npos otherwise (only the
 // first occurrence is tested).
 size_t FindKeyword(const std::string& text, const char* keyword) {
     const size_t at = text.find(keyword);
-    if (at == npos) return npos;
-    if (at > 0 && IsIdentifierByte(static_cast<unsigned char>(text[at - 1]), NameKind::Command)) return npos;
+    if (at == std::string::npos) return std::string::npos;
+    if (at > 0 && IsIdentifierByte(static_cast<unsigned char>(text[at - 1]), NameKind::Command))
+        return std::string::npos;
     return at;
 }
 
@@ -120,7 +119,7 @@ std::string SubProcedureHead(const std::string& head, std::string& generated) {
 // one of its dots is a structure or class; the first such dot decides.
 void RecordClassMethod(const std::string& name, const std::string& generated, bool& isMethod) {
     isMethod = false;
-    for (size_t dot = name.find('.'); dot != npos; dot = name.find('.', dot + 1)) {
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1)) {
         const std::string className = name.substr(0, dot);
         if (!FindUserTypeName(className.c_str())) continue;
         const std::string methodName = name.substr(dot + 1);
@@ -200,7 +199,7 @@ bool IsEndprocAt(const std::string& text, size_t at) {
 }
 
 bool HasEndprocWord(const std::string& text) {
-    for (size_t at = text.find("endproc"); at != npos; at = text.find("endproc", at + 1)) {
+    for (size_t at = text.find("endproc"); at != std::string::npos; at = text.find("endproc", at + 1)) {
         if (IsEndprocAt(text, at)) return true;
     }
     return false;
@@ -210,7 +209,7 @@ bool HasEndprocWord(const std::string& text) {
 std::string ReplaceEndprocWords(const std::string& text, const std::string& replacement) {
     std::string result;
     size_t read = 0;
-    for (size_t at = text.find("endproc"); at != npos; at = text.find("endproc", at)) {
+    for (size_t at = text.find("endproc"); at != std::string::npos; at = text.find("endproc", at)) {
         if (!IsEndprocAt(text, at)) {
             ++at;
             continue;
@@ -226,7 +225,7 @@ std::string ReplaceEndprocWords(const std::string& text, const std::string& repl
         while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at]))) ++at;
         read = at;
     }
-    result.append(text, read, npos);
+    result.append(text, read, std::string::npos);
     return result;
 }
 
@@ -298,7 +297,7 @@ char* TranslatePROC(const char* line) {
     TraceFunction("TranslatePROC()");
     const std::string text = WithoutBlanksAroundCommas(line);
     const size_t at = FindKeyword(text, "proc ");
-    if (at == npos) return CopyString(line, 4);
+    if (at == std::string::npos) return CopyString(line, 4);
 
     if (SavesLocals()) {
         FreeSavedLocalsList();
@@ -451,7 +450,7 @@ std::string ReturnedValue(const std::string& value, const std::string& fromValue
         returnedArray = name;
         return std::string(AddressOfMarker) + name + "," + GetTypeCode(name.empty() ? 'n' : name[0]);
     }
-    const bool comparison = HoldsComparison(fromValue, false) && fromValue.find("if(") == npos;
+    const bool comparison = HoldsComparison(fromValue, false) && fromValue.find("if(") == std::string::npos;
     if (comparison && !IsStringValue(value)) return "int(" + value + ")";
     if (length > 0 && value[length - 1] == '#') {
         return value.substr(0, length - 1) + NoPointerWrapMarker + "#";
@@ -469,7 +468,7 @@ char* TranslateRETURN(const char* line) {
     if (std::strstr(line, "return ")) {
         const std::string text = WithoutBlanksAroundCommas(line);
         const size_t at = FindKeyword(text, "return ");
-        if (at == npos) return CopyString(line, 4);
+        if (at == std::string::npos) return CopyString(line, 4);
         const size_t valueStart = at + 7;
         const size_t length = static_cast<size_t>(GetArgumentLength(text.c_str() + valueStart, 0));
         const std::string value = text.substr(valueStart, length);
@@ -494,7 +493,7 @@ char* TranslateRETURN(const char* line) {
 
     const std::string text = line;
     const size_t at = FindKeyword(text, "return");
-    if (at == npos || at + 6 != text.size()) return CopyString(line, 4);
+    if (at == std::string::npos || at + 6 != text.size()) return CopyString(line, 4);
     std::string result = text.substr(0, at);
     if (SavesLocals()) {
         // Outside any procedure there is nothing to return from.
@@ -509,7 +508,7 @@ char* TranslateDLLPROC(const char* line) {
     TraceFunction("TranslateDLLPROC()");
     const std::string text = WithoutBlanksAroundCommas(line);
     const size_t at = FindKeyword(text, "dllproc ");
-    if (at == npos) return CopyString(line, 4);
+    if (at == std::string::npos) return CopyString(line, 4);
 
     // Name, parameter count and, optionally, the export name as a literal.
     std::string arguments[3];
@@ -523,7 +522,7 @@ char* TranslateDLLPROC(const char* line) {
     }
     const std::string& name = arguments[0];
     std::string exportName;
-    const bool exported = arguments[2].find(StringPlaceholderOpen) != npos;
+    const bool exported = arguments[2].find(StringPlaceholderOpen) != std::string::npos;
     if (exported) {
         const std::string literal =
             TakeString(ReSubstituteStrings(arguments[2].c_str(), CurrentStringList, false, true));

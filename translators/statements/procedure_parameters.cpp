@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr size_t npos = std::string::npos;
-
 // The global groups, in the order they are written to the globals section.
 enum Group { IntGroup, LongGroup, DoubleGroup, StringGroup, PointerGroup, ArrayGroup, GroupCount };
 
@@ -56,7 +54,7 @@ const ScalarType& ScalarTypeOf(char typeLetter) {
     return ScalarTypes[sizeof ScalarTypes / sizeof ScalarTypes[0] - 1];
 }
 
-std::string Decorate(const std::string& item, bool declaring, bool noPointerWrap) {
+std::string DecorateParameter(const std::string& item, bool declaring, bool noPointerWrap) {
     std::string result = TakeString(DecorateVariableName(item.c_str(), declaring, false, noPointerWrap));
     return result;
 }
@@ -126,7 +124,7 @@ char* TranslatePARAMETERS(const char* line) {
     if (!std::strstr(line, "parameters ")) return CopyString(line, 4);
     const std::string text = TakeString(RemoveBlanksAround(CopyString(line, 4), ","));
     const size_t at = text.find("parameters ");
-    if (at == npos) return CopyString(line, 4);
+    if (at == std::string::npos) return CopyString(line, 4);
 
     const bool pass2 = InTranslatePass();
     const std::string& key = CurrentProcedureKey;
@@ -143,9 +141,9 @@ char* TranslatePARAMETERS(const char* line) {
         p += length;
         if (*p == ',') ++p;
 
-        const bool array = item.find('[') != npos;
+        const bool array = item.find('[') != std::string::npos;
         if (!pass2 && !array) ProcedureParameterNames[key].insert(item);
-        const std::string decorated = Decorate(item, array, !array);
+        const std::string decorated = DecorateParameter(item, array, !array);
         if (!pass2 && !array) {
             // Declared in the procedure as well: the head declares the
             // parameters as locals first (AddProcLocals).

@@ -20,21 +20,16 @@
 #include "translators/functions/function_translators.h"
 #include "translators/statements/class_data.h"
 #include "translators/statements/statement_translators.h"
+#include "translators/translator_helpers.h"
 
 namespace {
 
 // Marks a member that embeds another structure ("name\xA7(size)").
-constexpr char EmbeddedMark = '\xA7';
+constexpr char EmbeddedMemberMark = '\xA7';
 
 bool IsBuiltinType(const std::string& name) { return FindBuiltinClassName(name.c_str()) != nullptr; }
 
 bool IsKnownType(const std::string& name) { return FindUserTypeName(name.c_str()) || IsBuiltinType(name); }
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
 
 // The items of a member list as the expansion cuts them: at "," (or ";")
 // outside brackets; a stray closing bracket stays in its item.
@@ -261,7 +256,7 @@ char* ExpandStructMembers(const char* members, bool* first) {
             std::string expanded;
             if (!ExpandTypeMembers(type, expanded)) continue;  // left out
             const std::string memberName = item.substr(0, bang);
-            std::string embedded = separator + memberName + EmbeddedMark;
+            std::string embedded = separator + memberName + EmbeddedMemberMark;
             embedded += "(" + std::to_string(GetStructSize(type.c_str())) + ")";
             for (const std::string& m : SplitMembers(expanded)) {
                 if (m.empty() || m.back() == '@') continue;

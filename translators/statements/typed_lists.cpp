@@ -98,7 +98,7 @@ ClearGroup ScalarGroupOf(const std::string& decorated) {
     }
 }
 
-std::string Decorate(const std::string& item, bool declaring) {
+std::string DecorateListItem(const std::string& item, bool declaring) {
     std::string result = TakeString(DecorateVariableName(item.c_str(), declaring, false, false));
     return result;
 }
@@ -197,9 +197,9 @@ char* TranslateCLEAR(const char* line) {
         if (length > 0) {
             const std::string item(p, static_cast<size_t>(length));
             if (item.size() >= 2 && item.compare(item.size() - 2, 2, "[]") == 0) {
-                groups[ClearArrays].push_back(Decorate(item, true));
+                groups[ClearArrays].push_back(DecorateListItem(item, true));
             } else {
-                const std::string decorated = Decorate(item, false);
+                const std::string decorated = DecorateListItem(item, false);
                 groups[ScalarGroupOf(decorated)].push_back(decorated);
             }
         }

@@ -38,7 +38,7 @@ bool IsStopCharacter(char c) {
     return Stops.Has(static_cast<unsigned char>(c));
 }
 
-std::string Decorate(const std::string& name, bool indexed, bool noPointerWrap) {
+std::string DecorateName(const std::string& name, bool indexed, bool noPointerWrap) {
     return TakeString(DecorateVariableName(name.c_str(), false, indexed, noPointerWrap));
 }
 
@@ -98,7 +98,7 @@ std::string DecorateReference(const std::string& text, size_t start, std::string
         reference = TakeString(RemoveAll(MakeHeapString(reference), NoPointerWrapMarker));
         noPointerWrap = true;
     }
-    std::string result = Decorate(reference, indexed, noPointerWrap);
+    std::string result = DecorateName(reference, indexed, noPointerWrap);
     if (pass.stringRules && result.compare(0, 3, "_SM") == 0) {
         bool byValue = (start >= 3 && text.compare(start - 3, 3, "PV(") == 0) ||
                        (start >= 5 && text.compare(start - 5, 3, "PV_") == 0);
@@ -398,7 +398,7 @@ char* TranslateFileVars(const char* line) {
         }
         size_t runEnd = hash + 1;
         while (IsIdentifierByte(static_cast<unsigned char>(text[runEnd]), NameKind::Function)) ++runEnd;
-        const std::string decorated = Decorate(text.substr(hash, runEnd - hash), false, false);
+        const std::string decorated = DecorateName(text.substr(hash, runEnd - hash), false, false);
         const char* marker = FindDeclaredVariableName(decorated.c_str()) ? DeclaredHashMarker : FileChannelMarker;
         text.replace(hash, 1, marker);
         changed = true;

@@ -6,10 +6,18 @@
 #include "../runtime_test.h"
 #include "pgdi.h"
 #include "pwin.h"
+#include "window_library.h"
+
+namespace bitmap_copies_win32_test {
 
 namespace {
 
-class BitmapCopies : public RuntimeTest {};
+// The copies lock the window library's window: started here, as the
+// suite may run first
+class BitmapCopies : public RuntimeTest {
+protected:
+    static void SetUpTestSuite() { StartWindowLibrary(); }
+};
 
 TEST_F(BitmapCopies, MissingSourcesAreRuntimeErrors) {
     struct Case {
@@ -30,3 +38,5 @@ TEST_F(BitmapCopies, MissingSourcesAreRuntimeErrors) {
 }
 
 }  // namespace
+
+}  // namespace bitmap_copies_win32_test

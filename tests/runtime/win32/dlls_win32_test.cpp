@@ -10,6 +10,8 @@
 #include "parray.h"
 #include "pwin.h"
 
+namespace dlls_win32_test {
+
 namespace {
 
 class Dlls : public RuntimeTest {};
@@ -137,3 +139,5 @@ TEST_F(Dlls, ThreadTimesReachTheirFifthBlock) {
 }
 
 }  // namespace
+
+}  // namespace dlls_win32_test

@@ -13,6 +13,8 @@
 #include "window_internal.h"
 #include "window_library.h"
 
+namespace drawing_targets_win32_test {
+
 namespace {
 
 // The drawing commands take the window's lock. One window for all: making
@@ -143,3 +145,5 @@ TEST_F(DrawingTargets, HeldUpdatesWaitForTheLastHoldOrRepaint) {
 }
 
 }  // namespace
+
+}  // namespace drawing_targets_win32_test

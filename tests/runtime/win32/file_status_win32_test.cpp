@@ -7,6 +7,8 @@
 #include "../runtime_test.h"
 #include "pfile.h"
 
+namespace file_status_win32_test {
+
 namespace {
 
 TEST(FileStatus, LettersOfFilesAndFoldersAndNothingForAMissingOne) {
@@ -38,3 +40,5 @@ TEST(FileStatus, LettersOfFilesAndFoldersAndNothingForAMissingOne) {
 }
 
 }  // namespace
+
+}  // namespace file_status_win32_test

@@ -8,6 +8,8 @@
 #include "../runtime_test.h"
 #include "pwin.h"
 
+namespace help_win32_test {
+
 namespace {
 
 using quorvantix_test::WaitFor;
@@ -31,3 +33,5 @@ TEST(Help, AMissingHelpFileIsANoteAndTheProgramGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace help_win32_test

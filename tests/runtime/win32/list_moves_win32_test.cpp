@@ -14,6 +14,8 @@
 #include "../runtime_test.h"
 #include "pwin.h"
 
+namespace list_moves_win32_test {
+
 namespace {
 
 class ListMoves : public RuntimeTest {};
@@ -122,3 +124,5 @@ TEST_F(SystemFunctions, LogOutAppendsALineToTheProgramsLog) {
 }
 
 }  // namespace
+
+}  // namespace list_moves_win32_test

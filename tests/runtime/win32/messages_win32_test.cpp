@@ -10,6 +10,8 @@
 #include "window_internal.h"
 #include "window_library.h"
 
+namespace messages_win32_test {
+
 namespace {
 
 // The event queue the hot keys fill is made by the library's start
@@ -87,3 +89,5 @@ TEST_F(Messages, UserMessagesGetTheAnswerSetLast) {
 }
 
 }  // namespace
+
+}  // namespace messages_win32_test

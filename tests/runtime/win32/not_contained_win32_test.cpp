@@ -17,6 +17,8 @@
 #include "psql.h"
 #include "pwin.h"
 
+namespace not_contained_win32_test {
+
 namespace {
 
 struct NotContained {
@@ -63,3 +65,5 @@ TEST(NotContained, OneFunctionOfEachFamilyNamesItselfAndEndsCleanly) {
 }
 
 }  // namespace
+
+}  // namespace not_contained_win32_test

@@ -10,6 +10,8 @@
 #include "window_internal.h"
 #include "window_library.h"
 
+namespace screen_modes_win32_test {
+
 namespace {
 
 DEVMODEA CurrentMode() {
@@ -105,3 +107,5 @@ TEST(ScreenModes, ScreenVariablesAreTheScreensWindowVariablesTheWindows) {
 }
 
 }  // namespace
+
+}  // namespace screen_modes_win32_test

@@ -18,6 +18,8 @@
 #include "window_internal.h"
 #include "window_library.h"
 
+namespace simple_dialogs_win32_test {
+
 namespace {
 
 using quorvantix_test::FindChild;
@@ -277,3 +279,5 @@ TEST_F(SimpleDialogs, TheMainWindowsLoopGivesTheDialogItsKeys) {
 }
 
 }  // namespace
+
+}  // namespace simple_dialogs_win32_test

@@ -10,6 +10,8 @@
 #include "../runtime_test.h"
 #include "pwin.h"
 
+namespace sound_win32_test {
+
 namespace {
 
 std::string MciErrorText(MCIERROR error) {
@@ -69,3 +71,5 @@ TEST(Sound, MciSendGivesTheAnswerOrTheErrorText) {
 }
 
 }  // namespace
+
+}  // namespace sound_win32_test

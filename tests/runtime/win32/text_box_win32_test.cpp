@@ -9,6 +9,8 @@
 #include "window_internal.h"
 #include "window_library.h"
 
+namespace text_box_win32_test {
+
 namespace {
 
 class TextBoxes : public RuntimeTest {
@@ -92,3 +94,5 @@ TEST_F(TextBoxes, TheFramesLinesRunThroughTheBorderCellsSingleOrDouble) {
 }
 
 }  // namespace
+
+}  // namespace text_box_win32_test

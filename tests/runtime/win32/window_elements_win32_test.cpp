@@ -12,6 +12,8 @@
 #include "pwin.h"
 #include "window_internal.h"
 
+namespace window_elements_win32_test {
+
 namespace {
 
 // One window for all: making a window under Wine takes its time
@@ -141,3 +143,5 @@ TEST_F(WindowElements, GetFocusWithAHandleTellsWhetherThatControlHasIt) {
 }
 
 }  // namespace
+
+}  // namespace window_elements_win32_test

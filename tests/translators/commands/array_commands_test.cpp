@@ -6,6 +6,8 @@
 #include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
+namespace array_commands_test {
+
 namespace {
 
 // Arrays of the main program without declarations in scope.
@@ -54,3 +56,5 @@ TEST(ArrayCommands, IncompleteStatementStaysWithAWarning) {
 }
 
 }  // namespace
+
+}  // namespace array_commands_test

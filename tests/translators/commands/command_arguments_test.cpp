@@ -8,6 +8,8 @@
 #include "translators/commands/command_arguments.h"
 #include "translators/commands/command_translators.h"
 
+namespace command_arguments_test {
+
 namespace {
 
 // Sample forms of the three plain families, not rows of a real table.
@@ -169,3 +171,5 @@ TEST(CommandKeywordList, TestsTheIncomingStatementAndTheFlag) {
 }
 
 }  // namespace
+
+}  // namespace command_arguments_test

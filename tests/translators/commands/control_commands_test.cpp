@@ -3,6 +3,8 @@
 #include "support/command_cases.h"
 #include "translators/commands/command_translators.h"
 
+namespace control_commands_test {
+
 namespace {
 
 TEST(ControlCommands, ListBoxesAndControls) {
@@ -45,3 +47,5 @@ TEST(ControlCommands, WindowsCallsOnTheControlHandle) {
 }
 
 }  // namespace
+
+}  // namespace control_commands_test

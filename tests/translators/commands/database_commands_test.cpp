@@ -5,6 +5,8 @@
 #include "support/command_cases.h"
 #include "translators/commands/command_translators.h"
 
+namespace database_commands_test {
+
 namespace {
 
 constexpr const char* Sql = "\"psql.h\"";
@@ -55,3 +57,5 @@ TEST(DatabaseCommands, SqlTextWithALiteralIsMarkedForHostVariables) {
 }
 
 }  // namespace
+
+}  // namespace database_commands_test

@@ -8,6 +8,8 @@
 #include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
+namespace declaration_commands_test {
+
 namespace {
 
 class DeclarationListTest : public ::testing::Test {
@@ -55,3 +57,5 @@ TEST_F(DeclarationListTest, HiddenLongBecomesTheTypeWord) {
 }
 
 }  // namespace
+
+}  // namespace declaration_commands_test

@@ -7,6 +7,8 @@
 #include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
+namespace directive_lines_test {
+
 namespace {
 
 class DirectiveLineTest : public EngineTest {
@@ -64,3 +66,5 @@ TEST_F(DirectiveLineTest, DllDirectiveWithoutProjectOrEngineOnlyDropsTheLine) {
 }
 
 }  // namespace
+
+}  // namespace directive_lines_test

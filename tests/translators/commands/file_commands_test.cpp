@@ -3,6 +3,8 @@
 #include "support/command_cases.h"
 #include "translators/commands/command_translators.h"
 
+namespace file_commands_test {
+
 namespace {
 
 constexpr const char* File = "\"pfile.h\"";
@@ -43,3 +45,5 @@ TEST(FileCommands, IniValueAndCopyTargetHaveTheirOwnSeparators) {
 }
 
 }  // namespace
+
+}  // namespace file_commands_test

@@ -3,6 +3,8 @@
 #include "support/command_cases.h"
 #include "translators/commands/command_translators.h"
 
+namespace graphics_commands_test {
+
 namespace {
 
 constexpr const char* Gdi = "\"pgdi.h\"";
@@ -75,3 +77,5 @@ TEST(GraphicsKeywordList, HandledStatementsPassUntouched) {
 }
 
 }  // namespace
+
+}  // namespace graphics_commands_test

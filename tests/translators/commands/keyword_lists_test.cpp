@@ -21,6 +21,8 @@
 #include "translators/functions/function_translators.h"
 #include "test_paths.h"
 
+namespace keyword_lists_test {
+
 namespace {
 
 // In the order TranslateLine runs them.
@@ -124,3 +126,5 @@ TEST(KeywordLists, HoldTheirEntries) {
 }
 
 }  // namespace
+
+}  // namespace keyword_lists_test

@@ -3,6 +3,8 @@
 #include "support/command_cases.h"
 #include "translators/commands/command_translators.h"
 
+namespace menu_commands_test {
+
 namespace {
 
 TEST(MenuCommands, BuildAndChangeMenus) {
@@ -37,3 +39,5 @@ TEST(MenuCommands, BuildAndChangeMenus) {
 }
 
 }  // namespace
+
+}  // namespace menu_commands_test

@@ -9,6 +9,8 @@
 #include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
+namespace misc_commands_test {
+
 namespace {
 
 TEST(TraceSwitches, DropTheWholeStatement) {
@@ -143,3 +145,5 @@ TEST(MiscCommands, SleepAndPlaysoundFollowTheBuild) {
 }
 
 }  // namespace
+
+}  // namespace misc_commands_test

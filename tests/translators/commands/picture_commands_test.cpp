@@ -3,6 +3,8 @@
 #include "support/command_cases.h"
 #include "translators/commands/command_translators.h"
 
+namespace picture_commands_test {
+
 namespace {
 
 constexpr const char* Gdi = "\"pgdi.h\"";
@@ -66,3 +68,5 @@ TEST(PictureCommands, ScreenCopyWithAndWithoutRectangle) {
 }
 
 }  // namespace
+
+}  // namespace picture_commands_test

@@ -3,6 +3,8 @@
 #include "support/command_cases.h"
 #include "translators/commands/command_translators.h"
 
+namespace printing_commands_test {
+
 namespace {
 
 constexpr const char* Gdi = "\"pgdi.h\"";
@@ -30,3 +32,5 @@ TEST(PrintingCommands, PaintingAndPrintJobs) {
 }
 
 }  // namespace
+
+}  // namespace printing_commands_test

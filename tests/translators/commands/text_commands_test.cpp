@@ -8,6 +8,8 @@
 #include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
+namespace text_commands_test {
+
 namespace {
 
 // "#" stands for FileChannelMarker, which the variable pass writes for a
@@ -86,3 +88,5 @@ TEST_F(TextCommandsTest, IncompleteStatementStaysWithAWarning) {
 }
 
 }  // namespace
+
+}  // namespace text_commands_test

@@ -4,6 +4,8 @@
 #include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
+namespace wait_commands_test {
+
 namespace {
 
 TEST(WaitCommands, TranslateThroughTheirList) {
@@ -44,3 +46,5 @@ TEST(WaitCommands, HandledStatementPassesTheLaterListsUntouched) {
 }
 
 }  // namespace
+
+}  // namespace wait_commands_test

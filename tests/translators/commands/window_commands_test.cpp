@@ -6,6 +6,8 @@
 #include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
+namespace window_commands_test {
+
 namespace {
 
 // Statements as the line pass hands them over: no blanks around "," and ";".
@@ -74,3 +76,5 @@ TEST(WindowCommands, IncompleteStatementStaysWithAWarning) {
 }
 
 }  // namespace
+
+}  // namespace window_commands_test

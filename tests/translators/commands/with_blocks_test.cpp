@@ -9,6 +9,8 @@
 #include "support/translator_test.h"
 #include "translators/commands/command_translators.h"
 
+namespace with_blocks_test {
+
 namespace {
 
 class WithBlockTest : public ::testing::Test {
@@ -146,3 +148,5 @@ TEST_F(WithBlockTest, LongObjectOpensABlockWithoutObject) {
 }
 
 }  // namespace
+
+}  // namespace with_blocks_test

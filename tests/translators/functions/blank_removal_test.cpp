@@ -6,6 +6,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace blank_removal_test {
+
 namespace {
 
 std::string Delete(const std::string& line) { return TranslatedText(DeleteBlanksAfterFunctions, line); }
@@ -145,3 +147,5 @@ TEST_F(BlankRemovalTest, NameFormsTakeOverTheirText) {
 }
 
 }  // namespace
+
+}  // namespace blank_removal_test

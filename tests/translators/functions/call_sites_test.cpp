@@ -8,6 +8,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace call_sites_test {
+
 namespace {
 
 // "{1}" stands for the placeholder of literal 1, "{lp}" for the marker that
@@ -139,3 +141,5 @@ TEST_F(CallSites, DeepClosedImportCallsInsideOpenOnes) {
 }
 
 }  // namespace
+
+}  // namespace call_sites_test

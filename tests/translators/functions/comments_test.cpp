@@ -6,6 +6,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace comments_test {
+
 namespace {
 
 std::string Comments(const char* line) { return TranslatedText(TranslateComments, line); }
@@ -119,3 +121,5 @@ TEST_F(DirectiveCommentTest, CheckerFormReadsAnyCase) {
 }
 
 }  // namespace
+
+}  // namespace comments_test

@@ -6,6 +6,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace control_functions_test {
+
 namespace {
 
 struct Case {
@@ -74,3 +76,5 @@ TEST(ControlFunctions, CallWithAnArgumentMissingStaysAndIsNamed) {
 }
 
 }  // namespace
+
+}  // namespace control_functions_test

@@ -3,6 +3,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace create_functions_test {
+
 namespace {
 
 struct Case {
@@ -35,3 +37,5 @@ TEST(CreateFunctions, OnlyTheNameChanges) {
 }
 
 }  // namespace
+
+}  // namespace create_functions_test

@@ -4,6 +4,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace database_functions_test {
+
 namespace {
 
 struct Case {
@@ -50,3 +52,5 @@ TEST(DatabaseFunctions, RenamesAndRegistersTheirPart) {
 }
 
 }  // namespace
+
+}  // namespace database_functions_test

@@ -8,6 +8,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace dll_calls_test {
+
 namespace {
 
 struct Case {
@@ -95,3 +97,5 @@ TEST_F(DllCallsTest, MessagesAndRenames) {
 }
 
 }  // namespace
+
+}  // namespace dll_calls_test

@@ -7,6 +7,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace dll_numbering_test {
+
 namespace {
 
 class DllNumberingTest : public EngineTest {
@@ -74,3 +76,5 @@ TEST_F(DllNumberingTest, NothingNumberedOutsideTranslatePass) {
 }
 
 }  // namespace
+
+}  // namespace dll_numbering_test

@@ -4,6 +4,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace file_functions_test {
+
 namespace {
 
 struct Case {
@@ -70,3 +72,5 @@ TEST(FileFunctions, BlockReadAndTheDisksRunInTheSystemGroup) {
 }
 
 }  // namespace
+
+}  // namespace file_functions_test

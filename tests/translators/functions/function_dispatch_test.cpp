@@ -8,6 +8,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace function_dispatch_test {
+
 namespace {
 
 struct Case {
@@ -270,3 +272,5 @@ TEST(CastArgument, CastReachesTheWholeArgument) {
 }
 
 }  // namespace
+
+}  // namespace function_dispatch_test

@@ -19,6 +19,8 @@
 #include "translators/functions/function_translators.h"
 #include "test_paths.h"
 
+namespace function_table_walk_test {
+
 namespace {
 
 // The fixture's statements as the line pass hands them to the translators:
@@ -79,3 +81,5 @@ TEST_F(FunctionTableWalk, EveryEntryRewritesItsFixtureLine) {
 }
 
 }  // namespace
+
+}  // namespace function_table_walk_test

@@ -3,6 +3,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace list_functions_test {
+
 namespace {
 
 struct Case {
@@ -48,3 +50,5 @@ TEST_F(ListFunctionsTest, ControlAndWindowGroups) {
 }
 
 }  // namespace
+
+}  // namespace list_functions_test

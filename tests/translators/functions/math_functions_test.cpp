@@ -7,6 +7,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace math_functions_test {
+
 namespace {
 
 TEST(MathFunctions, ComparisonsAndArithmeticBecomeInlineCpp) {
@@ -143,3 +145,5 @@ TEST(MathFunctions, MathHeaderIsRegisteredAsTheHeadsRequire) {
 }
 
 }  // namespace
+
+}  // namespace math_functions_test

@@ -9,6 +9,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace memory_functions_test {
+
 namespace {
 
 // "{&}" stands for the address-of marker in the tables.
@@ -95,3 +97,5 @@ TEST_F(MemoryAddresses, NewPointerAddressesTakeTheMemoryVariableAsItIs) {
 }
 
 }  // namespace
+
+}  // namespace memory_functions_test

@@ -8,6 +8,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace numeric_constants_test {
+
 namespace {
 
 // "{1}" stands for the placeholder of the first string literal.
@@ -215,3 +217,5 @@ TEST_F(NumericConstantsTest, StepsReturnNewStringsAndKeepTheLine) {
 }
 
 }  // namespace
+
+}  // namespace numeric_constants_test

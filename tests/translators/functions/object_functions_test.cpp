@@ -8,6 +8,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace object_functions_test {
+
 namespace {
 
 struct Case {
@@ -99,3 +101,5 @@ TEST_F(ObjectFunctionsTest, ExpressionsAndRenames) {
 }
 
 }  // namespace
+
+}  // namespace object_functions_test

@@ -6,6 +6,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace string_functions_test {
+
 namespace {
 
 TEST(StringFunctions, PlainFunctionsAreRenamedWhereTheyStandAlone) {
@@ -108,3 +110,5 @@ TEST(StringFunctions, AComparisonInsideALargerExpressionIsParenthesised) {
 }
 
 }  // namespace
+
+}  // namespace string_functions_test

@@ -8,6 +8,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace system_functions_test {
+
 namespace {
 
 struct Case {
@@ -126,3 +128,5 @@ TEST(SystemFunctions, UnclosedOrShortCallsStayAndAreNamed) {
 }
 
 }  // namespace
+
+}  // namespace system_functions_test

@@ -5,6 +5,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace type_functions_test {
+
 namespace {
 
 struct Case {
@@ -63,3 +65,5 @@ TEST_F(TypeFunctionsTest, ParameterAccessors) {
 }
 
 }  // namespace
+
+}  // namespace type_functions_test

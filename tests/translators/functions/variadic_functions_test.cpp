@@ -9,6 +9,8 @@
 #include "support/translator_test.h"
 #include "translators/functions/function_translators.h"
 
+namespace variadic_functions_test {
+
 namespace {
 
 struct Case {
@@ -86,3 +88,5 @@ TEST_F(VariadicFunctionsTest, OglByFunctionSlotSubCommandOrName) {
 }
 
 }  // namespace
+
+}  // namespace variadic_functions_test

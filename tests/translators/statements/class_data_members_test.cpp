@@ -10,6 +10,8 @@
 #include "support/structure_state.h"
 #include "translators/statements/statement_translators.h"
 
+namespace class_data_members_test {
+
 namespace {
 
 using ClassDataMembersTest = StructureStateTest;
@@ -380,3 +382,5 @@ TEST_F(ClassDataMembersTest, BuiltinClassesReferringToThemselvesEndWithAWarning)
 }
 
 }  // namespace
+
+}  // namespace class_data_members_test

@@ -14,6 +14,8 @@
 #include "support/temp_folder.h"
 #include "test_paths.h"
 
+namespace class_data_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -77,3 +79,5 @@ TEST_F(ClassDataTest, RestOfAnOverlongLineNamesNoClass) {
 }
 
 }  // namespace
+
+}  // namespace class_data_test

@@ -9,6 +9,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace control_flow_test {
+
 namespace {
 
 class ControlFlowTest : public EngineTest {
@@ -338,3 +340,5 @@ TEST_F(ControlFlowTest, TheWarningShowsTheStatementAsWritten) {
 }
 
 }  // namespace
+
+}  // namespace control_flow_test

@@ -15,6 +15,8 @@
 #include "translators/statements/statement_translators.h"
 #include "tests/translators/statements/procedure_fixture.h"
 
+namespace declarations_test {
+
 namespace {
 
 // The markers written as {=}, {long}, {DEL} and {bN}, so that expectations
@@ -353,3 +355,5 @@ TEST_F(DeclarationsTest, ALocalStringOfANumberTakesItsText) {
 }
 
 }  // namespace
+
+}  // namespace declarations_test

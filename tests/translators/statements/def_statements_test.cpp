@@ -10,6 +10,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace def_statements_test {
+
 namespace {
 
 class DefStatementsTest : public EngineTest {
@@ -169,3 +171,5 @@ TEST_F(DefStatementsTest, AbsurdParameterCountsAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace def_statements_test

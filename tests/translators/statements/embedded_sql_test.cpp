@@ -11,6 +11,8 @@
 #include "engine/heap_strings.h"
 #include "translators/statements/statement_translators.h"
 
+namespace embedded_sql_test {
+
 namespace {
 
 std::string CppName(const char* name) {
@@ -166,3 +168,5 @@ TEST(EmbeddedSql, NoHostValueChangesTheStatement) {
 }
 
 }  // namespace
+
+}  // namespace embedded_sql_test

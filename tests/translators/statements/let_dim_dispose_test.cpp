@@ -11,6 +11,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace let_dim_dispose_test {
+
 namespace {
 
 class LetDimDisposeTest : public EngineTest {
@@ -102,3 +104,5 @@ TEST_F(LetDimDisposeTest, DisposeInsideAProcedureReleasesTheVariable) {
 }
 
 }  // namespace
+
+}  // namespace let_dim_dispose_test

@@ -7,6 +7,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace loops_test {
+
 namespace {
 
 class LoopsTest : public EngineTest {
@@ -210,3 +212,5 @@ TEST_F(LoopsTest, LoopsNestedDeeperThanTheStackAreReportedOnceAndKeepTheirKind) 
 }
 
 }  // namespace
+
+}  // namespace loops_test

@@ -8,6 +8,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace memory_writes_test {
+
 namespace {
 
 // The markers written as {=} and {&}, so that expectations stay readable.
@@ -115,3 +117,5 @@ TEST_F(MemoryWritesTest, IncompleteStatementsAreLeftAndReported) {
 }
 
 }  // namespace
+
+}  // namespace memory_writes_test

@@ -11,6 +11,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace operators_test {
+
 namespace {
 
 // The operator placeholder with its code byte, as the operator translators
@@ -735,3 +737,5 @@ TEST_F(OperatorTest, LongChainsOfEqualsKeepTheirShape) {
     for (int i = 1; i < half; ++i) expected += ")" + compared + "(a|b)";
     EXPECT_EQ(TranslatedText(TranslateEQU_op, line.c_str()), expected);
 }
+
+}  // namespace operators_test

@@ -3,6 +3,8 @@
 
 #include "tests/translators/statements/procedure_fixture.h"
 
+namespace procedure_calls_test {
+
 namespace {
 
 class ProcedureCallsTest : public ProcedureFixture {
@@ -280,3 +282,5 @@ TEST_F(MethodCallsTest, LinesWithoutCallOrDotAreCopied) {
 }
 
 }  // namespace
+
+}  // namespace procedure_calls_test

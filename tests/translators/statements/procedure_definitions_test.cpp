@@ -6,6 +6,8 @@
 #include "engine/string_protection.h"
 #include "tests/translators/statements/procedure_fixture.h"
 
+namespace procedure_definitions_test {
+
 namespace {
 
 using ProcedureDefinitionsTest = ProcedureFixture;
@@ -584,3 +586,5 @@ TEST_F(ProcedureDefinitionsTest, CallbackProcedures) {
 }
 
 }  // namespace
+
+}  // namespace procedure_definitions_test

@@ -3,6 +3,8 @@
 
 #include "tests/translators/statements/procedure_fixture.h"
 
+namespace procedure_parameters_test {
+
 namespace {
 
 class ProcedureParametersTest : public ProcedureFixture {
@@ -143,3 +145,5 @@ TEST_F(ProcedureParametersTest, StatementWithoutItemsLosesNothingInFrontOfIt) {
 }
 
 }  // namespace
+
+}  // namespace procedure_parameters_test

@@ -7,6 +7,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace string_concatenation_test {
+
 namespace {
 
 // In the tables "{=}" stands for AssignMarker and "{1}" for the placeholder
@@ -122,3 +124,5 @@ TEST(FixStructStringConcatenationsTest, NoTextIsCopiedTwice) {
 }
 
 }  // namespace
+
+}  // namespace string_concatenation_test

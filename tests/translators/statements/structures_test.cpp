@@ -10,6 +10,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace structures_test {
+
 namespace {
 
 class StructuresTest : public StructureStateTest {
@@ -390,3 +392,5 @@ TEST_F(StructuresTest, MethodsDefinedAboveTheirClassAreRecordedWithIt) {
 }
 
 }  // namespace
+
+}  // namespace structures_test

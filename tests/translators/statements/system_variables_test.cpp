@@ -8,6 +8,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace system_variables_test {
+
 namespace {
 
 std::vector<std::string> Names(const NameList& list) {
@@ -131,3 +133,5 @@ TEST_F(SystemVariablesTest, ReturnsANewStringAndKeepsTheLine) {
 }
 
 }  // namespace
+
+}  // namespace system_variables_test

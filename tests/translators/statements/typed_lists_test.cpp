@@ -10,6 +10,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace typed_lists_test {
+
 namespace {
 
 // The assignment marker written as {=}, so that expectations stay readable.
@@ -155,3 +157,5 @@ TEST_F(TypedListsTest, BlanksBetweenWordsSurvive) {
 }
 
 }  // namespace
+
+}  // namespace typed_lists_test

@@ -12,6 +12,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace variable_names_test {
+
 namespace {
 
 class VariableNamesTest : public EngineTest {
@@ -271,3 +273,5 @@ TEST(VariableTypeTables, ReservedNamesAreFoundAsSubstrings) {
 }
 
 }  // namespace
+
+}  // namespace variable_names_test

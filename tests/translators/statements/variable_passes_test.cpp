@@ -13,6 +13,8 @@
 #include "support/translator_test.h"
 #include "translators/statements/statement_translators.h"
 
+namespace variable_passes_test {
+
 namespace {
 
 using Pass = char* (*)(const char* line);
@@ -328,3 +330,5 @@ TEST(MeasureBrackets, LengthOfTheLeadingGroup) {
 }
 
 }  // namespace
+
+}  // namespace variable_passes_test
