@@ -123,7 +123,8 @@ public:
 
     friend p_string operator+(const p_string& left, const p_string& right);
     friend p_string p_Join(const p_string& left, const p_string& right);
-    friend p_string Char(long code);
+    // One byte (Chr$, a byte of Mid$), made inline
+    static p_string Byte(char single) { return p_string(single); }
 
 private:
     enum { INLINE_SIZE = 15 };
@@ -260,7 +261,16 @@ p_string AnsiToOem_prf(const p_string& text);
 p_string OemToAnsi_prf(const p_string& text);
 p_string LeftString(const p_string& text, long count);
 p_string RightString(const p_string& text, long count);
-p_string MidString(const p_string& text, long position, long count = 0x7FFFFFFFL);
+// Mid$ is inline as far as the clamps and a single byte: "Ord(Mid$(s$,
+// &loop, 1))" over a string then makes no string at all; longer parts are
+// made out of line
+p_string p_MidString(const p_string& text, long position, long count);
+inline p_string MidString(const p_string& text, long position, long count = 0x7FFFFFFFL) {
+    if (position < 1) position = 1;
+    if (position > text.Length() || count <= 0) return p_string();
+    if (count == 1) return p_string::Byte(text.Bytes()[position - 1]);
+    return p_MidString(text, position, count);
+}
 p_string DelString(const p_string& text, long position, long count);
 // The part number of text cut at separator
 p_string SubString(const p_string& text, long number, const p_string& separator = ",");
@@ -272,8 +282,8 @@ long InString(const p_string& what, const p_string& text, long position = 1);
 p_string DtoC(const p_string& date);
 p_string CtoD(const p_string& date);
 double Value(const p_string& text);
-inline p_string Char(long code) { return p_string((char)(code & 0xFF)); }
-long Ord(const p_string& text);
+inline p_string Char(long code) { return p_string::Byte((char)code); }
+inline long Ord(const p_string& text) { return text.Length() > 0 ? (unsigned char)text.Bytes()[0] : 0; }
 p_string FormatString(const p_string& format, const p_variant& value);
 
 // Start-up and clean-up of the string functions, called by PrfMain.cpp

@@ -127,7 +127,7 @@ p_string RightString(const p_string& text, long count) {
     return Slice(text, text.Length() - count, count);
 }
 
-p_string MidString(const p_string& text, long position, long count) {
+p_string p_MidString(const p_string& text, long position, long count) {
     if (position < 1) position = 1;
     return Slice(text, position - 1, count);
 }
@@ -247,8 +247,6 @@ double Value(const p_string& text) {
     }
     return negative ? -value : value;
 }
-
-long Ord(const p_string& text) { return text.Length() > 0 ? (unsigned char)text.Bytes()[0] : 0; }
 
 // A printf mask with exactly one conversion ("%5.2f", "%x", "%s"); the mask
 // comes from the program's user as much as from its author, so anything
