@@ -272,6 +272,11 @@ inline char* strcpy_prf(char* target, T number, long size, bool terminate = true
 
 class p_variant;
 
+#if defined(__GNUC__)
+#define p_Unlikely(condition) __builtin_expect(!!(condition), 0)
+#else
+#define p_Unlikely(condition) (condition)
+#endif
 // The byte at index of a string, read as a type of its own rather than a
 // char: a char may be any variable of the program, so after a char read
 // the compiler would keep no variable of a loop in a register. A string's
@@ -279,6 +284,11 @@ class p_variant;
 enum class p_byte : unsigned char {};
 inline unsigned char p_ByteAt(const p_string& text, long index) {
     return (unsigned char)((const p_byte*)text.BytesWithoutBranch())[index];
+}
+// The same by position from 1: the start less one is the same in every
+// step of a loop
+inline unsigned char p_ByteAtPosition(const p_string& text, long position) {
+    return (unsigned char)((const p_byte*)(text.BytesWithoutBranch() - 1))[position];
 }
 // The string functions of the language. Positions count from 1; a count
 // that runs past the end takes what is there.
@@ -314,8 +324,8 @@ p_string RightString(const p_string& text, long count);
 p_string p_MidString(const p_string& text, long position, long count);
 inline p_string MidString(const p_string& text, long position, long count = 0x7FFFFFFFL) {
     if (position < 1) position = 1;
-    if (position > text.Length() || count <= 0) return p_string();
-    if (count == 1) return p_string::Byte((char)p_ByteAt(text, position - 1));
+    if (p_Unlikely(position > text.Length()) || count <= 0) return p_string();
+    if (count == 1) return p_string::Byte((char)p_ByteAtPosition(text, position));
     return p_MidString(text, position, count);
 }
 p_string DelString(const p_string& text, long position, long count);
