@@ -88,6 +88,19 @@ public:
             other.m_aInline[0] = 0;
             return *this;
         }
+        // A short string into one that holds no block (a word built byte
+        // by byte): its sixteen bytes in one piece, through a copy, as
+        // other may be this string itself
+        if (!block && !m_pBlock) {
+            char bytes[INLINE_SIZE + 1];
+            memcpy(bytes, other.m_aInline, sizeof bytes);
+            int length = other.m_nLength;
+            other.m_nLength = 0;
+            other.m_aInline[0] = 0;
+            memcpy(m_aInline, bytes, sizeof bytes);
+            m_nLength = length;
+            return *this;
+        }
         return MoveFrom(other);
     }
     p_string& operator+=(const p_string& other);
