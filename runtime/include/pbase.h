@@ -803,9 +803,10 @@ inline bool p_SelectPasses(p_select_test test, const p_variant& selector, const 
     default: return order == 0;
     }
 }
-// Only PV values come here (so a literal 0 is no null pointer); count of
+// The values are PV pointers (the template takes nothing else); count of
 // them are compared, one after the other as written, so that the compiler
-// sees each value's type, and the first that passes ends the test
+// sees each value's type, and the first that passes ends the test (every
+// value was made before the call, and a comparison changes nothing)
 inline bool p_SelectAny(p_select_test, const p_variant&, int) { return false; }
 template <class... V>
 inline bool p_SelectAny(p_select_test test, const p_variant& selector, int count, p_variant* value, V*... rest) {

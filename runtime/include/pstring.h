@@ -286,9 +286,9 @@ inline char* strcpy_prf(char* target, T number, long size, bool terminate = true
 class p_variant;
 
 #if defined(__GNUC__)
-#define p_Unlikely(condition) __builtin_expect(!!(condition), 0)
+#define QRVTX_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
 #else
-#define p_Unlikely(condition) (condition)
+#define QRVTX_UNLIKELY(condition) (condition)
 #endif
 // The byte at index of a string, read as a type of its own rather than a
 // char: a char may be any variable of the program, so after a char read
@@ -337,7 +337,7 @@ p_string RightString(const p_string& text, long count);
 p_string p_MidString(const p_string& text, long position, long count);
 inline p_string MidString(const p_string& text, long position, long count = 0x7FFFFFFFL) {
     if (position < 1) position = 1;
-    if (p_Unlikely(position > text.Length()) || count <= 0) return p_string();
+    if (QRVTX_UNLIKELY(position > text.Length()) || count <= 0) return p_string();
     if (count == 1) return p_string::Byte((char)p_ByteAtPosition(text, position));
     return p_MidString(text, position, count);
 }
