@@ -290,18 +290,32 @@ class p_variant;
 #else
 #define QRVTX_UNLIKELY(condition) (condition)
 #endif
-// The byte at index of a string, read as a type of its own rather than a
-// char: a char may be any variable of the program, so after a char read
-// the compiler would keep no variable of a loop in a register. A string's
-// bytes are written only as chars or by calls, never as numbers.
-enum class p_byte : unsigned char {};
+// The byte at index of a string, read through a type of its own rather
+// than a char: a char may be any variable of the program, so after a char
+// read the compiler would keep no variable of a loop in a register. A
+// string's bytes are written as chars, by calls or, through a structure
+// pointed at them, as the numbers of its members (short, int, double), so
+// the read is one of a union of those: it stays ordered after such writes,
+// and long variables (&loop, "&" variables) stay in registers around it.
+// (Packed: the bytes lie at any address.)
+enum class p_byte_alone : unsigned char {};
+#if defined(__GNUC__)
+union __attribute__((packed)) p_byte {
+#else
+union p_byte {
+#endif
+    p_byte_alone byte;
+    short word;
+    int whole;
+    double real;
+};
 inline unsigned char p_ByteAt(const p_string& text, long index) {
-    return (unsigned char)((const p_byte*)text.BytesWithoutBranch())[index];
+    return (unsigned char)((const p_byte*)(text.BytesWithoutBranch() + index))->byte;
 }
 // The same by position from 1: the start less one is the same in every
 // step of a loop
 inline unsigned char p_ByteAtPosition(const p_string& text, long position) {
-    return (unsigned char)((const p_byte*)(text.BytesWithoutBranch() - 1))[position];
+    return (unsigned char)((const p_byte*)(text.BytesWithoutBranch() - 1 + position))->byte;
 }
 // The string functions of the language. Positions count from 1; a count
 // that runs past the end takes what is there.
