@@ -149,6 +149,8 @@ public:
         return m_nType == QRVTX_VARIANT_INT ? (double)m_number.whole : OtherDouble();
     }
     p_variant_type Type() const { return (p_variant_type)m_nType; }
+    // The text itself, without a copy: only while the type is a string
+    const p_string& String() const { return m_sText; }
 
 private:
     long Long() const;
@@ -737,11 +739,92 @@ void PopWhileLoop();
 
 // SELECT: PushSelect keeps the selector of the block that opens, PopSelect
 // drops it; Test compares it with count values ("Test(Equal,2,PV(1),PV(2))")
-// and is true when any of them passes.
+// and is true when any of them passes. All three are inline: a block often
+// runs once per step of a loop, and an integer or a string against
+// literals is then a compare each, without a copy of the selector or a call.
 enum p_select_test { NotEqual, LessOrEqual, GreaterOrEqual, Less, Greater, Equal };
-void PushSelect(p_variant* selector);
-void PopSelect();
-int Test(p_select_test test, int count, ...);
+// How many WHILELOOP loops and SELECT blocks are open (a procedure's end
+// cuts back to where they stood at its start), and the open blocks'
+// selectors, innermost last (loops_select.cpp)
+struct p_block_depths {
+    size_t whileLoops, selects;
+};
+extern p_block_depths p_OpenBlocks;
+struct p_select_stack {
+    p_variant* values;
+    size_t room;
+};
+extern p_select_stack p_Selectors;
+void p_GrowSelectors();
+[[noreturn]] void p_NoSelect(const char* function);
+// procedures.cpp: where the loops and blocks stood, kept before the running
+// procedure's first one opens; the main program keeps nothing
+void p_NoteOpenBlocks();
+inline void p_NoteBlockOpens() {
+    if (!(p_CallRegisters()->top->flags & (QRVTX_FRAME_BLOCKS | QRVTX_FRAME_BOTTOM))) p_NoteOpenBlocks();
+}
+inline void PushSelect(p_variant* selector) {
+    p_NoteBlockOpens();
+    size_t count = p_OpenBlocks.selects;
+    if (count == p_Selectors.room) p_GrowSelectors();
+    if (selector)
+        new (p_Selectors.values + count) p_variant(static_cast<p_variant&&>(*selector));
+    else
+        new (p_Selectors.values + count) p_variant();
+    p_OpenBlocks.selects = count + 1;
+}
+inline void PopSelect() {
+    size_t count = p_OpenBlocks.selects;
+    if (count == 0) p_NoSelect("EndSelect");
+    p_Selectors.values[count - 1].~p_variant();
+    p_OpenBlocks.selects = count - 1;
+}
+// The order of selector and value as p_Compare finds it: two strings by
+// their bytes, anything else as numbers
+int p_SelectOrder(const p_variant& selector, const p_variant& value);
+inline bool p_SelectPasses(p_select_test test, const p_variant& selector, const p_variant& value) {
+    int order;
+    p_variant_type type = selector.Type();
+    if (type == QRVTX_VARIANT_INT && value.Type() == QRVTX_VARIANT_INT) {
+        long l = (long)selector, r = (long)value;
+        order = l < r ? -1 : l != r;
+    } else if ((test == Equal || test == NotEqual) && type == QRVTX_VARIANT_STRING &&
+               value.Type() == QRVTX_VARIANT_STRING) {
+        return (selector.String() == value.String()) == (test == Equal);
+    } else {
+        order = p_SelectOrder(selector, value);
+    }
+    switch (test) {
+    case NotEqual: return order != 0;
+    case LessOrEqual: return order <= 0;
+    case GreaterOrEqual: return order >= 0;
+    case Less: return order < 0;
+    case Greater: return order > 0;
+    default: return order == 0;
+    }
+}
+// The values are PV pointers (the template takes nothing else); count of
+// them are compared, one after the other as written, so that the compiler
+// sees each value's type, and the first that passes ends the test (every
+// value was made before the call, and a comparison changes nothing)
+inline bool p_SelectAny(p_select_test, const p_variant&, int) { return false; }
+template <class... V>
+inline bool p_SelectAny(p_select_test test, const p_variant& selector, int count, p_variant* value, V*... rest) {
+    if (count <= 0) return false;
+    if (value && p_SelectPasses(test, selector, *value)) return true;
+    return p_SelectAny(test, selector, count - 1, rest...);
+}
+template <class... V>
+struct p_all_variants : std::true_type {};
+template <class First, class... Rest>
+struct p_all_variants<First, Rest...>
+    : std::integral_constant<bool, std::is_same<First, p_variant>::value && p_all_variants<Rest...>::value> {};
+template <class... V, typename std::enable_if<p_all_variants<V...>::value, int>::type = 0>
+inline int Test(p_select_test test, int count, V*... values) {
+    size_t open = p_OpenBlocks.selects;
+    if (open == 0) p_NoSelect("CaseOf");
+    return p_SelectAny(test, p_Selectors.values[open - 1], count, values...);
+}
 
 // DEF of an external function: FN gives the address of a system-DLL function
 // kept in its g_Externals slot; the Call forms call an address, the External

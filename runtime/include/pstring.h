@@ -3,6 +3,8 @@
 #ifndef QRVTX_PSTRING_H
 #define QRVTX_PSTRING_H
 
+#include <stddef.h>
+#include <stdint.h>
 #include <string.h>
 
 #include <type_traits>
@@ -86,6 +88,19 @@ public:
             other.m_aInline[0] = 0;
             return *this;
         }
+        // A short string into one that holds no block (a word built byte
+        // by byte): its sixteen bytes in one piece, through a copy, as
+        // other may be this string itself
+        if (!block && !m_pBlock) {
+            char bytes[INLINE_SIZE + 1];
+            memcpy(bytes, other.m_aInline, sizeof bytes);
+            int length = other.m_nLength;
+            other.m_nLength = 0;
+            other.m_aInline[0] = 0;
+            memcpy(m_aInline, bytes, sizeof bytes);
+            m_nLength = length;
+            return *this;
+        }
         return MoveFrom(other);
     }
     p_string& operator+=(const p_string& other);
@@ -120,10 +135,19 @@ public:
     // own, so whatever is written there changes this string only
     explicit operator char*() const;
     int Length() const { return m_nLength; }
+    // Bytes() picked by arithmetic rather than a branch: a loop reading a
+    // string byte by byte then finds where they lie once, before it starts
+    const char* BytesWithoutBranch() const {
+        uintptr_t block = (uintptr_t)m_pBlock, own = (uintptr_t)m_aInline;
+        uintptr_t there = block + offsetof(p_string_block, bytes) + (uintptr_t)(intptr_t)m_nOffset;
+        uintptr_t inBlock = (uintptr_t)0 - (uintptr_t)(block != 0);
+        return (const char*)(own ^ ((there ^ own) & inBlock));
+    }
 
     friend p_string operator+(const p_string& left, const p_string& right);
     friend p_string p_Join(const p_string& left, const p_string& right);
-    friend p_string Char(long code);
+    // One byte (Chr$, a byte of Mid$), made inline
+    static p_string Byte(char single) { return p_string(single); }
 
 private:
     enum { INLINE_SIZE = 15 };
@@ -179,10 +203,30 @@ private:
 // program). Its copy is one move of eight bytes whatever the length, or of
 // exactly the length where the compiler knows it (chr$ gives one), since
 // the room behind back is no string's; no NUL is written behind them.
+// A short string and one more byte (a word built by "+ chr$") stay short,
+// made inline: the sixteen bytes of the short buffer are read, changed and
+// written whole, in a vector register, since the move into the variable
+// reads them whole and would wait for narrower stores to finish.
 p_string p_Join(const p_string& left, const p_string& right);
 inline p_string operator+(const p_string& left, const p_string& right) {
     p_string_block* block = left.m_pBlock;
     int count = right.m_nLength;
+#if defined(__GNUC__) && defined(__SSE2__)
+    if (__builtin_constant_p(count) && count == 1 && !block && !right.m_pBlock &&
+        left.m_nLength < p_string::INLINE_SIZE) {
+        typedef char bytes16 __attribute__((vector_size(16)));
+        const bytes16 index = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        bytes16 bytes;
+        memcpy(&bytes, left.m_aInline, sizeof bytes);
+        bytes16 at = index == (char)left.m_nLength;
+        bytes16 nul = index == (char)(left.m_nLength + 1);
+        bytes = (bytes & ~(at | nul)) | (at & right.m_aInline[0]);
+        p_string joined;
+        memcpy(joined.m_aInline, &bytes, sizeof bytes);
+        joined.m_nLength = left.m_nLength + 1;
+        return joined;
+    }
+#endif
     if (block && !right.m_pBlock && count <= 8) {
         int back = block->back;
         if (left.m_nOffset + left.m_nLength == back && back + 8 <= block->capacity) {
@@ -241,9 +285,41 @@ inline char* strcpy_prf(char* target, T number, long size, bool terminate = true
 
 class p_variant;
 
+#if defined(__GNUC__)
+#define QRVTX_UNLIKELY(condition) __builtin_expect(!!(condition), 0)
+#else
+#define QRVTX_UNLIKELY(condition) (condition)
+#endif
+// The byte at index of a string, read through a type of its own rather
+// than a char: a char may be any variable of the program, so after a char
+// read the compiler would keep no variable of a loop in a register. A
+// string's bytes are written as chars, by calls or, through a structure
+// pointed at them, as the numbers of its members (short, int, double), so
+// the read is one of a union of those: it stays ordered after such writes,
+// and long variables (&loop, "&" variables) stay in registers around it.
+// (Packed: the bytes lie at any address.)
+enum class p_byte_alone : unsigned char {};
+#if defined(__GNUC__)
+union __attribute__((packed)) p_byte {
+#else
+union p_byte {
+#endif
+    p_byte_alone byte;
+    short word;
+    int whole;
+    double real;
+};
+inline unsigned char p_ByteAt(const p_string& text, long index) {
+    return (unsigned char)((const p_byte*)(text.BytesWithoutBranch() + index))->byte;
+}
+// The same by position from 1: the start less one is the same in every
+// step of a loop
+inline unsigned char p_ByteAtPosition(const p_string& text, long position) {
+    return (unsigned char)((const p_byte*)(text.BytesWithoutBranch() - 1 + position))->byte;
+}
 // The string functions of the language. Positions count from 1; a count
 // that runs past the end takes what is there.
-long Len(const p_string& text);
+inline long Len(const p_string& text) { return text.Length(); }
 p_string TrimString(const p_string& text);
 // MATCH$: the first part of text a regular expression matches; PWD$: a
 // password's one-way code
@@ -253,14 +329,32 @@ p_string PwdString(const p_string& text);
 p_string TranslateString(const p_string& text, const p_string& from, const p_string& to);
 p_string UpperString(const p_string& text);
 p_string LowerString(const p_string& text);
+// A string no one else holds (Upper$(Mid$(...))) changes in place
+p_string UpperString(p_string&& text);
+p_string LowerString(p_string&& text);
 p_string BinString(long number);
 p_string HexString(long number);
 p_string OctString(long number);
 p_string AnsiToOem_prf(const p_string& text);
 p_string OemToAnsi_prf(const p_string& text);
-p_string LeftString(const p_string& text, long count);
+// Left$ of one byte (a test of a word's first letter) made inline, as Mid$
+p_string p_LeftString(const p_string& text, long count);
+inline p_string LeftString(const p_string& text, long count) {
+    if (count <= 0 || text.Length() == 0) return p_string();
+    if (count == 1) return p_string::Byte((char)p_ByteAt(text, 0));
+    return p_LeftString(text, count);
+}
 p_string RightString(const p_string& text, long count);
-p_string MidString(const p_string& text, long position, long count = 0x7FFFFFFFL);
+// Mid$ is inline as far as the clamps and a single byte: "Ord(Mid$(s$,
+// &loop, 1))" over a string then makes no string at all; longer parts are
+// made out of line
+p_string p_MidString(const p_string& text, long position, long count);
+inline p_string MidString(const p_string& text, long position, long count = 0x7FFFFFFFL) {
+    if (position < 1) position = 1;
+    if (QRVTX_UNLIKELY(position > text.Length()) || count <= 0) return p_string();
+    if (count == 1) return p_string::Byte((char)p_ByteAtPosition(text, position));
+    return p_MidString(text, position, count);
+}
 p_string DelString(const p_string& text, long position, long count);
 // The part number of text cut at separator
 p_string SubString(const p_string& text, long number, const p_string& separator = ",");
@@ -272,8 +366,8 @@ long InString(const p_string& what, const p_string& text, long position = 1);
 p_string DtoC(const p_string& date);
 p_string CtoD(const p_string& date);
 double Value(const p_string& text);
-inline p_string Char(long code) { return p_string((char)(code & 0xFF)); }
-long Ord(const p_string& text);
+inline p_string Char(long code) { return p_string::Byte((char)code); }
+inline long Ord(const p_string& text) { return text.Length() > 0 ? p_ByteAt(text, 0) : 0; }
 p_string FormatString(const p_string& format, const p_variant& value);
 
 // Start-up and clean-up of the string functions, called by PrfMain.cpp

@@ -16,10 +16,11 @@ struct LoopState {
     int dir;
 };
 std::vector<LoopState> s_Loops;
-std::vector<p_variant> s_Selectors;
 }  // namespace
 
 p_block_depths p_OpenBlocks = {0, 0};
+// The selectors lie in p_Selectors.values[0 .. p_OpenBlocks.selects)
+p_select_stack p_Selectors = {NULL, 0};
 
 // The counter of the enclosing loop stays readable as g_lOldLoop while the
 // bounds of the new one are read.
@@ -48,44 +49,31 @@ void p_CutBlocks(const p_block_depths& depths) {
         s_Loops.resize(depths.whileLoops + 1);
         PopWhileLoop();
     }
-    if (s_Selectors.size() > depths.selects) s_Selectors.resize(depths.selects);
-    p_OpenBlocks.selects = s_Selectors.size();
+    while (p_OpenBlocks.selects > depths.selects) p_Selectors.values[--p_OpenBlocks.selects].~p_variant();
 }
 
-void PushSelect(p_variant* selector) {
-    p_NoteOpenBlocks();
-    s_Selectors.push_back(selector ? static_cast<p_variant&&>(*selector) : p_variant());
-    p_OpenBlocks.selects = s_Selectors.size();
-}
-
-void PopSelect() {
-    if (s_Selectors.empty()) p_RuntimeError("EndSelect", "Kein offener Select-Block");
-    s_Selectors.pop_back();
-    p_OpenBlocks.selects = s_Selectors.size();
-}
-
-static bool Passes(p_select_test test, const p_variant& selector, const p_variant& value) {
-    switch (test) {
-    case NotEqual: return p_Compare(QRVTX_NE, selector, value);
-    case LessOrEqual: return p_Compare(QRVTX_LE, selector, value);
-    case GreaterOrEqual: return p_Compare(QRVTX_GE, selector, value);
-    case Less: return p_Compare(QRVTX_LT, selector, value);
-    case Greater: return p_Compare(QRVTX_GT, selector, value);
-    default: return p_Compare(QRVTX_EQ, selector, value);
+// Room for twice the selectors (the open ones moved over), so that a
+// block opening runs out of room rarely
+void p_GrowSelectors() {
+    size_t room = p_Selectors.room ? 2 * p_Selectors.room : 16;
+    p_variant* values = static_cast<p_variant*>(::operator new(room * sizeof(p_variant)));
+    for (size_t i = 0; i < p_OpenBlocks.selects; ++i) {
+        new (values + i) p_variant(static_cast<p_variant&&>(p_Selectors.values[i]));
+        p_Selectors.values[i].~p_variant();
     }
+    ::operator delete(p_Selectors.values);
+    p_Selectors.values = values;
+    p_Selectors.room = room;
 }
 
-// Every value is read, also after one has passed.
-int Test(p_select_test test, int count, ...) {
-    if (s_Selectors.empty()) p_RuntimeError("CaseOf", "Kein offener Select-Block");
-    const p_variant selector = s_Selectors.back();
-    bool passed = false;
-    va_list values;
-    va_start(values, count);
-    for (int i = 0; i < count; ++i) {
-        p_variant* value = va_arg(values, p_variant*);
-        if (value && Passes(test, selector, *value)) passed = true;
+void p_NoSelect(const char* function) { p_RuntimeError(function, "Kein offener Select-Block"); }
+
+// As p_Compare orders them; a NaN comes after everything
+int p_SelectOrder(const p_variant& selector, const p_variant& value) {
+    if (selector.Type() == QRVTX_VARIANT_STRING && value.Type() == QRVTX_VARIANT_STRING) {
+        const p_string &l = selector.String(), &r = value.String();
+        return l < r ? -1 : (l == r ? 0 : 1);
     }
-    va_end(values);
-    return passed;
+    double l = selector.Double(), r = value.Double();
+    return l < r ? -1 : (l == r ? 0 : 1);
 }

@@ -27,13 +27,9 @@ void p_SetFatalErrorHandler(p_fatal_error_handler handler);
 [[noreturn]] void p_ShowFatalError(const char* title, const char* text, int exitCode);
 void p_PlatformFatalError(const char* title, const char* text, int exitCode);
 
-// loops_select.cpp: how many WHILELOOP loops and SELECT blocks are open,
-// and the cut back to the depths a procedure started at, when it returns
-// from inside its own
-struct p_block_depths {
-    size_t whileLoops, selects;
-};
-extern p_block_depths p_OpenBlocks;
+// loops_select.cpp: the cut back to the depths of open loops and blocks
+// (p_OpenBlocks, pbase.h) a procedure started at, when it returns from
+// inside its own
 void p_CutBlocks(const p_block_depths& depths);
 // procedures.cpp: called before a loop or block opens, so that the running
 // procedure's end knows where they stood

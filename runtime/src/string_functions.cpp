@@ -39,8 +39,9 @@ unsigned char ToLowerByte(unsigned char c) {
     return c;
 }
 
-p_string MapBytes(const p_string& text, unsigned char (*map)(unsigned char)) {
-    p_string result(text);
+// The string mapped byte by byte, in place
+p_string MapBytes(p_string&& text, unsigned char (*map)(unsigned char)) {
+    p_string result(static_cast<p_string&&>(text));
     char* bytes = Addr(result);
     for (int i = 0; i < result.Length(); ++i) bytes[i] = (char)map((unsigned char)bytes[i]);
     return result;
@@ -82,8 +83,6 @@ p_string Recode(const p_string& text, int from) {
 }
 }  // namespace
 
-long Len(const p_string& text) { return text.Length(); }
-
 p_string TrimString(const p_string& text) {
     long start = 0, end = text.Length();
     const char* bytes = text.Bytes();
@@ -111,15 +110,17 @@ p_string TranslateString(const p_string& text, const p_string& from, const p_str
     return result;
 }
 
-p_string UpperString(const p_string& text) { return MapBytes(text, ToUpperByte); }
-p_string LowerString(const p_string& text) { return MapBytes(text, ToLowerByte); }
+p_string UpperString(const p_string& text) { return MapBytes(p_string(text), ToUpperByte); }
+p_string LowerString(const p_string& text) { return MapBytes(p_string(text), ToLowerByte); }
+p_string UpperString(p_string&& text) { return MapBytes(static_cast<p_string&&>(text), ToUpperByte); }
+p_string LowerString(p_string&& text) { return MapBytes(static_cast<p_string&&>(text), ToLowerByte); }
 p_string BinString(long number) { return Digits(number, 2, "%"); }
 p_string HexString(long number) { return Digits(number, 16, "$"); }
 p_string OctString(long number) { return Digits(number, 8, "&"); }
 p_string AnsiToOem_prf(const p_string& text) { return Recode(text, 0); }
 p_string OemToAnsi_prf(const p_string& text) { return Recode(text, 1); }
 
-p_string LeftString(const p_string& text, long count) { return Slice(text, 0, count); }
+p_string p_LeftString(const p_string& text, long count) { return Slice(text, 0, count); }
 
 p_string RightString(const p_string& text, long count) {
     if (count <= 0) return p_string();
@@ -127,7 +128,7 @@ p_string RightString(const p_string& text, long count) {
     return Slice(text, text.Length() - count, count);
 }
 
-p_string MidString(const p_string& text, long position, long count) {
+p_string p_MidString(const p_string& text, long position, long count) {
     if (position < 1) position = 1;
     return Slice(text, position - 1, count);
 }
@@ -247,8 +248,6 @@ double Value(const p_string& text) {
     }
     return negative ? -value : value;
 }
-
-long Ord(const p_string& text) { return text.Length() > 0 ? (unsigned char)text.Bytes()[0] : 0; }
 
 // A printf mask with exactly one conversion ("%5.2f", "%x", "%s"); the mask
 // comes from the program's user as much as from its author, so anything

@@ -3,6 +3,7 @@
 // WHILELOOP state.
 #include "runtime_test.h"
 
+#include <memory>
 #include <thread>
 
 namespace procedures_test {
@@ -221,6 +222,86 @@ TEST_F(Procedures, SelectTestsTheSelectorAndNests) {
     PopSelect();
     EXPECT_TRUE(::Test(NotEqual, 1, PV(3)));
     PopSelect();
+    EXPECT_NE(ERROR_OF(PopSelect()).find("Select"), std::string::npos);
+}
+
+// A CaseOf row against the selector: two integers and two strings compare
+// inline, every other pair as numbers (a string by its value), as "="
+// and "<" compare them elsewhere
+TEST_F(Procedures, CaseOfComparesMixedTypesAsNumbersAndStringsByTheirBytes) {
+    struct Case {
+        const char* what;
+        p_variant selector, value;
+        p_select_test test;
+        bool passes;
+    } cases[] = {
+        {"integer, same integer", p_variant(7), p_variant(7), Equal, true},
+        {"integer, other integer", p_variant(7), p_variant(8), Equal, false},
+        {"integer below", p_variant(-3), p_variant(2), Less, true},
+        {"integer not below itself", p_variant(2), p_variant(2), Less, false},
+        {"integer at most itself", p_variant(2), p_variant(2), LessOrEqual, true},
+        {"integer above", p_variant(5), p_variant(2), Greater, true},
+        {"integer not equal", p_variant(5), p_variant(2), NotEqual, true},
+        {"integer, equal float", p_variant(2), p_variant(2.0), Equal, true},
+        {"integer, float above it", p_variant(2), p_variant(2.5), Less, true},
+        {"float, integer below it", p_variant(2.5), p_variant(2), Greater, true},
+        {"float, integer not equal", p_variant(2.5), p_variant(2), Equal, false},
+        {"integer, string of its value", p_variant(10), p_variant(_S("10")), Equal, true},
+        {"integer, string of a larger value", p_variant(10), p_variant(_S("9")), Greater, true},
+        {"string of a value, integer", p_variant(_S("10")), p_variant(9), Greater, true},
+        {"string, equal string", p_variant(_S("rot")), p_variant(_S("rot")), Equal, true},
+        {"string, longer string", p_variant(_S("rot")), p_variant(_S("rotes")), Equal, false},
+        {"strings by bytes, not by value", p_variant(_S("10")), p_variant(_S("9")), Less, true},
+        {"string, other string", p_variant(_S("b")), p_variant(_S("a")), NotEqual, true},
+        {"string after another", p_variant(_S("b")), p_variant(_S("a")), GreaterOrEqual, true},
+        {"empty string, empty literal", p_variant(_S("")), p_variant(_S("")), Equal, true},
+        {"string, empty literal", p_variant(_S("a")), p_variant(_S("")), Equal, false},
+        {"empty string, literal", p_variant(_S("")), p_variant(_S("a")), Less, true},
+        {"long strings", p_variant(_S("a string past the short buffer")),
+         p_variant(_S("a string past the short buffer")), Equal, true},
+    };
+    // (std::addressof: parray.h's "&" of strings would take the variant)
+    for (Case& c : cases) {
+        PushSelect(std::addressof(c.selector));
+        EXPECT_EQ(::Test(c.test, 1, std::addressof(c.value)), c.passes) << c.what;
+        PopSelect();
+    }
+}
+
+// Several values in a row: any that passes, only count of them read, each
+// read once; Otherwise is no test ("if (1)"); a CaseOf outside a Select is
+// an error
+TEST_F(Procedures, CaseOfRowsWithSeveralValues) {
+    PushSelect(PV(3));
+    EXPECT_TRUE(::Test(Equal, 3, PV(1), PV(2), PV(3)));
+    EXPECT_FALSE(::Test(Equal, 2, PV(1), PV(2)));
+    EXPECT_FALSE(::Test(Equal, 1, PV(1), PV(3)));
+    EXPECT_TRUE(::Test(Less, 2, PV(0L), PV(4.5)));
+    PopSelect();
+    PushSelect(PV(_S("gelb")));
+    EXPECT_TRUE(::Test(Equal, 2, PV(_S("rot")), PV(_S("gelb"))));
+    EXPECT_FALSE(::Test(Equal, 2, PV(_S("")), PV(_S("gelb "))));
+    PopSelect();
+    EXPECT_NE(ERROR_OF(::Test(Equal, 1, PV(1))).find("Select"), std::string::npos);
+}
+
+// Blocks nested deeper than the first room for their selectors: each keeps
+// its own, strings and numbers, also after the room has grown
+TEST_F(Procedures, SelectBlocksNestDeeply) {
+    const int depth = 100;
+    for (int i = 0; i < depth; ++i) {
+        if (i % 2)
+            PushSelect(PV(_S("selector number ") + _S(i)));
+        else
+            PushSelect(PV(i));
+    }
+    for (int i = depth - 1; i >= 0; --i) {
+        if (i % 2)
+            EXPECT_TRUE(::Test(Equal, 1, PV(_S("selector number ") + _S(i)))) << i;
+        else
+            EXPECT_TRUE(::Test(Equal, 1, PV(i))) << i;
+        PopSelect();
+    }
     EXPECT_NE(ERROR_OF(PopSelect()).find("Select"), std::string::npos);
 }
 

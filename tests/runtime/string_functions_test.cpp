@@ -26,6 +26,20 @@ const Case kCases[] = {
     {"Mid$ count 0", [] { return MidString("abc", 2, 0); }, ""},
     {"Mid$ negative count", [] { return MidString("abc", 2, -1); }, ""},
     {"Mid$ of an empty string", [] { return MidString("", 1, 3); }, ""},
+    {"Mid$ one byte, the first", [] { return MidString("abc", 1, 1); }, "a"},
+    {"Mid$ one byte, the last", [] { return MidString("abc", 3, 1); }, "c"},
+    {"Mid$ one byte at position 0 is the first", [] { return MidString("abc", 0, 1); }, "a"},
+    {"Mid$ one byte past the end", [] { return MidString("abc", 4, 1); }, ""},
+    {"Mid$ one byte far past the end", [] { return MidString("abc", 0x7FFFFFFFL, 1); }, ""},
+    {"Mid$ one byte of an empty string", [] { return MidString("", 1, 1); }, ""},
+    {"Mid$ one byte of an empty string at 0", [] { return MidString("", 0, 1); }, ""},
+    {"Left$ one byte", [] { return LeftString("Hallo", 1); }, "H"},
+    {"Left$ one byte of an empty string", [] { return LeftString("", 1); }, ""},
+    {"Chr$ behind a short string", [] { return _S("abc") + Char(100); }, "abcd"},
+    {"Chr$ behind an empty string", [] { return _S("") + Char(65); }, "A"},
+    {"Chr$ fills the short buffer", [] { return _S("abcdefghijklmn") + Char(111); }, "abcdefghijklmno"},
+    {"Chr$ past the short buffer", [] { return _S("abcdefghijklmno") + Char(112); }, "abcdefghijklmnop"},
+    {"Chr$ code past 255 keeps the low byte", [] { return _S("a") + Char(0x142); }, "aB"},
     {"Left$ zero", [] { return LeftString("Hallo", 0); }, ""},
     {"Right$ negative", [] { return RightString("Hallo", -2); }, ""},
     {"Del$", [] { return DelString("Hallo", 2, 3); }, "Ho"},
@@ -117,6 +131,52 @@ TEST_F(StringFunctions, KeepNulBytes) {
     EXPECT_EQ(InString("b", s), 3);
     EXPECT_EQ(Bytes(UpperString(s)), std::string("A\0B", 3));
     EXPECT_NE(s, p_string("a"));
+    EXPECT_EQ(Bytes(MidString(s, 2, 1)), std::string("\0", 1));
+    EXPECT_EQ(Ord(MidString(s, 2, 1)), 0);
+    EXPECT_EQ(Bytes(s + Char(0)), std::string("a\0b\0", 4));
+    EXPECT_EQ(Bytes(p_string() + Char(0)), std::string("\0", 1));
+    // The short buffer ends in a NUL behind the appended byte
+    EXPECT_STREQ((_S("ab") + Char(99)).Text(), "abc");
+}
+
+// Ord(Mid$(s, i, 1)) and Ord(s) over every position, and one past either
+// end, of strings in each form their bytes take: short, a literal in a
+// block with room before it, a string prepended into that room (so its
+// bytes start inside the block), one built by appends, and empty
+TEST_F(StringFunctions, OneByteReadsOfEveryFormOfString) {
+    p_string literal = _S("a literal longer than the short buffer");
+    p_string prepended = _S("\xFC ") + literal;
+    p_string appended;
+    for (int i = 0; i < 40; ++i) appended = appended + Char(200 + i);
+    struct {
+        const char* what;
+        p_string text;
+    } forms[] = {{"short", _S("k\xE4se")}, {"literal", literal}, {"prepended", prepended},
+                 {"appended", appended},   {"empty", _S("")}};
+    for (const auto& form : forms) {
+        std::string bytes = Bytes(form.text);
+        long length = (long)bytes.size();
+        for (long at = 0; at <= length + 1; ++at) {
+            long index = at < 1 ? 0 : at - 1;
+            long expected = index < length ? (unsigned char)bytes[(size_t)index] : 0;
+            ASSERT_EQ(Ord(MidString(form.text, at, 1)), expected) << form.what << " at " << at;
+            ASSERT_EQ(Len(MidString(form.text, at, 1)), index < length ? 1 : 0) << form.what << " at " << at;
+        }
+        EXPECT_EQ(Ord(form.text), length ? (unsigned char)bytes[0] : 0) << form.what;
+        EXPECT_EQ(Bytes(LeftString(form.text, 1)), bytes.substr(0, 1)) << form.what;
+    }
+}
+
+// Upper$ of a temporary changes it in place, never the string whose block
+// the temporary shares
+TEST_F(StringFunctions, UpperOfATemporaryLeavesItsSourceAsItWas) {
+    p_string base = _S("ein text, der in einem block liegt");
+    p_string upper = UpperString(base + _S("x"));
+    EXPECT_EQ(Bytes(upper), "EIN TEXT, DER IN EINEM BLOCK LIEGTX");
+    EXPECT_EQ(Bytes(base), "ein text, der in einem block liegt");
+    EXPECT_EQ(Bytes(LowerString(MidString(_S("ABC DEF"), 5))), "def");
+    EXPECT_EQ(Bytes(UpperString(base)), "EIN TEXT, DER IN EINEM BLOCK LIEGT");
+    EXPECT_EQ(Bytes(base), "ein text, der in einem block liegt");
 }
 
 // Every short length from every place of a long string, up to the last
