@@ -20,8 +20,12 @@ int main(int argc, char** argv) {
     long reps = argc > 1 ? atol(argv[1]) : 0;
     double start = CpuMs();
     for (long r = 1; r <= reps; ++r) {
+        long seed = 1;
         for (int i = 1; i <= 200; ++i)
-            for (int j = 1; j <= 200; ++j) a[i][j] = (i * 7 + j * 13 + i * j) % 3 == 0;
+            for (int j = 1; j <= 200; ++j) {
+                seed = (seed * 75 + 74) % 65537;
+                a[i][j] = seed < 21846;
+            }
         for (int g = 0; g < 100; ++g) {
             Step(a, b);
             Step(b, a);
