@@ -96,11 +96,12 @@ struct p_element_access {
 
 // The storage behind a p_array: the elements one after the other, the last
 // index running fastest, m_nElementSize bytes each (the element type is
-// fixed by the declaration). elem() gives the address of an element for
-// reading, elem_set() for writing (a dynamic array grows to take it); the
-// caller casts it to the element type: (*(int*)nA->elem(i)). An index inside
-// the array is found here, inline; everything else is p_ArrayElementToRead
-// or p_ArrayElementToWrite (for two indices only the error is left).
+// fixed by the declaration). elem() gives an element for reading,
+// elem_set() for writing (a dynamic array grows to take it); the caller
+// casts it to the element type: (*(int*)nA->elem(i)), where one or two
+// indices are the access above. An index inside the array is found inline;
+// everything else is p_ArrayElementToRead or p_ArrayElementToWrite (for two
+// indices only the error is left, or a cast of another size).
 // The members are the run-time library's own (arrays.cpp).
 class p_array_data {
 public:
