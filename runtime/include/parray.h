@@ -42,6 +42,31 @@ void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j);
 // stored once behind the loop, where a call that might read them needed
 // them stored at every step.
 void* p_ArrayElementErrorToRead(p_array_data* array, long long i, long long j) QRVTX_READS_NOTHING;
+// The same for an access that names its element type (below): the element
+// when the indices are inside but the array's elements have another size
+// than the type (an array passed to a parameter of another type), else the
+// error. It also serves writes, as no two-dimensional array grows; told to
+// the compiler as the error call above is, for the same loops.
+void* p_ArrayElementOfOtherSize(p_array_data* array, long long i, long long j) QRVTX_READS_NOTHING;
+
+// The element types whose size an access knows at compile time, each with
+// a slot of limits in the array (4 and 8 bytes, strings); -1 for any other
+// type, which takes the size the array keeps
+enum { QRVTX_SLOT_4_BYTES, QRVTX_SLOT_8_BYTES, QRVTX_SLOT_STRING, QRVTX_SLOTS };
+template <class T, bool number = std::is_arithmetic<T>::value || std::is_same<T, p_ptr>::value>
+struct p_element_slot {
+    enum { value = -1 };
+};
+template <class T>
+struct p_element_slot<T, true> {
+    enum { value = sizeof(T) == 4 ? QRVTX_SLOT_4_BYTES : sizeof(T) == 8 ? QRVTX_SLOT_8_BYTES : -1 };
+};
+template <>
+struct p_element_slot<p_string, false> {
+    enum { value = QRVTX_SLOT_STRING };
+};
+template <class T, int slot = p_element_slot<typename std::remove_cv<T>::type>::value>
+struct p_typed_element;
 
 class p_array_data;
 // Stands for an array not declared yet (NULL) on the inline paths below: it
@@ -51,18 +76,37 @@ class p_array_data;
 extern p_array_data p_UndeclaredArray;
 #define QRVTX_DECLARED(p) ((unsigned long long)(p) >= 4096 ? (p) : &p_UndeclaredArray)
 
+// What elem() and elem_set() of one or two indices give: the access, made
+// when the program casts it to the element type ("(long*)lA->elem(i, j)"),
+// so that the element's size is the type's, known at compile time, and an
+// index is a shift instead of a multiplication by a size read from the
+// array. A cast to any other pointer (void*) takes the array's own size.
+struct p_element_access {
+    p_array_data* array;
+    long i, j;
+    // One or two indices, for reading or writing: constants of each call
+    int count;
+    bool write;
+    inline operator void*() const;
+    template <class T>
+    operator T*() const {
+        return p_typed_element<T>::At(*this);
+    }
+};
+
 // The storage behind a p_array: the elements one after the other, the last
 // index running fastest, m_nElementSize bytes each (the element type is
-// fixed by the declaration). elem() gives the address of an element for
-// reading, elem_set() for writing (a dynamic array grows to take it); the
-// caller casts it to the element type: (*(int*)nA->elem(i)). An index inside
-// the array is found here, inline; everything else is p_ArrayElementToRead
-// or p_ArrayElementToWrite (for two indices only the error is left).
+// fixed by the declaration). elem() gives an element for reading,
+// elem_set() for writing (a dynamic array grows to take it); the caller
+// casts it to the element type: (*(int*)nA->elem(i)), where one or two
+// indices are the access above. An index inside the array is found inline;
+// everything else is p_ArrayElementToRead or p_ArrayElementToWrite (for two
+// indices only the error is left, or a cast of another size).
 // The members are the run-time library's own (arrays.cpp).
 class p_array_data {
 public:
-    void* elem(long i) { return Element1(this, i, false); }
-    void* elem(long i, long j) { return Element2(this, i, j, false); }
+    p_element_access elem(long i) { return p_element_access{this, i, 0, 1, false}; }
+    p_element_access elem(long i, long j) { return p_element_access{this, i, j, 2, false}; }
     void* elem(long i, long j, long k) {
         long x[] = {i, j, k};
         return p_ArrayElementToRead(this, 3, x);
@@ -71,8 +115,8 @@ public:
         long x[] = {i, j, k, l};
         return p_ArrayElementToRead(this, 4, x);
     }
-    void* elem_set(long i) { return Element1(this, i, true); }
-    void* elem_set(long i, long j) { return Element2(this, i, j, true); }
+    p_element_access elem_set(long i) { return p_element_access{this, i, 0, 1, true}; }
+    p_element_access elem_set(long i, long j) { return p_element_access{this, i, j, 2, true}; }
     void* elem_set(long i, long j, long k) {
         long x[] = {i, j, k};
         return p_ArrayElementToWrite(this, 3, x);
@@ -98,8 +142,14 @@ public:
     // m_nCount and m_nExtent.
     long long m_nOneIndexLimit;
     long long m_nTwoIndexRows;
+    // The same for an access of a type of known size, by its slot: 0 where
+    // the elements have another size, so that the access takes the checked
+    // way, which uses the array's own size
+    long long m_nOneIndexLimitOf[QRVTX_SLOTS];
+    long long m_nTwoIndexRowsOf[QRVTX_SLOTS];
 
 private:
+    friend struct p_element_access;
     // One unsigned compare per index also turns a negative one away. The
     // checked way is the unlikely branch, so that a loop's fast path runs
     // straight through. Static: the array may be the NULL of one not
@@ -121,6 +171,40 @@ private:
         if (!write) return p_ArrayElementErrorToRead(array, i, j);
         p_ArrayElementError(array, i, j);
     }
+};
+
+inline p_element_access::operator void*() const {
+    return count == 1 ? p_array_data::Element1(array, i, write) : p_array_data::Element2(array, i, j, write);
+}
+
+// An access of an element type of known size: the same compares as
+// Element1 and Element2, against the limits of the type's slot
+template <class T, int slot>
+struct p_typed_element {
+    static T* At(const p_element_access& access) {
+        const p_array_data* a = QRVTX_DECLARED(access.array);
+        char* elements = a->m_pElements;
+        long i = access.i, j = access.j;
+        if (access.count == 1) {
+            if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)a->m_nOneIndexLimitOf[slot]))
+                return (T*)(elements + i * (long long)sizeof(T));
+            return (T*)(access.write ? p_ArrayElementToWrite(access.array, 1, i, 0)
+                                     : p_ArrayElementToRead(access.array, 1, i, 0));
+        }
+        long long rows = a->m_nTwoIndexRowsOf[slot], columns = a->m_nExtent[1];
+        // Ahead of the compares, so that the reads of one row share the
+        // row's multiplication
+        long long row = i * columns;
+        if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)rows &&
+                         (unsigned long long)j < (unsigned long long)columns))
+            return (T*)elements + (row + j);
+        return (T*)p_ArrayElementOfOtherSize(access.array, i, j);
+    }
+};
+// Any other type: the array's own size
+template <class T>
+struct p_typed_element<T, -1> {
+    static T* At(const p_element_access& access) { return (T*)(void*)access; }
 };
 
 // Whole-array assignment: "a[] = b[]" copies, "a[] = value" fills; the

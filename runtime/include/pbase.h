@@ -655,11 +655,27 @@ void p_ParseClassData(const char* classData, int classCount);
 long Not(long value);
 long Shr(long value, long bits);
 long RGB_prf(long red, long green, long blue);
-double Abs(double value);
 double Pow(double base, double exponent);
+// Abs, Sqrt, Sin and Cos inline, as the compiler's own: it sees that they
+// change no variable of the program, so a loop keeps its values in
+// registers across them, Sin(x) written twice is taken once, Sin and Cos of
+// one value are one sincos, and a square root is one instruction. The root
+// of a negative number stays the error; NaN gives NaN, as sqrt does.
+[[noreturn]] void p_SqrtOfNegative();
+#if defined(__GNUC__)
+inline double Abs(double value) { return __builtin_fabs(value); }
+inline double Sqrt(double value) {
+    if (__builtin_expect(value < 0, 0)) p_SqrtOfNegative();
+    return __builtin_sqrt(value);
+}
+inline double Sin(double value) { return __builtin_sin(value); }
+inline double Cos(double value) { return __builtin_cos(value); }
+#else
+double Abs(double value);
 double Sqrt(double value);
 double Sin(double value);
 double Cos(double value);
+#endif
 double Tan(double value);
 double Arctan(double value);
 double Exp(double value);

@@ -100,6 +100,20 @@ void Reserve(ArrayStorage* a, long count, bool geometric) {
     a->capacity = room;
 }
 
+// The limits the inline paths of parray.h compare an index with, kept with
+// the count and the dimensions; a slot of a size other than the elements'
+// gets none
+void SetLimits(ArrayStorage* a) {
+    a->m_nOneIndexLimit = a->m_nDimensions == 1 ? a->m_nCount : 0;
+    a->m_nTwoIndexRows = a->m_nDimensions == 2 ? a->m_nExtent[0] : 0;
+    const long long slotSizes[QRVTX_SLOTS] = {4, 8, (long long)sizeof(p_string)};
+    for (int slot = 0; slot < QRVTX_SLOTS; ++slot) {
+        const bool fits = slotSizes[slot] == a->m_nElementSize;
+        a->m_nOneIndexLimitOf[slot] = fits ? a->m_nOneIndexLimit : 0;
+        a->m_nTwoIndexRowsOf[slot] = fits ? a->m_nTwoIndexRows : 0;
+    }
+}
+
 void Resize(ArrayStorage* a, long count, bool geometric = false) {
     if (count < a->m_nCount) {
         DestroyStrings(a->kind, a->m_pElements, count, a->m_nCount);
@@ -108,7 +122,7 @@ void Resize(ArrayStorage* a, long count, bool geometric = false) {
         Fill(a, a->m_nCount, count);
     }
     a->m_nCount = count;
-    a->m_nOneIndexLimit = a->m_nDimensions == 1 ? count : 0;
+    SetLimits(a);
 }
 
 void FreeStorage(ArrayStorage* a) {
@@ -185,10 +199,9 @@ p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3
         a->m_nExtent[0] = 0;
         total = 0;
     }
-    a->m_nOneIndexLimit = 0;
-    a->m_nTwoIndexRows = a->m_nDimensions == 2 ? a->m_nExtent[0] : 0;
     a->m_pElements = NewBuffer((long)total, a->m_nElementSize);
     a->capacity = (long)total;
+    // Also sets the limits
     Resize(a, (long)total);
     return a;
 }
@@ -224,6 +237,14 @@ void p_ArrayElementError(p_array_data* array, long long i, long long j) {
 }
 
 void* p_ArrayElementErrorToRead(p_array_data* array, long long i, long long j) { p_ArrayElementError(array, i, j); }
+
+void* p_ArrayElementOfOtherSize(p_array_data* array, long long i, long long j) {
+    long x[] = {(long)i, (long)j};
+    CheckArray(array);
+    ArrayStorage* a = Storage(array);
+    // Two indices inside a declared array: an element it has
+    return At(a, Flatten(a, 2, x));
+}
 
 void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index) {
     CheckArray(array);

@@ -16,21 +16,24 @@ long Shr(long value, long bits) {
 
 long RGB_prf(long red, long green, long blue) { return (red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16); }
 
-double Abs(double value) { return fabs(value); }
-
 double Pow(double base, double exponent) {
     double result = pow(base, exponent);
     if (isnan(result)) p_RuntimeError("Sqr", "Ungültiges Argument");
     return result;
 }
 
+void p_SqrtOfNegative() { p_RuntimeError("Sqrt", "Wurzel aus einer negativen Zahl"); }
+
+// Inline in pbase.h where the compiler has them as its own
+#if !defined(__GNUC__)
+double Abs(double value) { return fabs(value); }
 double Sqrt(double value) {
-    if (value < 0) p_RuntimeError("Sqrt", "Wurzel aus einer negativen Zahl");
+    if (value < 0) p_SqrtOfNegative();
     return sqrt(value);
 }
-
 double Sin(double value) { return sin(value); }
 double Cos(double value) { return cos(value); }
+#endif
 double Tan(double value) { return tan(value); }
 double Arctan(double value) { return atan(value); }
 double Exp(double value) { return exp(value); }

@@ -47,7 +47,7 @@ TEST_F(Arrays, DeclaredArrayChecksIndices) {
     p_array a = IntArray(0L, 3);
     EXPECT_EQ(*(int*)a->elem(0L), 0);
     EXPECT_NE(ERROR_OF(Used(a->elem(4))).find("Feldindex 4 außerhalb des Bereichs (0 bis 3)"), std::string::npos);
-    EXPECT_NE(ERROR_OF(a->elem_set(-1)).find("Feldindex -1"), std::string::npos);
+    EXPECT_NE(ERROR_OF(Used((int*)a->elem_set(-1))).find("Feldindex -1"), std::string::npos);
     EXPECT_NE(ERROR_OF(Used(a->elem(1, 1))).find("Indizes"), std::string::npos);
     FreeArray(a);
     EXPECT_EQ(a, nullptr);
@@ -81,13 +81,14 @@ TEST_F(Arrays, SetSizeMovesTheBoundAndSizeOfCountsElements) {
 // the NULL it holds; the sanitizer would stop that member call before the
 // run-time library takes it
 __attribute__((no_sanitize("undefined"))) void* UndeclaredElement(p_array none, int count, bool write) {
-    if (count == 1) return write ? none->elem_set(0L) : none->elem(0L);
-    return write ? none->elem_set(0L, 0L) : none->elem(0L, 0L);
+    if (count == 1) return write ? (long*)none->elem_set(0L) : (long*)none->elem(0L);
+    return write ? (long*)none->elem_set(0L, 0L) : (long*)none->elem(0L, 0L);
 }
 
 // Every access the inline paths turn away reaches the checked one: a
 // negative index in either place, the wrong number of indices, an array not
-// declared (a NULL p_array), for reading and writing alike
+// declared (a NULL p_array), for reading and writing alike, each cast to its
+// element type as a program writes it
 TEST_F(Arrays, AccessesOutsideTheArrayGiveTheError) {
     p_array line = LongArray(0L, 3), grid = LongArray(0L, 2, 4), dynamic = DynamicLongArray(0L), none = NULL;
     struct Case {
@@ -96,18 +97,18 @@ TEST_F(Arrays, AccessesOutsideTheArrayGiveTheError) {
         const char* error;
     };
     const Case cases[] = {
-        {"line[-1]", [&] { return line->elem(-1); }, "Feldindex -1 außerhalb des Bereichs (0 bis 3)"},
-        {"line[4]", [&] { return line->elem(4); }, "Feldindex 4 außerhalb des Bereichs (0 bis 3)"},
-        {"line[1, 1]", [&] { return line->elem(1, 1); }, "Falsche Anzahl von Indizes"},
-        {"grid[-1, 0]", [&] { return grid->elem(-1, 0L); }, "Feldindex -1 außerhalb des Bereichs (0 bis 2)"},
-        {"grid[0, -1] =", [&] { return grid->elem_set(0L, -1); }, "Feldindex -1 außerhalb des Bereichs (0 bis 4)"},
-        {"grid[3, 0] =", [&] { return grid->elem_set(3, 0L); }, "Feldindex 3 außerhalb des Bereichs (0 bis 2)"},
-        {"grid[0, 5]", [&] { return grid->elem(0L, 5); }, "Feldindex 5 außerhalb des Bereichs (0 bis 4)"},
-        {"grid[1]", [&] { return grid->elem(1); }, "Falsche Anzahl von Indizes"},
-        {"dynamic[-1] =", [&] { return dynamic->elem_set(-1); }, "Feldindex -1"},
-        {"dynamic[0, 0] =", [&] { return dynamic->elem_set(0L, 0L); }, "Falsche Anzahl von Indizes"},
-        {"dynamic[0, 0]", [&] { return dynamic->elem(0L, 0L); }, "Falsche Anzahl von Indizes"},
-        {"grid[3, 0]", [&] { return grid->elem(3, 0L); }, "Feldindex 3 außerhalb des Bereichs (0 bis 2)"},
+        {"line[-1]", [&] { return (long*)line->elem(-1); }, "Feldindex -1 außerhalb des Bereichs (0 bis 3)"},
+        {"line[4]", [&] { return (long*)line->elem(4); }, "Feldindex 4 außerhalb des Bereichs (0 bis 3)"},
+        {"line[1, 1]", [&] { return (long*)line->elem(1, 1); }, "Falsche Anzahl von Indizes"},
+        {"grid[-1, 0]", [&] { return (long*)grid->elem(-1, 0L); }, "Feldindex -1 außerhalb des Bereichs (0 bis 2)"},
+        {"grid[0, -1] =", [&] { return (long*)grid->elem_set(0L, -1); }, "Feldindex -1 außerhalb des Bereichs (0 bis 4)"},
+        {"grid[3, 0] =", [&] { return (long*)grid->elem_set(3, 0L); }, "Feldindex 3 außerhalb des Bereichs (0 bis 2)"},
+        {"grid[0, 5]", [&] { return (long*)grid->elem(0L, 5); }, "Feldindex 5 außerhalb des Bereichs (0 bis 4)"},
+        {"grid[1]", [&] { return (long*)grid->elem(1); }, "Falsche Anzahl von Indizes"},
+        {"dynamic[-1] =", [&] { return (long*)dynamic->elem_set(-1); }, "Feldindex -1"},
+        {"dynamic[0, 0] =", [&] { return (long*)dynamic->elem_set(0L, 0L); }, "Falsche Anzahl von Indizes"},
+        {"dynamic[0, 0]", [&] { return (long*)dynamic->elem(0L, 0L); }, "Falsche Anzahl von Indizes"},
+        {"grid[3, 0]", [&] { return (long*)grid->elem(3, 0L); }, "Feldindex 3 außerhalb des Bereichs (0 bis 2)"},
         {"none[0]", [&] { return UndeclaredElement(none, 1, false); }, "Das Feld ist nicht deklariert"},
         {"none[0] =", [&] { return UndeclaredElement(none, 1, true); }, "Das Feld ist nicht deklariert"},
         {"none[0, 0]", [&] { return UndeclaredElement(none, 2, false); }, "Das Feld ist nicht deklariert"},
@@ -123,6 +124,63 @@ TEST_F(Arrays, AccessesOutsideTheArrayGiveTheError) {
     FreeArray(dynamic);
 }
 
+template <class T>
+void* Typed(p_array a, long i, long j, bool write) {
+    return write ? (T*)a->elem_set(i, j) : (T*)a->elem(i, j);
+}
+template <class T>
+void* Typed(p_array a, long i, bool write) {
+    return write ? (T*)a->elem_set(i) : (T*)a->elem(i);
+}
+
+// A cast to the element type finds the element by the type's size, known
+// when the program is compiled; a cast to a type of another size (an array
+// passed to a parameter of another type) by the size the array keeps, as
+// an untyped access does. Either way it is the element the array has
+// there, from the first to the last, and an index outside is the error.
+TEST_F(Arrays, EveryCastReachesTheElementTheArrayHasThere) {
+    struct Kind {
+        const char* name;
+        p_array grid, line;
+        long size;
+    };
+    const Kind kinds[] = {
+        {"int", IntArray(0L, 2, 4), IntArray(0L, 3), (long)sizeof(int)},
+        {"long", LongArray(0L, 2, 4), LongArray(0L, 3), (long)sizeof(long)},
+        {"double", FloatArray(0.0, 2, 4), FloatArray(0.0, 3), (long)sizeof(double)},
+        {"p_string", StringArray(p_string(), 2, 4), StringArray(p_string(), 3), (long)sizeof(p_string)},
+        {"p_ptr", PointerArray(0L, 2, 4), PointerArray(0L, 3), (long)sizeof(p_ptr)},
+    };
+    typedef void* (*Grid)(p_array, long, long, bool);
+    typedef void* (*Line)(p_array, long, bool);
+    const Grid grids[] = {Typed<int>, Typed<long>, Typed<double>, Typed<p_string>, Typed<p_ptr>};
+    const Line lines[] = {Typed<int>, Typed<long>, Typed<double>, Typed<p_string>, Typed<p_ptr>};
+    const long cells[][2] = {{0, 0}, {0, 4}, {1, 3}, {2, 0}, {2, 4}};
+    for (const Kind& k : kinds) {
+        char* first = (char*)(void*)k.grid->elem(0L, 0L);
+        for (int cast = 0; cast < 5; ++cast) {
+            for (bool write : {false, true}) {
+                for (const long* c : cells) {
+                    EXPECT_EQ((char*)grids[cast](k.grid, c[0], c[1], write), first + (c[0] * 5 + c[1]) * k.size)
+                        << k.name << " as " << kinds[cast].name << " [" << c[0] << ", " << c[1] << "]";
+                }
+                for (long i = 0; i <= 3; ++i)
+                    EXPECT_EQ((char*)lines[cast](k.line, i, write), (char*)(void*)k.line->elem(0L) + i * k.size)
+                        << k.name << " as " << kinds[cast].name << " [" << i << "]";
+                EXPECT_NE(ERROR_OF(grids[cast](k.grid, 3, 0, write)).find("Feldindex 3"), std::string::npos);
+                EXPECT_NE(ERROR_OF(grids[cast](k.grid, 0, 5, write)).find("Feldindex 5"), std::string::npos);
+                EXPECT_NE(ERROR_OF(grids[cast](k.grid, -1, 0, write)).find("Feldindex -1"), std::string::npos);
+                EXPECT_NE(ERROR_OF(lines[cast](k.line, 4, write)).find("Feldindex 4"), std::string::npos);
+            }
+        }
+    }
+    for (const Kind& k : kinds) {
+        p_array grid = k.grid, line = k.line;
+        FreeArray(grid);
+        FreeArray(line);
+    }
+}
+
 // A loop that reads a dynamic array while it makes it grow sees each new
 // element at once, also where the growth moves the elements
 TEST_F(Arrays, DynamicArrayGrowingInALoopThatReadsIt) {
@@ -133,7 +191,7 @@ TEST_F(Arrays, DynamicArrayGrowingInALoopThatReadsIt) {
     EXPECT_EQ(*(long*)d->elem(999), 1000);
     EXPECT_EQ(*(long*)d->elem(1000), 1);  // past the end: the initial value
     ResizeArray(d, 10);
-    EXPECT_NE(ERROR_OF(d->elem_set(-5)).find("Feldindex -5"), std::string::npos);
+    EXPECT_NE(ERROR_OF(Used((long*)d->elem_set(-5))).find("Feldindex -5"), std::string::npos);
     EXPECT_EQ(*(long*)d->elem(10), 1);
     FreeArray(d);
 }

@@ -3,6 +3,7 @@
 // that compile without ambiguity.
 #include "runtime_test.h"
 
+#include <cmath>
 #include <limits>
 
 // Declared in pwin.h, which needs <windows.h>; defined in the portable core
@@ -228,6 +229,53 @@ TEST_F(Values, MathFunctions) {
     EXPECT_EQ(Random(0), 0);
     EXPECT_NE(ERROR_OF(Sqrt(-1)).find("Sqrt"), std::string::npos);
     EXPECT_NE(ERROR_OF(Log(0)).find("Ln"), std::string::npos);
+}
+
+// Sqrt, Sin, Cos and Abs are inline, the compiler's own functions: at the
+// edges they give what the C library gives, NaN stays NaN, and only the
+// root of a number below zero (not of -0) is the error. The arguments are
+// read at run time, so that the compiler cannot work the values out itself.
+TEST_F(Values, MathFunctionsAtTheirEdges) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* in;
+        double (*function)(double);
+        double argument, expected;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"Sqrt(0)", Sqrt, 0, 0}, {"Sqrt(2)", Sqrt, 2, 1.4142135623730951}, {"Sqrt(inf)", Sqrt, inf, inf},
+        {"Sqrt(-0)", Sqrt, -0.0, -0.0}, {"Sqrt(nan)", Sqrt, nan, nan},
+        {"Sin(-pi/2)", Sin, -1.5707963267948966, -1}, {"Sin(-1e6)", Sin, -1e6, 0.34999350217129294},
+        {"Cos(-pi)", Cos, -3.141592653589793, -1}, {"Cos(-1e6)", Cos, -1e6, 0.93675212753314474},
+        {"Sin(inf)", Sin, inf, nan}, {"Cos(-inf)", Cos, -inf, nan}, {"Sin(nan)", Sin, nan, nan},
+        {"Abs(-2147483648)", Abs, -2147483648.0, 2147483648.0}, {"Abs(2147483647)", Abs, 2147483647, 2147483647},
+        {"Abs(-0.5)", Abs, -0.5, 0.5}, {"Abs(-inf)", Abs, -inf, inf}, {"Abs(nan)", Abs, nan, nan},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        volatile double argument = c.argument;
+        const double value = c.function(argument);
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(value)) << c.in << " gave " << value;
+        } else {
+            EXPECT_EQ(value, c.expected) << c.in;
+            EXPECT_EQ(std::signbit(value), std::signbit(c.expected)) << c.in;
+        }
+    }
+    // Large arguments: what is left after the multiples of 2 pi, the same
+    // for either sign
+    for (double x : {1e22, 1e300, 4503599627370496.0}) {
+        volatile double argument = x;
+        const double s = Sin(argument), c = Cos(argument);
+        EXPECT_NEAR(s * s + c * c, 1, 1e-15) << x;
+        EXPECT_EQ(Sin(-argument), -s) << x;
+        EXPECT_EQ(Cos(-argument), c) << x;
+    }
+    for (double x : {-1.0, -1e-300, -inf}) {
+        volatile double argument = x;
+        EXPECT_NE(ERROR_OF(Sqrt(argument)).find("Wurzel aus einer negativen Zahl"), std::string::npos) << x;
+    }
 }
 
 TEST_F(Values, BitsBoundsAndNearness) {
