@@ -387,7 +387,13 @@ inline p_variant* p_Param(p_param_position, p_variant&& value, p_param_slot&& sl
     slot.value = static_cast<p_variant&&>(value);
     return slot.Address();
 }
-p_variant* p_Param(p_param_position position, const p_string& value, p_param_slot&& slot);
+// A string variable passed: copied into the slot, a short one inline
+p_variant* p_LongStringParam(const p_string& value, p_param_slot& slot);
+inline p_variant* p_Param(p_param_position, const p_string& value, p_param_slot&& slot) {
+    if (!value.IsShort()) return p_LongStringParam(value, slot);
+    slot.value = p_variant(value.Shared());
+    return slot.Address();
+}
 inline p_variant* p_Param(p_param_position, p_string&& value, p_param_slot&& slot) {
     slot.value = p_variant(static_cast<p_string&&>(value));
     return slot.Address();

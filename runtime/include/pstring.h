@@ -120,6 +120,8 @@ public:
     // own, so whatever is written there changes this string only
     explicit operator char*() const;
     int Length() const { return m_nLength; }
+    // Short: the bytes live inside the object
+    bool IsShort() const { return !m_pBlock; }
     // A procedure's string parameter taken from the argument's copy that
     // the call made for it: a short one copied inline, a long one sharing
     // the copy's block, as only this thread sees either

@@ -80,7 +80,7 @@ p_call_registers* p_NewCallRegisters() {
 p_param_stack g_ParamStack;
 p_param_stack g_MainParamStack;
 
-p_variant* p_Param(p_param_position, const p_string& value, p_param_slot&& slot) {
+p_variant* p_LongStringParam(const p_string& value, p_param_slot& slot) {
     slot.value = p_variant(value);
     return slot.Address();
 }
