@@ -173,6 +173,14 @@ void p_LeaveSlowly(p_call_registers* registers, p_call_frame* frame) {
     calls.top = frame->caller;
 }
 
+void p_DropFrames() {
+    void* state = p_ThreadValue();
+    if (!state) return;
+    CallState& calls = StateOf((p_call_registers*)state);
+    calls.top = &calls.bottom;
+    calls.looseUsed = 0;
+}
+
 p_variant p_ArrayResult(p_array* array, int typeCode) {
     (void)typeCode;
     return p_variant(p_ptr((void*)(array ? *array : NULL)));
