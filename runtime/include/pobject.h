@@ -278,21 +278,37 @@ extern p_method_dispatch g_MethodDispatch;
 // (no object, no class, too many arguments, no such method), and the
 // search that fills the object's slot and makes the dispatch
 p_proc p_FindMethod(const p_method* methods, int count, const p_ptr& object, int method, int n);
-// A method call inline: the object's class is the one of the block in its
-// pointer's slot (the block must start at the pointer), its procedure read
-// from the dispatch; anything else asks p_FindMethod. The arguments go on
-// as they came.
-template <class... Arguments>
-QRVTX_ALWAYS_INLINE p_variant p_CallMethod(const p_method* methods, int count, const p_ptr& object, int method, int n,
-                                           Arguments... arguments) {
+// The procedure of method for object: the object's class is the one of
+// the block in its pointer's slot (the block must start at the pointer),
+// its procedure read from the dispatch; anything else asks p_FindMethod
+p_proc p_MethodProcedure(const p_method* methods, int count, const p_ptr& object, int method, int n);
+// What a call site found last: the procedure for an object stays the same
+// while the object does and no block was made or freed since
+struct p_method_site {
+    uintptr_t pointer;
+    unsigned long long generation;
+    int method;
+    p_proc procedure;
+};
+// A method call inline. Each site (Site: a lambda's type, one for each)
+// keeps the procedure it found last, so a loop calling a method of the
+// same object compares the pointer and the block generation and calls it;
+// a call on another object asks the dispatch. The arguments go on as they
+// came.
+template <class Site, class... Arguments>
+QRVTX_ALWAYS_INLINE p_variant p_CallMethod(Site, const p_method* methods, int count, const p_ptr& object, int method,
+                                           int n, Arguments... arguments) {
+    static p_method_site site = {0, ~0ULL, -1, NULL};
     const uintptr_t pointer = (uintptr_t)object.Address();
-    const p_block_bounds* known = g_KnownBlocks[p_BlockSlot((const void*)pointer)];
-    const p_method_dispatch& dispatch = g_MethodDispatch;
-    p_proc procedure = NULL;
-    if (known->start == pointer && dispatch.table == methods && (unsigned)known->classNumber < (unsigned)dispatch.classes &&
-        (unsigned)method < (unsigned)dispatch.methods && (unsigned)n <= 16)
-        procedure = dispatch.procedures[known->classNumber * dispatch.methods + method];
-    if (!procedure) procedure = p_FindMethod(methods, count, object, method, n);
+    p_proc procedure = site.procedure;
+    if (!QRVTX_MEMBER_LIKELY(pointer == site.pointer && g_nBlockGeneration == site.generation &&
+                             method == site.method)) {
+        procedure = p_MethodProcedure(methods, count, object, method, n);
+        site.pointer = pointer;
+        site.generation = g_nBlockGeneration;
+        site.method = method;
+        site.procedure = procedure;
+    }
     // The object the method runs on, and the one before it put back after
     const p_ptr outer = g_This;
     g_This = object;
@@ -300,7 +316,8 @@ QRVTX_ALWAYS_INLINE p_variant p_CallMethod(const p_method* methods, int count, c
     g_This = outer;
     return result;
 }
-#define CallMethod(...) p_CallMethod(g_Methods, (int)(sizeof(g_Methods) / sizeof(p_method)) - 1, __VA_ARGS__)
+#define CallMethod(...) \
+    p_CallMethod([] {}, g_Methods, (int)(sizeof(g_Methods) / sizeof(p_method)) - 1, __VA_ARGS__)
 inline int p_MethodNumber(int method) { return method; }
 #define _M(method) p_MethodNumber(method)
 

@@ -103,8 +103,10 @@ unsigned char* MemberBytes(const p_ptr& object, long offset, long size, const ch
 
 void p_ParseClassData(const char* classData, int classCount) {
     s_Classes.clear();
-    // The dispatch stands for the classes it was made of
+    // The dispatch stands for the classes it was made of, and what the call
+    // sites found for the blocks there were
     g_MethodDispatch.table = NULL;
+    ++g_nBlockGeneration;
     if (!classData) return;
     std::string data(classData);
     size_t at = 0;
@@ -255,6 +257,19 @@ void MakeDispatch(const p_method* methods, int count) {
 }  // namespace
 
 p_method_dispatch g_MethodDispatch = {NULL, 0, 0, NULL};
+
+p_proc p_MethodProcedure(const p_method* methods, int count, const p_ptr& object, int method, int n) {
+    const uintptr_t pointer = (uintptr_t)object.Address();
+    const p_block_bounds* known = g_KnownBlocks[p_BlockSlot((const void*)pointer)];
+    const p_method_dispatch& dispatch = g_MethodDispatch;
+    if (known->start == pointer && dispatch.table == methods &&
+        (unsigned)known->classNumber < (unsigned)dispatch.classes && (unsigned)method < (unsigned)dispatch.methods &&
+        (unsigned)n <= (unsigned)kMostArguments) {
+        p_proc procedure = dispatch.procedures[known->classNumber * dispatch.methods + method];
+        if (procedure) return procedure;
+    }
+    return p_FindMethod(methods, count, object, method, n);
+}
 
 p_proc p_FindMethod(const p_method* methods, int count, const p_ptr& object, int method, int n) {
     const char* problem = NULL;
