@@ -531,12 +531,11 @@ struct p_result_text {
 struct p_procedure_call {
     p_call_registers* calls;
     p_call_frame* frame;
-    p_call_frame* caller;
     // The result, a p_variant's type and eight bytes; a string in *text
     int type;
     long long bits;
     p_result_text* text;
-    bool FromMain() const { return caller == &calls->bottom; }
+    bool FromMain() const { return frame->caller == &calls->bottom; }
     // The string result made or replaced
     void SetText(p_string&& result) {
         if (type == QRVTX_VARIANT_STRING) {
@@ -572,13 +571,12 @@ inline void p_EnterCall(p_procedure_call& call, p_call_frame& frame, p_result_te
     call.type = QRVTX_VARIANT_INT;
     call.bits = 0;
     call.text = &text;
-    call.caller = calls->top;
     if (n < 0) n = 0;
     frame.params = params;
     frame.count = n;
     frame.flags = 0;
     frame.pcount = n;
-    frame.caller = call.caller;
+    frame.caller = calls->top;
     calls->top = &frame;
 }
 #ifdef _WIN32
@@ -610,7 +608,7 @@ inline void p_LeaveCall(p_procedure_call& call) {
         p_LeaveSlowly(call.calls, call.frame);
         return;
     }
-    call.calls->top = call.caller;
+    call.calls->top = call.frame->caller;
 }
 inline void p_LeaveCall(p_call_registers* (*read)()) {
     p_call_registers* calls = read();
