@@ -545,7 +545,6 @@ struct p_procedure_call {
         new (text->bytes) p_string(static_cast<p_string&&>(result));
         type = QRVTX_VARIANT_STRING;
     }
-
 };
 inline p_call_registers* qrvtx_calls() { return p_CallRegisters(); }
 inline p_call_registers* p_RegistersOf(p_call_registers* (*read)()) { return read(); }
@@ -593,12 +592,12 @@ inline p_variant* const* p_CopyArguments(p_variant** room, int n, va_list list) 
 // A frame out of line, for a sub-procedure given its arguments by the
 // run-time library; it ends with the sub-procedure's RestoreStack()
 void p_BuildStack(int n, va_list arguments);
-#define BuildStack()                                                       \
-    va_list qrvtx_arguments;                                               \
-    va_start(qrvtx_arguments, n);                                          \
-    p_call_frame qrvtx_frame;                                              \
-    p_result_text qrvtx_text;                                              \
-    p_procedure_call qrvtx_calls;                                          \
+#define BuildStack()                                                                        \
+    va_list qrvtx_arguments;                                                                \
+    va_start(qrvtx_arguments, n);                                                           \
+    p_call_frame qrvtx_frame;                                                               \
+    p_result_text qrvtx_text;                                                               \
+    p_procedure_call qrvtx_calls;                                                           \
     p_EnterCall(qrvtx_calls, qrvtx_frame, qrvtx_text, n, QRVTX_ARGUMENTS(qrvtx_arguments)); \
     va_end(qrvtx_arguments)
 // The frame dropped: inline when the procedure opened no loop
@@ -697,7 +696,9 @@ inline p_result_access p_ResultOf(p_procedure_call& call) { return p_result_acce
 inline const p_variant* p_Passed(const p_call_frame* frame, long position) {
     return position >= 1 && position <= frame->count ? frame->params[position - 1] : NULL;
 }
-inline const p_variant* p_Passed(const p_call_registers* calls, long position) { return p_Passed(calls->top, position); }
+inline const p_variant* p_Passed(const p_call_registers* calls, long position) {
+    return p_Passed(calls->top, position);
+}
 inline const p_variant* p_Passed(long position) { return p_Passed(p_CallRegisters(), position); }
 inline const p_call_frame* p_FrameOf(p_call_registers* (*read)()) { return read()->top; }
 inline const p_call_frame* p_FrameOf(const p_procedure_call& call) { return call.frame; }

@@ -316,8 +316,7 @@ QRVTX_ALWAYS_INLINE p_variant p_CallMethod(Site, const p_method* methods, int co
     g_This = outer;
     return result;
 }
-#define CallMethod(...) \
-    p_CallMethod([] {}, g_Methods, (int)(sizeof(g_Methods) / sizeof(p_method)) - 1, __VA_ARGS__)
+#define CallMethod(...) p_CallMethod([] {}, g_Methods, (int)(sizeof(g_Methods) / sizeof(p_method)) - 1, __VA_ARGS__)
 inline int p_MethodNumber(int method) { return method; }
 #define _M(method) p_MethodNumber(method)
 

@@ -174,7 +174,6 @@ p_ptr& p_Object(p_ptr& variable) { return variable; }
 p_ptr& p_AssignObject(p_ptr& variable) { return variable; }
 p_ptr p_VariableAddress(p_ptr& variable) { return p_ptr((void*)&variable); }
 
-
 void DimObject(p_ptr& variable, int classNumber) {
     variable = p_ptr(p_AllocateBlock(p_ClassSize(classNumber), classNumber));
 }

@@ -186,9 +186,7 @@ class Procedures : public RuntimeTest {};
 // passed twice takes the result, empty, short or long
 TEST_F(Procedures, StringParametersAreTheProceduresOwn) {
     const std::string longText = "a string longer than the inline bytes";
-    const struct {
-        std::string value;
-    } cases[] = {{""}, {"ab"}, {"fifteen bytes.."}, {"sixteen bytes..."}, {longText}};
+    const struct { std::string value; } cases[] = {{""}, {"ab"}, {"fifteen bytes.."}, {"sixteen bytes..."}, {longText}};
     for (const auto& each : cases) {
         p_string s(each.value.c_str(), (int)each.value.size());
         p_string kept = s;
