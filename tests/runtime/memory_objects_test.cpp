@@ -300,6 +300,18 @@ TEST_F(Objects, MethodCallsFindTheirProcedureAndKeepTheirErrors) {
         EXPECT_EQ((int)CallMethod(s, _M(0L), 0L), 10) << round;
         EXPECT_DOUBLE_EQ((double)CallMethod(c, _M(1), 1, PV(round)), 1.5 * round) << round;
     }
+    // One call site, objects of both classes and one freed after its call
+    auto size = [](const p_ptr& object) { return (int)CallMethod(object, _M(0L), 0L); };
+    EXPECT_EQ(size(c), 5);
+    EXPECT_EQ(size(s), 10);
+    EXPECT_EQ(size(c), 5);
+    p_ptr freed;
+    DimObject(freed, 1);
+    EXPECT_EQ(size(freed), 0);
+    p_ptr kept = freed;
+    DisposeObject(freed);
+    EXPECT_NE(ERROR_OF(size(kept)).find("keiner Klasse"), std::string::npos);
+    EXPECT_EQ(size(c), 5);
     // The object before the call is this again after it
     g_This = s;
     CallMethod(c, _M(0L), 0L);
