@@ -1,18 +1,25 @@
 // The hand-written twin of methods_two.prf: a struct with two member
-// functions, as one writes them (the compiler inlines them)
+// functions, as one writes them (the compiler inlines them); with
+// CALL_FOR_CALL each stays a call (noinline), as each method call is
 #include <stdio.h>
 #include <stdlib.h>
 
 #include "twin_timer.h"
 
+#ifdef CALL_FOR_CALL
+#define TWIN_CALL __attribute__((noinline))
+#else
+#define TWIN_CALL
+#endif
+
 struct Konto {
     int stand = 0;
     int buchungen = 0;
-    void Buche(int betrag) {
+    TWIN_CALL void Buche(int betrag) {
         stand = (stand + betrag) % 1000003;
         ++buchungen;
     }
-    int Lies() const { return stand; }
+    TWIN_CALL int Lies() const { return stand; }
 };
 
 int main(int argc, char** argv) {
