@@ -142,7 +142,12 @@ public:
     operator long() const { return m_nType == QRVTX_VARIANT_INT ? (long)(int)m_number.whole : Long(); }
     operator double() const { return Double(); }
     explicit operator bool() const;
-    operator p_string() const;
+    operator p_string() const&;
+    // A procedure's string result moves into the string it is assigned to
+    operator p_string() && {
+        if (m_nType == QRVTX_VARIANT_STRING) return static_cast<p_string&&>(m_sText);
+        return static_cast<const p_variant&>(*this);
+    }
     operator p_ptr() const;
     double Double() const {
         if (m_nType == QRVTX_VARIANT_FLOAT) return m_number.real;
@@ -151,6 +156,18 @@ public:
     p_variant_type Type() const { return (p_variant_type)m_nType; }
     // The text itself, without a copy: only while the type is a string
     const p_string& String() const { return m_sText; }
+    // The string a string value holds, NULL for a number or an address
+    const p_string* StringValue() const { return m_nType == QRVTX_VARIANT_STRING ? &m_sText : NULL; }
+    p_string* StringValue() { return m_nType == QRVTX_VARIANT_STRING ? &m_sText : NULL; }
+    // The eight bytes of a number or an address, and such a value made
+    // from them (a procedure keeps its result so, pbase.h's p_PushParam)
+    long long Bits() const { return m_number.whole; }
+    static p_variant FromBits(p_variant_type type, long long bits) {
+        p_variant value;
+        value.m_nType = type;
+        value.m_number.whole = bits;
+        return value;
+    }
 
 private:
     long Long() const;
@@ -282,6 +299,8 @@ inline p_string p_ToString(const char (&text)[N]) {
     return p_string::Literal(text, strlen(text));
 }
 p_string p_ToString(const p_variant& value);
+// A string result moves on
+inline p_string p_ToString(p_variant&& value) { return static_cast<p_variant&&>(value); }
 p_string p_ToString(const char* bytes, int length);
 // Floating-point numbers become integers by cutting off the decimals
 long p_FloatToLong(double number);
@@ -290,16 +309,17 @@ inline long p_ToLong(T number) {
     return std::is_floating_point<T>::value ? p_FloatToLong((double)number) : (long)number;
 }
 long p_ToLong(const p_string& text);
-long p_ToLong(const p_variant& value);
+inline long p_ToLong(const p_variant& value) { return (long)value; }
 long p_ToLong(const p_ptr& pointer);
 template <class T, QRVTX_IF_NUMBER(T)>
 inline double p_ToDouble(T number) {
     return (double)number;
 }
 double p_ToDouble(const p_string& text);
-double p_ToDouble(const p_variant& value);
+inline double p_ToDouble(const p_variant& value) { return value.Double(); }
 double p_ToDouble(const p_ptr& pointer);
-p_variant p_ToVariant(const p_variant& value);
+// Inline: "return _V(0L)" ends every procedure
+inline p_variant p_ToVariant(const p_variant& value) { return value; }
 #define _S(x) p_ToString(x)
 #define _SZ(x, length) p_ToString(x, length)
 #define _L(x) p_ToLong(x)
@@ -369,7 +389,13 @@ inline p_variant* p_Param(p_param_position, p_variant&& value, p_param_slot&& sl
     slot.value = static_cast<p_variant&&>(value);
     return slot.Address();
 }
-p_variant* p_Param(p_param_position position, const p_string& value, p_param_slot&& slot);
+// A string variable passed: copied into the slot, a short one inline
+p_variant* p_LongStringParam(const p_string& value, p_param_slot& slot);
+inline p_variant* p_Param(p_param_position, const p_string& value, p_param_slot&& slot) {
+    if (!value.IsShort()) return p_LongStringParam(value, slot);
+    slot.value = p_variant(value.Shared());
+    return slot.Address();
+}
 inline p_variant* p_Param(p_param_position, p_string&& value, p_param_slot&& slot) {
     slot.value = p_variant(static_cast<p_string&&>(value));
     return slot.Address();
@@ -440,13 +466,14 @@ inline void* p_ThreadValue() { return p_tThreadValue; }
 // out of line in procedures.cpp. Each running procedure has a frame: the
 // addresses of its arguments, which are the caller's PV values (they live
 // until the call has returned), so that entering a call copies no value.
-// The frames lie one behind the other, the bottom one standing for the
-// main program; the one behind the deepest yet has a limit of 0, so that
-// the test for room also finds the end of the frames.
+// A procedure's frame lives on the machine stack, in the procedure itself
+// (BuildStack declares it), and points to the frame of its caller: the
+// bottom one, in the thread's state, stands for the main program. So a
+// call needs no room of its own, and its end puts back the caller's frame
+// it kept, without reading the thread's state again: the frames of a
+// recursion make no chain of stores and loads through one counter.
 struct p_call_frame {
     p_variant* const* params;
-    // One more than the arguments there is room for
-    int limit;
     int count;
     // Work for the way out of line (QRVTX_FRAME_...): none in a call that
     // opens no loop
@@ -455,20 +482,29 @@ struct p_call_frame {
     // sets it ("g_nPCount = n"), which builds no frame and so writes the
     // one it runs in when it is called by name
     int pcount;
+    p_call_frame* caller;
+    // Where the loops and blocks stood when the procedure opened its first
+    // (QRVTX_FRAME_BLOCKS): the WHILELOOP and SELECT blocks, the saved loop
+    // counters and the caller's loop counter
+    size_t openWhileLoops, openSelects, openCounters;
+    long openLoop;
 };
 enum {
     // The procedure opened a WHILELOOP, WHILE or SELECT: a RETURN from
     // inside them skips their ends, so the end cuts back to where they were
     QRVTX_FRAME_BLOCKS = 1,
     // The main program's frame, below every procedure
-    QRVTX_FRAME_BOTTOM = 2
+    QRVTX_FRAME_BOTTOM = 2,
+    // A frame of the thread's state, made out of line (a sub-procedure's,
+    // a callback's), given back at its end
+    QRVTX_FRAME_LOOSE = 4
 };
-// The result of the last procedure that returned, the frame of the
-// innermost running one and the number of procedures running
+// The result of the last procedure the main program called, and the frame
+// of the innermost running procedure
 struct p_call_registers {
     p_variant result;
     p_call_frame* top;
-    int depth;
+    p_call_frame bottom;
 };
 // The thread's state, made at its first call
 p_call_registers* p_NewCallRegisters();
@@ -476,14 +512,45 @@ inline p_call_registers* p_CallRegisters() {
     void* state = p_ThreadValue();
     return state ? (p_call_registers*)state : p_NewCallRegisters();
 }
-// The registers as the procedure that runs has them: BuildStack reads
-// them once into a local qrvtx_calls, which hides this function, so that
-// the procedure's parameters, result and end find them without reading the
-// thread's slot again; elsewhere (the main program, sub-procedures and
-// callbacks, which have no BuildStack) each use reads the slot.
+// A running procedure's own: BuildStack declares it as a local
+// qrvtx_calls, which hides the function below, so that the procedure's
+// parameters, result and end find its frame and the thread's state without
+// reading the thread's slot again; elsewhere (the main program,
+// sub-procedures and callbacks, which have no BuildStack) each use reads
+// the slot. A result for a procedure stays here until the return moves it
+// out; one for the main program goes to the thread's state, where a DLL's
+// export wrapper reads it afterwards. Only the frame is seen from outside
+// (the thread's state points to it), and a string result lives apart, so
+// the compiler keeps the rest in registers: a number returned is its type
+// and eight bytes stored into the return value, with no test of a string.
+struct p_result_text {
+    // Made only for a string result (p_procedure_call's type); the return
+    // moves it out, which leaves nothing to free (no destructor, which
+    // would keep the call's state in memory)
+    alignas(p_string) unsigned char bytes[sizeof(p_string)];
+    p_string* Text() { return (p_string*)(void*)bytes; }
+};
+struct p_procedure_call {
+    p_call_registers* calls;
+    p_call_frame* frame;
+    // The result, a p_variant's type and eight bytes; a string in *text
+    int type;
+    long long bits;
+    p_result_text* text;
+    bool FromMain() const { return frame->caller == &calls->bottom; }
+    // The string result made or replaced
+    void SetText(p_string&& result) {
+        if (type == QRVTX_VARIANT_STRING) {
+            *text->Text() = static_cast<p_string&&>(result);
+            return;
+        }
+        new (text->bytes) p_string(static_cast<p_string&&>(result));
+        type = QRVTX_VARIANT_STRING;
+    }
+};
 inline p_call_registers* qrvtx_calls() { return p_CallRegisters(); }
-inline p_call_registers* p_RegistersOf(p_call_registers* calls) { return calls; }
 inline p_call_registers* p_RegistersOf(p_call_registers* (*read)()) { return read(); }
+inline p_call_registers* p_RegistersOf(const p_procedure_call& call) { return call.calls; }
 #define QRVTX_CALLS p_RegistersOf(qrvtx_calls)
 
 // %PCOUNT and %PARCOUNT: the running procedure's count of parameters, kept
@@ -494,109 +561,176 @@ inline int& p_ParameterCount(p_call_registers* calls) { return calls->top->pcoun
 
 // Procedure entry and exit. BuildStack() must read the variable arguments of
 // the procedure it stands in, so it is a macro over that procedure's "n".
-// A depth not reached before goes out of line. On Windows the variable
-// arguments lie one behind the other, so the frame takes their addresses
-// where they are; elsewhere they are copied into the frame's room.
-p_call_frame* p_GrowFrames(p_call_registers* calls, int n);
-inline p_call_registers* p_EnterCall(int n, va_list arguments) {
+// On Windows the variable arguments lie one behind the other, so the frame
+// takes their addresses where they are; elsewhere they are copied into room
+// on the procedure's stack.
+inline void p_EnterCall(p_procedure_call& call, p_call_frame& frame, p_result_text& text, int n,
+                        p_variant* const* params) {
     p_call_registers* calls = p_CallRegisters();
-    p_call_frame* frame = calls->top + 1;
-    // Also a negative n goes the long way
-    if ((unsigned)n >= (unsigned)frame->limit) {
-        frame = p_GrowFrames(calls, n);
-        if (n < 0) n = 0;
-    }
-    // The count last: a store to another int might change it for all the
-    // compiler knows, which the parameters then read again
-    ++calls->depth;
-    calls->top = frame;
-#ifdef _WIN32
-    frame->params = (p_variant* const*)arguments;
-#else
-    p_variant** params = (p_variant**)frame->params;
-    for (int i = 0; i < n; ++i) params[i] = va_arg(arguments, p_variant*);
-#endif
-    frame->flags = 0;
-    frame->pcount = n;
-    frame->count = n;
-    return calls;
+    call.calls = calls;
+    call.frame = &frame;
+    call.type = QRVTX_VARIANT_INT;
+    call.bits = 0;
+    call.text = &text;
+    if (n < 0) n = 0;
+    frame.params = params;
+    frame.count = n;
+    frame.flags = 0;
+    frame.pcount = n;
+    frame.caller = calls->top;
+    calls->top = &frame;
 }
+#ifdef _WIN32
+#define QRVTX_ARGUMENTS(list) ((p_variant* const*)(list))
+#else
+#include <alloca.h>
+inline p_variant* const* p_CopyArguments(p_variant** room, int n, va_list list) {
+    for (int i = 0; i < n; ++i) room[i] = va_arg(list, p_variant*);
+    return room;
+}
+#define QRVTX_ARGUMENTS(list) \
+    p_CopyArguments((p_variant**)alloca(sizeof(p_variant*) * (n > 0 ? (size_t)n : 1)), n, list)
+#endif
+// A frame out of line, for a sub-procedure given its arguments by the
+// run-time library; it ends with the sub-procedure's RestoreStack()
 void p_BuildStack(int n, va_list arguments);
-#define BuildStack()                                                       \
-    va_list qrvtx_arguments;                                               \
-    va_start(qrvtx_arguments, n);                                          \
-    p_call_registers* const qrvtx_calls = p_EnterCall(n, qrvtx_arguments); \
+#define BuildStack()                                                                        \
+    va_list qrvtx_arguments;                                                                \
+    va_start(qrvtx_arguments, n);                                                           \
+    p_call_frame qrvtx_frame;                                                               \
+    p_result_text qrvtx_text;                                                               \
+    p_procedure_call qrvtx_calls;                                                           \
+    p_EnterCall(qrvtx_calls, qrvtx_frame, qrvtx_text, n, QRVTX_ARGUMENTS(qrvtx_arguments)); \
     va_end(qrvtx_arguments)
 // The frame dropped: inline when the procedure opened no loop
-void p_LeaveSlowly(p_call_registers* calls);
-inline void p_LeaveCall(p_call_registers* calls) {
-    p_call_frame* frame = calls->top;
-    if (frame->flags) {
-        p_LeaveSlowly(calls);
+void p_LeaveSlowly(p_call_registers* calls, p_call_frame* frame);
+inline void p_LeaveCall(p_procedure_call& call) {
+    if (call.frame->flags) {
+        p_LeaveSlowly(call.calls, call.frame);
         return;
     }
-    --calls->depth;
-    calls->top = frame - 1;
+    call.calls->top = call.frame->caller;
 }
-#define RestoreStack() p_LeaveCall(QRVTX_CALLS)
-inline void p_PushParam(p_call_registers* calls, const p_variant& result) { calls->result = result; }
-inline void p_PushParam(p_call_registers* calls, p_variant&& result) {
-    calls->result = static_cast<p_variant&&>(result);
+inline void p_LeaveCall(p_call_registers* (*read)()) {
+    p_call_registers* calls = read();
+    p_call_frame* frame = calls->top;
+    if (frame->flags) {
+        p_LeaveSlowly(calls, frame);
+        return;
+    }
+    calls->top = frame->caller;
 }
-void p_PushParam(p_call_registers* calls, const p_string& result);
-void p_PushParam(p_call_registers* calls, p_string&& result);
+#define RestoreStack() p_LeaveCall(qrvtx_calls)
+// RETURN's value: in a procedure kept for its return, else (and for a
+// procedure the main program called) in the thread's state
+inline void p_PushParam(p_call_registers* (*read)(), const p_variant& result) { read()->result = result; }
+inline void p_PushParam(p_call_registers* (*read)(), p_variant&& result) {
+    read()->result = static_cast<p_variant&&>(result);
+}
+inline void p_PushParam(p_procedure_call& call, p_variant&& result) {
+    if (call.FromMain()) {
+        call.calls->result = static_cast<p_variant&&>(result);
+        return;
+    }
+    if (result.Type() == QRVTX_VARIANT_STRING) {
+        call.SetText(static_cast<p_string&&>(*result.StringValue()));
+        return;
+    }
+    if (call.type == QRVTX_VARIANT_STRING) call.text->Text()->~p_string();
+    call.type = result.Type();
+    call.bits = result.Bits();
+}
+inline void p_PushParam(p_procedure_call& call, const p_variant& result) { p_PushParam(call, p_variant(result)); }
+inline void p_PushParam(p_procedure_call& call, p_string&& result) {
+    if (call.FromMain()) {
+        call.calls->result = p_variant(static_cast<p_string&&>(result));
+        return;
+    }
+    call.SetText(static_cast<p_string&&>(result));
+}
+inline void p_PushParam(p_procedure_call& call, const p_string& result) { p_PushParam(call, p_string(result)); }
+inline void p_PushParam(p_call_registers* (*read)(), const p_string& result) { p_PushParam(read, p_variant(result)); }
+inline void p_PushParam(p_call_registers* (*read)(), p_string&& result) {
+    p_PushParam(read, p_variant(static_cast<p_string&&>(result)));
+}
 // "return 0": a number, never the null pointer the string form would take
-template <class T, QRVTX_IF_NUMBER(T)>
-inline void p_PushParam(p_call_registers* calls, T number) {
+template <class Calls, class T, QRVTX_IF_NUMBER(T)>
+inline void p_PushParam(Calls& calls, T number) {
     p_PushParam(calls, p_variant(number));
 }
 // RETURN of a whole array: its address and element type code
-void p_PushParam(p_call_registers* calls, p_array* array, int typeCode);
-#define PushParam(...) p_PushParam(QRVTX_CALLS, __VA_ARGS__)
+p_variant p_ArrayResult(p_array* array, int typeCode);
+template <class Calls>
+inline void p_PushParam(Calls& calls, p_array* array, int typeCode) {
+    p_PushParam(calls, p_ArrayResult(array, typeCode));
+}
+#define PushParam(...) p_PushParam(qrvtx_calls, __VA_ARGS__)
 // "return *g_pResult": the result PushParam set, moved into the
 // procedure's return value when a procedure called it (nothing reads it
 // there again), copied for a call from the main program, whose result a
 // DLL's export wrapper reads afterwards
 inline p_variant p_TakeResult(p_call_registers* calls) {
-    if (calls->depth > 0) return static_cast<p_variant&&>(calls->result);
+    if (calls->top != &calls->bottom) return static_cast<p_variant&&>(calls->result);
     return calls->result;
 }
+inline p_variant p_TakeResult(p_procedure_call& call) {
+    if (call.FromMain()) return call.calls->result;
+    if (call.type == QRVTX_VARIANT_STRING) return p_variant(static_cast<p_string&&>(*call.text->Text()));
+    return p_variant::FromBits((p_variant_type)call.type, call.bits);
+}
 struct p_result_access {
-    p_call_registers* calls;
+    p_procedure_call* call;
     struct taken {
-        p_call_registers* calls;
-        operator p_variant() const { return p_TakeResult(calls); }
+        p_procedure_call* call;
+        operator p_variant() const { return call ? p_TakeResult(*call) : p_TakeResult(p_CallRegisters()); }
     };
     taken operator*() const {
-        taken result = {calls};
+        taken result = {call};
         return result;
     }
 };
-#define g_pResult (p_result_access{QRVTX_CALLS})
+inline p_result_access p_ResultOf(p_call_registers* (*)()) { return p_result_access{NULL}; }
+inline p_result_access p_ResultOf(p_procedure_call& call) { return p_result_access{&call}; }
+#define g_pResult (p_ResultOf(qrvtx_calls))
 
 // Parameters read by PARAMETERS, by position from 1; a number the call
-// left out is 0
-inline const p_variant* p_Passed(const p_call_registers* calls, long position) {
-    const p_call_frame* frame = calls->top;
+// left out is 0. In a procedure they come from its own frame.
+inline const p_variant* p_Passed(const p_call_frame* frame, long position) {
     return position >= 1 && position <= frame->count ? frame->params[position - 1] : NULL;
 }
+inline const p_variant* p_Passed(const p_call_registers* calls, long position) {
+    return p_Passed(calls->top, position);
+}
 inline const p_variant* p_Passed(long position) { return p_Passed(p_CallRegisters(), position); }
-inline int p_IntParam(const p_call_registers* calls, int position) {
-    const p_variant* value = p_Passed(calls, position);
-    return value ? (int)*value : 0;
+inline const p_call_frame* p_FrameOf(p_call_registers* (*read)()) { return read()->top; }
+inline const p_call_frame* p_FrameOf(const p_procedure_call& call) { return call.frame; }
+// (A position passed always has a value: PV and its kin give no NULL)
+inline int p_IntParam(const p_call_frame* frame, int position) {
+    if (position >= 1 && position <= frame->count) return (int)*frame->params[position - 1];
+    return 0;
 }
-inline long p_LongParam(const p_call_registers* calls, int position) {
-    const p_variant* value = p_Passed(calls, position);
-    return value ? (long)*value : 0;
+inline long p_LongParam(const p_call_frame* frame, int position) {
+    if (position >= 1 && position <= frame->count) return (long)*frame->params[position - 1];
+    return 0;
 }
-inline double p_DoubleParam(const p_call_registers* calls, int position) {
-    const p_variant* value = p_Passed(calls, position);
-    return value ? value->Double() : 0;
+inline double p_DoubleParam(const p_call_frame* frame, int position) {
+    if (position >= 1 && position <= frame->count) return frame->params[position - 1]->Double();
+    return 0;
 }
-#define IntParam(position) p_IntParam(QRVTX_CALLS, position)
-#define LongParam(position) p_LongParam(QRVTX_CALLS, position)
-#define DoubleParam(position) p_DoubleParam(QRVTX_CALLS, position)
-p_string StringParam(int position);
+// A string parameter: a short one copied where it is read, a long one
+// sharing the block of the argument's copy, which the call made for it and
+// which lives on this thread only until the call is over (so no bytes are
+// copied a second time); "" for a position the call left out
+p_string p_OtherStringParam(const p_variant* value);
+inline p_string p_StringParam(const p_call_frame* frame, int position) {
+    const p_variant* value = p_Passed(frame, position);
+    if (value && value->Type() == QRVTX_VARIANT_STRING) return value->StringValue()->Shared();
+    return p_OtherStringParam(value);
+}
+#define IntParam(position) p_IntParam(p_FrameOf(qrvtx_calls), position)
+#define LongParam(position) p_LongParam(p_FrameOf(qrvtx_calls), position)
+#define DoubleParam(position) p_DoubleParam(p_FrameOf(qrvtx_calls), position)
+#define StringParam(position) p_StringParam(p_FrameOf(qrvtx_calls), position)
 p_ptr PointerParam(int position);
 long GetCallbackParam(int n, int position);
 // The program's command-line parameters (par$(0) its own path) and the type

@@ -255,7 +255,6 @@ p_ptr p_VariableAddress(p_ptr& variable);
 
 // The object a method runs on, and calls through the method table
 extern p_ptr g_This;
-int p_MethodNumber(int method);
 // CallMethod(object, method, n, arguments...): the method table is the
 // one the generated file defines, g_Methods[]: a row per method a class
 // defines, ordered by method and class, and a last row { -1, -1, 0L }
@@ -264,8 +263,61 @@ struct p_method {
     int classNumber;
     p_ptr procedure;
 };
-p_variant p_CallMethod(const p_method* methods, int count, const p_ptr& object, int method, int n, ...);
-#define CallMethod(...) p_CallMethod(g_Methods, (int)(sizeof(g_Methods) / sizeof(p_method)) - 1, __VA_ARGS__)
+// The procedure of each method for each class (its base classes' where it
+// has none of its own), made from a table at its first call, so that a
+// call finds it without a search: procedures[classNumber * methods +
+// method], NULL where there is none.
+struct p_method_dispatch {
+    const p_method* table;
+    int classes;
+    int methods;
+    const p_proc* procedures;
+};
+extern p_method_dispatch g_MethodDispatch;
+// The procedure of method for object, out of line: the run-time errors
+// (no object, no class, too many arguments, no such method), and the
+// search that fills the object's slot and makes the dispatch
+p_proc p_FindMethod(const p_method* methods, int count, const p_ptr& object, int method, int n);
+// The procedure of method for object: the object's class is the one of
+// the block in its pointer's slot (the block must start at the pointer),
+// its procedure read from the dispatch; anything else asks p_FindMethod
+p_proc p_MethodProcedure(const p_method* methods, int count, const p_ptr& object, int method, int n);
+// What a call site found last: the procedure for an object stays the same
+// while the object does and no block was made or freed since
+struct p_method_site {
+    uintptr_t pointer;
+    unsigned long long generation;
+    int method;
+    p_proc procedure;
+};
+// A method call inline. Each site (Site: a lambda's type, one for each)
+// keeps the procedure it found last, so a loop calling a method of the
+// same object compares the pointer and the block generation and calls it;
+// a call on another object asks the dispatch. The arguments go on as they
+// came.
+template <class Site, class... Arguments>
+QRVTX_ALWAYS_INLINE p_variant p_CallMethod(Site, const p_method* methods, int count, const p_ptr& object, int method,
+                                           int n, Arguments... arguments) {
+    static p_method_site site = {0, ~0ULL, -1, NULL};
+    const uintptr_t pointer = (uintptr_t)object.Address();
+    p_proc procedure = site.procedure;
+    if (!QRVTX_MEMBER_LIKELY(pointer == site.pointer && g_nBlockGeneration == site.generation &&
+                             method == site.method)) {
+        procedure = p_MethodProcedure(methods, count, object, method, n);
+        site.pointer = pointer;
+        site.generation = g_nBlockGeneration;
+        site.method = method;
+        site.procedure = procedure;
+    }
+    // The object the method runs on, and the one before it put back after
+    const p_ptr outer = g_This;
+    g_This = object;
+    p_variant result = procedure(n, arguments...);
+    g_This = outer;
+    return result;
+}
+#define CallMethod(...) p_CallMethod([] {}, g_Methods, (int)(sizeof(g_Methods) / sizeof(p_method)) - 1, __VA_ARGS__)
+inline int p_MethodNumber(int method) { return method; }
 #define _M(method) p_MethodNumber(method)
 
 // The constructors the generated class tables list, by class number

@@ -143,6 +143,16 @@ public:
         uintptr_t inBlock = (uintptr_t)0 - (uintptr_t)(block != 0);
         return (const char*)(own ^ ((there ^ own) & inBlock));
     }
+    // Short: the bytes live inside the object
+    bool IsShort() const { return !m_pBlock; }
+    // A procedure's string parameter taken from the argument's copy that
+    // the call made for it: a short one copied inline, a long one sharing
+    // the copy's block, as only this thread sees either
+    p_string Shared() const {
+        if (!m_pBlock) return p_string(*this, ShortCopy());
+        ++m_pBlock->refs;
+        return p_string(m_pBlock, m_nOffset, m_nLength);
+    }
 
     friend p_string operator+(const p_string& left, const p_string& right);
     friend p_string p_Join(const p_string& left, const p_string& right);
@@ -155,6 +165,10 @@ private:
     // short buffer is never read
     p_string(p_string_block* block, int offset, int length) : m_pBlock(block), m_nOffset(offset), m_nLength(length) {}
     struct ShortLiteral {};
+    struct ShortCopy {};
+    p_string(const p_string& other, ShortCopy) : m_pBlock(0), m_nOffset(0), m_nLength(other.m_nLength) {
+        memcpy(m_aInline, other.m_aInline, INLINE_SIZE + 1);
+    }
     p_string(const char* text, size_t length, ShortLiteral) : m_pBlock(0), m_nOffset(0), m_nLength((int)length) {
         memcpy(m_aInline, text, length + 1);
     }

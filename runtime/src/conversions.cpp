@@ -53,17 +53,11 @@ p_string p_ToString(const char* bytes, int length) { return p_string(bytes, leng
 
 long p_ToLong(const p_string& text) { return p_FloatToLong(Value(text)); }
 
-long p_ToLong(const p_variant& value) { return (long)value; }
-
 long p_ToLong(const p_ptr& pointer) { return (long)pointer; }
 
 double p_ToDouble(const p_string& text) { return Value(text); }
 
-double p_ToDouble(const p_variant& value) { return value.Double(); }
-
 double p_ToDouble(const p_ptr& pointer) { return (double)(long)pointer; }
-
-p_variant p_ToVariant(const p_variant& value) { return value; }
 
 // A literal handed to a DLL stays where it is for the program's life: the
 // callee may keep the pointer.

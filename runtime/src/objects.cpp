@@ -103,6 +103,10 @@ unsigned char* MemberBytes(const p_ptr& object, long offset, long size, const ch
 
 void p_ParseClassData(const char* classData, int classCount) {
     s_Classes.clear();
+    // The dispatch stands for the classes it was made of, and what the call
+    // sites found for the blocks there were
+    g_MethodDispatch.table = NULL;
+    ++g_nBlockGeneration;
     if (!classData) return;
     std::string data(classData);
     size_t at = 0;
@@ -170,8 +174,6 @@ p_ptr& p_Object(p_ptr& variable) { return variable; }
 p_ptr& p_AssignObject(p_ptr& variable) { return variable; }
 p_ptr p_VariableAddress(p_ptr& variable) { return p_ptr((void*)&variable); }
 
-int p_MethodNumber(int method) { return method; }
-
 void DimObject(p_ptr& variable, int classNumber) {
     variable = p_ptr(p_AllocateBlock(p_ClassSize(classNumber), classNumber));
 }
@@ -224,12 +226,51 @@ p_proc FindMethod(const p_method* methods, int count, int method, int classNumbe
         return (p_proc)methods[low].procedure.Address();
     return NULL;
 }
+
+// A method the class does not define itself comes from its base classes
+p_proc MethodOfClass(const p_method* methods, int count, int method, int classNumber) {
+    p_proc procedure = NULL;
+    for (int c = classNumber; c >= 0 && c < (int)s_Classes.size() && !procedure; c = s_Classes[(size_t)c].base)
+        procedure = FindMethod(methods, count, method, c);
+    return procedure;
+}
+
+std::vector<p_proc> s_Dispatch;
+
+// The dispatch of every class and method of the table
+void MakeDispatch(const p_method* methods, int count) {
+    int most = -1;
+    for (int i = 0; i < count; ++i)
+        if (methods[i].method > most) most = methods[i].method;
+    const int classes = (int)s_Classes.size(), methodCount = most + 1;
+    g_MethodDispatch.table = NULL;
+    s_Dispatch.assign((size_t)classes * (size_t)methodCount, (p_proc)NULL);
+    for (int c = 0; c < classes; ++c)
+        for (int m = 0; m < methodCount; ++m)
+            s_Dispatch[(size_t)c * (size_t)methodCount + (size_t)m] = MethodOfClass(methods, count, m, c);
+    g_MethodDispatch.classes = classes;
+    g_MethodDispatch.methods = methodCount;
+    g_MethodDispatch.procedures = s_Dispatch.data();
+    g_MethodDispatch.table = methods;
+}
 }  // namespace
 
-// A method the class does not define itself comes from its base classes.
-// The arguments go on as they came, as many as there are: a call of few
-// passes few (16 pointers each time were the dearest part of it).
-p_variant p_CallMethod(const p_method* methods, int count, const p_ptr& object, int method, int n, ...) {
+p_method_dispatch g_MethodDispatch = {NULL, 0, 0, NULL};
+
+p_proc p_MethodProcedure(const p_method* methods, int count, const p_ptr& object, int method, int n) {
+    const uintptr_t pointer = (uintptr_t)object.Address();
+    const p_block_bounds* known = g_KnownBlocks[p_BlockSlot((const void*)pointer)];
+    const p_method_dispatch& dispatch = g_MethodDispatch;
+    if (known->start == pointer && dispatch.table == methods &&
+        (unsigned)known->classNumber < (unsigned)dispatch.classes && (unsigned)method < (unsigned)dispatch.methods &&
+        (unsigned)n <= (unsigned)kMostArguments) {
+        p_proc procedure = dispatch.procedures[known->classNumber * dispatch.methods + method];
+        if (procedure) return procedure;
+    }
+    return p_FindMethod(methods, count, object, method, n);
+}
+
+p_proc p_FindMethod(const p_method* methods, int count, const p_ptr& object, int method, int n) {
     const char* problem = NULL;
     int classNumber = object.Address() ? ClassOf(object, "Methodenaufruf") : -2;
     p_proc procedure = NULL;
@@ -240,30 +281,12 @@ p_variant p_CallMethod(const p_method* methods, int count, const p_ptr& object, 
     } else if (n < 0 || n > kMostArguments) {
         problem = "Zu viele Parameter";
     } else {
-        for (int c = classNumber; c >= 0 && c < (int)s_Classes.size() && !procedure; c = s_Classes[(size_t)c].base)
-            procedure = FindMethod(methods, count, method, c);
+        procedure = MethodOfClass(methods, count, method, classNumber);
         if (!procedure) problem = "Die Klasse hat diese Methode nicht";
     }
     if (problem) p_RuntimeError("Methodenaufruf", problem);
-    va_list list;
-    va_start(list, n);
-    p_variant* a[4] = {};
-    for (int i = 0; i < n && i < 4; ++i) a[i] = va_arg(list, p_variant*);
-    if (n > 4) {
-        p_variant* arguments[kMostArguments] = {a[0], a[1], a[2], a[3]};
-        TakeArguments(list, n - 4, arguments + 4);
-        va_end(list);
-        return RunOn(object, procedure, n, arguments);
-    }
-    va_end(list);
-    ThisScope scope(object);
-    switch (n) {
-    case 0: return procedure(0);
-    case 1: return procedure(1, a[0]);
-    case 2: return procedure(2, a[0], a[1]);
-    case 3: return procedure(3, a[0], a[1], a[2]);
-    default: return procedure(4, a[0], a[1], a[2], a[3]);
-    }
+    if (g_MethodDispatch.table != methods) MakeDispatch(methods, count);
+    return procedure;
 }
 
 int p_ClassNumber(int tag) { return tag; }

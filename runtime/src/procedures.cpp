@@ -1,11 +1,10 @@
 // Procedure calls: each argument arrives as a pointer to a value in the
 // caller's full expression (PV and its kin), which lives until the call has
-// returned; BuildStack (inline in pbase.h) makes the next frame of this
-// thread's stack of frames hold the n addresses, RestoreStack drops the
-// frame. The arguments are thus never matched by their order of
-// evaluation, which C++ leaves open, and a call inside an argument list
-// builds its own frame. Frames stay: a call allocates nothing once its
-// depth has been reached before.
+// returned; BuildStack (inline in pbase.h) makes a frame on the procedure's
+// own stack hold the n addresses and puts it on top of this thread's
+// frames, RestoreStack puts back the caller's. The arguments are thus never
+// matched by their order of evaluation, which C++ leaves open, and a call
+// inside an argument list builds its own frame. A call allocates nothing.
 #include "pbase.h"
 #include "parray.h"
 #include "pstring.h"
@@ -17,31 +16,23 @@
 #include <vector>
 
 namespace {
-// The loops and blocks open when a procedure opened its first one (a
-// RETURN from inside the procedure's own skips their ends, so its end cuts
-// back to these and gives the caller its loop counter again)
-struct OpenBlocks {
-    p_block_depths blocks = {0, 0};
-    size_t whiles = 0;
-    long loop = 0;
+// A frame made out of line, with room for its argument addresses natively
+struct LooseFrame {
+    p_call_frame frame;
+    std::vector<p_variant*> room;
 };
 
-// What the procedures running on one thread share; result, depth and top
+// What the procedures running on one thread share; result, top and bottom
 // are the registers generated code reads
 struct CallState : p_call_registers {
-    CallState() : p_call_registers{p_variant(), nullptr, 0} {
-        frames.resize(2);
-        frames[0].flags = QRVTX_FRAME_BOTTOM;
-        rooms.resize(2);
-        opened.resize(2);
-        top = frames.data();
+    CallState() : p_call_registers{p_variant(), nullptr, p_call_frame()} {
+        bottom.flags = QRVTX_FRAME_BOTTOM;
+        top = &bottom;
     }
-    // frames[depth] is the running procedure's, frames[0] the main
-    // program's; the last one has no room
-    std::vector<p_call_frame> frames;
-    // Where frames[d] keeps the argument addresses, natively
-    std::vector<std::vector<p_variant*>> rooms;
-    std::vector<OpenBlocks> opened;
+    // The frames of sub-procedures and callbacks, the first used of them
+    // in use, innermost last
+    std::vector<std::unique_ptr<LooseFrame>> loose;
+    size_t looseUsed = 0;
     std::vector<int> intVars;
     std::vector<long> longVars;
     std::vector<double> doubleVars;
@@ -89,7 +80,7 @@ p_call_registers* p_NewCallRegisters() {
 p_param_stack g_ParamStack;
 p_param_stack g_MainParamStack;
 
-p_variant* p_Param(p_param_position, const p_string& value, p_param_slot&& slot) {
+p_variant* p_LongStringParam(const p_string& value, p_param_slot& slot) {
     slot.value = p_variant(value);
     return slot.Address();
 }
@@ -116,32 +107,36 @@ p_variant& p_param_stack::operator[](long index) {
     return *frame->params[index - 1];
 }
 
-// A call at a depth not reached before, or, natively, with more arguments
-// than its frame has room for: the frame it enters, made or given room
-p_call_frame* p_GrowFrames(p_call_registers* registers, int n) {
-    CallState& calls = StateOf(registers);
-    size_t depth = (size_t)calls.depth + 1;
-    if (depth + 1 == calls.frames.size()) {
-        calls.frames.emplace_back();
-        calls.rooms.emplace_back();
-        calls.opened.emplace_back();
-        calls.top = calls.frames.data() + calls.depth;
-    }
-    p_call_frame& frame = calls.frames[depth];
-#ifdef _WIN32
-    // The arguments stay where they are: any count fits
-    (void)n;
-    frame.limit = 0x7FFFFFFF;
-#else
-    std::vector<p_variant*>& room = calls.rooms[depth];
-    if (n > 0 && room.size() < (size_t)n) room.resize((size_t)n);
-    frame.params = room.data();
-    frame.limit = (int)room.size() + 1;
-#endif
+namespace {
+// A frame out of line on top of the thread's frames, holding count
+// arguments' room natively (the caller fills it) and given back by its end
+p_call_frame* EnterLooseFrame(CallState& calls, int count) {
+    if (calls.looseUsed == calls.loose.size()) calls.loose.emplace_back(new LooseFrame());
+    LooseFrame& loose = *calls.loose[calls.looseUsed++];
+    if (count < 0) count = 0;
+    if (loose.room.size() < (size_t)count) loose.room.resize((size_t)count);
+    p_call_frame& frame = loose.frame;
+    frame.params = loose.room.data();
+    frame.count = count;
+    frame.flags = QRVTX_FRAME_LOOSE;
+    frame.pcount = count;
+    frame.caller = calls.top;
+    calls.top = &frame;
     return &frame;
 }
+}  // namespace
 
-void p_BuildStack(int n, va_list arguments) { p_EnterCall(n, arguments); }
+void p_BuildStack(int n, va_list arguments) {
+    CallState& calls = Calls();
+    p_call_frame* frame = EnterLooseFrame(calls, n);
+#ifdef _WIN32
+    // The arguments stay where they are
+    frame->params = (p_variant* const*)arguments;
+#else
+    p_variant** room = (p_variant**)frame->params;
+    for (int i = 0; i < frame->count; ++i) room[i] = va_arg(arguments, p_variant*);
+#endif
+}
 
 // Before a procedure's first WHILELOOP, WHILE or SELECT: where the loops
 // and blocks stood, for the end of the procedure to cut back to
@@ -150,48 +145,49 @@ void p_NoteOpenBlocks() {
     p_call_frame* frame = calls.top;
     if (frame->flags & (QRVTX_FRAME_BLOCKS | QRVTX_FRAME_BOTTOM)) return;
     frame->flags |= QRVTX_FRAME_BLOCKS;
-    OpenBlocks& opened = calls.opened[(size_t)calls.depth];
-    opened.blocks = p_OpenBlocks;
-    opened.whiles = calls.longVars.size();
-    opened.loop = g_lLoop;
+    frame->openWhileLoops = p_OpenBlocks.whileLoops;
+    frame->openSelects = p_OpenBlocks.selects;
+    frame->openCounters = calls.longVars.size();
+    frame->openLoop = g_lLoop;
 }
 
-// The end of a procedure that opened loops, and RestoreStack where no
-// procedure runs
-void p_LeaveSlowly(p_call_registers* registers) {
+// The end of a procedure that opened loops or whose frame is a loose one,
+// and RestoreStack where no procedure runs
+void p_LeaveSlowly(p_call_registers* registers, p_call_frame* frame) {
     CallState& calls = StateOf(registers);
-    p_call_frame* frame = calls.top;
     if (frame->flags & QRVTX_FRAME_BOTTOM) {
         frame->pcount = 0;
         return;
     }
-    const OpenBlocks& opened = calls.opened[(size_t)calls.depth];
-    if (p_OpenBlocks.whileLoops > opened.blocks.whileLoops || p_OpenBlocks.selects > opened.blocks.selects ||
-        calls.longVars.size() > opened.whiles) {
-        p_CutBlocks(opened.blocks);
-        calls.longVars.resize(opened.whiles);
-        g_lLoop = opened.loop;
+    if (frame->flags & QRVTX_FRAME_BLOCKS) {
+        const p_block_depths opened = {frame->openWhileLoops, frame->openSelects};
+        if (p_OpenBlocks.whileLoops > opened.whileLoops || p_OpenBlocks.selects > opened.selects ||
+            calls.longVars.size() > frame->openCounters) {
+            p_CutBlocks(opened);
+            calls.longVars.resize(frame->openCounters);
+            g_lLoop = frame->openLoop;
+        }
     }
+    if ((frame->flags & QRVTX_FRAME_LOOSE) && calls.looseUsed > 0) --calls.looseUsed;
     frame->flags = 0;
-    p_LeaveCall(registers);
+    calls.top = frame->caller;
 }
 
-void p_PushParam(p_call_registers* calls, const p_string& result) { calls->result = p_variant(result); }
-
-void p_PushParam(p_call_registers* calls, p_string&& result) {
-    calls->result = p_variant(static_cast<p_string&&>(result));
+void p_DropFrames() {
+    void* state = p_ThreadValue();
+    if (!state) return;
+    CallState& calls = StateOf((p_call_registers*)state);
+    calls.top = &calls.bottom;
+    calls.looseUsed = 0;
 }
 
-void p_PushParam(p_call_registers* calls, p_array* array, int typeCode) {
+p_variant p_ArrayResult(p_array* array, int typeCode) {
     (void)typeCode;
-    calls->result = p_variant(p_ptr((void*)(array ? *array : NULL)));
+    return p_variant(p_ptr((void*)(array ? *array : NULL)));
 }
 
 // Not "0": a string parameter the call left out is empty
-p_string StringParam(int position) {
-    const p_variant* value = Passed(position);
-    return value ? (p_string)*value : p_string();
-}
+p_string p_OtherStringParam(const p_variant* value) { return value ? (p_string)*value : p_string(); }
 p_ptr PointerParam(int position) { return (p_ptr)ParamAt(position); }
 
 p_array ArrayParam(int position) {
@@ -210,18 +206,14 @@ static thread_local std::vector<std::vector<long>> t_CallbackFrames;
 void p_PushCallbackFrame(const long* arguments, int count) {
     t_CallbackFrames.push_back(std::vector<long>(arguments, arguments + count));
     CallState& calls = Calls();
-    p_call_frame* frame = calls.top + 1;
-    if (frame->limit == 0) frame = p_GrowFrames(&calls, 0);
-    frame->flags = 0;
-    frame->count = 0;
+    p_call_frame* frame = EnterLooseFrame(calls, 0);
     frame->pcount = count;
-    ++calls.depth;
-    calls.top = frame;
 }
 
 void p_PopCallbackFrame() {
     if (!t_CallbackFrames.empty()) t_CallbackFrames.pop_back();
-    p_LeaveCall(&Calls());
+    CallState& calls = Calls();
+    p_LeaveSlowly(&calls, calls.top);
 }
 
 // PARAMETERS in a procedure given out by PROCADDR: the arguments Windows

@@ -34,6 +34,10 @@ void p_CutBlocks(const p_block_depths& depths);
 // procedures.cpp: called before a loop or block opens, so that the running
 // procedure's end knows where they stood
 void p_NoteOpenBlocks();
+// The thread's frames dropped down to the main program's, for a run-time
+// error that goes on (the tests' handler): the frames of the procedures it
+// leaves lie on their stacks, which are gone
+void p_DropFrames();
 
 // memory.cpp: blocks made by DIM and objects, so that reads, writes and
 // DISPOSE can be checked. p_FindBlock gives the block holding address (its

@@ -281,6 +281,17 @@ const char* p_string::Text() const {
 // stood at the growing end of its own, which is what a loop building a
 // string looks like.
 p_string p_Join(const p_string& left, const p_string& right) {
+    // Two short strings that fit inline together (a procedure framing a
+    // word): both copied whole, the right one's NUL ending the result
+    if (!left.m_pBlock && !right.m_pBlock && left.m_nLength + right.m_nLength <= p_string::INLINE_SIZE) {
+        char bytes[2 * (p_string::INLINE_SIZE + 1)];
+        memcpy(bytes, left.m_aInline, p_string::INLINE_SIZE + 1);
+        memcpy(bytes + left.m_nLength, right.m_aInline, p_string::INLINE_SIZE + 1);
+        p_string joined;
+        joined.m_nLength = left.m_nLength + right.m_nLength;
+        memcpy(joined.m_aInline, bytes, p_string::INLINE_SIZE + 1);
+        return joined;
+    }
     if (right.m_nLength == 0) return left;
     if (left.m_nLength == 0) return right;
     long total = CheckedTotal(left.m_nLength, right.m_nLength);

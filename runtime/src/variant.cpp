@@ -37,7 +37,7 @@ p_variant::operator bool() const {
     }
 }
 
-p_variant::operator p_string() const {
+p_variant::operator p_string() const& {
     switch (m_nType) {
     case QRVTX_VARIANT_STRING: return m_sText;
     case QRVTX_VARIANT_FLOAT: return p_FloatToString(m_number.real);

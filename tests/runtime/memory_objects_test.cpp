@@ -286,6 +286,65 @@ TEST_F(Objects, MethodOnAFreedObjectIsAnError) {
     EXPECT_EQ(ClassOf(copy), -1);
 }
 
+// Calls found through the dispatch, objects of both classes in turns;
+// every call it has no procedure for stays the error it is
+TEST_F(Objects, MethodCallsFindTheirProcedureAndKeepTheirErrors) {
+    p_ptr c, s, memory, none;
+    DimObject(c, 1);
+    DimObject(s, 0);
+    Dim(memory, 40);
+    _IM(c, 1) = 2;
+    _IM(c, 2) = 3;
+    _DM(c, 4) = 1.5;
+    _IM(s, 1) = 10;
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ((int)CallMethod(c, _M(0L), 0L), 5) << round;
+        EXPECT_EQ((int)CallMethod(s, _M(0L), 0L), 10) << round;
+        EXPECT_DOUBLE_EQ((double)CallMethod(c, _M(1), 1, PV(round)), 1.5 * round) << round;
+    }
+    // One call site, objects of both classes and one freed after its call
+    auto size = [](const p_ptr& object) { return (int)CallMethod(object, _M(0L), 0L); };
+    EXPECT_EQ(size(c), 5);
+    EXPECT_EQ(size(s), 10);
+    EXPECT_EQ(size(c), 5);
+    p_ptr freed;
+    DimObject(freed, 1);
+    EXPECT_EQ(size(freed), 0);
+    p_ptr kept = freed;
+    DisposeObject(freed);
+    EXPECT_NE(ERROR_OF(size(kept)).find("keiner Klasse"), std::string::npos);
+    EXPECT_EQ(size(c), 5);
+    // The object before the call is this again after it
+    g_This = s;
+    CallMethod(c, _M(0L), 0L);
+    EXPECT_EQ((long)g_This, (long)s);
+    p_ptr inside = c;
+    inside += 4;
+    const struct {
+        const char* call;
+        std::function<void()> run;
+        const char* error;
+    } errors[] = {
+        {"shape has no method 1", [&] { CallMethod(s, _M(1), 1, PV(2)); }, "Die Klasse hat diese Methode nicht"},
+        {"a method past the table", [&] { CallMethod(c, _M(7), 0L); }, "Die Klasse hat diese Methode nicht"},
+        {"address 0", [&] { CallMethod(none, _M(0L), 0L); }, "nicht reserviert"},
+        {"inside the object", [&] { CallMethod(inside, _M(0L), 0L); }, "keiner Klasse"},
+        {"plain memory", [&] { CallMethod(memory, _M(0L), 0L); }, "keiner Klasse"},
+        {"17 arguments", [&] { CallMethod(c, _M(0L), 17); }, "Zu viele Parameter"},
+    };
+    for (const auto& each : errors) EXPECT_NE(ERROR_OF(each.run()).find(each.error), std::string::npos) << each.call;
+    EXPECT_EQ((long)g_This, (long)s);
+    // Classes parsed anew: circle without a base has no method 0 any more
+    p_ParseClassData("/shape;n1,n2,s3+20,l0;/circle;d4,l0;point;n5,n6;", 3);
+    p_ptr alone;
+    DimObject(alone, 1);
+    EXPECT_NE(ERROR_OF(CallMethod(alone, _M(0L), 0L)).find("Die Klasse hat diese Methode nicht"), std::string::npos);
+    DisposeObject(alone);
+    Dispose(memory);
+    DisposeObject(s);
+    DisposeObject(c);
+}
+
 TEST_F(Objects, NewRunsTheConstructorOfItsClass) {
     g_Constructors[2] = (p_ptr)Proc_point_point;
     p_ptr outer = g_This;

@@ -121,7 +121,126 @@ p_variant Proc_callsCallback(int n, ...) {
     return *g_pResult;
 }
 
+// Two string parameters, the first changed inside: the result shows what
+// each read gives afterwards (the variable, the second parameter, the
+// first read again)
+p_variant Proc_frame(int n, ...) {
+    BuildStack();
+    p_string a = StringParam(1);
+    p_string b = StringParam(2);
+    a = a + _S("+");
+    PushParam(a + _S("|") + b + _S("|") + StringParam(1));
+    RestoreStack();
+    return *g_pResult;
+}
+
+// Each level keeps its number, text and count while all deeper levels
+// come and go; the result counts the levels that did
+p_variant Proc_descend(int n, ...) {
+    BuildStack();
+    int k = IntParam(1);
+    p_string mark = StringParam(2);
+    if (k == 0) {
+        PushParam(g_nPCount == 2 ? 0 : -100000);
+        RestoreStack();
+        return *g_pResult;
+    }
+    long deepest = (long)Proc_descend(2, PV_N(k - 1), PV(mark + _S("x")));
+    bool kept = IntParam(1) == k && StringParam(2) == mark && g_nPCount == 2 && mark.Length() == 2000 - k;
+    PushParam(kept ? deepest + 1 : -100000);
+    RestoreStack();
+    return *g_pResult;
+}
+
+// A number and then a string given back by the same procedure
+p_variant Proc_either(int n, ...) {
+    BuildStack();
+    if (IntParam(1) > 0) {
+        PushParam(IntParam(1) * 2);
+        RestoreStack();
+        return *g_pResult;
+    }
+    PushParam(_S("text of a string result past the inline bytes"));
+    RestoreStack();
+    return *g_pResult;
+}
+
+// As the run-time library runs a sub-procedure (window_elements_win32.cpp):
+// the frame built out of line, the sub-procedure's RestoreStack ends it
+p_variant SubProc_twice(void) {
+    long a = LongParam(1);
+    PushParam(a * 2 + g_nPCount);
+    RestoreStack();
+    return *g_pResult;
+}
+long RunSubProc(int count, ...) {
+    va_list list;
+    va_start(list, count);
+    p_BuildStack(count, list);
+    long result = (long)SubProc_twice();
+    va_end(list);
+    return result;
+}
+
 class Procedures : public RuntimeTest {};
+
+// A string parameter is the procedure's own: changing it changes neither
+// the caller's variable nor what the call passed, also when the variable
+// passed twice takes the result, empty, short or long
+TEST_F(Procedures, StringParametersAreTheProceduresOwn) {
+    const std::string longText = "a string longer than the inline bytes";
+    const struct { std::string value; } cases[] = {{""}, {"ab"}, {"fifteen bytes.."}, {"sixteen bytes..."}, {longText}};
+    for (const auto& each : cases) {
+        p_string s(each.value.c_str(), (int)each.value.size());
+        p_string kept = s;
+        p_string other = Proc_frame(2, PV_N(s), PV(s));
+        const std::string expected = each.value + "+|" + each.value + "|" + each.value;
+        EXPECT_EQ(Bytes(other), expected) << each.value;
+        EXPECT_EQ(Bytes(s), each.value);
+        s = Proc_frame(2, PV_N(s), PV(s));
+        EXPECT_EQ(Bytes(s), expected) << each.value;
+        EXPECT_EQ(Bytes(kept), each.value);
+        // A literal and a result passed on as they are
+        EXPECT_EQ(Bytes(Proc_frame(2, PV_N(_S("x")), PV(Proc_frame(2, PV_N(kept), PV(_S("")))))),
+                  "x+|" + each.value + "+||" + each.value + "|x");
+    }
+    EXPECT_EQ(Bytes(Proc_frame(1, PV_N(_S("only")))), "only+||only");
+    EXPECT_EQ(g_nPCount, 0);
+}
+
+// 2,000 levels, each frame on its own procedure's stack, and the state
+// after them as before
+TEST_F(Procedures, DeepRecursionKeepsEveryLevel) {
+    EXPECT_EQ((long)Proc_descend(2, PV_N(1999), PV(_S("x"))), 1999);
+    EXPECT_EQ((long)Proc_descend(2, PV_N(1999), PV(_S("x"))), 1999);
+    EXPECT_EQ((int)Proc_add(2, PV_N(2), PV(3)), 5);
+    EXPECT_EQ(g_nPCount, 0);
+}
+
+// A call from the main program leaves its result in the thread's state
+// (a DLL's export wrapper reads it there); a call from a procedure gives it
+// only to its caller
+TEST_F(Procedures, ResultsOfTheMainProgramsCallsStay) {
+    Proc_add(2, PV_N(20), PV(22));
+    EXPECT_EQ((int)g_MainParamStack[0L], 42);
+    Proc_either(1, PV_N(0L));
+    EXPECT_EQ(Bytes(g_MainParamStack[0L]), "text of a string result past the inline bytes");
+    EXPECT_EQ((int)Proc_either(1, PV_N(3)), 6);
+    EXPECT_EQ(Bytes(Proc_either(1, PV_N(-1))), "text of a string result past the inline bytes");
+    // A procedure's calls of its own leave the main program's result
+    EXPECT_EQ((int)Proc_fak(1, PV_N(5)), 120);
+    EXPECT_EQ((int)g_MainParamStack[0L], 120);
+}
+
+// A frame built out of line and ended by the sub-procedure's RestoreStack,
+// between calls of procedures, also inside one
+TEST_F(Procedures, SubProceduresEndTheFrameBuiltForThem) {
+    EXPECT_EQ(RunSubProc(1, PV_N(20)), 41);
+    EXPECT_EQ(RunSubProc(2, PV_N(5), PV(0L)), 12);
+    EXPECT_EQ(Bytes(Proc_marked(2, PV_N(_S("ab")), PV(RunSubProc(1, PV_N(1))))), "abab42");
+    EXPECT_EQ((int)Proc_add(2, PV_N(RunSubProc(1, PV_N(1))), PV(1)), 4);
+    EXPECT_EQ(g_nPCount, 0);
+}
 
 // The %pcount it set is not the count its caller's parameters are read by
 TEST_F(Procedures, AProcedureWithoutAFrameLeavesTheCallersParameters) {

@@ -18,7 +18,12 @@ struct RuntimeError : std::runtime_error {
     explicit RuntimeError(const char* text) : std::runtime_error(text) {}
 };
 
-inline void ThrowRuntimeError(const char*, const char* text, int) { throw RuntimeError(text); }
+// A run-time error ends the program; a test goes on, so the frames of the
+// procedures the exception leaves are dropped first
+inline void ThrowRuntimeError(const char*, const char* text, int) {
+    p_DropFrames();
+    throw RuntimeError(text);
+}
 
 // Installs the throwing handler for one test
 class RuntimeTest : public ::testing::Test {

@@ -190,6 +190,33 @@ TEST_F(StringBuilding, NulBytesSurviveGrowth) {
     }
 }
 
+// Two short strings joined whole: up to the inline limit and one past it,
+// empty sides and NUL bytes inside
+TEST_F(StringBuilding, ShortStringsJoinUpToTheInlineLimit) {
+    const struct {
+        std::string left, right;
+    } cases[] = {{"", ""},
+                 {"", "abc"},
+                 {"abc", ""},
+                 {"Wort", "<"},
+                 {"seven b", "eight by"},
+                 {"seven b", "eight byt"},
+                 {"", "fifteen bytes.."},
+                 {"fifteen bytes..", "x"},
+                 {std::string("a\0b", 3), std::string("\0c\0", 3)}};
+    for (const auto& each : cases) {
+        const p_string left = Text(each.left), right = Text(each.right);
+        const p_string joined = left + right;
+        const std::string expected = each.left + each.right;
+        EXPECT_EQ(Bytes(joined), expected) << expected.size();
+        EXPECT_EQ(joined.Length(), (int)expected.size());
+        EXPECT_EQ(Bytes(left), each.left);
+        EXPECT_EQ(Bytes(right), each.right);
+        // Joined again, whatever the first one's length
+        EXPECT_EQ(Bytes(joined + left), expected + each.left);
+    }
+}
+
 }  // namespace
 
 }  // namespace string_building_test
