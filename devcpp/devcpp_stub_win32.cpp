@@ -172,8 +172,10 @@ int main() {
     const std::string logPath = TemporaryFile("qdo");
     const std::string statusPath = TemporaryFile("qds");
     if (logPath.empty() || statusPath.empty()) return Fail("keine temporäre Datei", tool);
-    // The tool creates the status file itself once it has started.
-    DeleteFileA(statusPath.c_str());
+    // The status file stays empty until the tool has started and replaces
+    // it. It is not removed meanwhile: a free name may be handed to a stub
+    // started beside this one, which would read this tool's status and
+    // remove it before this stub saw it.
 
     std::string commandLine = "\"" + tool + "\" --relay \"" + logPath + "\" \"" + statusPath + "\" \"" +
                               std::string(folder, folderLength) + "\" " + Arguments(GetCommandLineA());
@@ -205,7 +207,7 @@ int main() {
     int code = -1;
     std::string pending;
     // No handle to wait on: the status file is the tool's only sign of life.
-    // Before it appears the tool is starting (exec cannot fail silently: the
+    // While it is empty the tool is starting (exec cannot fail silently: the
     // file was checked above); after "pid N" its /proc entry must stay.
     for (DWORD waited = 0;; waited += 10) {
         if (log != INVALID_HANDLE_VALUE) Relay(log, out, pending);
