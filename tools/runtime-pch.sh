@@ -1,30 +1,15 @@
 # Sourced by the fixture checks: the run-time headers every generated
 # program and PrfMain.cpp include first (runtime/precompiled/
-# runtime_headers.h), precompiled once per build tree and flag set instead
-# of parsed again in each of their compiles. g++ takes DIR/stdarg.h.gch
-# and DIR/windows.h.gch (the first include of a program and of PrfMain.cpp)
-# only when they were made with the flags of the compile; it reads the
-# headers themselves otherwise, so a compile with other flags is still right.
+# runtime_headers.h), precompiled once per build tree and flag set
+# (cmake/precompile_runtime_headers.cmake) instead of parsed again in each
+# of their compiles. g++ takes DIR/stdarg.h.gch and DIR/windows.h.gch (the
+# first include of a program and of PrfMain.cpp) only when they were made
+# with the flags of the compile; it reads the headers themselves otherwise,
+# so a compile with other flags is still right.
 #
-# precompileRuntimeHeaders DIR LIST INCLUDE COMPILE... writes DIR's two
-# files by "COMPILE -I INCLUDE LIST" (COMPILE: the compiler and the check's
-# own flags), made beside and renamed, so that a check beside it never
-# meets half a file. runtimePchFlags DIR INCLUDE LIST sets pchFlags to what
-# a compile adds to take them: nothing when they are missing or older than
-# a header of INCLUDE or LIST, which g++ would not notice.
-
-precompileRuntimeHeaders() {
-    local dir="$1" list="$2" include="$3"
-    shift 3
-    mkdir -p "$dir" || return 1
-    rm -f "$dir/stdarg.h.gch" "$dir/windows.h.gch"
-    "$@" -I "$include" -c -x c++-header "$list" -o "$dir/stdarg.h.gch.part" || {
-        rm -f "$dir/stdarg.h.gch.part"
-        return 1
-    }
-    mv "$dir/stdarg.h.gch.part" "$dir/stdarg.h.gch" &&
-        { ln "$dir/stdarg.h.gch" "$dir/windows.h.gch" 2>/dev/null || cp "$dir/stdarg.h.gch" "$dir/windows.h.gch"; }
-}
+# runtimePchFlags DIR INCLUDE LIST sets pchFlags to what a compile adds to
+# take them: nothing when they are missing or older than a header of
+# INCLUDE or LIST, which g++ would not notice.
 
 runtimePchFlags() {
     local dir="$1" include="$2" list="$3" name
