@@ -154,8 +154,6 @@ public:
         return m_nType == QRVTX_VARIANT_INT ? (double)m_number.whole : OtherDouble();
     }
     p_variant_type Type() const { return (p_variant_type)m_nType; }
-    // The text itself, without a copy: only while the type is a string
-    const p_string& String() const { return m_sText; }
     // The string a string value holds, NULL for a number or an address
     const p_string* StringValue() const { return m_nType == QRVTX_VARIANT_STRING ? &m_sText : NULL; }
     p_string* StringValue() { return m_nType == QRVTX_VARIANT_STRING ? &m_sText : NULL; }
@@ -929,21 +927,16 @@ inline void PopSelect() {
     p_Selectors.values[count - 1].~p_variant();
     p_OpenBlocks.selects = count - 1;
 }
-// The order of selector and value as p_Compare finds it: two strings by
-// their bytes, anything else as numbers
-int p_SelectOrder(const p_variant& selector, const p_variant& value);
+// The pairs the inline path leaves, compared by p_Compare
+bool p_SelectPassesSlowly(p_select_test test, const p_variant& selector, const p_variant& value);
 inline bool p_SelectPasses(p_select_test test, const p_variant& selector, const p_variant& value) {
-    int order;
     p_variant_type type = selector.Type();
-    if (type == QRVTX_VARIANT_INT && value.Type() == QRVTX_VARIANT_INT) {
-        long l = (long)selector, r = (long)value;
-        order = l < r ? -1 : l != r;
-    } else if ((test == Equal || test == NotEqual) && type == QRVTX_VARIANT_STRING &&
-               value.Type() == QRVTX_VARIANT_STRING) {
-        return (selector.String() == value.String()) == (test == Equal);
-    } else {
-        order = p_SelectOrder(selector, value);
-    }
+    if ((test == Equal || test == NotEqual) && type == QRVTX_VARIANT_STRING && value.Type() == QRVTX_VARIANT_STRING)
+        return (*selector.StringValue() == *value.StringValue()) == (test == Equal);
+    if (type != QRVTX_VARIANT_INT || value.Type() != QRVTX_VARIANT_INT)
+        return p_SelectPassesSlowly(test, selector, value);
+    long l = (long)selector, r = (long)value;
+    int order = l < r ? -1 : l != r;
     switch (test) {
     case NotEqual: return order != 0;
     case LessOrEqual: return order <= 0;

@@ -68,12 +68,13 @@ void p_GrowSelectors() {
 
 void p_NoSelect(const char* function) { p_RuntimeError(function, "Kein offener Select-Block"); }
 
-// As p_Compare orders them; a NaN comes after everything
-int p_SelectOrder(const p_variant& selector, const p_variant& value) {
-    if (selector.Type() == QRVTX_VARIANT_STRING && value.Type() == QRVTX_VARIANT_STRING) {
-        const p_string &l = selector.String(), &r = value.String();
-        return l < r ? -1 : (l == r ? 0 : 1);
+bool p_SelectPassesSlowly(p_select_test test, const p_variant& selector, const p_variant& value) {
+    switch (test) {
+    case NotEqual: return p_Compare(QRVTX_NE, selector, value);
+    case LessOrEqual: return p_Compare(QRVTX_LE, selector, value);
+    case GreaterOrEqual: return p_Compare(QRVTX_GE, selector, value);
+    case Less: return p_Compare(QRVTX_LT, selector, value);
+    case Greater: return p_Compare(QRVTX_GT, selector, value);
+    default: return p_Compare(QRVTX_EQ, selector, value);
     }
-    double l = selector.Double(), r = value.Double();
-    return l < r ? -1 : (l == r ? 0 : 1);
 }
