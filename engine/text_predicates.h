@@ -6,6 +6,8 @@
 #include <string_view>
 
 bool StartsWith(std::string_view text, std::string_view prefix);
+// The same without measuring text first
+bool StartsWith(const char* text, const char* prefix);
 // Letters compared without regard to case (CP1252). The const char* form
 // stops at the end of text without measuring it first.
 bool StartsWithNoCase(const char* text, const char* prefix);

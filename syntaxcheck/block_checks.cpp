@@ -147,7 +147,8 @@ void CheckBlockNesting(const char* line) {
         Push(BlockWhile);
     } else if (Is(line, "repeat")) {
         Push(BlockRepeat);
-    } else if (Begins(line, "proc ") || Begins(line, "subproc ") || Is(line, "errorproc") || Is(line, "subclassproc")) {
+    } else if (StartsWith(line, "proc ") || StartsWith(line, "subproc ") || Is(line, "errorproc") ||
+               Is(line, "subclassproc")) {
         if (ProcedureDepth > 0) NestedProcedureFound = true;
         Push(BlockProcedure);
     } else if (IsOrBegins(line, "with")) {
@@ -176,24 +177,24 @@ void CheckBlockNesting(const char* line) {
                 break;
             }
         }
-    } else if (Begins(line, "elseif ")) {
+    } else if (StartsWith(line, "elseif ")) {
         if (!BlockStack.empty() && BlockStack.back() == BlockElse) ReportCurrentError(28);
     }
 }
 
 void CheckReturn(const char* line) {
-    if (!Begins(line, "return") || (line[6] != '\0' && line[6] != ' ')) return;
+    if (!StartsWith(line, "return") || (line[6] != '\0' && line[6] != ' ')) return;
     if (ProcedureDepth > 0 && LoopDepth == 0) return;
     if (ProcedureDepth == 0) ReportCurrentError(7);
     if (LoopDepth > 0) ReportCurrentError(38);
 }
 
 void CheckElseCondition(const char* line) {
-    if (Begins(line, "else ") && std::strlen(line) >= 6) ReportCurrentError(8);
+    if (StartsWith(line, "else ") && std::strlen(line) >= 6) ReportCurrentError(8);
 }
 
 void CheckConditions(const char* line) {
-    if (Begins(line, "if ") || Begins(line, "elseif ") || Begins(line, "ifnot ")) {
+    if (StartsWith(line, "if ") || StartsWith(line, "elseif ") || StartsWith(line, "ifnot ")) {
         if (line[std::strlen(line) - 1] == ':') ReportCurrentError(11);
         return;
     }
@@ -206,7 +207,7 @@ void CheckConditions(const char* line) {
 }
 
 void CheckCase(const char* line) {
-    if (!Begins(line, "case ") && !Begins(line, "casenot ")) return;
+    if (!StartsWith(line, "case ") && !StartsWith(line, "casenot ")) return;
     if (!PendingStatementText) {
         ReportCurrentError(14);
         return;
@@ -220,7 +221,7 @@ void CheckCase(const char* line) {
 
 void CheckTextAfterBlockEnd(const char* line) {
     for (const char* head : {"endif ", "endwhile ", "wend ", "endproc ", "endwith ", "endselect "}) {
-        if (Begins(line, head)) {
+        if (StartsWith(line, head)) {
             ReportCurrentError(15);
             return;
         }
@@ -236,7 +237,7 @@ void CheckBreakContinue(const char* line) {
 }
 
 void CheckCaseofOtherwise(const char* line) {
-    if (SelectDepth == 0 && (Begins(line, "caseof ") || Is(line, "otherwise"))) ReportCurrentError(32);
+    if (SelectDepth == 0 && (StartsWith(line, "caseof ") || Is(line, "otherwise"))) ReportCurrentError(32);
     if (Is(line, "caseof")) ReportCurrentWarning(11);
 }
 

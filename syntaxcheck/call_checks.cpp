@@ -273,7 +273,7 @@ void CheckCommandWord(const std::string& copy) {
 }  // namespace
 
 void CheckFunctionCalls(const char* line) {
-    if (!std::strchr(line, '(') || Begins(line, "class ") || Begins(line, "struct ")) return;
+    if (!std::strchr(line, '(') || StartsWith(line, "class ") || StartsWith(line, "struct ")) return;
     bool semicolonWarned = false;
     std::vector<CallSite> sites = FindCallSites(line);
     std::stable_sort(sites.begin(), sites.end(), [](const CallSite& a, const CallSite& b) { return a.name < b.name; });
@@ -297,11 +297,11 @@ void CheckFunctionCalls(const char* line) {
 }
 
 void CheckGoto(const char* line) {
-    if (Begins(line, "goto ") && !TheCommandLineOptions.noGotoWarning) ReportCurrentWarning(1);
+    if (StartsWith(line, "goto ") && !TheCommandLineOptions.noGotoWarning) ReportCurrentWarning(1);
 }
 
 void CheckGosub(const char* line) {
-    if (Begins(line, "gosub ")) ReportCurrentError(6);
+    if (StartsWith(line, "gosub ")) ReportCurrentError(6);
 }
 
 void CheckCallStringArgument(const char* line) { CheckStringArguments(line, "call(", 1); }
@@ -309,7 +309,7 @@ void CheckCallStringArgument(const char* line) { CheckStringArguments(line, "cal
 void CheckExternalStringArgument(const char* line) { CheckStringArguments(line, "external(", 2); }
 
 void CheckUnitInclusion(const char* line) {
-    if (Begins(line, "$u ")) ReportCurrentError(16);
+    if (StartsWith(line, "$u ")) ReportCurrentError(16);
     if (std::strcmp(line, "$l") == 0) ReportCurrentWarning(5);
 }
 
@@ -321,7 +321,7 @@ void CheckCommands(const char* line) {
 }
 
 void CheckExecute(const char* line) {
-    if (Begins(line, "execute ")) ReportCurrentError(23);
+    if (StartsWith(line, "execute ")) ReportCurrentError(23);
 }
 
 void CheckParameterSeparator(const char* line) {
@@ -342,7 +342,7 @@ void CheckParameterSeparator(const char* line) {
 }
 
 void CheckParameterSeparator2(const char* line) {
-    if (!std::strchr(line, '(') || Begins(line, "class ") || Begins(line, "struct ")) return;
+    if (!std::strchr(line, '(') || StartsWith(line, "class ") || StartsWith(line, "struct ")) return;
     std::optional<LineArguments> arguments;
     for (const CallSite& site : FindCallSites(line)) {
         if (!DefinedProcedures.count(site.name)) continue;

@@ -2,7 +2,6 @@
 // copies of a normalised line (the checks never change the line they get).
 #pragma once
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +22,6 @@ std::vector<std::string> ArgumentItems(const char* text, bool semicolons, const 
 // Every occurrence of token replaced.
 std::string ReplacedAll(std::string text, std::string_view token, std::string_view replacement);
 bool Contains(const std::string& text, const char* token);
-// Whether line begins with prefix.
-inline bool Begins(const char* line, const char* prefix) {
-    return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
-}
-inline bool Begins(const std::string& line, const char* prefix) {
-    return line.compare(0, std::strlen(prefix), prefix) == 0;
-}
 // The length of "declare ", "parameters " or "var " at the start of line, or
 // 0 when it is no declaration.
 size_t DeclarationKeywordLength(const char* line);

@@ -36,7 +36,7 @@ std::string UpperCase(std::string text) {
 }  // namespace
 
 void CheckDimClass(const char* line) {
-    if (!Begins(line, "dim ")) return;
+    if (!StartsWith(line, "dim ")) return;
     const std::string copy = WithoutBlanksAround(line + 4, ",");
     const std::vector<std::string> items = ArgumentItems(copy.c_str(), false);
     if (items.empty()) return;
@@ -77,7 +77,7 @@ void CheckNewClass(const char* line) {
 }
 
 void CheckDefinitions(const char* line) {
-    if (!Begins(line, "def")) return;
+    if (!StartsWith(line, "def")) return;
     if (line[3] != ' ') {
         if (line[3] == '\0') ReportCurrentError(21);
         return;
@@ -110,8 +110,8 @@ void CheckDefinitions(const char* line) {
 }
 
 void CheckClassDefinitions(const char* line) {
-    const bool isClass = Begins(line, "class ");
-    if (!isClass && !Begins(line, "struct ")) return;
+    const bool isClass = StartsWith(line, "class ");
+    if (!isClass && !StartsWith(line, "struct ")) return;
     std::string copy = WithoutBlanksAround(WithoutBlanksAround(line, ","), "=");
     for (const char* mark : {",+", ",-", ",#"}) copy = ReplacedAll(copy, mark, ",");
     const char* rest = copy.c_str() + (isClass ? 6 : 7);

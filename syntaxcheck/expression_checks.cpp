@@ -46,13 +46,13 @@ bool HasExpressionFault(const std::string& copy) {
     const char last = copy.empty() ? '\0' : copy.back();
     if ((last == ',' || last == ';') && copy.find("print ") == std::string::npos) return true;
     if (last == '(' || last == '[') return true;
-    if (!Begins(copy, "def ") && Matches(nameAfterBracket, "\\)[A-Za-z0-9_!$#?.]", copy)) return true;
+    if (!StartsWith(copy, "def ") && Matches(nameAfterBracket, "\\)[A-Za-z0-9_!$#?.]", copy)) return true;
     return ConditionStartsWithOperator(copy);
 }
 
 // A comma at the top level of an assigned value: 'a%=f(1),g(2)'.
 bool HasCommaInAssignedValue(std::string copy) {
-    if (Begins(copy, "let ")) copy.erase(0, 4);
+    if (StartsWith(copy, "let ")) copy.erase(0, 4);
     const size_t equals = copy.find('=');
     if (equals == std::string::npos || equals == 0) return false;
     if (copy.find(' ') < equals) return false;
@@ -83,13 +83,13 @@ void CheckExpressions(const char* line) {
         reported = true;
     } else if (!copy.empty()) {
         const char last = copy.back();
-        if (std::strchr("+-*/=|~", last) || ((last == ',' || last == ';') && !Begins(copy, "print "))) {
+        if (std::strchr("+-*/=|~", last) || ((last == ',' || last == ';') && !StartsWith(copy, "print "))) {
             reported = true;
         }
     }
     if (reported) ReportCurrentError(13);
 
-    if (Begins(copy, "def ") || Begins(copy, "case ") || Begins(copy, "casenot ")) return;
+    if (StartsWith(copy, "def ") || StartsWith(copy, "case ") || StartsWith(copy, "casenot ")) return;
     copy = ReplacedAll(ReplacedAll(ReplacedAll(copy, " % ", "_%_"), " & ", "_&_"), " | ", "_|_");
     // A word operator before a bracket lost its right blank in step 1
     // ('a% mod (2)'), one behind a bracket its left blank ('abs(a%) mod 2'),

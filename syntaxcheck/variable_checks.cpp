@@ -125,7 +125,7 @@ void CheckOneVariable(const char* line, const char* suffix, const char* walkStar
     if (unavailable && !MakeAllGlobal) ReportCurrentWarning(3, Shown(name).c_str());
     if (!array) return;
     for (const char* head : {"clear ", "declare ", "dim ", "dispose ", "mat "}) {
-        if (Begins(line, head)) return;
+        if (StartsWith(line, head)) return;
     }
     const int32_t indices = indexCounts.Of(suffix + 1);
     const ArrayDimensionsRecord* record = FindArrayDimensions(name.c_str());
@@ -161,7 +161,7 @@ bool SizeBeyondLong(const std::string& size) {
 }  // namespace
 
 void CheckLocalArrayDeclare(const char* line) {
-    if (!Begins(line, "declare ")) return;
+    if (!StartsWith(line, "declare ")) return;
     const std::string rest = WithoutBlanks(line + 8);
     size_t from = 0;
     for (;;) {
@@ -174,7 +174,7 @@ void CheckLocalArrayDeclare(const char* line) {
 }
 
 void CheckVariables(const char* line) {
-    if (Begins(line, "class ") || Begins(line, "struct ")) return;
+    if (StartsWith(line, "class ") || StartsWith(line, "struct ")) return;
     const char* position = line;
     LineIndexCounts indexCounts(line);
     for (;;) {
@@ -188,7 +188,7 @@ void CheckVariables(const char* line) {
 }
 
 void CheckParameterNames(const char* line) {
-    if (!Begins(line, "parameters ")) return;
+    if (!StartsWith(line, "parameters ")) return;
     std::map<std::string, int> seen;
     for (const std::string& item : ArgumentItems(line + 11, false)) ++seen[item];
     for (const auto& entry : seen) {
@@ -265,7 +265,7 @@ void CheckIndexOutsideArray(const char* line) {
 }
 
 void CheckMatrixOperation(const char* line) {
-    if (!Begins(line, "mat ")) return;
+    if (!StartsWith(line, "mat ")) return;
     const char* op = std::strpbrk(line, "=+-*/");
     bool allowed = false;
     if (op) {

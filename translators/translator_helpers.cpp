@@ -209,12 +209,6 @@ size_t CutCallArguments(const std::string& text, size_t call, size_t callLength,
     return CutCallArguments(text, call, callLength, argumentCount, arguments.data());
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-    return text;
-}
-
 size_t SkipBlanks(const std::string& text, size_t position) {
     while (position < text.size() && IsBlank(static_cast<unsigned char>(text[position]))) ++position;
     return position;

@@ -205,8 +205,6 @@ size_t CutCallArguments(const std::string& text, size_t call, size_t callLength,
 size_t CutCallArguments(const std::string& text, size_t call, size_t callLength, int32_t argumentCount,
                         std::string_view* arguments);
 
-// text without the blanks at either end
-std::string_view TrimBlanks(std::string_view text);
 // The first position from position on that is no blank (text.size() when none)
 size_t SkipBlanks(const std::string& text, size_t position);
 

@@ -23,7 +23,6 @@
 #include "engine/translation_state.h"
 #include "engine/ui_services.h"
 #include "translators/statements/statement_translators.h"
-#include "translators/translator_helpers.h"
 
 void OpenTypeChain::Push(const std::string& name) {
     first_.emplace(name, order_.size());
@@ -250,7 +249,7 @@ std::string ReadClassDefinition(const char* typeName) {
     ForEachClassFileLine([&](char* line) {
         char* colon = std::strchr(line, ':');
         if (!colon || !EqualsNoCase(std::string_view(line, colon - line), typeName)) return true;
-        definition = TrimBlanks(colon + 1);
+        definition = TrimmedBlanks(colon + 1);
         LowerCaseCp1252(definition.data());
         return false;
     });

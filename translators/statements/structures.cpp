@@ -20,7 +20,6 @@
 #include "translators/functions/function_translators.h"
 #include "translators/statements/class_data.h"
 #include "translators/statements/statement_translators.h"
-#include "translators/translator_helpers.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ std::vector<std::string> SplitMembers(std::string_view members) {
             ++length;
             length += GetArgumentLength(p + length, 0);
         }
-        items.emplace_back(TrimBlanks(std::string_view(p, static_cast<size_t>(length))));
+        items.emplace_back(TrimmedBlanks(std::string_view(p, static_cast<size_t>(length))));
         p += length;
         if (*p) ++p;
     }
@@ -171,13 +170,13 @@ char* TranslateDefinition(const char* line, const char* keyword, bool isClass) {
         prefix.assign(work.get(), static_cast<size_t>(keywordAt - work.get()));
         const char* nameAt = keywordAt + std::strlen(keyword);
         const int32_t nameLength = GetArgumentLength(nameAt, '=');
-        name = TrimBlanks(std::string_view(nameAt, static_cast<size_t>(nameLength)));
+        name = TrimmedBlanks(std::string_view(nameAt, static_cast<size_t>(nameLength)));
         if (nameAt[nameLength] == '=') members = nameAt + nameLength + 1;
     }
     // Pass 1 still has a "//" comment on the line.
     const size_t comment = members.find("//");
     if (comment != std::string::npos) members.erase(comment);
-    members = std::string(TrimBlanks(members));
+    members = TrimmedBlanks(members);
 
     LineTranslatedFlag = 1;
     AddNeededHeader("\"pobject.h\"");
