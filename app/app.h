@@ -135,6 +135,9 @@ void ClearLog();
 bool WriteToStandardError(const char* title, const char* text);
 // text (ANSI, "\n" line ends) on standard output, found the same way.
 bool WriteToStandardOutput(const std::string& text);
+// MessageBoxA with the text's long runs, the paths it names, broken into
+// lines that the box shows whole.
+int ShowBox(HWND owner, const std::string& text, const char* title, UINT style);
 
 // make_runner.cpp
 extern HWND ConsoleWindow;

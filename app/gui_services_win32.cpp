@@ -11,6 +11,7 @@
 #include "engine/build_warnings.h"
 #include "engine/command_line.h"
 #include "engine/log_stream.h"
+#include "engine/message_box_text.h"
 #include "engine/ui_services.h"
 #include "project/gui_services.h"
 #include "project/project.h"
@@ -338,6 +339,10 @@ bool WriteToStandardOutput(const std::string& text) {
 
 void WriteErrorLine(const char* where, const char* text) { WriteToStandardError(where, text); }
 
+int ShowBox(HWND owner, const std::string& text, const char* title, UINT style) {
+    return MessageBoxA(owner, BrokenForMessageBox(text).c_str(), title, style);
+}
+
 // Unattended, a box would wait for nobody: the text goes to the log and to
 // standard error, and a question is answered No, which keeps what is there.
 bool ShowMessage(const char* text, const char* title, MessageKind kind) {
@@ -359,7 +364,7 @@ bool ShowMessage(const char* text, const char* title, MessageKind kind) {
     // dialog when it closed.
     HWND owner = GetActiveWindow();
     if (!owner || !IsWindowEnabled(owner)) owner = MainWindow;
-    const int answer = MessageBoxA(owner, text, title, style);
+    const int answer = ShowBox(owner, text, title, style);
     return answer == IDYES || answer == IDOK;
 }
 

@@ -1,6 +1,6 @@
-// The pages of the help file help\Quorvantix.chm in the program's folder,
-// shown by HTML Help. The help file is not part of every installation: when
-// it (or HTML Help) is missing the user is told so, and the program goes on.
+// The pages of the help file help\Quorvantix.chm in the program's folder
+// (built from help/files), shown by HTML Help. When the file or HTML Help is
+// missing the user is told which, and the program goes on.
 #include <windows.h>
 
 #include <string>
@@ -28,15 +28,17 @@ HtmlHelpFunction FindHtmlHelp() {
 
 void ShowHelpPage(const char* page) {
     const std::string file = std::string(ProgramDirectory) + "\\help\\Quorvantix.chm";
-    HtmlHelpFunction htmlHelp = FindHtmlHelp();
-    if (!PathExists(file.c_str(), false) || !htmlHelp) {
+    const bool installed = PathExists(file.c_str(), false);
+    HtmlHelpFunction htmlHelp = installed ? FindHtmlHelp() : nullptr;
+    if (!htmlHelp) {
         // Owned by the dialog that asked, if any, so that it stays modal.
         HWND owner = GetActiveWindow();
-        MessageBoxA(owner ? owner : MainWindow,
-                    ("Die Quorvantix-Hilfe ist nicht installiert:\n\n" + file +
-                     "\n\nwurde nicht gefunden. Alle anderen Funktionen stehen weiter zur Verfügung.")
-                        .c_str(),
-                    "Hinweis", MB_OK | MB_ICONINFORMATION);
+        ShowBox(owner ? owner : MainWindow,
+                installed ? "Die Quorvantix-Hilfe kann nicht angezeigt werden: HTML Help (hhctrl.ocx) fehlt auf "
+                            "diesem System. Alle anderen Funktionen stehen weiter zur Verfügung."
+                          : "Die Quorvantix-Hilfe ist nicht installiert:\n\n" + file +
+                                "\n\nwurde nicht gefunden. Alle anderen Funktionen stehen weiter zur Verfügung.",
+                "Hinweis", MB_OK | MB_ICONINFORMATION);
         return;
     }
     const std::string topic = page && page[0] ? file + "::/files/" + page : file;

@@ -340,8 +340,7 @@ void OnDropFiles(HWND window, HDROP drop) {
         SetForegroundWindow(window);
         const std::string& file = files[i];
         if (file.size() >= DialogPathSize) {
-            MessageBoxA(window, ("Der Pfad der Datei\n\n" + file + "\n\nist zu lang.").c_str(), "Fehler",
-                        MB_OK | MB_ICONERROR);
+            ShowBox(window, "Der Pfad der Datei\n\n" + file + "\n\nist zu lang.", "Fehler", MB_OK | MB_ICONERROR);
             continue;
         }
         if (i == 0 && IsProjectFile(file.c_str())) {

@@ -24,7 +24,7 @@ void FailRun(int code) {
 void TellBeforeExit(const char* text, const char* title) {
     // On standard error every fault is "Fehler", so that a script finds it
     // by one word; the box keeps its title.
-    if (!WriteToStandardError("Fehler", text)) MessageBoxA(GetForegroundWindow(), text, title, MB_OK | MB_ICONERROR);
+    if (!WriteToStandardError("Fehler", text)) ShowBox(GetForegroundWindow(), text, title, MB_OK | MB_ICONERROR);
 }
 
 namespace {

@@ -133,8 +133,7 @@ void OpenRecentProject(int command) {
     if (!entry) return;
     const std::string path = entry;  // the list may change while it loads
     if (!PathExists(path.c_str(), false)) {
-        MessageBoxA(MainWindow, ("Die Datei\n\n" + path + "\n\nwurde nicht gefunden!").c_str(), "Fehler",
-                    MB_OK | MB_ICONERROR);
+        ShowBox(MainWindow, "Die Datei\n\n" + path + "\n\nwurde nicht gefunden!", "Fehler", MB_OK | MB_ICONERROR);
         return;
     }
     if (AskSaveProject()) return;

@@ -204,7 +204,7 @@ void OpenEditor(HWND dialog, EditorState& state) {
 
     SendControl(state, EM_SETEVENTMASK, 0, ENM_SELCHANGE);
     // The message's line mark is a format change the rich edit records:
-    // "R�ckg�ngig" would take it away on an untouched file.
+    // "Rückgängig" would take it away on an untouched file.
     SendControl(state, EM_EMPTYUNDOBUFFER);
     SendControl(state, EM_SETMODIFY, FALSE);
     if (!state.loaded) {
@@ -245,9 +245,8 @@ void CloseWithoutSaving(HWND dialog, EditorState& state) {
 void Save(HWND dialog, EditorState& state) {
     const std::string& path = FilePath(state);
     if (!state.loaded) {
-        MessageBoxA(dialog,
-                    ("Die Datei\n\n" + path + "\n\nwurde nicht geladen und wird deshalb nicht überschrieben.").c_str(),
-                    "Fehler", MB_OK | MB_ICONERROR);
+        ShowBox(dialog, "Die Datei\n\n" + path + "\n\nwurde nicht geladen und wird deshalb nicht überschrieben.",
+                "Fehler", MB_OK | MB_ICONERROR);
         return;
     }
     char backup[BackupPathSize] = "";
@@ -263,12 +262,11 @@ void Save(HWND dialog, EditorState& state) {
     try {
         saved = SaveRichEditToFile(state.control, path.c_str());
     } catch (...) {
-        MessageBoxA(dialog,
-                    (std::string("Während des Speichervorgangs ist ein Programmfehler aufgetreten.\nFalls die "
-                                 "Quellcode-Datei dabei beschädigt wurde, finden Sie hier eine Sicherungskopie:\n\n") +
-                     backup)
-                        .c_str(),
-                    "Meldung", MB_OK | MB_ICONERROR);
+        ShowBox(dialog,
+                std::string("Während des Speichervorgangs ist ein Programmfehler aufgetreten.\nFalls die "
+                            "Quellcode-Datei dabei beschädigt wurde, finden Sie hier eine Sicherungskopie:\n\n") +
+                    backup,
+                "Meldung", MB_OK | MB_ICONERROR);
         CloseFindDialog(state);
         state.request->message->edited = 1;
         EndDialog(dialog, 0);
@@ -278,7 +276,7 @@ void Save(HWND dialog, EditorState& state) {
         // The editor stays open with the text, so that nothing typed is lost.
         std::string text = "Die Datei\n\n" + path + "\n\nkonnte nicht gespeichert werden.";
         if (backedUp) text += std::string("\n\nDie Sicherungskopie bleibt erhalten:\n\n") + backup;
-        MessageBoxA(dialog, text.c_str(), "Fehler", MB_OK | MB_ICONERROR);
+        ShowBox(dialog, text, "Fehler", MB_OK | MB_ICONERROR);
         return;
     }
     if (backedUp) DeleteFileA(backup);
@@ -356,7 +354,7 @@ void OpenFind(HWND dialog, EditorState& state, bool replace) {
 
 void ReportNotFound(HWND dialog, const EditorState& state, const char* what) {
     const std::string text = std::string("Der Suchbegriff\n\n") + what + "\n\nwurde nicht gefunden.";
-    MessageBoxA(state.findDialog ? state.findDialog : dialog, text.c_str(), "Meldung", MB_OK | MB_ICONINFORMATION);
+    ShowBox(state.findDialog ? state.findDialog : dialog, text, "Meldung", MB_OK | MB_ICONINFORMATION);
     if (state.findDialog) SetActiveWindow(state.findDialog);
 }
 
@@ -443,11 +441,10 @@ INT_PTR CALLBACK SourceEditorDialogProc(HWND dialog, UINT message, WPARAM wParam
         // Posted before the dialog is first shown: the editor behind the
         // message must be visible.
         ShowWindow(dialog, SW_SHOW);
-        MessageBoxA(dialog,
-                    ("Die Datei\n\n" + FilePath(*state) +
-                     "\n\nkonnte nicht geladen werden. Sie wird hier nur angezeigt und nicht gespeichert.")
-                        .c_str(),
-                    "Fehler", MB_OK | MB_ICONERROR);
+        ShowBox(dialog,
+                "Die Datei\n\n" + FilePath(*state) +
+                    "\n\nkonnte nicht geladen werden. Sie wird hier nur angezeigt und nicht gespeichert.",
+                "Fehler", MB_OK | MB_ICONERROR);
         return TRUE;
     case WM_SIZE: Layout(dialog, *state, LOWORD(lParam), HIWORD(lParam)); return TRUE;
     case WM_SIZING: {

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/message_box_text.h"
 #include "plugins/common/plugin_common.h"
 #include "plugins/morvell/morvell_resource.h"
 #include "plugins/morvell/resource_exchange.h"
@@ -295,7 +296,7 @@ int RunPluginWork(HostApiTable* api, const unsigned char* settingsBytes) {
     if (progress) DestroyWindow(progress);
     if (result == ExchangeResult::Failed) {
         // The program keeps its resources; the user learns why.
-        MessageBoxA(owner, error.c_str(), "Morvell", MB_OK | MB_ICONWARNING);
+        MessageBoxA(owner, BrokenForMessageBox(error).c_str(), "Morvell", MB_OK | MB_ICONWARNING);
         return 1;
     }
     return 0;
