@@ -75,6 +75,10 @@ const char* const PageTitles[PageCount] = {
     "Einrichtungs-Assistent - Schritt 3 von 4",
     "Einrichtungs-Assistent - Schritt 4 von 4",
 };
+// F1 on a page: the wizard's help page, at the section of the step shown.
+const char* const PageHelp[PageCount] = {
+    "wizard.html", "wizard.html#step1", "wizard.html#step2", "wizard.html#step3", "wizard.html#step4",
+};
 HWND pages[PageCount];
 int shownStep = 0;
 WizardSettings* settings = nullptr;
@@ -336,6 +340,7 @@ INT_PTR CALLBACK SetupWizardDialogProc(HWND frame, UINT message, WPARAM wParam, 
             PressOnShownPage(wParam, lParam);
         }
         return TRUE;
+    case WM_HELP: ShowHelpPage(PageHelp[shownStep]); return TRUE;
     case WM_DESTROY: OnFrameDestroy(); return FALSE;
     }
     return FALSE;

@@ -357,6 +357,30 @@ inline bool WaitUntilGone(HWND window, int seconds = 20) {
     return WaitFor([&] { return !IsWindow(window); }, seconds);
 }
 
+// The page of the setup wizard that is shown.
+inline HWND ShownWizardPage(HWND frame) {
+    for (HWND page = FindWindowExA(frame, nullptr, "#32770", nullptr); page;
+         page = FindWindowExA(frame, page, "#32770", nullptr)) {
+        if (IsWindowVisible(page)) return page;
+    }
+    return nullptr;
+}
+
+// After a build whose syntax check found a fault: "Ja" to the question
+// stops the build, and the first message of the list is selected. The list,
+// null when the question or the message did not come.
+inline HWND StopAndSelectFirstMessage(const Program& program, HWND window) {
+    HWND box = WaitForDialog(program, "Syntax-Check - Meldung", 60);
+    if (!box) return nullptr;
+    PostMessageA(box, WM_COMMAND, IDYES, 0);
+    HWND list = FindWindowExA(window, nullptr, "SysListView32", nullptr);
+    if (!WaitUntilGone(box) || !list || !WaitFor([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) > 0; }, 20)) {
+        return nullptr;
+    }
+    PostMessageA(list, WM_KEYDOWN, VK_HOME, 0);
+    return WaitFor([&] { return SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0) == 0; }, 10) ? list : nullptr;
+}
+
 // A window as it is on the screen, one colour (0xRRGGBB) a pixel, row by row
 // from the bottom; empty when it has no area. When path is given the
 // picture is also written there as a 24-bit BMP file.

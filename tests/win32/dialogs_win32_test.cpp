@@ -3,7 +3,6 @@
 // confirmed or cancelled; what it stored is read back from the registry of
 // the test prefix, or from the project it made.
 #include <windows.h>
-#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -402,18 +401,9 @@ TEST_F(Dialogs, TheAboutBoxShowsTheNoticeAndTheVersion) {
 
 // --- Einrichtungs-Assistent ------------------------------------------------
 
-// The page of the wizard that is shown.
-HWND ShownPage(HWND frame) {
-    for (HWND page = FindWindowExA(frame, nullptr, "#32770", nullptr); page;
-         page = FindWindowExA(frame, page, "#32770", nullptr)) {
-        if (IsWindowVisible(page)) return page;
-    }
-    return nullptr;
-}
-
 // Presses a button of the shown page and waits for the title of the next.
 HWND Move(const Program& program, HWND frame, int button, const char* title) {
-    PressButton(ShownPage(frame), button);
+    PressButton(ShownWizardPage(frame), button);
     return WaitForDialog(program, title, 10);
 }
 
@@ -430,7 +420,7 @@ TEST_F(Dialogs, TheWizardStoresEveryStepOnlyWhenFinished) {
     ASSERT_NE(frame, nullptr);
     ExpectDrawn(frame, "setup-wizard");
     ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 1 von 4"), frame);
-    HWND page = ShownPage(frame);
+    HWND page = ShownWizardPage(frame);
     EXPECT_EQ(Text(page, 1006), "C:\\alt");
     EXPECT_EQ(SendDlgItemMessageA(page, 1061, CB_GETCURSEL, 0, 0), 0);
     SendDlgItemMessageA(page, 1061, CB_SETCURSEL, 4, 0);
@@ -438,21 +428,21 @@ TEST_F(Dialogs, TheWizardStoresEveryStepOnlyWhenFinished) {
     ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 2 von 4"), frame);
 
     // A folder removed on step 2 stays removed after going back and forth.
-    page = ShownPage(frame);
+    page = ShownWizardPage(frame);
     EXPECT_EQ(SendDlgItemMessageA(page, 1020, LB_GETCOUNT, 0, 0), 2);
     SendDlgItemMessageA(page, 1020, LB_SETCURSEL, 0, 0);
     PressButton(page, 1025);
     ASSERT_EQ(Move(*program, frame, 1063, "Einrichtungs-Assistent - Schritt 1 von 4"), frame);
-    EXPECT_EQ(SendDlgItemMessageA(ShownPage(frame), 1061, CB_GETCURSEL, 0, 0), 4);
+    EXPECT_EQ(SendDlgItemMessageA(ShownWizardPage(frame), 1061, CB_GETCURSEL, 0, 0), 4);
     ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 2 von 4"), frame);
-    EXPECT_EQ(SendDlgItemMessageA(ShownPage(frame), 1020, LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendDlgItemMessageA(ShownWizardPage(frame), 1020, LB_GETCOUNT, 0, 0), 1);
     ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 3 von 4"), frame);
-    SendDlgItemMessageA(ShownPage(frame), 1024, BM_SETCHECK, BST_CHECKED, 0);
+    SendDlgItemMessageA(ShownWizardPage(frame), 1024, BM_SETCHECK, BST_CHECKED, 0);
     ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 4 von 4"), frame);
 
     // Three of the seven changes on: the box is mixed, and finishing
     // without touching it keeps those three.
-    page = ShownPage(frame);
+    page = ShownWizardPage(frame);
     EXPECT_EQ(BoxState(page, 1074), BST_INDETERMINATE);
     EXPECT_EQ(ReadDwordSetting("Compiler"), 0);
     SendDlgItemMessageA(page, 1029, BM_SETCHECK, BST_CHECKED, 0);
@@ -486,7 +476,7 @@ TEST_F(Dialogs, EnterInTheWizardMovesForwardAndFinishingKeepsWhatWasTyped) {
     ASSERT_NE(frame, nullptr);
     PressEnter(frame);
     ASSERT_EQ(WaitForDialog(*program, "Einrichtungs-Assistent - Schritt 1 von 4", 10), frame);
-    HWND path = GetDlgItem(ShownPage(frame), 1006);
+    HWND path = GetDlgItem(ShownWizardPage(frame), 1006);
     // Focus to the field as a click gives it, the text typed, then Enter.
     PostMessageA(path, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
     PostMessageA(path, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
@@ -539,7 +529,7 @@ TEST_F(Dialogs, EachWizardPageGivesItsFirstControlTheFocus) {
             PressEnter(ProgramFocus(frame));
             ASSERT_EQ(WaitForDialog(*program, step.title, 10), frame);
         }
-        HWND first = GetDlgItem(ShownPage(frame), step.first);
+        HWND first = GetDlgItem(ShownWizardPage(frame), step.first);
         ASSERT_NE(first, nullptr);
         EXPECT_TRUE(WaitFor([&] { return ProgramFocus(frame) == first; }, 10)) << GetDlgCtrlID(ProgramFocus(frame));
         if (step.first == 1061) {
@@ -548,7 +538,7 @@ TEST_F(Dialogs, EachWizardPageGivesItsFirstControlTheFocus) {
             EXPECT_TRUE(WaitFor([&] { return SendMessageA(first, CB_GETCURSEL, 0, 0) == 1; }, 10));
         }
     }
-    PressButton(ShownPage(frame), IDCANCEL);
+    PressButton(ShownWizardPage(frame), IDCANCEL);
     EXPECT_TRUE(WaitUntilGone(frame));
 }
 
@@ -566,9 +556,9 @@ TEST_F(Dialogs, TheWizardRunsOnTheFirstStartAndCancelChangesNothing) {
     HWND frame = WaitForDialog(*program, "Einrichtungs-Assistent");
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 1 von 4"), frame);
-    SetText(ShownPage(frame), 1006, "C:\\verworfen");
+    SetText(ShownWizardPage(frame), 1006, "C:\\verworfen");
     ASSERT_EQ(Move(*program, frame, 1062, "Einrichtungs-Assistent - Schritt 2 von 4"), frame);
-    PressButton(ShownPage(frame), IDCANCEL);
+    PressButton(ShownWizardPage(frame), IDCANCEL);
     ASSERT_TRUE(WaitUntilGone(frame));
     EXPECT_EQ(ReadTextSetting("CompilerPath"), compilerPath);
     EXPECT_EQ(ReadTextSetting("IncludePathList"), "<missing>");
@@ -584,15 +574,7 @@ TEST_F(Dialogs, TheSourceEditorOpensOnASyntaxMessageOfTheList) {
     folder.Write("broken.prf", source);
     Start("-f \"" + folder.File("broken.prf") + "\" -o \"" + folder.path.string() + "\"");
     // The check finds the error; "Ja" stops the build, the message stays listed.
-    HWND box = WaitForDialog(*program, "Syntax-Check - Meldung", 60);
-    ASSERT_NE(box, nullptr);
-    PostMessageA(box, WM_COMMAND, IDYES, 0);
-    ASSERT_TRUE(WaitUntilGone(box));
-    HWND list = FindChild(window, "SysListView32");
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETITEMCOUNT, 0, 0) > 0; }, 20));
-    PostMessageA(list, WM_KEYDOWN, VK_HOME, 0);
-    ASSERT_TRUE(WaitFor([&] { return SendMessageA(list, LVM_GETSELECTIONMARK, 0, 0) == 0; }, 10));
+    ASSERT_NE(StopAndSelectFirstMessage(*program, window), nullptr);
 
     HWND editor = Open(10020, "Quellcode bearbeiten: broken.prf");
     ASSERT_NE(editor, nullptr);

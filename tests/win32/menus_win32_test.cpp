@@ -1,6 +1,7 @@
 // The main window's menus, its tool bar and the help pages in the running
-// program: an open menu and the tool bar as they show on the screen, and help
-// asked for without the help file, from the main window and from a dialog.
+// program: an open menu and the tool bar as they show on the screen; help
+// asked for from the menu, dialogs, the wizard and the syntax list opens the
+// help file, and without it a note names the file missing.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -24,7 +25,14 @@ protected:
     void SetUp() override {
         SKIP_WITHOUT_WINDOWS();
         PutFreshSettings();
-        program.reset(new Program(""));
+        Start("");
+    }
+    void Start(const std::string& arguments, const std::string& path = BuiltProgram()) {
+        if (program) {
+            PostMessageA(window, WM_COMMAND, 40003, 0);
+            EXPECT_EQ(program->WaitForExit(20), 0);
+        }
+        program.reset(new Program(arguments, path));
         ASSERT_TRUE(program->started);
         ASSERT_TRUE(
             WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
@@ -44,6 +52,25 @@ protected:
         PostMessageA(note, WM_COMMAND, IDOK, 0);
         EXPECT_TRUE(WaitUntilGone(note));
         return text;
+    }
+    // The help window, opened with the help file instead of a note, then
+    // closed. (Wine has no HTML engine here: the window stays blank.)
+    void ExpectHelpWindow(const char* asked) {
+        WindowSearch search = {program->process.dwProcessId, "HH Parent", nullptr, nullptr};
+        const bool shown = WaitFor(
+            [&] {
+                search.found = nullptr;
+                EnumWindows(FindProcessWindow, reinterpret_cast<LPARAM>(&search));
+                return (search.found && IsWindowVisible(search.found)) || FindProgramBox(*program, "Hinweis");
+            },
+            20);
+        HWND note = FindProgramBox(*program, "Hinweis");
+        EXPECT_EQ(note, nullptr) << asked << ": " << WindowText(GetDlgItem(note, 0xFFFF));
+        if (note) PostMessageA(note, WM_COMMAND, IDOK, 0);
+        ASSERT_TRUE(shown && search.found) << asked;
+        EXPECT_EQ(WindowText(search.found), "Quorvantix-Hilfe") << asked;
+        PostMessageA(search.found, WM_CLOSE, 0, 0);
+        EXPECT_TRUE(WaitUntilGone(search.found)) << asked;
     }
 
     std::unique_ptr<Program> program;
@@ -114,17 +141,89 @@ TEST_F(Menus, TheToolBarIsPaintedAndItsHoverFrameGoesWithTheMouse) {
     EXPECT_TRUE(WaitFor([&] { return ScreenPixels(toolBar) == before; }, 5));
 }
 
-TEST_F(Menus, HelpWithoutTheHelpFileSaysSoAndTheProgramGoesOn) {
+// F1 as the system hands it to the window (WM_HELP itself carries a pointer
+// and cannot be posted).
+void PressF1(HWND window) { PostMessageA(window, 0x004D, 0, 0); }  // WM_KEYF1
+
+TEST_F(Menus, HelpOpensTheHelpFileFromTheMenuTheDialogsAndTheWizard) {
     PostMessageA(window, WM_COMMAND, 40008, 0);
-    EXPECT_NE(ConfirmHelpNote().find("Hilfe ist nicht installiert"), std::string::npos);
+    ExpectHelpWindow("Quorvantix-Hilfe");
+
+    PostMessageA(window, WM_COMMAND, 40001, 0);
+    HWND about = WaitForDialog(*program, "Über Quorvantix...");
+    ASSERT_NE(about, nullptr);
+    PressF1(about);
+    ExpectHelpWindow("F1 in Über Quorvantix");
+    ASSERT_TRUE(IsWindow(about));
+    PressButton(about, IDOK);
+    EXPECT_TRUE(WaitUntilGone(about));
+
+    // F1 on a control of a wizard's page reaches the wizard.
+    PostMessageA(window, WM_COMMAND, 10012, 0);
+    HWND frame = WaitForDialog(*program, "Einrichtungs-Assistent");
+    ASSERT_NE(frame, nullptr);
+    PressButton(ShownWizardPage(frame), 1062);
+    ASSERT_EQ(WaitForDialog(*program, "Einrichtungs-Assistent - Schritt 1 von 4", 10), frame);
+    HWND control = GetWindow(ShownWizardPage(frame), GW_CHILD);
+    ASSERT_NE(control, nullptr);
+    PressF1(control);
+    ExpectHelpWindow("F1 im Einrichtungs-Assistenten");
+    PressButton(ShownWizardPage(frame), IDCANCEL);
+    EXPECT_TRUE(WaitUntilGone(frame));
+}
+
+TEST_F(Menus, TheSyntaxMessagesOpenTheirHelp) {
+    WorkFolder folder("quorvantix_help_test");
+    folder.Write("broken.prf", "print (1\r\n");
+    Start("-f \"" + folder.File("broken.prf") + "\" -o \"" + folder.path.string() + "\"");
+    // The check finds the error; "Ja" stops the build, the message stays listed.
+    ASSERT_NE(StopAndSelectFirstMessage(*program, window), nullptr);
+
+    PostMessageA(window, WM_COMMAND, 10006, 0);  // "Hilfe zum Eintrag"
+    ExpectHelpWindow("Hilfe zum Eintrag");
+    PostMessageA(window, WM_COMMAND, 10007, 0);  // "Details zum Eintrag"
+    HWND details = WaitForDialog(*program, "Syntax-Fehler E0001");
+    ASSERT_NE(details, nullptr);
+    PressButton(details, 9);  // "Hilfe"
+    ExpectHelpWindow("Hilfe im Detail-Dialog");
+    PressButton(details, IDOK);
+    EXPECT_TRUE(WaitUntilGone(details));
+    EndWithoutSaving(*program, window);
+    EXPECT_EQ(program->WaitForExit(30), 0);
+    program.reset();
+}
+
+TEST_F(Menus, HelpWithoutTheHelpFileSaysSoAndTheProgramGoesOn) {
+    // A copy of the program without its help folder.
+    WorkFolder folder("quorvantix_without_help");
+    const fs::path home = folder.path / "ein Ordner mit einem recht langen Namen" / "Quorvantix";
+    fs::create_directories(home);
+    fs::copy(fs::path(QVX_BINARY_DIR) / "bin" / "data", home / "data", fs::copy_options::recursive);
+    fs::copy(fs::path(QVX_BINARY_DIR) / "bin" / "Quorvantix.exe", home / "Quorvantix.exe");
+    Start("", (home / "Quorvantix.exe").make_preferred().string());
+
+    PostMessageA(window, WM_COMMAND, 40008, 0);
+    const std::string note = ConfirmHelpNote();
+    EXPECT_NE(note.find("Hilfe ist nicht installiert"), std::string::npos) << note;
+    // The whole path, in lines short enough for the box not to cut them.
+    std::string joined;
+    for (char c : note) {
+        if (c != '\n') joined += c;
+    }
+    const std::string file = (home / "help" / "Quorvantix.chm").make_preferred().string();
+    EXPECT_NE(joined.find(file), std::string::npos) << note;
+    size_t run = 0;
+    for (char c : note) {
+        run = c == '\n' || c == ' ' ? 0 : run + 1;
+        EXPECT_LE(run, 40u) << note;
+        if (run > 40) break;
+    }
 
     // A dialog's help: the note, then the dialog is still there and usable.
     PostMessageA(window, WM_COMMAND, 40001, 0);
     HWND about = WaitForDialog(*program, "Über Quorvantix...");
     ASSERT_NE(about, nullptr);
-    // F1 as the system hands it to the window (WM_HELP itself carries a
-    // pointer and cannot be posted).
-    PostMessageA(about, 0x004D, 0, 0);  // WM_KEYF1
+    PressF1(about);
     EXPECT_NE(ConfirmHelpNote().find("Quorvantix.chm"), std::string::npos);
     ASSERT_TRUE(IsWindow(about));
     PressButton(about, IDOK);

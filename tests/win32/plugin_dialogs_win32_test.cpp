@@ -151,6 +151,36 @@ TEST_F(PluginDialog, ZindrelCancelLeavesTheBlockAndTheRegistry) {
     if (key) RegCloseKey(key);
 }
 
+// F1 opens the help file of the program's folder at the plug-in's page, in
+// a help window of its own (blank under Wine, which has no HTML engine).
+TEST_F(PluginDialog, F1OpensTheHelpFile) {
+    Load("zindrel.qvp");
+    char savedProgramDirectory[sizeof ProgramDirectory];
+    std::strcpy(savedProgramDirectory, ProgramDirectory);
+    const std::string folder = (fs::path(QVX_BINARY_DIR) / "bin").make_preferred().string();
+    std::strcpy(ProgramDirectory, folder.c_str());
+    ASSERT_TRUE(fs::exists(fs::path(folder) / "help" / "Quorvantix.chm"));
+    std::string title = "<none>";
+    ChangeSettingsWith(nullptr, "Einstellungen - Zindrel", [&](HWND dialog) {
+        PostMessageA(dialog, 0x004D, 0, 0);  // WM_KEYF1, as the system hands F1 over
+        HWND help = nullptr;
+        for (int i = 0; i < 500 && !(help && IsWindowVisible(help)); ++i) {
+            help = FindWindowA("HH Parent", nullptr);
+            Sleep(20);
+        }
+        if (help) {
+            char text[64] = "";
+            GetWindowTextA(help, text, sizeof text);
+            title = text;
+            PostMessageA(help, WM_CLOSE, 0, 0);
+            for (int i = 0; i < 500 && IsWindow(help); ++i) Sleep(20);
+        }
+        Press(dialog, IDCANCEL);
+    });
+    std::strcpy(ProgramDirectory, savedProgramDirectory);
+    EXPECT_EQ(title, "Quorvantix-Hilfe");
+}
+
 TEST_F(PluginDialog, ZindrelsGlobalLinesAreWrittenBackEvenAfterCancel) {
     Load("zindrel.qvp");
     const int result =

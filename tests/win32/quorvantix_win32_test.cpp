@@ -117,7 +117,7 @@ TEST(ProgramFolder, HoldsNoFolderButTheProgramsOwn) {
         if (entry.is_directory()) folders.push_back(entry.path().filename().string());
     }
     std::sort(folders.begin(), folders.end());
-    EXPECT_EQ(folders, (std::vector<std::string>{"data", "include", "lib", "plugins"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{"data", "help", "include", "lib", "plugins"}));
 }
 
 }  // namespace
