@@ -368,6 +368,62 @@ TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
     fs::remove_all(folder, ignored);
 }
 
+// A source typed into its field (not chosen with "...") gets the output
+// folder beside it as "..." gives it, when the field is left or Starten
+// pressed, and builds; an output folder the user typed stays as it is.
+TEST_F(Dialogs, NewProjectGivesATypedSourceItsOutputFolder) {
+    const fs::path folder = "C:\\dialogs_typed";
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    const std::string source = (folder / "demo.prf").make_preferred().string();
+    FILE* file = _wfopen((folder / "demo.prf").c_str(), L"wb");
+    std::fputs("print 1\r\n", file);
+    std::fclose(file);
+    const std::string own = (folder / "eigen").make_preferred().string();
+    struct Case {
+        const char* what;
+        bool leaveField;     // Tab after typing, before Starten
+        const char* output;  // typed into the output field first, or null
+        std::string shown;   // the output folder the dialog shows then
+    };
+    const Case cases[] = {
+        {"the field is left", true, nullptr, source.substr(0, source.size() - 8) + "demo_cpp\\"},
+        {"Starten at once", false, nullptr, ""},
+        {"an output folder typed before", true, own.c_str(), own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "demo_cpp", ignored);
+        fs::remove_all(folder / "eigen", ignored);
+        Start();
+        HWND log = FindWindowExA(window, nullptr, "RichEdit", nullptr);
+        HWND dialog = Open(40002, "Neues Projekt");
+        ASSERT_NE(dialog, nullptr);
+        if (c.output) SetText(dialog, 1005, c.output);
+        // Keys as the user types them: the source field has the focus.
+        HWND edit = GetDlgItem(dialog, 1001);
+        for (unsigned char ch : source) PostMessageA(edit, WM_CHAR, ch, 0);
+        if (c.leaveField) {
+            PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
+            EXPECT_TRUE(WaitFor([&] { return Text(dialog, 1005) == c.shown; }, 10)) << Text(dialog, 1005);
+        }
+        SendDlgItemMessageA(dialog, 1012, BM_SETCHECK, BST_UNCHECKED, 0);
+        PressButton(dialog, 1000);
+        ASSERT_TRUE(WaitUntilGone(dialog)) << (FindProgramBox(*program, "Fehler") ? "a box \"Fehler\"" : "");
+        EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("Projekt erfolgreich") != std::string::npos; }, 60))
+            << WindowText(log);
+        const fs::path built = c.output ? folder / "eigen" : folder / "demo_cpp";
+        EXPECT_TRUE(fs::exists(built / "demo.cpp")) << Listing(folder);
+        EndWithoutSaving(*program, window);
+        EXPECT_NE(program->WaitForExit(20), -2);
+        delete program;
+        program = nullptr;
+        window = nullptr;
+    }
+    fs::remove_all(folder, ignored);
+}
+
 TEST_F(Dialogs, NewTakesTheOutputFolderOfTheCommandLineOnlyWithC) {
     struct Case {
         const char* arguments;
