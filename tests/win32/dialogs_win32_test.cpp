@@ -320,17 +320,23 @@ TEST_F(Dialogs, RemovingEveryIncludePathDisablesTheActionsAndCancelKeepsTheList)
 
 // --- Neues Projekt ----------------------------------------------------------
 
+// folder made afresh with demo.prf in it; the source's path.
+std::string FreshDemoSource(const fs::path& folder) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    FILE* file = _wfopen((folder / "demo.prf").c_str(), L"wb");
+    std::fputs("print 1\r\n", file);
+    std::fclose(file);
+    return (folder / "demo.prf").make_preferred().string();
+}
+
 TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
     // A folder of the prefix's drive: the dialog's picture in docs/ shows
     // the same paths on every machine.
     const fs::path folder = "C:\\dialogs_test";
     std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    fs::create_directories(folder);
-    const std::string source = (folder / "demo.prf").make_preferred().string();
-    FILE* file = _wfopen((folder / "demo.prf").c_str(), L"wb");
-    std::fputs("print 1\r\n", file);
-    std::fclose(file);
+    const std::string source = FreshDemoSource(folder);
     Start();
     HWND log = FindWindowExA(window, nullptr, "RichEdit", nullptr);
 
@@ -374,12 +380,7 @@ TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
 TEST_F(Dialogs, NewProjectGivesATypedSourceItsOutputFolder) {
     const fs::path folder = "C:\\dialogs_typed";
     std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    fs::create_directories(folder);
-    const std::string source = (folder / "demo.prf").make_preferred().string();
-    FILE* file = _wfopen((folder / "demo.prf").c_str(), L"wb");
-    std::fputs("print 1\r\n", file);
-    std::fclose(file);
+    const std::string source = FreshDemoSource(folder);
     const std::string own = (folder / "eigen").make_preferred().string();
     struct Case {
         const char* what;
