@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/dialogs.h"
+#include "app/path_fields.h"
 #include "app/resource.h"
 #include "engine/command_line.h"
 #include "engine/log_stream.h"
@@ -121,6 +122,7 @@ void OnInit(HWND dialog, Project* edited) {
     // the -o folder): it follows a source typed instead.
     outputGiven = false;
     sourceOfOutput = project->sourcePath;
+    for (int id : {1001, 1005, 1002}) ShowPathShortened(GetDlgItem(dialog, id));
     // Each SetDlgItemText sends EN_CHANGE: the name and target are derived
     // once more from the source.
     SetDlgItemTextA(dialog, 1002, project->targetPath);
@@ -179,6 +181,16 @@ INT_PTR CALLBACK NewProjectDialogProc(HWND dialog, UINT message, WPARAM wParam, 
         case IDCANCEL: OnCancel(dialog); break;
         }
         return TRUE;
+    case WM_CTLCOLORSTATIC:
+        // The target is read-only (its whole path can be read and copied)
+        // and greyed as a field the user does not edit.
+        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, 1002)) {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+            return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
+        }
+        return FALSE;
     case WM_HELP: ShowHelpPage("step0.html"); return TRUE;
     case WM_DESTROY: EnableNewMenuItem(true); return FALSE;
     }

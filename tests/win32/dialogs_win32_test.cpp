@@ -425,6 +425,46 @@ TEST_F(Dialogs, NewProjectGivesATypedSourceItsOutputFolder) {
     fs::remove_all(folder, ignored);
 }
 
+// Paths too long for the dialog's fields show their start and their whole
+// last part, "..." between them, and whole in their tool tips; the target
+// too, which the user reads but does not edit.
+TEST_F(Dialogs, NewProjectShowsLongPathsShortenedAndWholeInTheirTips) {
+    const fs::path folder = "C:\\dialogs_long\\Finanzen und Steuern 2024\\Kredite und Darlehen";
+    const std::string source = FreshDemoSource(folder);
+    const std::string longSource = (folder / "Zinsen rechnen.prf").make_preferred().string();
+    fs::rename(source, longSource);
+    const std::string output = (folder / "Zinsen_rechnen_cpp").make_preferred().string() + "\\";
+    Start();
+    HWND dialog = Open(40002, "Neues Projekt");
+    ASSERT_NE(dialog, nullptr);
+    SetText(dialog, 1001, longSource.c_str());
+    PostMessageA(GetDlgItem(dialog, 1001), WM_KEYDOWN, VK_TAB, 0);
+    ASSERT_TRUE(WaitFor([&] { return Text(dialog, 1005) == output; }, 10)) << Text(dialog, 1005);
+    EXPECT_EQ(Text(dialog, 1002), output + "Zinsen_rechnen.cpp");
+    // The dialog's font: MS Sans Serif of 8 points.
+    HFONT font = CreateFontA(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
+    const struct {
+        int field;
+        const char* end;
+        std::string whole;
+    } fields[] = {
+        {1001, "...\\Zinsen rechnen.prf", longSource},
+        {1005, "...\\Zinsen_rechnen_cpp\\", output},
+        {1002, "...\\Zinsen_rechnen.cpp", output + "Zinsen_rechnen.cpp"},
+    };
+    for (const auto& f : fields) {
+        HWND field = GetDlgItem(dialog, f.field);
+        EXPECT_TRUE(WaitFor([&] { return ShowsText(field, f.end, font); }, 10)) << f.field;
+        EXPECT_TRUE(ShowsText(field, "C:\\dialogs_long", font)) << f.field;
+        EXPECT_EQ(ToolTipOver(*program, field), f.whole) << f.field;
+    }
+    DeleteObject(font);
+    Close(dialog, IDCANCEL);
+    std::error_code ignored;
+    fs::remove_all("C:\\dialogs_long", ignored);
+}
+
 TEST_F(Dialogs, NewTakesTheOutputFolderOfTheCommandLineOnlyWithC) {
     struct Case {
         const char* arguments;
