@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <richedit.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,35 @@ public:
         }
         VirtualFreeEx(process.hProcess, buffer, 0, MEM_RELEASE);
         return text;
+    }
+
+    // The colour (COLORREF) of the first text at or after from in one of
+    // the program's rich-edit controls, or -1 when it is not there; -2
+    // when the text has more than one colour. The control's selection goes
+    // to the text. The messages carry pointers, which must lie in the
+    // program's memory.
+    long TextColour(HWND richEdit, const std::string& text, long from = 0) {
+        const SIZE_T size = sizeof(FINDTEXTA) + sizeof(CHARFORMATA) + text.size() + 1;
+        char* remote = static_cast<char*>(
+            VirtualAllocEx(process.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (!remote) return -1;
+        FINDTEXTA find = {{from, -1}, remote + sizeof find + sizeof(CHARFORMATA)};
+        CHARFORMATA format = {};
+        format.cbSize = sizeof format;
+        WriteProcessMemory(process.hProcess, remote, &find, sizeof find, nullptr);
+        WriteProcessMemory(process.hProcess, remote + sizeof find, &format, sizeof format, nullptr);
+        WriteProcessMemory(process.hProcess, remote + sizeof find + sizeof format, text.c_str(), text.size() + 1,
+                           nullptr);
+        const LRESULT at = SendMessageA(richEdit, EM_FINDTEXT, FR_DOWN, reinterpret_cast<LPARAM>(remote));
+        long colour = -1;
+        if (at >= 0) {
+            SendMessageA(richEdit, EM_SETSEL, at, at + static_cast<LPARAM>(text.size()));
+            SendMessageA(richEdit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(remote + sizeof find));
+            ReadProcessMemory(process.hProcess, remote + sizeof find, &format, sizeof format, nullptr);
+            colour = (format.dwMask & CFM_COLOR) ? static_cast<long>(format.crTextColor) : -2;
+        }
+        VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+        return colour;
     }
 
     bool started = false;
