@@ -8,6 +8,7 @@
 //   log_window.cpp          the log's and the console's copy, save and clear;
 //                           LogEditSubclassProc, ConsoleWindowProc, LogoStaticProc
 //   make_runner.cpp         make.bat on a worker thread, its completion
+//   window_placement_win32.cpp  the first console's place beside the main window
 //   plugin_menus.cpp        the plug-in menus' items and status-line help
 //   project_files.cpp       loading and saving project files, the recent
 //                           projects, the save question
@@ -83,8 +84,10 @@ extern int ProgramExitCode;
 void FailRun(int code);
 // A fault that ends the program before the build, told on standard error;
 // in a box only when there is no console to read it (a start from the
-// Explorer), so that a script is never left with a box that waits.
-void TellBeforeExit(const char* text, const char* title);
+// Explorer), so that a script is never left with a box that waits. A
+// hint (how to call the program) follows as a line of its own, in the box
+// after a blank line.
+void TellBeforeExit(const char* text, const char* title, const char* hint = nullptr);
 // Start-up cannot open a window: TellBeforeExit why, then the program ends
 // with ExitNoWindow.
 [[noreturn]] void ExitWithoutWindow(const char* what);
@@ -138,6 +141,14 @@ bool WriteToStandardOutput(const std::string& text);
 // MessageBoxA with the text's long runs, the paths it names, broken into
 // lines that the box shows whole.
 int ShowBox(HWND owner, const std::string& text, const char* title, UINT style);
+
+// One line as it stands, without "Quorvantix: ", on standard error.
+bool WriteLineToStandardError(const std::string& line);
+
+// window_placement_win32.cpp
+// The console's top-left corner when no position of the user's is kept:
+// beside the main window, inside the work area of its screen.
+void FirstConsolePosition(int xy[2], int width, int height);
 
 // make_runner.cpp
 extern HWND ConsoleWindow;

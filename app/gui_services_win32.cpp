@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/syntax_list_win32.h"
 #include "engine/build_warnings.h"
 #include "engine/command_line.h"
 #include "engine/log_stream.h"
@@ -155,6 +156,7 @@ int SwitchTab(int tab) {
         if (capture && (capture == other || IsChild(other, capture))) ReleaseCapture();
         ShowWindow(other, SW_HIDE);
     }
+    if (tab != 3) OnSyntaxListHidden();
     return previous;
 }
 
@@ -326,6 +328,10 @@ bool WriteToStandardError(const char* title, const char* text) {
     }
     line += "\r\n";
     return WriteToStream(FindStandardStream(STD_ERROR_HANDLE), line);
+}
+
+bool WriteLineToStandardError(const std::string& line) {
+    return WriteToStream(FindStandardStream(STD_ERROR_HANDLE), line + "\r\n");
 }
 
 bool WriteToStandardOutput(const std::string& text) {

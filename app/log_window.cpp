@@ -172,7 +172,13 @@ LRESULT CALLBACK ConsoleWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         break;
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_CLOSE) {
+            // Alt+F4 meant for the program closes the console, which stops
+            // make.bat; the user learns how the program ends.
+            const bool stopsMake = ConsoleWindow == window && MakeRunning();
             DestroyWindow(window);
+            if (stopsMake)
+                WriteLog("Das Ausgabefenster von make.bat wurde geschlossen; ein weiteres Alt+F4 beendet Quorvantix.",
+                         0);
             return 0;
         }
         break;

@@ -245,6 +245,11 @@ void OnDestroy(HWND window) {
 
 void OnClose(HWND window) {
     if (CurrentProject && CurrentProject->buildRunning) {
+        // Closing only stops the build: the log says how the program ends.
+        if (!CurrentProject->abortFlag) {
+            lstrcpynA(CurrentProject->abortMessage, "Abgebrochen! Ein weiteres Alt+F4 beendet Quorvantix.",
+                      sizeof CurrentProject->abortMessage);
+        }
         CurrentProject->abortFlag = 1;
         SwitchTab(2);
         return;
@@ -511,8 +516,11 @@ void OnRunPlugins(LPARAM lParam) {
 void ReplaceCurrentProject(Project* project) {
     if (CurrentProject != project) delete CurrentProject;
     CurrentProject = project;
-    // A make.bat run still going on belongs to the project before.
+    // A make.bat run still going on belongs to the project before. The
+    // console of one that has ended shows that project's output: it goes
+    // (a running one stays until the run ends or the user closes it).
     NewMakeGeneration();
+    if (ConsoleWindow && !MakeRunning()) DestroyWindow(ConsoleWindow);
     EnableCommands();
 }
 

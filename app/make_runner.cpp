@@ -299,6 +299,7 @@ void Project::RunMakeBat() {
     const std::string title = std::string(name) + " - Ausgabe von make.bat";
     int position[2];
     ReadWindowPosition(position, true);
+    if (position[0] == CW_USEDEFAULT) FirstConsolePosition(position, 640, 320);
     ConsoleWindow =
         CreateWindowExA(WS_EX_TOOLWINDOW, "Quorvantix-Konsole", title.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                         position[0], position[1], 640, 320, MainWindow, nullptr, ProgramInstance, nullptr);

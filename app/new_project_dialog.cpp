@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "app/dialogs.h"
+#include "app/path_fields.h"
 #include "app/resource.h"
 #include "engine/command_line.h"
 #include "engine/log_stream.h"
@@ -20,6 +21,11 @@ namespace {
 constexpr int EditReadLength = 260;
 
 Project* project = nullptr;
+// The output folder follows the source until the user gives one himself
+// (typed or chosen); sourceOfOutput is the source it was last made for.
+bool outputGiven = false;
+bool settingOutput = false;
+std::string sourceOfOutput;
 
 void ReadEdit(HWND dialog, int id, char* field) { GetDlgItemTextA(dialog, id, field, EditReadLength); }
 
@@ -35,6 +41,7 @@ void OnEditChanged(HWND dialog, int id) {
         project->MakeName(true);
     } else if (id == 1005) {
         ReadEdit(dialog, 1005, project->outputFolder);
+        if (!settingOutput) outputGiven = true;
     } else {
         return;
     }
@@ -50,7 +57,34 @@ void SetOutputBelow(HWND dialog, const std::string& base) {
     folder += std::string(project->name) + "_cpp\\";
     if (folder.size() >= sizeof project->outputFolder) return;
     std::memcpy(project->outputFolder, folder.c_str(), folder.size() + 1);
+    settingOutput = true;
     SetDlgItemTextA(dialog, 1005, project->outputFolder);
+    settingOutput = false;
+}
+
+// The folder of the source's full path, or with -c the -o folder, below
+// which "..." puts the output folder.
+std::string OutputBaseFor(const char* source) {
+    if (TheCommandLineOptions.useOutputAsDefault) return CommandLineOutputFolder;
+    char full[DialogPathSize * 2];
+    size_t fileName = 0;
+    if (!GetFullPath(source, full, sizeof full, &fileName)) return std::string();
+    return std::string(full, fileName);
+}
+
+// A source typed into its field gets its output folder as "..." gives one,
+// when the user leaves the field or presses Starten, unless the user has
+// given an output folder himself.
+void FollowTypedSource(HWND dialog) {
+    char typed[DialogPathSize] = "";
+    ReadEdit(dialog, 1001, typed);
+    if (!typed[0] || typed == sourceOfOutput || !project->name[0]) return;
+    char output[DialogPathSize] = "";
+    ReadEdit(dialog, 1005, output);
+    if (outputGiven && output[0]) return;
+    sourceOfOutput = typed;
+    SetOutputBelow(dialog, OutputBaseFor(typed));
+    outputGiven = false;
 }
 
 void ChooseSource(HWND dialog) {
@@ -69,25 +103,32 @@ void ChooseSource(HWND dialog) {
     if (!GetOpenFileNameA(&open)) return;
     SetDlgItemTextA(dialog, 1001, project->sourcePath);
     std::string base = project->outputFolder;
-    if (!TheCommandLineOptions.useOutputAsDefault) {
-        char full[DialogPathSize * 2];
-        size_t fileName = 0;
-        if (GetFullPath(project->sourcePath, full, sizeof full, &fileName)) base.assign(full, fileName);
-    }
+    if (!TheCommandLineOptions.useOutputAsDefault) base = OutputBaseFor(project->sourcePath);
     SetOutputBelow(dialog, base);
+    sourceOfOutput = project->sourcePath;
+    outputGiven = false;
 }
 
 void ChooseOutputFolder(HWND dialog) {
     char folder[MAX_PATH];
-    if (ChooseFolder(dialog, "Ausgabe-Verzeichnis wählen...", folder)) SetOutputBelow(dialog, folder);
+    if (!ChooseFolder(dialog, "Ausgabe-Verzeichnis wählen...", folder)) return;
+    SetOutputBelow(dialog, folder);
+    outputGiven = true;
 }
 
 void OnInit(HWND dialog, Project* edited) {
     project = edited;
+    // The folder a new project comes with was made for its source (or is
+    // the -o folder): it follows a source typed instead.
+    outputGiven = false;
+    sourceOfOutput = project->sourcePath;
+    for (int id : {1001, 1005, 1002}) ShowPathShortened(GetDlgItem(dialog, id));
     // Each SetDlgItemText sends EN_CHANGE: the name and target are derived
     // once more from the source.
     SetDlgItemTextA(dialog, 1002, project->targetPath);
+    settingOutput = true;
     SetDlgItemTextA(dialog, 1005, project->outputFolder);
+    settingOutput = false;
     SetDlgItemTextA(dialog, 1001, project->sourcePath);
     EnableNewMenuItem(false);
     TickBox(dialog, 1012, 1);
@@ -100,6 +141,7 @@ void OnInit(HWND dialog, Project* edited) {
 }
 
 void OnKeep(HWND dialog, int result) {
+    FollowTypedSource(dialog);
     ReadEdit(dialog, 1001, project->sourcePath);
     ReadEdit(dialog, 1002, project->targetPath);
     if (!project->Validate()) return;
@@ -127,6 +169,10 @@ INT_PTR CALLBACK NewProjectDialogProc(HWND dialog, UINT message, WPARAM wParam, 
             OnEditChanged(dialog, LOWORD(wParam));
             return TRUE;
         }
+        if (HIWORD(wParam) == EN_KILLFOCUS && LOWORD(wParam) == 1001) {
+            FollowTypedSource(dialog);
+            return TRUE;
+        }
         switch (LOWORD(wParam)) {
         case 1003: ChooseSource(dialog); break;
         case 1004: ChooseOutputFolder(dialog); break;
@@ -135,6 +181,16 @@ INT_PTR CALLBACK NewProjectDialogProc(HWND dialog, UINT message, WPARAM wParam, 
         case IDCANCEL: OnCancel(dialog); break;
         }
         return TRUE;
+    case WM_CTLCOLORSTATIC:
+        // The target is read-only (its whole path can be read and copied)
+        // and greyed as a field the user does not edit.
+        if (reinterpret_cast<HWND>(lParam) == GetDlgItem(dialog, 1002)) {
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
+            SetBkColor(dc, GetSysColor(COLOR_3DFACE));
+            return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_3DFACE));
+        }
+        return FALSE;
     case WM_HELP: ShowHelpPage("step0.html"); return TRUE;
     case WM_DESTROY: EnableNewMenuItem(true); return FALSE;
     }

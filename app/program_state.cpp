@@ -21,10 +21,15 @@ void FailRun(int code) {
     if (ProgramExitCode == ExitBuilt) ProgramExitCode = code;
 }
 
-void TellBeforeExit(const char* text, const char* title) {
+void TellBeforeExit(const char* text, const char* title, const char* hint) {
     // On standard error every fault is "Fehler", so that a script finds it
     // by one word; the box keeps its title.
-    if (!WriteToStandardError("Fehler", text)) ShowBox(GetForegroundWindow(), text, title, MB_OK | MB_ICONERROR);
+    if (WriteToStandardError("Fehler", text)) {
+        if (hint) WriteLineToStandardError(hint);
+        return;
+    }
+    const std::string boxed = hint ? std::string(text) + "\n\n" + hint : std::string(text);
+    ShowBox(GetForegroundWindow(), boxed, title, MB_OK | MB_ICONERROR);
 }
 
 namespace {

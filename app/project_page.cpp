@@ -15,6 +15,7 @@
 #include "app/app.h"
 #include "app/custom_controls.h"
 #include "app/image_lists.h"
+#include "app/path_fields.h"
 #include "app/resource.h"
 #include "engine/file_helpers.h"
 #include "engine/log_stream.h"
@@ -280,6 +281,7 @@ void SetUpPathField(HWND page, int fieldId, int buttonId) {
     // Longer text would not fit the project's field (the copy-to folder
     // may still gain a separator).
     SendMessageA(field, EM_LIMITTEXT, DialogPathSize - 2, 0);
+    ShowPathShortened(field);
     SubclassHotTrackEdit(field);
     SendMessageA(field, HotTrackButtonMessage, 0, reinterpret_cast<LPARAM>(button));
     ShowWindow(button, SW_HIDE);
@@ -709,6 +711,7 @@ void OnVerticalScroll(HWND page, int code) {
     case SB_PAGEDOWN: position += static_cast<int>(info.nPage); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: position = info.nTrackPos; break;
+    case SB_TOP: position = info.nMin; break;
     default: return;
     }
     const int highest = info.nMax - static_cast<int>(info.nPage) + 1;
@@ -845,6 +848,8 @@ void RefreshProjectPage() {
     SetStatusText(nullptr);
     UpdateSaveCommands();
     FillPage(ProjectPage);
+    // Another project is shown from its top, where its name and paths are.
+    OnVerticalScroll(ProjectPage, SB_TOP);
 }
 
 bool IsProjectPageTab(MSG& message) {

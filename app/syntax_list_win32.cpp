@@ -301,6 +301,14 @@ void OnSyntaxListSetCursor(HWND under) {
     lastCursorWindow = under;
 }
 
+void OnSyntaxListHidden() {
+    // The window shown in the list's place may not tell the main window
+    // where the cursor is (the log handles WM_SETCURSOR itself).
+    if (lastCursorWindow != SyntaxListView) return;
+    lastCursorWindow = nullptr;
+    SetStatusText(nullptr);
+}
+
 bool OnSyntaxListHelp(const HELPINFO* help) {
     if (!help || help->hItemHandle != SyntaxListView) return false;
     const int row = SelectionMark();

@@ -30,6 +30,8 @@ LRESULT OnSyntaxListNotify(NMHDR* header);
 bool OnSyntaxListCommand(int command);
 // WM_SETCURSOR with the window under the cursor.
 void OnSyntaxListSetCursor(HWND under);
+// Another tab takes the list's place: its hint leaves the status line.
+void OnSyntaxListHidden();
 // WM_HELP: true when its help item is the list (the page of the selected
 // message is opened).
 bool OnSyntaxListHelp(const HELPINFO* help);

@@ -98,10 +98,8 @@ void RegisterWindowClasses() {
 // script must not get a program that waits for a user.
 void RefuseBadCommandLine() {
     if (!CommandLineError[0]) return;
-    const std::string text = std::string(CommandLineError) +
-                             "\n\nAufruf: Quorvantix.exe [-f Datei] [-o Pfad] [-p Datei] [Optionen]; -h zeigt alle "
-                             "Optionen.";
-    TellBeforeExit(text.c_str(), "Fehler");
+    TellBeforeExit(CommandLineError, "Fehler",
+                   "Aufruf: Quorvantix.exe [-f Datei] [-o Pfad] [-p Datei] [Optionen]; -h zeigt alle Optionen.");
     ExitProgram(ExitBadCommandLine);
 }
 

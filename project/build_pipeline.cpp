@@ -64,6 +64,23 @@ std::string SyntaxQuestion(int32_t errors, int32_t warnings) {
     return text;
 }
 
+std::string WarningsText(int32_t warnings) {
+    return std::to_string(warnings) + (warnings == 1 ? " Warnung" : " Warnungen");
+}
+
+// The findings as the step's line tells them: "2 Fehler, 0 Warnungen".
+std::string FindingsText(int32_t errors, int32_t warnings, const char* joint) {
+    return std::to_string(errors) + " Fehler" + joint + WarningsText(warnings);
+}
+
+// Why the user stopped the build at the question.
+std::string SyntaxAbortMessage(int32_t errors, int32_t warnings) {
+    const std::string found = errors == 0     ? WarningsText(warnings)
+                              : warnings == 0 ? std::to_string(errors) + " Fehler"
+                                              : FindingsText(errors, warnings, " und ");
+    return "Abgebrochen: der Syntax-Check ergab " + found + ".";
+}
+
 // Length of the part of a folder path that is not created: "C:\", "\\server\share\".
 size_t FolderRootLength(const std::string& folder) {
     if (folder.size() >= 2 && folder[1] == ':') return folder.size() > 2 ? 3 : 2;
@@ -338,18 +355,28 @@ void Project::CheckSyntax() {
         return;
     }
     if (!abortFlag) syntaxChecked = 1;
-    EndBusy(true, true);
-    PumpMessages();
     int32_t errors = 0;
     int32_t warnings = 0;
     GetSyntaxCheckCounts(&errors, &warnings);
     syntaxErrors = errors;
+    // A check that found errors has not passed: its line ends with what it
+    // found, in red, instead of "ok.".
+    if (errors && TheLogStream) {
+        EndBusy(false, false);
+        TheLogStream->Buffer()->colour = 210;
+        *TheLogStream << FindingsText(errors, warnings, ", ") << "\n" << std::flush;
+        TheLogStream->Buffer()->colour = 0;
+    } else {
+        EndBusy(true, true);
+    }
+    PumpMessages();
     // Unattended nobody reads the list and nobody is asked: each finding
     // goes to standard error, and the errors fail the run at its end.
     if (RunsUnattended()) TellSyntaxMessages(sourcePath);
     if (!abortFlag && (errors || warnings) && !RunsUnattended()) {
         if (ShowMessage(SyntaxQuestion(errors, warnings).c_str(), "Syntax-Check - Meldung",
                         MessageKind::WarningQuestion)) {
+            SetText(abortMessage, sizeof abortMessage, SyntaxAbortMessage(errors, warnings));
             abortFlag = 1;
         }
     }
@@ -454,6 +481,14 @@ void FinishBuild(Project* project) {
             *log << "[" << lines << (lines == 1 ? " Zeile in " : " Zeilen in ") << TheTranslationEngine->translateTimeMs
                  << " ms]\n"
                  << std::flush;
+            // The user went on past the check's errors: the translation is
+            // done, but not a program that compiles.
+            if (project->syntaxErrors) {
+                log->Buffer()->colour = 210;
+                *log << "Der Syntax-Check hatte " << project->syntaxErrors
+                     << " Fehler gefunden: das übersetzte Programm lässt sich so wahrscheinlich nicht kompilieren.\n"
+                     << std::flush;
+            }
         }
     }
     PumpMessages();

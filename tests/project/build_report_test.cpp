@@ -228,6 +228,59 @@ TEST_F(BuildReport, TheNextBuildTellsItsWarningsAgain) {
     }
 }
 
+// A check that found errors never reports success: its line ends with the
+// counts instead of "ok.", an abort at the question says why, and going on
+// past the errors says after the success report that they are still there.
+// Warnings alone pass the check.
+TEST_F(BuildReport, TheCheckLineAndTheEndOfTheBuildTellWhatTheCheckFound) {
+    struct Case {
+        const char* source;
+        bool stop;           // the answer to the question
+        const char* check;   // the rest of the check's line
+        const char* ending;  // in the log after the check
+        bool succeeded;
+    } const cases[] = {
+        {"declare a%\r\na% = 1\r\n", true, "ok.",
+         "\nProjekt erfolgreich \xFC"
+         "bersetzt!\n",
+         true},
+        {"x% = 1\r\ny% = 2\r\n", true, "2 Fehler, 0 Warnungen", "\nAbgebrochen: der Syntax-Check ergab 2 Fehler.\n",
+         false},
+        {"x% = 1\r\ny% = 2\r\n", false, "2 Fehler, 0 Warnungen",
+         "\nProjekt erfolgreich \xFC"
+         "bersetzt!\n",
+         true},
+        {"print 1\r\ngoto \"weiter\"\r\nweiter:\r\n", true, "ok.", "\nAbgebrochen: der Syntax-Check ergab 1 Warnung.\n",
+         false},
+        {"x% = 1\r\ngoto \"weiter\"\r\nweiter:\r\n", true, "1 Fehler, 1 Warnung",
+         "\nAbgebrochen: der Syntax-Check ergab 1 Fehler und 1 Warnung.\n", false},
+    };
+    const std::string note =
+        "Der Syntax-Check hatte 2 Fehler gefunden: das \xFC"
+        "bersetzte Programm l\xE4sst sich so wahrscheinlich nicht kompilieren.\n";
+    TheCommandLineOptions.silent = 0;
+    TheCommandLineOptions.noCheck = 0;
+    for (const Case& c : cases) {
+        source.Write("main.prf", c.source);
+        ConsoleQuestionAnswer = c.stop;
+        const std::string log = LogOfBuild();
+        ConsoleQuestionAnswer = false;
+        const std::string heading =
+            "\xDC"
+            "berpr\xFC"
+            "fe Syntax...";
+        const size_t line = log.find(heading);
+        ASSERT_NE(line, std::string::npos) << c.source << "\n" << log;
+        const size_t end = log.find('\n', line);
+        std::string rest = log.substr(line + heading.size(), end - line - heading.size());
+        if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+        EXPECT_EQ(rest, c.check) << c.source << "\n" << log;
+        EXPECT_NE(log.find(c.ending, end), std::string::npos) << c.source << "\n" << log;
+        EXPECT_EQ(log.find("Projekt erfolgreich") != std::string::npos, c.succeeded) << c.source << "\n" << log;
+        EXPECT_EQ(log.find(note) != std::string::npos, c.succeeded && !c.stop) << c.source << "\n" << log;
+    }
+}
+
 // Unattended nobody reads the syntax list: each finding is a line on
 // standard error, the build goes on, and the errors are kept for the exit
 // code. -nocheck still skips the check.

@@ -7,6 +7,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <richedit.h>
 #include <shlobj.h>
 
 #include <gtest/gtest.h>
@@ -191,6 +192,35 @@ public:
         }
         VirtualFreeEx(process.hProcess, buffer, 0, MEM_RELEASE);
         return text;
+    }
+
+    // The colour (COLORREF) of the first text at or after from in one of
+    // the program's rich-edit controls, or -1 when it is not there; -2
+    // when the text has more than one colour. The control's selection goes
+    // to the text. The messages carry pointers, which must lie in the
+    // program's memory.
+    long TextColour(HWND richEdit, const std::string& text, long from = 0) {
+        const SIZE_T size = sizeof(FINDTEXTA) + sizeof(CHARFORMATA) + text.size() + 1;
+        char* remote = static_cast<char*>(
+            VirtualAllocEx(process.hProcess, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        if (!remote) return -1;
+        FINDTEXTA find = {{from, -1}, remote + sizeof find + sizeof(CHARFORMATA)};
+        CHARFORMATA format = {};
+        format.cbSize = sizeof format;
+        WriteProcessMemory(process.hProcess, remote, &find, sizeof find, nullptr);
+        WriteProcessMemory(process.hProcess, remote + sizeof find, &format, sizeof format, nullptr);
+        WriteProcessMemory(process.hProcess, remote + sizeof find + sizeof format, text.c_str(), text.size() + 1,
+                           nullptr);
+        const LRESULT at = SendMessageA(richEdit, EM_FINDTEXT, FR_DOWN, reinterpret_cast<LPARAM>(remote));
+        long colour = -1;
+        if (at >= 0) {
+            SendMessageA(richEdit, EM_SETSEL, at, at + static_cast<LPARAM>(text.size()));
+            SendMessageA(richEdit, EM_GETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(remote + sizeof find));
+            ReadProcessMemory(process.hProcess, remote + sizeof find, &format, sizeof format, nullptr);
+            colour = (format.dwMask & CFM_COLOR) ? static_cast<long>(format.crTextColor) : -2;
+        }
+        VirtualFreeEx(process.hProcess, remote, 0, MEM_RELEASE);
+        return colour;
     }
 
     bool started = false;
@@ -437,6 +467,112 @@ inline int CountScreenColours(HWND window, const wchar_t* path = nullptr) {
     std::vector<uint32_t> colours = ScreenPicture(window, path);
     std::sort(colours.begin(), colours.end());
     return static_cast<int>(std::unique(colours.begin(), colours.end()) - colours.begin());
+}
+
+// Whether a window shows text as an edit field draws it in font (dark on a
+// light ground): the text's ink, drawn here in the same font, is found
+// pixel for pixel in the window's picture on the screen.
+inline bool ShowsText(HWND window, const std::string& text, HFONT font) {
+    RECT frame;
+    if (!GetWindowRect(window, &frame)) return false;
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const std::vector<uint32_t> picture = ScreenPicture(window);
+    if (picture.size() != static_cast<size_t>(width) * height) return false;
+    auto dark = [](uint32_t colour) { return (colour & 0xFF) + (colour >> 8 & 0xFF) + (colour >> 16 & 0xFF) < 600; };
+    // Top-down, as the search reads it.
+    auto shown = [&](int x, int y) { return dark(picture[static_cast<size_t>(height - 1 - y) * width + x]); };
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ oldFont = SelectObject(memory, font);
+    SIZE extent = {};
+    GetTextExtentPoint32A(memory, text.c_str(), static_cast<int>(text.size()), &extent);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = extent.cx;
+    info.bmiHeader.biHeight = -extent.cy;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP drawing = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ oldBitmap = SelectObject(memory, drawing);
+    RECT all = {0, 0, extent.cx, extent.cy};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(memory, 0);
+    SetBkMode(memory, TRANSPARENT);
+    TextOutA(memory, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    GdiFlush();
+    const uint32_t* ink = static_cast<const uint32_t*>(bits);
+    // The ink's bounding box: the field's own margins do not count.
+    int left = extent.cx, right = -1, top = extent.cy, bottom = -1;
+    for (int y = 0; y < extent.cy; ++y) {
+        for (int x = 0; x < extent.cx; ++x) {
+            if (!dark(ink[y * extent.cx + x])) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    }
+    bool found = false;
+    for (int oy = 0; right >= 0 && !found && oy + (bottom - top) < height; ++oy) {
+        for (int ox = 0; !found && ox + (right - left) < width; ++ox) {
+            bool same = true;
+            for (int y = top; same && y <= bottom; ++y) {
+                for (int x = left; same && x <= right; ++x) {
+                    same = dark(ink[y * extent.cx + x]) == shown(ox + x - left, oy + y - top);
+                }
+            }
+            found = same;
+        }
+    }
+    SelectObject(memory, oldBitmap);
+    SelectObject(memory, oldFont);
+    DeleteObject(drawing);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+// The text of the program's tool tip that shows when the pointer rests on
+// control; empty when none shows within seconds. The pointer goes back to
+// the screen's corner afterwards.
+inline std::string ToolTipOver(const Program& program, HWND control, int seconds = 10) {
+    RECT area;
+    GetWindowRect(control, &area);
+    const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+    std::string text;
+    // Each control may have a tip window of its own: the one shown counts.
+    struct Search {
+        DWORD process;
+        HWND shown;
+    } search = {program.process.dwProcessId, nullptr};
+    const WNDENUMPROC findShownTip = [](HWND window, LPARAM parameter) -> BOOL {
+        Search* s = reinterpret_cast<Search*>(parameter);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        char name[64] = "";
+        if (owner != s->process || !IsWindowVisible(window) || !GetClassNameA(window, name, sizeof name) ||
+            lstrcmpiA(name, "tooltips_class32") != 0) {
+            return TRUE;
+        }
+        s->shown = window;
+        return FALSE;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    for (int step = 0; text.empty() && std::chrono::steady_clock::now() < deadline; ++step) {
+        // A pointer that moves a little, as a hand's does: the tip waits
+        // for it to rest.
+        if (step % 20 == 0) {
+            SetCursorPos(x + 1, y);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            SetCursorPos(x, y);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        search.shown = nullptr;
+        EnumWindows(findShownTip, reinterpret_cast<LPARAM>(&search));
+        if (search.shown) text = WindowText(search.shown);
+    }
+    SetCursorPos(0, 0);
+    return text;
 }
 
 inline std::string ReadAll(const fs::path& path) {

@@ -149,6 +149,9 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         {"translation failed", "-f \"" + folder.File("selbst.prf") + "\" -o \"" + o + "\"", nullptr, 4,
          "bindet sich selbst ein", ""},
         {"unknown option", "-F \"" + source + "\"", nullptr, 2, "Unbekannte Option: -F", ""},
+        // The fault and how to call the program: lines of their own.
+        {"unknown option and the usage", "-x", nullptr, 2,
+         "Quorvantix: Fehler: Unbekannte Option: -x\r\nAufruf: Quorvantix.exe [-f Datei]", ""},
         {"bare -f", "-f", nullptr, 2, "Nach der Option -f fehlt ihr Wert.", ""},
         {"-p alone builds the project", "-p \"" + folder.File("gut.qvx") + "\"", nullptr, 0, "",
          o + "\\projekt\\hello_cpp\\hello.exe"},

@@ -319,17 +319,23 @@ TEST_F(Dialogs, RemovingEveryIncludePathDisablesTheActionsAndCancelKeepsTheList)
 
 // --- Neues Projekt ----------------------------------------------------------
 
+// folder made afresh with demo.prf in it; the source's path.
+std::string FreshDemoSource(const fs::path& folder) {
+    std::error_code ignored;
+    fs::remove_all(folder, ignored);
+    fs::create_directories(folder);
+    FILE* file = _wfopen((folder / "demo.prf").c_str(), L"wb");
+    std::fputs("print 1\r\n", file);
+    std::fclose(file);
+    return (folder / "demo.prf").make_preferred().string();
+}
+
 TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
     // A folder of the prefix's drive: the dialog's picture in docs/ shows
     // the same paths on every machine.
     const fs::path folder = "C:\\dialogs_test";
     std::error_code ignored;
-    fs::remove_all(folder, ignored);
-    fs::create_directories(folder);
-    const std::string source = (folder / "demo.prf").make_preferred().string();
-    FILE* file = _wfopen((folder / "demo.prf").c_str(), L"wb");
-    std::fputs("print 1\r\n", file);
-    std::fclose(file);
+    const std::string source = FreshDemoSource(folder);
     Start();
     HWND log = FindWindowExA(window, nullptr, "RichEdit", nullptr);
 
@@ -365,6 +371,97 @@ TEST_F(Dialogs, NewProjectDerivesTheTargetValidatesAndKeepsOrDropsTheProject) {
     EXPECT_TRUE(WaitFor([&] { return WindowText(GetDlgItem(page, 1034)).find("demo.prf") != std::string::npos; }, 10))
         << WindowText(GetDlgItem(page, 1034));
     fs::remove_all(folder, ignored);
+}
+
+// A source typed into its field (not chosen with "...") gets the output
+// folder beside it as "..." gives it, when the field is left or Starten
+// pressed, and builds; an output folder the user typed stays as it is.
+TEST_F(Dialogs, NewProjectGivesATypedSourceItsOutputFolder) {
+    const fs::path folder = "C:\\dialogs_typed";
+    std::error_code ignored;
+    const std::string source = FreshDemoSource(folder);
+    const std::string own = (folder / "eigen").make_preferred().string();
+    struct Case {
+        const char* what;
+        bool leaveField;     // Tab after typing, before Starten
+        const char* output;  // typed into the output field first, or null
+        std::string shown;   // the output folder the dialog shows then
+    };
+    const Case cases[] = {
+        {"the field is left", true, nullptr, source.substr(0, source.size() - 8) + "demo_cpp\\"},
+        {"Starten at once", false, nullptr, ""},
+        {"an output folder typed before", true, own.c_str(), own},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder / "demo_cpp", ignored);
+        fs::remove_all(folder / "eigen", ignored);
+        Start();
+        HWND log = FindWindowExA(window, nullptr, "RichEdit", nullptr);
+        HWND dialog = Open(40002, "Neues Projekt");
+        ASSERT_NE(dialog, nullptr);
+        if (c.output) SetText(dialog, 1005, c.output);
+        // Keys as the user types them: the source field has the focus.
+        HWND edit = GetDlgItem(dialog, 1001);
+        for (unsigned char ch : source) PostMessageA(edit, WM_CHAR, ch, 0);
+        if (c.leaveField) {
+            PostMessageA(edit, WM_KEYDOWN, VK_TAB, 0);
+            EXPECT_TRUE(WaitFor([&] { return Text(dialog, 1005) == c.shown; }, 10)) << Text(dialog, 1005);
+        }
+        SendDlgItemMessageA(dialog, 1012, BM_SETCHECK, BST_UNCHECKED, 0);
+        PressButton(dialog, 1000);
+        ASSERT_TRUE(WaitUntilGone(dialog)) << (FindProgramBox(*program, "Fehler") ? "a box \"Fehler\"" : "");
+        EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("Projekt erfolgreich") != std::string::npos; }, 60))
+            << WindowText(log);
+        const fs::path built = c.output ? folder / "eigen" : folder / "demo_cpp";
+        EXPECT_TRUE(fs::exists(built / "demo.cpp")) << Listing(folder);
+        EndWithoutSaving(*program, window);
+        EXPECT_NE(program->WaitForExit(20), -2);
+        delete program;
+        program = nullptr;
+        window = nullptr;
+    }
+    fs::remove_all(folder, ignored);
+}
+
+// Paths too long for the dialog's fields show their start and their whole
+// last part, "..." between them, and whole in their tool tips; the target
+// too, which the user reads but does not edit.
+TEST_F(Dialogs, NewProjectShowsLongPathsShortenedAndWholeInTheirTips) {
+    const fs::path folder = "C:\\dialogs_long\\Finanzen und Steuern 2024\\Kredite und Darlehen";
+    const std::string source = FreshDemoSource(folder);
+    const std::string longSource = (folder / "Zinsen rechnen.prf").make_preferred().string();
+    fs::rename(source, longSource);
+    const std::string output = (folder / "Zinsen_rechnen_cpp").make_preferred().string() + "\\";
+    Start();
+    HWND dialog = Open(40002, "Neues Projekt");
+    ASSERT_NE(dialog, nullptr);
+    SetText(dialog, 1001, longSource.c_str());
+    PostMessageA(GetDlgItem(dialog, 1001), WM_KEYDOWN, VK_TAB, 0);
+    ASSERT_TRUE(WaitFor([&] { return Text(dialog, 1005) == output; }, 10)) << Text(dialog, 1005);
+    EXPECT_EQ(Text(dialog, 1002), output + "Zinsen_rechnen.cpp");
+    // The dialog's font: MS Sans Serif of 8 points.
+    HFONT font = CreateFontA(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
+    const struct {
+        int field;
+        const char* end;
+        std::string whole;
+    } fields[] = {
+        {1001, "...\\Zinsen rechnen.prf", longSource},
+        {1005, "...\\Zinsen_rechnen_cpp\\", output},
+        {1002, "...\\Zinsen_rechnen.cpp", output + "Zinsen_rechnen.cpp"},
+    };
+    for (const auto& f : fields) {
+        HWND field = GetDlgItem(dialog, f.field);
+        EXPECT_TRUE(WaitFor([&] { return ShowsText(field, f.end, font); }, 10)) << f.field;
+        EXPECT_TRUE(ShowsText(field, "C:\\dialogs_long", font)) << f.field;
+        EXPECT_EQ(ToolTipOver(*program, field), f.whole) << f.field;
+    }
+    DeleteObject(font);
+    Close(dialog, IDCANCEL);
+    std::error_code ignored;
+    fs::remove_all("C:\\dialogs_long", ignored);
 }
 
 TEST_F(Dialogs, NewTakesTheOutputFolderOfTheCommandLineOnlyWithC) {

@@ -2,8 +2,10 @@
 // the test plug-ins in its plugins folder), driven through its messages: the
 // plug-in menus and their status-line help, a manual plug-in run from its
 // menu item, the after-make plug-in run once by a build, a switched plug-in
-// stored at exit; the syntax check finding an error in a dropped source; the
-// recent projects as they are opened and reopened; the save question.
+// stored at exit; the syntax check finding errors in a dropped source and
+// both answers to its question; the make.bat console beside the main window
+// and Alt+F4 while it runs; the recent projects as they are opened and
+// reopened; the save question.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -193,7 +195,12 @@ TEST_F(MainWindowOfOwnFolder, RunsThePluginsOfItsMenusAndAfterMake) {
     EXPECT_EQ(ActiveValue(3), 0u);
 }
 
-TEST_F(MainWindowOfOwnFolder, TheBuildsSyntaxCheckFindsAnErrorAndAsksToStop) {
+// A program with two errors, built from the window: the check's line ends
+// with the counts in red, never with "ok."; "Ja" stops the build and says
+// why, "Nein" goes on, and the success report is followed by the errors
+// that stay. The syntax list's hint on the status line goes when another tab
+// takes the list's place.
+TEST_F(MainWindowOfOwnFolder, ASyntaxCheckWithErrorsNeverReportsSuccess) {
     // The message texts are among the program's resources.
     HMODULE resources = LoadLibraryExA(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
     ASSERT_NE(resources, nullptr);
@@ -204,33 +211,179 @@ TEST_F(MainWindowOfOwnFolder, TheBuildsSyntaxCheckFindsAnErrorAndAsksToStop) {
     EXPECT_STREQ(text, "goto gefunden. Kann zu Problemen f\xFChren.");
     FreeLibrary(resources);
 
-    folder.Write("broken.prf", "print (1\r\n");
+    folder.Write("broken.prf", "If 1>0\r\nPirnt \"x\"\r\nEnd\r\n");
+    const std::string check = "Überprüfe Syntax... ";
+    const std::string found = "2 Fehler, 0 Warnungen";
+    const std::string hint = "Doppelklick auf Eintrag für mehr Informationen. F1 für Hilfe zum selektierten Eintrag.";
+    const struct {
+        int answer;
+        const char* end;  // the build's last word in the log
+        long endColour;
+        bool translated;
+    } answers[] = {
+        {IDYES, "Abgebrochen: der Syntax-Check ergab 2 Fehler.", 0xC80000, false},
+        {IDNO, "Der Syntax-Check hatte 2 Fehler gefunden", 210, true},
+    };
+    for (const auto& a : answers) {
+        SCOPED_TRACE(a.answer == IDYES ? "Ja" : "Nein");
+        std::error_code ignored;
+        fs::remove_all(out / "broken_cpp", ignored);
+        Program started("-o \"" + out.string() + "\"", program);
+        HWND window = StartedWindow(started);
+        ASSERT_NE(window, nullptr);
+        HWND log = FindChild(window, "RichEdit");
+        DropAndStart(started, window, folder.File("broken.prf"));
+
+        HWND box = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (box = FindProgramBox(started, "Syntax-Check - Meldung")) != nullptr; }, 60))
+            << WindowText(log);
+        EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find("ergab 2 Fehler"), std::string::npos)
+            << WindowText(GetDlgItem(box, 0xFFFF));
+        PostMessageA(box, WM_COMMAND, a.answer, 0);
+        EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }, 10));
+        ASSERT_TRUE(WaitFor([&] { return WindowText(log).find(a.end) != std::string::npos; }, 120)) << WindowText(log);
+        const std::string said = WindowText(log);
+        EXPECT_NE(said.find(check + found), std::string::npos) << said;
+        EXPECT_EQ(said.find(check + "ok."), std::string::npos) << said;
+        EXPECT_EQ(started.TextColour(log, found), 210);
+        EXPECT_EQ(started.TextColour(log, a.end), a.endColour);
+        EXPECT_EQ(said.find("Projekt erfolgreich übersetzt!") != std::string::npos, a.translated) << said;
+        EXPECT_EQ(fs::exists(out / "broken_cpp" / "broken.cpp"), a.translated);
+
+        if (a.answer == IDYES) {
+            // The stop shows the syntax list; the pointer on it shows its
+            // hint, which goes with the list when Ctrl+2 shows the log.
+            HWND list = FindChild(window, WC_LISTVIEWA);
+            ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(list) != 0; }, 10));
+            HWND status = FindChild(window, STATUSCLASSNAMEA);
+            RECT area;
+            GetWindowRect(list, &area);
+            const int x = (area.left + area.right) / 2, y = (area.top + area.bottom) / 2;
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    SetCursorPos(x, y);
+                    SetCursorPos(x + 1, y);
+                    return started.StatusText(status, 0) == hint;
+                },
+                10))
+                << started.StatusText(status, 0);
+            SetForegroundWindow(window);
+            Sleep(300);
+            keybd_event(VK_CONTROL, 0, 0, 0);
+            keybd_event('2', 0, 0, 0);
+            keybd_event('2', 0, KEYEVENTF_KEYUP, 0);
+            keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+            EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(log) != 0; }, 10));
+            EXPECT_TRUE(WaitFor([&] { return started.StatusText(status, 0) != hint; }, 10));
+            SetCursorPos(0, 0);
+        } else {
+            ASSERT_TRUE(WaitFor([&] { return MakeFinished(out / "broken_cpp"); }, 180)) << WindowText(log);
+        }
+        EndWithoutSaving(started, window);
+        EXPECT_EQ(started.WaitForExit(30), 0);
+    }
+}
+
+// The first console opens beside the main window, inside the work area,
+// not over its title bar and menu; where the user moved it, the next one
+// opens; loading another project closes the console of the run before.
+TEST_F(MainWindowOfOwnFolder, TheConsoleHidesNothingOfTheMainWindow) {
+    folder.Write("hello.prf", "print \"Hallo\"\r\n");
+    const std::string other = ProjectFile("anderes");
     Program started("-o \"" + out.string() + "\"", program);
     HWND window = StartedWindow(started);
     ASSERT_NE(window, nullptr);
-    DropAndStart(started, window, folder.File("broken.prf"));
-
-    HWND box = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (box = FindProgramBox(started, "Syntax-Check - Meldung")) != nullptr; }, 60))
-        << WindowText(FindChild(window, "RichEdit"));
-    EXPECT_NE(WindowText(GetDlgItem(box, 0xFFFF)).find("ergab 1 Fehler"), std::string::npos)
-        << WindowText(GetDlgItem(box, 0xFFFF));
-    // "Ja": the build stops before the translation.
-    PostMessageA(box, WM_COMMAND, IDYES, 0);
     HWND log = FindChild(window, "RichEdit");
-    EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }, 10));
+    DropAndStart(started, window, folder.File("hello.prf"));
+    const auto console = [&] {
+        HWND found = nullptr;
+        WaitFor([&] { return (found = FindProgramBox(started, "hello - Ausgabe von make.bat")) != nullptr; }, 120);
+        return found;
+    };
+    HWND first = console();
+    ASSERT_NE(first, nullptr) << WindowText(log);
+    RECT main, shown, work, overlap;
+    GetWindowRect(window, &main);
+    GetWindowRect(first, &shown);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_FALSE(IntersectRect(&overlap, &main, &shown))
+        << "main " << main.left << "," << main.top << "-" << main.right << "," << main.bottom << ", console "
+        << shown.left << "," << shown.top << "-" << shown.right << "," << shown.bottom;
+    EXPECT_TRUE(shown.left >= work.left && shown.top >= work.top && shown.right <= work.right &&
+                shown.bottom <= work.bottom)
+        << shown.left << "," << shown.top << "-" << shown.right << "," << shown.bottom;
+    ASSERT_TRUE(WaitFor([&] { return MakeFinished(out / "hello_cpp"); }, 180)) << WindowText(log);
+
+    // Moved by the user and closed: the next build's console opens there.
+    SetWindowPos(first, nullptr, 40, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PostMessageA(first, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ASSERT_TRUE(WaitUntilGone(first));
+    fs::remove(out / "hello_cpp" / "make.txt");
+    HWND page = FindChild(window, "Quorvantix-Projektseite");
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, 1000)));
+    HWND second = console();
+    ASSERT_NE(second, nullptr) << WindowText(log);
+    GetWindowRect(second, &shown);
+    EXPECT_EQ(shown.left, 40);
+    EXPECT_EQ(shown.top, 60);
+    ASSERT_TRUE(WaitFor([&] { return MakeFinished(out / "hello_cpp"); }, 180)) << WindowText(log);
+
+    // Another project: the console of the run before goes.
+    ASSERT_TRUE(started.DropFiles(window, {other}));
+    HWND question = nullptr;
+    if (WaitFor([&] { return (question = FindProgramBox(started, "Frage")) != nullptr; }, 10)) {
+        PostMessageA(question, WM_COMMAND, IDNO, 0);
+    }
+    EXPECT_TRUE(WaitUntilGone(second));
+    EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("anderes.prf") != std::string::npos; }, 10));
+    PostMessageA(window, WM_COMMAND, 40003, 0);
+    EXPECT_EQ(started.WaitForExit(30), 0);
+}
+
+// Alt+F4 in the console while make.bat runs closes the console and stops
+// make.bat; the log says so and that a second Alt+F4 ends the program,
+// which it then does.
+TEST_F(MainWindowOfOwnFolder, AltF4DuringMakeStopsItAndSaysThatASecondOneEndsTheProgram) {
+    std::string lines;
+    for (int i = 0; i < 8000; ++i) lines += "print \"Zeile " + std::to_string(i) + "\"\r\n";
+    folder.Write("lang.prf", lines);
+    Program started("-nocheck -o \"" + out.string() + "\"", program);
+    HWND window = StartedWindow(started);
+    ASSERT_NE(window, nullptr);
+    HWND log = FindChild(window, "RichEdit");
+    DropAndStart(started, window, folder.File("lang.prf"));
+    HWND console = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return (console = FindProgramBox(started, "lang - Ausgabe von make.bat")) != nullptr &&
+                   WindowText(FindChild(console, "RichEdit")).find("g++") != std::string::npos;
+        },
+        120))
+        << WindowText(log);
+    const auto altF4 = [](HWND target) {
+        SetForegroundWindow(target);
+        Sleep(300);
+        keybd_event(VK_MENU, 0, 0, 0);
+        keybd_event(VK_F4, 0, 0, 0);
+        keybd_event(VK_F4, 0, KEYEVENTF_KEYUP, 0);
+        keybd_event(VK_MENU, 0, KEYEVENTF_KEYUP, 0);
+    };
+    altF4(console);
+    EXPECT_TRUE(WaitUntilGone(console));
     EXPECT_TRUE(WaitFor(
         [&] {
-            return WindowText(log).find(
-                       "\xDC"
-                       "berpr\xFC"
-                       "fe Syntax") != std::string::npos;
+            const std::string said = WindowText(log);
+            return said.find("Der laufende make.bat-Vorgang wurde abgebrochen.") != std::string::npos &&
+                   said.find("ein weiteres Alt+F4 beendet Quorvantix.") != std::string::npos;
         },
-        10))
+        20))
         << WindowText(log);
-    EXPECT_FALSE(fs::exists(out / "broken_cpp" / "broken.cpp"));
-
-    EndWithoutSaving(started, window);
+    ASSERT_TRUE(WaitFor([&] { return MakeFinished(out / "lang_cpp"); }, 30)) << ReadAll(out / "lang_cpp" / "make.txt");
+    altF4(window);
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (question = FindProgramBox(started, "Frage")) != nullptr; }, 20));
+    EXPECT_NE(WindowText(GetDlgItem(question, 0xFFFF)).find("Aktuelles Projekt speichern?"), std::string::npos);
+    PostMessageA(question, WM_COMMAND, IDNO, 0);
     EXPECT_EQ(started.WaitForExit(30), 0);
 }
 

@@ -60,10 +60,12 @@ class ProjectPage : public HelloProgramTest {
 protected:
     ProjectPage() : HelloProgramTest("project_page_test") {}
 
-    // Starts the program on hello.prf without building and waits for the
-    // page to show the project.
-    bool Open(const std::string& options, const std::string& programPath = BuiltProgram()) {
-        program.reset(new Program("-f \"" + source + "\" -o \"" + out.string() + "\" -wait " + options, programPath));
+    // Starts the program on hello.prf (or opened) without building and
+    // waits for the page to show the project.
+    bool Open(const std::string& options, const std::string& programPath = BuiltProgram(),
+              const std::string& opened = std::string()) {
+        const std::string& file = opened.empty() ? source : opened;
+        program.reset(new Program("-f \"" + file + "\" -o \"" + out.string() + "\" -wait " + options, programPath));
         if (!program->started) return false;
         if (!WaitFor([&] { return (window = program->MainWindow()) != nullptr && IsWindowVisible(window); }, 60)) {
             return false;
@@ -72,7 +74,7 @@ protected:
         return WaitFor(
             [&] {
                 page = FindChild(window, "Quorvantix-Projektseite");
-                return page && IsWindowVisible(page) && WindowText(Field(SourceField)) == source;
+                return page && IsWindowVisible(page) && WindowText(Field(SourceField)) == file;
             },
             20);
     }
@@ -254,6 +256,48 @@ TEST_F(ProjectPage, PluginsSwitchedOnAndOffForTheProjectReachItsFileButNotTheGlo
     PostMessageA(window, WM_COMMAND, 40003, 0);
     EXPECT_EQ(program->WaitForExit(30), 0);
     EXPECT_EQ(ReadDwordSetting("Active", "Plug-Ins\\{7E57A000-0000-4000-8000-000000000003}"), 0);
+}
+
+// A path too long for its field shows its start and its whole file name
+// with "..." between them, and the whole path as the field's tool tip; the
+// field keeps the whole path to edit. Another project is shown from the
+// top of the page.
+TEST_F(ProjectPage, ALongPathShowsItsStartAndFileNameAndIsWholeInItsTip) {
+    const fs::path deep = fs::path("Finanzen und Steuern des Jahres 2024") / "Kredite, Darlehen und Hypotheken" /
+                          "Berechnungen mit Zinseszins";
+    fs::create_directories(folder.path / deep);
+    folder.Write((deep / "Zinsen rechnen.prf").string(), "print 1\r\n");
+    const std::string longSource = folder.File((deep / "Zinsen rechnen.prf").string());
+    ASSERT_TRUE(Open("", BuiltProgram(), longSource));
+    HWND field = Field(SourceField);
+    RECT top;
+    GetWindowRect(field, &top);
+    EXPECT_EQ(WindowText(field), longSource);
+    HFONT font = CreateFontA(16, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             DEFAULT_QUALITY, DEFAULT_PITCH, "MS Sans Serif");
+    EXPECT_TRUE(WaitFor([&] { return ShowsText(field, "...\\Zinsen rechnen.prf", font); }, 10));
+    EXPECT_TRUE(ShowsText(field, longSource.substr(0, 16), font));
+    EXPECT_FALSE(ShowsText(field, longSource, font)) << "the whole path fits: no test of the shortening";
+    EXPECT_EQ(ToolTipOver(*program, field), longSource);
+    DeleteObject(font);
+
+    SendMessageA(page, WM_VSCROLL, SB_PAGEDOWN, 0);
+    RECT scrolled;
+    GetWindowRect(field, &scrolled);
+    ASSERT_LT(scrolled.top, top.top) << "the page does not scroll";
+    ASSERT_TRUE(program->DropFiles(window, {source}));
+    HWND question = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (question = FindProgramBox(*program, "Frage")) != nullptr; }, 20));
+    PressButton(question, IDNO);
+    HWND dialog = WaitForDialog(*program, "Neues Projekt");
+    ASSERT_NE(dialog, nullptr);
+    PressButton(dialog, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return WindowText(Field(SourceField)) == source; }, 20));
+    RECT again;
+    GetWindowRect(Field(SourceField), &again);
+    EXPECT_EQ(again.top, top.top);
+    EndWithoutSaving(*program, window);
+    EXPECT_EQ(program->WaitForExit(30), 0);
 }
 
 // The real pointer, as a hand moves it: from the source field across the
