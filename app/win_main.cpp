@@ -249,6 +249,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     std::string arguments = ArgumentsInCodePage(commandLine);
     ParseCommandLine(&arguments[0], commandLineSource, CommandLineOutputFolder, commandLineProject);
     RefuseBadCommandLine();
+    InstallCrashReport();
     PrintHelpUnattended();
     RunPluginsMessage = RegisterWindowMessageA("QuorvantixRunPlugins");
     MainAccelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_MAIN));
