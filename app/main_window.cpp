@@ -525,9 +525,9 @@ void BuildCurrentProject() {
     // run did not succeed, whatever make.bat does.
     if (CurrentProject->syntaxErrors) FailRun(ExitSyntaxErrors);
     if (!CurrentProject->buildSucceeded) {
-        FailRun(CurrentProject->outputFolderFailed  ? ExitOutputFolderFailed
-                : CurrentProject->deviceNameRefused ? ExitInputUnreadable
-                                                    : ExitTranslationFailed);
+        FailRun(CurrentProject->outputFolderFailed ? ExitOutputFolderFailed
+                : CurrentProject->inputRefused     ? ExitInputUnreadable
+                                                   : ExitTranslationFailed);
     }
     // Without a make.bat run nothing else will end the program.
     if (LatestMakeRunGeneration() != CurrentMakeGeneration()) {

@@ -272,6 +272,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     SendMessageA(LogWindow, EM_HIDESELECTION, FALSE, 0);
     WriteBanner();
     if (TheCommandLineOptions.showHelp) PrintCommandLineHelp(*TheLogStream);
+    TellSettingsProblems();
 
     TheTranslationEngine = new TranslationEngine;
     TheSyntaxCheckEngine = new SyntaxCheckEngine;
