@@ -13,6 +13,7 @@
 //   project_files.cpp       loading and saving project files, the recent
 //                           projects, the save question
 //   help_pages.cpp          the help file's pages
+//   crash_report.cpp        the end of an unattended run that crashed
 //   explorer_registration_win32.cpp  the Explorer's verb and file type
 //   project_page*.cpp       the project page (tab 1)
 //   syntax_list_win32.cpp   the syntax list (tab 3) and the details dialog
@@ -129,6 +130,12 @@ int ChooseFileName(bool save, HWND owner, char* path, const char* filters, const
                    const char* startFolder = nullptr);
 void SaveLogAs();
 void ClearLog();
+
+// crash_report.cpp: in an unattended run, a crash (an exception nobody
+// catches, in our code or a plug-in's) ends the program with one line
+// "Quorvantix: Fehler: Absturz ..." that names where it happened, and with
+// ExitTranslationFailed; no debugger and no box of the system waits.
+void InstallCrashReport();
 
 // gui_services_win32.cpp
 // One line "Quorvantix: title: text" (line breaks become blanks; a text that

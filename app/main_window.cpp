@@ -532,9 +532,9 @@ void BuildCurrentProject() {
     // run did not succeed, whatever make.bat does.
     if (CurrentProject->syntaxErrors) FailRun(ExitSyntaxErrors);
     if (!CurrentProject->buildSucceeded) {
-        FailRun(CurrentProject->outputFolderFailed  ? ExitOutputFolderFailed
-                : CurrentProject->deviceNameRefused ? ExitInputUnreadable
-                                                    : ExitTranslationFailed);
+        FailRun(CurrentProject->outputFolderFailed ? ExitOutputFolderFailed
+                : CurrentProject->inputRefused     ? ExitInputUnreadable
+                                                   : ExitTranslationFailed);
     }
     // Without a make.bat run nothing else will end the program.
     if (LatestMakeRunGeneration() != CurrentMakeGeneration()) {
@@ -617,6 +617,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return TRUE;
     case WM_DROPFILES: OnDropFiles(window, reinterpret_cast<HDROP>(wParam)); return 0;
     case GetHostApiMessage: return reinterpret_cast<LRESULT>(PrepareHostApiTable(4));
+    case HostMessageMessage: return AnswerPluginMessage(wParam, reinterpret_cast<const HostMessage*>(lParam));
     case CloseAfterBuildMessage: DestroyWindow(window); return 0;
     case MakeFinishedMessage: OnMakeRunEnded(static_cast<uint32_t>(lParam), static_cast<DWORD>(wParam)); return 0;
     case StopMakeMessage: StopMakeRunByUser(); return 0;

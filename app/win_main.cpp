@@ -247,6 +247,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     std::string arguments = ArgumentsInCodePage(commandLine);
     ParseCommandLine(&arguments[0], commandLineSource, CommandLineOutputFolder, commandLineProject);
     RefuseBadCommandLine();
+    InstallCrashReport();
     PrintHelpUnattended();
     RunPluginsMessage = RegisterWindowMessageA("QuorvantixRunPlugins");
     MainAccelerators = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(IDA_MAIN));
@@ -269,6 +270,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     SendMessageA(LogWindow, EM_HIDESELECTION, FALSE, 0);
     WriteBanner();
     if (TheCommandLineOptions.showHelp) PrintCommandLineHelp(*TheLogStream);
+    TellSettingsProblems();
 
     TheTranslationEngine = new TranslationEngine;
     TheSyntaxCheckEngine = new SyntaxCheckEngine;

@@ -77,6 +77,22 @@ const char* GetCompilerKindName(int32_t kind) {
     return names[kind];
 }
 
+const char* CompilerKindTitle(int32_t kind) {
+    static const char* const titles[] = {"Visual C++", "Dev-C++ 4", "Borland C++ 5.5", "Dev-C++ 5", "Turbo C++ 2006"};
+    if (kind < 0 || kind > TRBCC) return nullptr;
+    return titles[kind];
+}
+
+std::vector<std::string> SettingsProblems;
+
+std::string SettingProblemText(const char* subkey, const char* name, const std::string& why,
+                               const std::string& usedInstead) {
+    std::string key = std::string("HKEY_CURRENT_USER\\") + SettingsRegistryKey;
+    if (subkey) key = key + "\\" + subkey;
+    return std::string("Die Einstellung ") + name + " (" + key + ") kann nicht gelesen werden: " + why +
+           ". Stattdessen gilt " + usedInstead + ".";
+}
+
 void ReplacePathList(char** list, const char* text) {
     char* copy = CopyString(text ? text : "", 1);
     if (*list) FreeString(*list);

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/pointer_list.h"
 
@@ -27,6 +29,8 @@ enum CompilerKind : int32_t {
 
 // "MSVC", "DEVCPP4", "BCC", "DEVCPP5", "TRBCC"; null for any other kind.
 const char* GetCompilerKindName(int32_t kind);
+// The kind as the user knows it ("Dev-C++ 4"); null for any other kind.
+const char* CompilerKindTitle(int32_t kind);
 
 // Compiler settings.
 extern char CompilerPath[296];
@@ -145,9 +149,21 @@ void SetDefaultSettings();
 // Frees the heap parts of the settings and the -d folder of the command line.
 void FreeSettings();
 
+// The values that the reads since the last ReadSettings found stored but
+// could not use (of another type, too long, a compiler kind that does not
+// exist), one German sentence each: which value, why, and what is used
+// instead. A missing value is none of them: it has its default. The shell
+// tells them (TellSettingsProblems).
+extern std::vector<std::string> SettingsProblems;
+// The sentence for one: the value's name and its subkey (null: the main
+// key), why it cannot be used, and what is used instead.
+std::string SettingProblemText(const char* subkey, const char* name, const std::string& why,
+                               const std::string& usedInstead);
+
 // Registry side (settings_win32.cpp; natively ReadSettings alone exists and
-// keeps the values). Failures are never reported: reads keep
-// the defaults, failed writes are ignored.
+// keeps the values). Failures are never shown as boxes: reads keep the
+// defaults and note what they could not use in SettingsProblems, failed
+// writes are ignored.
 void ReadSettings(bool reload);
 void WriteSettings();
 void ReadIncludePathList();

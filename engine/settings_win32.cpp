@@ -1,6 +1,7 @@
-// The settings in the registry of the current user. Nothing here reports an
-// error: a value that cannot be read keeps its default, a failed write is
-// ignored.
+// The settings in the registry of the current user. Nothing here shows an
+// error: a value that cannot be read keeps its default (one that is there
+// but unusable is noted in SettingsProblems, for the shell to tell), a
+// failed write is ignored.
 #include <windows.h>
 
 #include <climits>
@@ -31,30 +32,80 @@ void CloseSettingsKey(HKEY key) {
 
 bool IsTextType(DWORD type) { return type == REG_SZ || type == REG_EXPAND_SZ; }
 
-// Reads a text value into out (size bytes with its NUL); false, and out
-// untouched, when the value is missing, no text, or does not fit.
-bool ReadText(HKEY key, const char* name, char* out, size_t size) {
-    if (!key) return false;
-    std::string data(size + 1, '\0');
-    DWORD type = 0;
-    DWORD length = static_cast<DWORD>(size);
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &length) != ERROR_SUCCESS ||
-        !IsTextType(type)) {
-        return false;
+const char* TypeName(DWORD type) {
+    switch (type) {
+    case REG_NONE: return "REG_NONE";
+    case REG_SZ: return "REG_SZ";
+    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
+    case REG_BINARY: return "REG_BINARY";
+    case REG_DWORD: return "REG_DWORD";
+    case REG_DWORD_BIG_ENDIAN: return "REG_DWORD_BIG_ENDIAN";
+    case REG_LINK: return "REG_LINK";
+    case REG_MULTI_SZ: return "REG_MULTI_SZ";
+    case REG_QWORD: return "REG_QWORD";
+    default: return "unbekannt";
     }
-    size_t textLength = std::strlen(data.c_str());  // a value stored without its NUL ends at length
-    if (textLength >= size) return false;
-    std::memcpy(out, data.c_str(), textLength);
-    std::memset(out + textLength, 0, size - textLength);
-    return true;
 }
 
-// A text value of any length as a new heap string; null when it is missing.
-char* ReadHeapText(HKEY key, const char* name) {
-    if (!key) return nullptr;
+std::string Quoted(const char* text) { return std::string("\"") + text + "\""; }
+
+// What a read found: nothing (the default holds, nothing to tell), the
+// value, or a value it could not use (noted in SettingsProblems).
+enum class Stored { Missing, Read, Unusable };
+
+// The type and size of a value; Missing without one, Unusable (noted) when
+// the registry does not answer.
+Stored Probe(HKEY key, const char* subkey, const char* name, DWORD& type, DWORD& length, const std::string& instead) {
+    if (!key) return Stored::Missing;
+    const LONG status = RegQueryValueExA(key, name, nullptr, &type, nullptr, &length);
+    if (status == ERROR_FILE_NOT_FOUND) return Stored::Missing;
+    if (status != ERROR_SUCCESS) {
+        SettingsProblems.push_back(
+            SettingProblemText(subkey, name, "die Registrierung meldet Fehler " + std::to_string(status), instead));
+        return Stored::Unusable;
+    }
+    return Stored::Read;
+}
+
+// A text value into out (size bytes with its NUL); out is left as it is
+// unless the value is read.
+Stored ReadText(HKEY key, const char* subkey, const char* name, char* out, size_t size) {
     DWORD type = 0;
     DWORD length = 0;
-    if (RegQueryValueExA(key, name, nullptr, &type, nullptr, &length) != ERROR_SUCCESS || !IsTextType(type)) {
+    const std::string instead = out[0] ? Quoted(out) : "der leere Text";
+    Stored stored = Probe(key, subkey, name, type, length, instead);
+    if (stored != Stored::Read) return stored;
+    if (!IsTextType(type)) {
+        SettingsProblems.push_back(SettingProblemText(
+            subkey, name, std::string("sie ist kein Text, sondern vom Typ ") + TypeName(type), instead));
+        return Stored::Unusable;
+    }
+    std::string data(static_cast<size_t>(length) + 1, '\0');
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &length) != ERROR_SUCCESS) {
+        return Stored::Missing;  // gone since the probe
+    }
+    const size_t textLength = std::strlen(data.c_str());  // a value stored without its NUL ends at length
+    if (textLength >= size) {
+        SettingsProblems.push_back(SettingProblemText(
+            subkey, name,
+            "sie ist " + std::to_string(textLength) + " Zeichen lang, es passen höchstens " + std::to_string(size - 1),
+            instead));
+        return Stored::Unusable;
+    }
+    std::memcpy(out, data.c_str(), textLength);
+    std::memset(out + textLength, 0, size - textLength);
+    return Stored::Read;
+}
+
+// A text value of any length as a new heap string; null when it is missing
+// or unusable (noted; instead says what is used then).
+char* ReadHeapText(HKEY key, const char* subkey, const char* name, const std::string& instead) {
+    DWORD type = 0;
+    DWORD length = 0;
+    if (Probe(key, subkey, name, type, length, instead) != Stored::Read) return nullptr;
+    if (!IsTextType(type)) {
+        SettingsProblems.push_back(SettingProblemText(
+            subkey, name, std::string("sie ist kein Text, sondern vom Typ ") + TypeName(type), instead));
         return nullptr;
     }
     char* text = AllocateString(length + 8);
@@ -66,13 +117,23 @@ char* ReadHeapText(HKEY key, const char* name) {
     return text;
 }
 
-int ReadDword(HKEY key, const char* name, int fallback) {
-    if (!key) return fallback;
+// A DWORD value; fallback when it is missing or unusable (noted, with what
+// the fallback means when that is more than its number).
+int ReadDword(HKEY key, const char* subkey, const char* name, int fallback, const char* meaning = nullptr) {
     DWORD type = 0;
+    DWORD length = 0;
+    std::string instead = std::to_string(fallback);
+    if (meaning) instead = instead + " (" + meaning + ")";
+    if (Probe(key, subkey, name, type, length, instead) != Stored::Read) return fallback;
     DWORD value = 0;
-    DWORD length = sizeof value;
-    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &length) != ERROR_SUCCESS ||
-        type != REG_DWORD || length != sizeof value) {
+    if (type != REG_DWORD || length != sizeof value) {
+        SettingsProblems.push_back(SettingProblemText(
+            subkey, name, std::string("sie ist keine Zahl vom Typ REG_DWORD, sondern vom Typ ") + TypeName(type),
+            instead));
+        return fallback;
+    }
+    length = sizeof value;
+    if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &length) != ERROR_SUCCESS) {
         return fallback;
     }
     return static_cast<int>(value);
@@ -93,7 +154,7 @@ void WriteDword(HKEY key, const char* name, int value) {
 
 // The advanced lists keep their old string until the new one is read.
 void ReadPathList(HKEY key, const char* name, char** list) {
-    char* text = ReadHeapText(key, name);
+    char* text = ReadHeapText(key, "Advanced", name, "die leere Liste");
     if (!text) text = CopyString("", 1);
     if (*list) FreeString(*list);
     *list = text;
@@ -129,35 +190,49 @@ void ReadSettings(bool reload) {
 
     HKEY main = OpenSettingsKey(nullptr, false);
     HKEY advanced = OpenSettingsKey("Advanced", false);
+    SettingsProblems.clear();
 
-    if (!ReadText(main, "CompilerPath", CompilerPath, sizeof CompilerPath)) {
-        // Older versions kept the path as CompPath; move it over once.
-        ReadText(main, "CompPath", CompilerPath, sizeof CompilerPath);
+    // Older versions kept the path as CompPath; it moves over once, when
+    // CompilerPath is missing. A CompilerPath that is there but unusable
+    // stays as the user left it.
+    if (ReadText(main, nullptr, "CompilerPath", CompilerPath, sizeof CompilerPath) == Stored::Missing) {
+        ReadText(main, nullptr, "CompPath", CompilerPath, sizeof CompilerPath);
         if (!main) main = OpenSettingsKey(nullptr, true);
         if (main) {
             RegDeleteValueA(main, "CompPath");
             WriteText(main, "CompilerPath", CompilerPath);
         }
     }
-    Compiler = static_cast<CompilerKind>(ReadDword(main, "Compiler", DEVCPP4));
-    ReadText(main, "ProfanVersion", ProfanVersion, sizeof ProfanVersion);
-    UseOldAddresses = ReadDword(main, "UseOldAddresses", 0);
-    UseOldMessageMode = ReadDword(main, "UseOldMessageMode", 0);
-    UseXProfanResource = ReadDword(main, "UseXProfanResource", 0);
-    UseTrueColorOn = ReadDword(main, "UseTrueColorOn", 0);
-    UseFloatDiskFreeSize = ReadDword(main, "UseFloatDiskFreeSize", 0);
-    SupportLocalArrays = ReadDword(main, "SupportLocalArrays", 0);
-    UseNewPtrAddresses = ReadDword(main, "UseNewPtrAddresses", 0);
-    SupportDirectStrings = ReadDword(main, "SupportDirectStrings", 0);
-    UseNewEscapes = ReadDword(main, "UseNewEscapes", 0);
-    UseNewPtrAssignment = ReadDword(main, "UseNewPtrAssignment", 0);
-    MakeAllGlobal = ReadDword(main, "MakeAllGlobal", 0);
-    RemoveComments = ReadDword(main, "RemoveComments", 0);
-    DirectorySeparator = ReadDword(main, "DirectorySeparator", 1);
-    UseAdvancedSettings = ReadDword(main, "UseAdvancedSettings", 0);
+    const int kind = ReadDword(main, nullptr, "Compiler", DEVCPP4, CompilerKindTitle(DEVCPP4));
+    Compiler = DEVCPP4;
+    if (CompilerKindTitle(kind)) {
+        Compiler = static_cast<CompilerKind>(kind);
+    } else {
+        SettingsProblems.push_back(
+            SettingProblemText(nullptr, "Compiler",
+                               "sie hat den Wert " + std::to_string(kind) + ", bekannt sind 0 (" +
+                                   CompilerKindTitle(MSVC) + ") bis 4 (" + CompilerKindTitle(TRBCC) + ")",
+                               std::to_string(DEVCPP4) + " (" + CompilerKindTitle(DEVCPP4) + ")"));
+    }
+    ReadText(main, nullptr, "ProfanVersion", ProfanVersion, sizeof ProfanVersion);
+    // clang-format off
+    struct Flag { const char* name; int* global; int fallback; };
+    const Flag flags[] = {
+        {"UseOldAddresses", &UseOldAddresses, 0},         {"UseOldMessageMode", &UseOldMessageMode, 0},
+        {"UseXProfanResource", &UseXProfanResource, 0},   {"UseTrueColorOn", &UseTrueColorOn, 0},
+        {"UseFloatDiskFreeSize", &UseFloatDiskFreeSize, 0}, {"SupportLocalArrays", &SupportLocalArrays, 0},
+        {"UseNewPtrAddresses", &UseNewPtrAddresses, 0},   {"SupportDirectStrings", &SupportDirectStrings, 0},
+        {"UseNewEscapes", &UseNewEscapes, 0},             {"UseNewPtrAssignment", &UseNewPtrAssignment, 0},
+        {"MakeAllGlobal", &MakeAllGlobal, 0},             {"RemoveComments", &RemoveComments, 0},
+        {"DirectorySeparator", &DirectorySeparator, 1},   {"UseAdvancedSettings", &UseAdvancedSettings, 0},
+    };
+    // clang-format on
+    for (const Flag& flag : flags) *flag.global = ReadDword(main, nullptr, flag.name, flag.fallback);
 
-    ReadText(advanced, "CompilerPath", AdvancedCompilerPaths.CompilerPath, sizeof AdvancedCompilerPaths.CompilerPath);
-    ReadText(advanced, "LinkerPath", AdvancedCompilerPaths.LinkerPath, sizeof AdvancedCompilerPaths.LinkerPath);
+    ReadText(advanced, "Advanced", "CompilerPath", AdvancedCompilerPaths.CompilerPath,
+             sizeof AdvancedCompilerPaths.CompilerPath);
+    ReadText(advanced, "Advanced", "LinkerPath", AdvancedCompilerPaths.LinkerPath,
+             sizeof AdvancedCompilerPaths.LinkerPath);
     ReadPathList(advanced, "IncludePaths", &AdvancedCompilerPaths.IncludePaths);
     ReadPathList(advanced, "LibraryPaths", &AdvancedCompilerPaths.LibraryPaths);
 
@@ -204,7 +279,7 @@ void WriteSettings() {
 void ReadIncludePathList() {
     FreeIncludePathList();
     HKEY main = OpenSettingsKey(nullptr, false);
-    char* stored = ReadHeapText(main, "IncludePathList");
+    char* stored = ReadHeapText(main, nullptr, "IncludePathList", "die Liste aus data\\include.dat");
     CloseSettingsKey(main);
     std::string seed = std::string(ProgramDirectory) + "\\data\\include.dat";
     if (stored && stored[0]) {
@@ -230,9 +305,8 @@ void ReadRecentProjects() {
     for (int i = 0; i < RecentProjectCount; ++i) {
         char name[] = "Project1";
         name[7] = static_cast<char>('1' + i);
-        if (!ReadText(recent, name, RecentProjects[i], RecentProjectSize)) {
-            std::memset(RecentProjects[i], 0, RecentProjectSize);
-        }
+        std::memset(RecentProjects[i], 0, RecentProjectSize);
+        ReadText(recent, "Recent", name, RecentProjects[i], RecentProjectSize);
     }
     CloseSettingsKey(recent);
 }
@@ -249,7 +323,7 @@ void WriteRecentProjects() {
 
 bool IsFirstRun() {
     HKEY main = OpenSettingsKey(nullptr, false);
-    bool first = ReadDword(main, "SubsequentRun", 0) == 0;
+    bool first = ReadDword(main, nullptr, "SubsequentRun", 0) == 0;
     if (first) {
         if (!main) main = OpenSettingsKey(nullptr, true);
         WriteDword(main, "SubsequentRun", 1);
@@ -287,7 +361,8 @@ void WriteWindowPosition(const int xy[2], bool console) {
 
 void ReadLastProjectPath(char* out) {
     HKEY main = OpenSettingsKey(nullptr, false);
-    if (!ReadText(main, "LastProjectPath", out, 260)) out[0] = '\0';
+    out[0] = '\0';
+    ReadText(main, nullptr, "LastProjectPath", out, 260);
     CloseSettingsKey(main);
 }
 

@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "engine/build_warnings.h"
 #include "engine/command_line.h"
@@ -18,6 +20,7 @@
 #include "driver/translation_engine.h"
 #include "engine/translation_state.h"
 #include "project/build_services.h"
+#include "project/file_clash.h"
 #include "project/gui_services.h"
 #include "project/header_definitions.h"
 #include "project/output_lock.h"
@@ -153,6 +156,16 @@ bool WaitForOutputFolder(Project& project, const std::string& folder) {
     return false;
 }
 
+// Tells the error that stops the build before it writes anything, marked
+// as failure of its kind (the flag decides the exit code). False, for the
+// callers to return.
+bool StopBeforeWriting(Project& project, const std::string& text, uint8_t Project::*kind) {
+    ShowMessage(text.c_str(), "Fehler", MessageKind::Error);
+    project.abortFlag = 1;
+    project.*kind = 1;
+    return false;
+}
+
 // Before the build's first step: the output folder becomes this build's.
 // A program an earlier build left there would pass for this one's when a
 // later step fails, so it goes now. False when the build is to stop.
@@ -164,15 +177,12 @@ bool ClaimOutputFolder(Project& project) {
     // rather than fail at the first file that does not fit.
     const size_t longest = folder.size() + LongestOutputFile(project.name);
     if (longest > MaxWindowsPath) {
-        ShowMessage(("Der Pfad des Ausgabe-Verzeichnisses ist zu lang:\n\n" + own +
-                     "\n\nDie Dateien darin hätten Pfade bis zu " + std::to_string(longest) +
-                     " Zeichen; Windows erlaubt höchstens " + std::to_string(MaxWindowsPath) +
-                     ". Bitte wählen Sie einen kürzeren Ausgabe-Ordner.")
-                        .c_str(),
-                    "Fehler", MessageKind::Error);
-        project.abortFlag = 1;
-        project.outputFolderFailed = 1;
-        return false;
+        return StopBeforeWriting(project,
+                                 "Der Pfad des Ausgabe-Verzeichnisses ist zu lang:\n\n" + own +
+                                     "\n\nDie Dateien darin hätten Pfade bis zu " + std::to_string(longest) +
+                                     " Zeichen; Windows erlaubt höchstens " + std::to_string(MaxWindowsPath) +
+                                     ". Bitte wählen Sie einen kürzeren Ausgabe-Ordner.",
+                                 &Project::outputFolderFailed);
     }
     if (!WaitForOutputFolder(project, own)) return false;
     for (const char* extension : {project.screenSaver ? "scr" : "exe", "dll"}) {
@@ -193,7 +203,62 @@ bool ClaimOutputFolder(Project& project) {
     return true;
 }
 
+// A project name whose files would be files the build writes for itself
+// ("PrfMain" makes PrfMain.cpp): refused before anything is read or
+// written. True when the build is to stop.
+bool RefuseOwnFileName(Project& project) {
+    const OwnNameClash clash = FindOwnNameClash(project.name);
+    if (clash.named.empty()) return false;
+    return !StopBeforeWriting(project,
+                              std::string("Der Projektname \"") + project.name +
+                                  "\" kann nicht verwendet werden: Die Datei " + clash.named +
+                                  ", die die Übersetzung nach ihm benennt, wäre die Datei " + clash.own +
+                                  ", die Quorvantix selbst schreibt. Bitte benennen Sie die Quelldatei (oder das "
+                                  "Projekt) um.",
+                              &Project::inputRefused);
+}
+
+// An output file that is one of the files the build reads would overwrite
+// the user's program: refused before the output folder is touched. True
+// when the build is to stop.
+bool RefuseOutputOverInput(Project& project, const std::vector<ReadFile>& inputs) {
+    const OutputInputClash clash = FindOutputInputClash(
+        BuildOutputFiles(project.outputFolder, project.name, project.copyToEnabled ? project.copyToFolder : ""),
+        inputs);
+    if (clash.output.empty()) return false;
+    // The output folder as the user gave it may hold "..".
+    char output[1040];
+    if (!GetFullPath(clash.output.c_str(), output, sizeof output, nullptr)) {
+        SetText(output, sizeof output, clash.output);
+    }
+    return !StopBeforeWriting(project,
+                              "Die Ausgabe-Datei\n\n" + std::string(output) + "\n\nwäre " + clash.whose + "\n\n" +
+                                  clash.input +
+                                  "\n\nund würde sie überschreiben. Bitte wählen Sie einen anderen Ausgabe-Ordner.",
+                              &Project::outputFolderFailed);
+}
+
+std::vector<ReadFile> ReadFilesOf(const std::vector<std::string>& paths, const char* whose) {
+    std::vector<ReadFile> files;
+    for (const std::string& path : paths) files.push_back({path, whose});
+    return files;
+}
+
 }  // namespace
+
+void TellSettingsProblems() {
+    static std::set<std::string> told;
+    for (const std::string& problem : SettingsProblems) {
+        if (!told.insert(problem).second) continue;
+        if (RunsUnattended()) {
+            ShowMessage(problem.c_str(), "Warnung", MessageKind::Warning);
+        } else if (TheLogStream) {
+            TheLogStream->Buffer()->colour = 0x0060C0;
+            *TheLogStream << problem << "\n" << std::flush;
+            TheLogStream->Buffer()->colour = 0;
+        }
+    }
+}
 
 void Project::BeginStep(const char* heading, bool spinner, bool percent) {
     SetText(statusText, sizeof statusText, heading);
@@ -230,21 +295,29 @@ void Project::Build() {
     abortFlag = nestedProcedures = syntaxChecked = 0;
     writeFailed = 0;
     outputFolderFailed = 0;
-    deviceNameRefused = 0;
+    inputRefused = 0;
     syntaxErrors = 0;
     programFile[0] = '\0';
     compilerPrograms.clear();
+    includedFiles.clear();
+    headerFiles.clear();
     buildRunning = 1;
     buildStep = 0;
     lineCount = 0;
     AfterMakePending = 1;
     SetText(abortMessage, sizeof abortMessage, "Abgebrochen!");
     firstHeadingPending = true;
+    TellSettingsProblems();
     BeginWarningCollection();
 
+    tempPath[0] = '\0';
+    if (RefuseOwnFileName(*this) ||
+        RefuseOutputOverInput(*this, {{sourcePath, "die Quelldatei"}, {projectFilePath, "die Projektdatei"}})) {
+        AbortTest(*this, 2);
+        return;
+    }
     std::string sourceFolder = FolderOfSource(sourcePath);
     if (!sourceFolder.empty()) SetCurrentFolder(sourceFolder.c_str());
-    tempPath[0] = '\0';
     if (!CreateTemporaryFile("QVX", tempPath, sizeof tempPath)) {
         FailOnFile("Die temporäre Datei konnte nicht angelegt werden.", "QVX*.tmp");
         AbortTest(*this, 2);
@@ -274,6 +347,15 @@ void Project::Build() {
     PumpMessages();
 
     ReadHeaderFiles(tempPath);
+    // Read from the source's folder, as they were found.
+    if (!abortFlag) {
+        std::vector<ReadFile> read = ReadFilesOf(includedFiles, "die Include-Datei");
+        for (const ReadFile& header : ReadFilesOf(headerFiles, "die Header-Datei")) read.push_back(header);
+        if (RefuseOutputOverInput(*this, read)) {
+            AbortTest(*this, 2);
+            return;
+        }
+    }
 
     if (TheCommandLineOptions.noCheck || skipSyntaxCheck) {
         ShowSyntaxCheckSkipped();
@@ -442,6 +524,7 @@ void Project::CallPreprocessors(const char* path) {
     HostApiTable* api = PrepareHostApiTable(0);
     PointerListIterator<void> entries(preprocessors);
     while (void* entry = entries.Next()) {
+        PluginCallScope scope("", "Präprozessor");
         if (reinterpret_cast<Preprocessor>(entry)(path, api) != 0) break;
     }
     CountSourceLines(path);

@@ -35,13 +35,15 @@ const char* SkipBlanks(const char* text) {
     return text;
 }
 
-FILE* OpenHeaderFile(const char* path) {
+// found: the path the file was opened under.
+FILE* OpenHeaderFile(const char* path, std::string& found) {
+    found = path;
     if (FILE* file = OpenFile(path, "rb")) return file;
     PointerListIterator<char> folders(IncludeSearchPaths);
     while (const char* folder = folders.Next()) {
-        std::string candidate = CollapseBackslashPairs(std::string(folder) + "\\" + path);
-        if (!PathExists(candidate.c_str(), false)) continue;
-        if (FILE* file = OpenFile(candidate.c_str(), "rb")) return file;
+        found = CollapseBackslashPairs(std::string(folder) + "\\" + path);
+        if (!PathExists(found.c_str(), false)) continue;
+        if (FILE* file = OpenFile(found.c_str(), "rb")) return file;
     }
     return nullptr;
 }
@@ -108,18 +110,20 @@ void Project::ReadHeaderFiles(const char* preparedPath) {
 void Project::ParseHeaderFile(const char* path) {
     if (abortFlag) return;
     if (IsReservedDeviceName(path)) {
-        deviceNameRefused = 1;
+        inputRefused = 1;
         ShowMessage((ReservedDeviceNameText("der Header-Datei") + "\n\n" + path).c_str(), "Fehler", MessageKind::Error);
         abortFlag = 1;
         return;
     }
-    FILE* file = OpenHeaderFile(path);
+    std::string found;
+    FILE* file = OpenHeaderFile(path, found);
     if (!file) {
         ShowMessage(("Die Header-Datei\n\n" + std::string(path) + "\n\nkonnte nicht gefunden werden.").c_str(),
                     "Fehler", MessageKind::Error);
         abortFlag = 1;
         return;
     }
+    headerFiles.push_back(found);
     std::string line;
     for (int32_t count = 1; !abortFlag && ReadSourceLine(file, line); ++count) {
         if (count % 256 == 0) {

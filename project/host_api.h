@@ -110,6 +110,36 @@ Function HostFunction(const HostApiTable* api, HostApiSlot slot) {
 // window for the table (prepared for RunManually); the result is its address.
 constexpr unsigned GetHostApiMessage = 0x0400 + 101;
 
+// The host's message service, sent to its main window (HostGetMainWindow):
+// a plug-in tells the user something through it instead of a box of its
+// own, so that an unattended run (-silent, -close) gets a line on standard
+// error and waits for nobody. The table above keeps its contractual layout;
+// a host without the service answers 0, and the plug-in shows its own box.
+//   wParam HostMessageShow, lParam a HostMessage: the host's box (in an
+//     unattended run the line, a question answered No); the result is
+//     HostAnswerYes for OK or Yes, HostAnswerNo for No.
+//   wParam HostMessageAskUser, lParam 0: HostAnswerYes when a user is there
+//     to answer, HostAnswerNo in an unattended run.
+constexpr unsigned HostMessageMessage = 0x0400 + 102;
+constexpr uintptr_t HostMessageShow = 0;
+constexpr uintptr_t HostMessageAskUser = 1;
+constexpr intptr_t HostAnswerYes = 1;
+constexpr intptr_t HostAnswerNo = 2;
+
+enum HostMessageKind : int32_t {
+    HostMessageNote = 0,  // "Hinweis" and the like: a warning icon, OK
+    HostMessageWarning = 1,
+    HostMessageError = 2,
+    HostMessageQuestion = 3,  // Yes and No
+};
+
+struct HostMessage {
+    int32_t size;  // sizeof(HostMessage)
+    HostMessageKind kind;
+    const char* title;  // the box's title, the plug-in's name where it has no other
+    const char* text;
+};
+
 // The seven exports of a plug-in, by their undecorated names.
 using PluginGetNameExport = int(QVX_STDCALL*)(char* out);
 using PluginGetGuidExport = int(QVX_STDCALL*)(char* out);

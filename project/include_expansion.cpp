@@ -205,7 +205,7 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
 
     if (IsReservedDeviceName(fileName)) {
         // Opened, a serial port would hold the build for ever.
-        deviceNameRefused = 1;
+        inputRefused = 1;
         StopExpansion(*this, ReservedDeviceNameText("der Include-Datei") + "\n\n" + fileName);
         return;
     }
@@ -219,6 +219,8 @@ void Project::InsertIncludeFiles(TextFileWriter& out, const char* fileName, cons
         abortFlag = 1;
         return;
     }
+    // The main source is checked against the output on its own.
+    if (parameter) includedFiles.push_back(foundPath);
     const std::string key = IncludeKey(foundPath);
     const char* refusal = nullptr;
     for (const std::string& active : ActiveIncludes) {

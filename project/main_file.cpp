@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/cp1252.h"
 #include "engine/file_helpers.h"
@@ -43,6 +45,12 @@ const char* const OptionalLibraries[] = {"plibtxt.lib", "plibgdi.lib",  "plibfil
                                          "plibdb.lib",  "plibdde.lib",  "plibftp.lib",
                                          "plibsmtp.lib", "plibsql.lib", "plibgl.lib"};
 // clang-format on
+
+// The lines of the PrfMain.cpp templates that the build fills in.
+const char IncludeHeadersMarker[] = "/* {INCLUDE_QRVTX_HEADERS_HERE} */";
+const char InitLibrariesMarker[] = "/* {INIT_QRVTX_LIBS_HERE} */";
+const char CleanUpLibrariesMarker[] = "/* {CLEAN_UP_QRVTX_LIBS_HERE} */";
+const char EndOfTemplateMarker[] = "/* {EOF} */";
 
 bool EqualsNoCase(const std::string& text, const char* other) {
     return text.size() == std::strlen(other) && StartsWithNoCase(text.c_str(), other);
@@ -94,6 +102,16 @@ void FailOnCopy(Project& project, const char* message, const std::string& from, 
 
 }  // namespace
 
+std::vector<std::string> RunTimeOutputFiles() {
+    std::vector<std::string> files;
+    for (const char* header : BaseHeaders) files.push_back(header);
+    for (const char* header : OptionalHeaders) files.push_back(header);
+    for (const char* library : BaseLibraries) files.push_back(std::string("lib\\") + library);
+    for (const char* library : OptionalLibraries) files.push_back(std::string("lib\\") + library);
+    for (const char* extension : {"o", "obj", "res"}) files.push_back(std::string("res\\resource.") + extension);
+    return files;
+}
+
 const char* LibraryFolderOf(int32_t kind) {
     switch (kind) {
     case MSVC: return "msvc";
@@ -114,27 +132,62 @@ bool CopyLibraryFile(const char* file, const char* folder, int32_t kind) {
     return CopyFileReplacing(from.c_str(), (std::string(folder) + "lib\\" + file).c_str());
 }
 
+std::string MainTemplateDamage(const std::vector<std::string>& lines) {
+    bool includes = false, init = false, cleanUp = false, text = false;
+    for (const std::string& line : lines) {
+        if (EqualsNoCase(line, EndOfTemplateMarker)) break;
+        if (line.find_first_not_of(" \t") != std::string::npos) text = true;
+        if (EqualsNoCase(line, IncludeHeadersMarker)) includes = true;
+        if (line.find(InitLibrariesMarker) != std::string::npos) init = true;
+        if (line.find(CleanUpLibrariesMarker) != std::string::npos) cleanUp = true;
+    }
+    if (!text) return "sie ist leer";
+    std::string missing;
+    for (const auto& marker :
+         {std::make_pair(includes, IncludeHeadersMarker), std::make_pair(init, InitLibrariesMarker),
+          std::make_pair(cleanUp, CleanUpLibrariesMarker)}) {
+        if (marker.first) continue;
+        missing += (missing.empty() ? "" : ", ") + std::string(marker.second);
+    }
+    if (missing.empty()) return std::string();
+    return "ihr fehlt " + std::string(missing.find(',') == std::string::npos ? "die Zeile " : "jede der Zeilen ") +
+           missing;
+}
+
 void Project::CreateMainFile() {
     buildStep = 6;
     const bool dll = TheTranslationEngine->dllMode != 0;
     const std::string templatePath = ProgramFile(dll ? "data\\dllmain.dat" : "data\\prfmain.dat");
     const std::string mainPath = std::string(outputFolder) + "PrfMain.cpp";
     BeginStep("Erstelle PrfMain.cpp...", true, false);
+    // The whole template first: a damaged one makes no PrfMain.cpp, which
+    // would only fail in the compiler.
     FILE* input = OpenFile(templatePath.c_str(), "rb");
-    if (!input) {
+    std::vector<std::string> lines;
+    std::string line;
+    while (input && ReadSourceLine(input, line)) lines.push_back(line);
+    const bool unreadable = !input || std::ferror(input);
+    if (input) std::fclose(input);
+    if (unreadable) {
         FailOnFile("Die Vorlage für PrfMain.cpp konnte nicht gelesen werden:", templatePath.c_str());
+        return;
+    }
+    const std::string damage = MainTemplateDamage(lines);
+    if (!damage.empty()) {
+        FailOnFile(
+            ("Die Vorlage für PrfMain.cpp ist beschädigt (" + damage + "); Quorvantix muss neu installiert werden:")
+                .c_str(),
+            templatePath.c_str());
         return;
     }
     TextFileWriter out;
     if (!out.Adopt(OpenFile(mainPath.c_str(), "wb"))) {
-        std::fclose(input);
         FailOnFile("Die Datei konnte nicht geschrieben werden:", mainPath.c_str());
         return;
     }
-    std::string line;
-    while (ReadSourceLine(input, line)) {
+    for (const std::string& templateLine : lines) {
         size_t marker;
-        if (EqualsNoCase(line, "/* {INCLUDE_QRVTX_HEADERS_HERE} */")) {
+        if (EqualsNoCase(templateLine, IncludeHeadersMarker)) {
             PointerListIterator<char> headers(NeededHeaders);
             while (const char* header = headers.Next()) {
                 if (header[0] == '<') continue;
@@ -142,18 +195,17 @@ void Project::CreateMainFile() {
                 out.Write(header);
                 out.Write("\n");
             }
-        } else if ((marker = line.find("/* {INIT_QRVTX_LIBS_HERE} */")) != std::string::npos) {
+        } else if ((marker = templateLine.find(InitLibrariesMarker)) != std::string::npos) {
             out.Write(LibraryCalls(true, dll, std::string(marker, ' ')).c_str());
-        } else if ((marker = line.find("/* {CLEAN_UP_QRVTX_LIBS_HERE} */")) != std::string::npos) {
+        } else if ((marker = templateLine.find(CleanUpLibrariesMarker)) != std::string::npos) {
             out.Write(LibraryCalls(false, dll, std::string(marker, ' ')).c_str());
-        } else if (EqualsNoCase(line, "/* {EOF} */")) {
+        } else if (EqualsNoCase(templateLine, EndOfTemplateMarker)) {
             break;
         } else {
-            out.Write(line.c_str(), line.size());
+            out.Write(templateLine.c_str(), templateLine.size());
             out.Write("\n");
         }
     }
-    std::fclose(input);
     if (!out.Close()) {
         RemoveFile(mainPath.c_str());
         FailOnFile("Die Datei konnte nicht vollständig geschrieben werden:", mainPath.c_str());

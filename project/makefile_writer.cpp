@@ -53,6 +53,8 @@ struct MakefileTemplate {
     bool sectionFound = false;
     bool started = false;
     bool hasCommand = false;
+    bool hasIncludeTemplate = false;
+    bool hasLibraryTemplate = false;
     std::string includeTemplate;
     std::string libraryTemplate;
     std::string commandTemplate;
@@ -69,8 +71,10 @@ void ReadTemplate(FILE* file, const char* marker, MakefileTemplate& t) {
                 t.started = true;
             } else if (line.compare(0, 8, "!INCTPL<") == 0) {
                 t.includeTemplate = DefinitionOf(line);
+                t.hasIncludeTemplate = true;
             } else if (line.compare(0, 8, "!LIBTPL<") == 0) {
                 t.libraryTemplate = DefinitionOf(line);
+                t.hasLibraryTemplate = true;
             } else if (line.compare(0, 8, "!CMDTPL<") == 0) {
                 t.commandTemplate = DefinitionOf(line);
                 t.hasCommand = true;
@@ -206,11 +210,22 @@ void Project::GenerateMakefile() {
     std::fclose(input);
     const bool wantIncludes = advanced && AdvancedCompilerPaths.IncludePaths && AdvancedCompilerPaths.IncludePaths[0];
     const bool wantLibraries = advanced && AdvancedCompilerPaths.LibraryPaths && AdvancedCompilerPaths.LibraryPaths[0];
+    // A damaged template would give a Makefile that only fails in make.
+    const std::string section = SectionMarkerOf(Compiler);
+    std::string damage;
     if (!t.sectionFound || !t.started || !t.hasCommand) {
-        FailOnFile((std::string("Die Makefile-Vorlage enthält keinen vollständigen Abschnitt ") +
-                    SectionMarkerOf(Compiler) + " (mit !CMDTPL<...> und [[_START_]]):")
-                       .c_str(),
-                   templatePath.c_str());
+        damage = "enthält keinen vollständigen Abschnitt " + section + " (mit !CMDTPL<...> und [[_START_]])";
+    } else if (t.body.empty()) {
+        damage = "enthält im Abschnitt " + section + " keine Zeilen für das Makefile";
+    } else if (wantIncludes && !t.hasIncludeTemplate) {
+        damage = "enthält im Abschnitt " + section +
+                 " keine Vorlage !INCTPL<...> für die Include-Ordner der erweiterten Einstellungen";
+    } else if (wantLibraries && !t.hasLibraryTemplate) {
+        damage = "enthält im Abschnitt " + section +
+                 " keine Vorlage !LIBTPL<...> für die Bibliotheks-Ordner der erweiterten Einstellungen";
+    }
+    if (!damage.empty()) {
+        FailOnFile(("Die Makefile-Vorlage " + damage + "; sie ist beschädigt:").c_str(), templatePath.c_str());
         return;
     }
     const std::string includes =

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/command_line.h"
 #include "project/gui_services.h"
 #include "project/project.h"
 #include "project/project_text.h"
@@ -13,6 +14,19 @@ PointerList<PluginCallbackEntry> AfterTranslationCallbacks;
 PointerList<PluginCallbackEntry> AfterMakeCallbacks;
 
 namespace {
+
+char runningPluginName[PluginNameSize] = "";
+char runningPluginCall[64] = "";
+
+// The run points as a user reads them, after the export's name.
+const char* const RunPointCalls[] = {"vor der Übersetzung", "nach der Übersetzung", "vor make.bat", "nach make.bat"};
+
+void CopyBounded(char* field, size_t size, const char* text) {
+    size_t length = text ? std::strlen(text) : 0;
+    if (length > size - 1) length = size - 1;
+    std::memcpy(field, text ? text : "", length);
+    field[length] = '\0';
+}
 
 // A text a plug-in wrote into a buffer of ours, cut to a field: plug-ins
 // outside our control may write up to the buffer's end without a NUL.
@@ -41,6 +55,8 @@ void CallAndEmpty(PointerList<PluginCallbackEntry>& list, int runPoint) {
         PluginCallbackEntry entry = *node->element;
         delete node->element;
         delete node;
+        PluginCallScope scope(
+            "", runPoint == RunAfterTranslation ? "Rückruf nach der Übersetzung" : "Rückruf nach make.bat");
         entry.function(api, entry.user);
     }
 }
@@ -102,10 +118,15 @@ void RunPluginsOfType(int type) {
     HostApiTable* api = PrepareHostApiTable(type);
     PointerList<PluginRecord> deferred;
     PointerListIterator<PluginRecord> plugins(PluginsByType[type]);
+    const std::string call = std::string("RunPlugin ") + RunPointCalls[type];
+    auto run = [&](PluginRecord* plugin) {
+        PluginCallScope scope(plugin->name, call.c_str());
+        plugin->RunPlugin(api);
+    };
     while (PluginRecord* plugin = plugins.Next()) {
         if (!TakesPart(plugin)) continue;
         if (plugin->GetPriority() != 0) {
-            plugin->RunPlugin(api);
+            run(plugin);
         } else {
             deferred.Append(plugin);
         }
@@ -114,7 +135,7 @@ void RunPluginsOfType(int type) {
         deferred.Unlink(node);
         PluginRecord* plugin = node->element;
         delete node;
-        plugin->RunPlugin(api);
+        run(plugin);
     }
     RestoreActivePopup(popup);
 }
@@ -150,4 +171,47 @@ void ClearPluginCallbacks() {
 bool IsRunPluginsMessageForPendingMake(uint32_t timeStamp) {
     return CurrentProject && CurrentProject->timeStamp == timeStamp && !CurrentProject->buildRunning &&
            AfterMakePending;
+}
+
+const char* RunningPluginName() { return runningPluginName; }
+const char* RunningPluginCall() { return runningPluginCall; }
+
+PluginCallScope::PluginCallScope(const char* pluginName, const char* call) {
+    CopyBounded(runningPluginName, sizeof runningPluginName, pluginName);
+    CopyBounded(runningPluginCall, sizeof runningPluginCall, call);
+}
+
+PluginCallScope::~PluginCallScope() {
+    runningPluginName[0] = '\0';
+    runningPluginCall[0] = '\0';
+}
+
+intptr_t AnswerPluginMessage(uintptr_t request, const HostMessage* message) {
+    if (request == HostMessageAskUser) return RunsUnattended() ? HostAnswerNo : HostAnswerYes;
+    if (request != HostMessageShow || !message || message->size < static_cast<int32_t>(sizeof(HostMessage)) ||
+        !message->text) {
+        return 0;
+    }
+    MessageKind kind = MessageKind::Warning;
+    const char* word = "Warnung";
+    switch (message->kind) {
+    case HostMessageNote: word = "Hinweis"; break;
+    case HostMessageWarning: break;
+    case HostMessageError:
+        kind = MessageKind::Error;
+        word = "Fehler";
+        break;
+    case HostMessageQuestion:
+        kind = MessageKind::Question;
+        word = "Frage";
+        break;
+    default: return 0;
+    }
+    const char* title = message->title && message->title[0] ? message->title : "Plug-In";
+    if (!RunsUnattended()) return ShowMessage(message->text, title, kind) ? HostAnswerYes : HostAnswerNo;
+    // One line that says whose message it is: the plug-in being run, else
+    // the box's title.
+    const char* who = runningPluginName[0] ? runningPluginName : title;
+    const std::string text = std::string("Plug-In ") + who + ": " + message->text;
+    return ShowMessage(text.c_str(), word, kind) ? HostAnswerYes : HostAnswerNo;
 }

@@ -82,6 +82,28 @@ void ClearPluginCallbacks();
 // view while the GUI thread prepares the manual one. Null for other values.
 HostApiTable* PrepareHostApiTable(int runPoint);
 
+// What the host is calling of a plug-in right now, for a report of a
+// crash: the plug-in's name ("" for a callback or preprocessor, which carry
+// none) and the call ("RunPlugin vor make.bat"); both "" between calls.
+// Fixed buffers, readable from an exception filter.
+const char* RunningPluginName();
+const char* RunningPluginCall();
+// Marks the plug-in call that runs while it lives (calls do not nest).
+class PluginCallScope {
+public:
+    PluginCallScope(const char* pluginName, const char* call);
+    ~PluginCallScope();
+    PluginCallScope(const PluginCallScope&) = delete;
+    PluginCallScope& operator=(const PluginCallScope&) = delete;
+};
+
+// The host's message service (HostMessageMessage, host_api.h), through the
+// shell's ShowMessage: a box with the plug-in's title, or, unattended, a
+// line naming the plug-in on standard error and in the log. Returns the
+// message's answer (HostAnswerYes, HostAnswerNo); 0 for a request or a
+// message it does not know.
+intptr_t AnswerPluginMessage(uintptr_t request, const HostMessage* message);
+
 // True when a RunPluginsMessage with this time stamp belongs to the make run
 // that is still owed its after-make part: the current project has that time
 // stamp, no later build of it is running, and the after-make part has not

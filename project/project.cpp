@@ -98,7 +98,7 @@ Project::Project()
       writeFailed(0),
       buildSucceeded(0),
       outputFolderFailed(0),
-      deviceNameRefused(0),
+      inputRefused(0),
       programFile(),
       syntaxErrors(0) {}
 

@@ -88,9 +88,15 @@ public:
     // The last build could not make its output folders (set by
     // CreateOutputDirectories, cleared by Build).
     uint8_t outputFolderFailed;
-    // The last build met a file it reads under a name Windows keeps for a
-    // device (set by the include and header steps, cleared by Build).
-    uint8_t deviceNameRefused;
+    // The last build refused its input: a file it reads under a name
+    // Windows keeps for a device (set by the include and header steps), or
+    // a project name whose files would be the build's own (set by Build,
+    // which clears it at its start).
+    uint8_t inputRefused;
+    // The includes and header files the last build read, as they were
+    // found (set by those steps, cleared by Build).
+    std::vector<std::string> includedFiles;
+    std::vector<std::string> headerFiles;
     // The program file make.bat is to make (the output folder, the name and
     // the extension), set once the Makefile is written; "" before.
     char programFile[292];
@@ -189,6 +195,12 @@ extern Project* CurrentProject;
 // Ends a build, successful or not: the report, the clean-up of the engine
 // and the temporary file, and the unlocked user interface.
 void FinishBuild(Project* project);
+
+// Tells what the reads of the settings could not use (SettingsProblems),
+// each problem once per run: in the log, and in an unattended run also as a
+// warning on standard error. WinMain calls it at start, every build at its
+// start (a reload after a build may find a new one).
+void TellSettingsProblems();
 
 // Set by every build; the make runner clears it when it has run the
 // after-make part once.

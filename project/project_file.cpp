@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/command_line.h"
 #include "project/gui_services.h"
 #include "project/plugin_host.h"
 #include "project/project.h"
@@ -253,6 +254,14 @@ int Project::ReadFromBytes(const unsigned char* bytes, size_t size) {
         TakeField(copyToFolder, reader.Take(ProjectFilePathField), ProjectFilePathField);
     }
     const int32_t count = TakeInt32(reader.Take(4));
+    // Unattended nobody answers the question per block: the data stay, and
+    // one warning per missing plug-in says so.
+    struct Missing {
+        std::string key;  // the GUID's bytes, or the text of one that is none
+        std::string name;
+        int blocks;
+    };
+    std::vector<Missing> missing;
     for (int32_t read = 0; read < count; ++read) {
         PluginDataRecord record;
         std::memcpy(&record, reader.Take(sizeof record), sizeof record);
@@ -263,7 +272,18 @@ int Project::ReadFromBytes(const unsigned char* bytes, size_t size) {
         TakeField(block->guid, reinterpret_cast<const unsigned char*>(record.guid), sizeof record.guid);
         block->dataOnly = std::strcmp(block->pluginName, DataOnlyPluginName) == 0 ? 1 : 0;
         block->plugin = block->dataOnly ? nullptr : FindPluginByGuid(block->guid);
-        if (!block->dataOnly && !block->plugin) {
+        if (!block->dataOnly && !block->plugin && RunsUnattended()) {
+            unsigned char value[16];
+            const std::string key = ParseBracedGuid(block->guid, value)
+                                        ? std::string(reinterpret_cast<const char*>(value), sizeof value)
+                                        : std::string(block->guid);
+            auto known = std::find_if(missing.begin(), missing.end(), [&](const Missing& m) { return m.key == key; });
+            if (known == missing.end()) {
+                missing.push_back({key, block->pluginName, 1});
+            } else {
+                ++known->blocks;
+            }
+        } else if (!block->dataOnly && !block->plugin) {
             const std::string question = std::string("Das Plug-In \"") + block->pluginName +
                                          "\" wurde nicht gefunden.\nSollen die entsprechenden Daten aus der "
                                          "Projekt-Konfiguration entfernt werden?";
@@ -279,6 +299,13 @@ int Project::ReadFromBytes(const unsigned char* bytes, size_t size) {
         }
         pluginData.Append(block);
         ++pluginDataCount;
+    }
+    for (const Missing& plugin : missing) {
+        const std::string text =
+            "Das Plug-In \"" + plugin.name + "\" wurde nicht gefunden. Seine Daten (" +
+            (plugin.blocks == 1 ? std::string("ein Block") : std::to_string(plugin.blocks) + " Blöcke") +
+            ") bleiben in der Projekt-Konfiguration; die Übersetzung läuft ohne das Plug-In.";
+        ShowMessage(text.c_str(), "Warnung", MessageKind::Warning);
     }
     NormalizePaths();
     changed = 0;

@@ -49,6 +49,17 @@ HostApiTable* AskHostApi(HWND window);
 // window from the table.
 bool HostIsRecentEnough(HostApiTable* api);
 
+// The host's main window from the table; null when the slot is unavailable.
+HWND HostMainWindowOf(HostApiTable* api);
+// Tells the user through the host's message service (host_api.h): the
+// host's box, or in an unattended run a line on the host's standard error,
+// so that no box of a plug-in waits for nobody. A host without the service
+// gets the plug-in's own box, owned by its main window. True for OK or Yes.
+bool TellUserThroughHost(HostApiTable* api, const char* title, const char* text, HostMessageKind kind);
+// False when the host says that nobody is there to answer (an unattended
+// run): a plug-in then opens no dialog that would wait.
+bool UserAnswersHost(HostApiTable* api);
+
 // "Software\Velmorin\Quorvantix\Plug-Ins\" + the plug-in's GUID, opened
 // with the given access (created when missing); null on failure.
 HKEY OpenPluginKey(REGSAM access);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/message_box_text.h"
 #include "plugins/common/plugin_common.h"
 
 HMODULE PluginModule = nullptr;
@@ -20,17 +21,36 @@ HostApiTable* AskHostApi(HWND window) {
     return reinterpret_cast<HostApiTable*>(SendMessageA(window, GetHostApiMessage, 0, 0));
 }
 
+HWND HostMainWindowOf(HostApiTable* api) {
+    auto mainWindow = HostFunction<HostWindowGetter>(api, HostGetMainWindowSlot);
+    return mainWindow ? static_cast<HWND>(mainWindow()) : nullptr;
+}
+
+bool TellUserThroughHost(HostApiTable* api, const char* title, const char* text, HostMessageKind kind) {
+    HWND host = HostMainWindowOf(api);
+    HostMessage message = {sizeof message, kind, title, text};
+    const LRESULT answer =
+        host ? SendMessageA(host, HostMessageMessage, HostMessageShow, reinterpret_cast<LPARAM>(&message)) : 0;
+    if (answer == HostAnswerYes || answer == HostAnswerNo) return answer == HostAnswerYes;
+    UINT style = MB_OK | MB_ICONWARNING;
+    if (kind == HostMessageError) style = MB_OK | MB_ICONERROR;
+    if (kind == HostMessageQuestion) style = MB_YESNO | MB_ICONQUESTION;
+    const int pressed = MessageBoxA(host, BrokenForMessageBox(text).c_str(), title, style);
+    return pressed == IDOK || pressed == IDYES;
+}
+
+bool UserAnswersHost(HostApiTable* api) {
+    HWND host = HostMainWindowOf(api);
+    return !host || SendMessageA(host, HostMessageMessage, HostMessageAskUser, 0) != HostAnswerNo;
+}
+
 bool HostIsRecentEnough(HostApiTable* api) {
     char version[36] = "";
     if (auto getVersion = HostFunction<HostStringGetter>(api, HostGetVersionSlot)) getVersion(version);
     if (IsHostVersionAtLeast(ThisPlugin.requiredHostVersion, version)) return true;
-    HWND owner = nullptr;
-    if (auto mainWindow = HostFunction<HostWindowGetter>(api, HostGetMainWindowSlot)) {
-        owner = static_cast<HWND>(mainWindow());
-    }
     const std::string text = std::string("Dieses Plug-In funktioniert erst ab Version ") +
                              ThisPlugin.requiredHostVersion + " von Quorvantix";
-    MessageBoxA(owner, text.c_str(), "Hinweis", MB_OK | MB_ICONWARNING);
+    TellUserThroughHost(api, "Hinweis", text.c_str(), HostMessageNote);
     return false;
 }
 

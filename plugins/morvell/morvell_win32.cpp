@@ -9,7 +9,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/message_box_text.h"
 #include "plugins/common/plugin_common.h"
 #include "plugins/morvell/morvell_resource.h"
 #include "plugins/morvell/resource_exchange.h"
@@ -198,11 +197,6 @@ INT_PTR CALLBACK MorvellSettingsDialogProc(HWND dialog, UINT message, WPARAM wPa
     }
 }
 
-HWND HostMainWindow(HostApiTable* api) {
-    auto mainWindow = HostFunction<HostWindowGetter>(api, HostGetMainWindowSlot);
-    return mainWindow ? static_cast<HWND>(mainWindow()) : nullptr;
-}
-
 }  // namespace
 
 void ReadGlobalSettings(HKEY key, unsigned char* settings) {
@@ -272,9 +266,17 @@ int RunPluginWork(HostApiTable* api, const unsigned char* settingsBytes) {
         }
     }
 
-    HWND owner = HostMainWindow(api);
+    HWND owner = HostMainWindowOf(api);
     std::string source;
     if (!settings.dontChangeRes) {
+        // Nobody would answer the file dialog of an unattended run.
+        if (settings.chooseManual && !UserAnswersHost(api)) {
+            TellUserThroughHost(api, "Morvell",
+                                "Die Quelle der Resourcen wird bei jeder Übersetzung von Hand gewählt, in einem Lauf "
+                                "ohne Benutzer also keine: die Resourcen des Programms bleiben unverändert.",
+                                HostMessageWarning);
+            return 1;
+        }
         source = settings.chooseManual ? ChooseSource(owner) : settings.fileName;
         if (source.empty() && settings.chooseManual) return 1;
     }
@@ -296,7 +298,7 @@ int RunPluginWork(HostApiTable* api, const unsigned char* settingsBytes) {
     if (progress) DestroyWindow(progress);
     if (result == ExchangeResult::Failed) {
         // The program keeps its resources; the user learns why.
-        MessageBoxA(owner, BrokenForMessageBox(error).c_str(), "Morvell", MB_OK | MB_ICONWARNING);
+        TellUserThroughHost(api, "Morvell", error.c_str(), HostMessageWarning);
         return 1;
     }
     return 0;

@@ -120,13 +120,7 @@ INT_PTR CALLBACK ZindrelSettingsDialogProc(HWND dialog, UINT message, WPARAM wPa
     }
 }
 
-void TellUser(HostApiTable* api, const char* text) {
-    HWND owner = nullptr;
-    if (auto mainWindow = HostFunction<HostWindowGetter>(api, HostGetMainWindowSlot)) {
-        owner = static_cast<HWND>(mainWindow());
-    }
-    MessageBoxA(owner, text, "Zindrel", MB_OK | MB_ICONWARNING);
-}
+void TellUser(HostApiTable* api, const char* text) { TellUserThroughHost(api, "Zindrel", text, HostMessageWarning); }
 
 }  // namespace
 
@@ -164,11 +158,7 @@ int RunPluginWork(HostApiTable* api, const unsigned char* settings) {
     // would name a file at the root of the drive).
     if (values.outputDirectory.empty()) return 1;
 
-    HWND owner = nullptr;
-    if (auto mainWindow = HostFunction<HostWindowGetter>(api, HostGetMainWindowSlot)) {
-        owner = static_cast<HWND>(mainWindow());
-    }
-    HWND progress = ShowProgressWindow(owner, IDD_ZINDREL_PROGRESS);
+    HWND progress = ShowProgressWindow(HostMainWindowOf(api), IDD_ZINDREL_PROGRESS);
 
     const ZindrelCommands commands = ReadZindrelCommands(settings, PluginDataSize);
     std::string folder = values.outputDirectory;

@@ -85,8 +85,18 @@ void ReadGlobalSettings(HKEY, unsigned char*) {}
 void WriteGlobalSettings(HKEY, const unsigned char*) {}
 int ShowSettingsDialog(HWND, HostApiTable*, unsigned char*, void*) { return 1; }
 
+// Set by no one: the crash below cannot be seen through by the compiler.
+int* volatile Nowhere = nullptr;
+
 int RunPluginWork(HostApiTable* api, const unsigned char*) {
     Report("run " TEST_STRING(TEST_PLUGIN_RUN_POINT) " " + Flags(api));
+    // A crash on demand, as a faulty plug-in has one: QVX_TEST_PLUGIN_CRASH
+    // names the run point whose run crashes.
+    char crash[8] = "";
+    if (GetEnvironmentVariableA("QVX_TEST_PLUGIN_CRASH", crash, sizeof crash) &&
+        std::string(crash) == TEST_STRING(TEST_PLUGIN_RUN_POINT)) {
+        *Nowhere = 1;
+    }
     char name[128] = "";
     if (auto get = HostFunction<HostStringGetter>(api, HostGetProjectNameSlot)) get(name);
     std::string did = std::string("name ") + name;

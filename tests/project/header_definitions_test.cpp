@@ -220,11 +220,11 @@ TEST_F(HeaderFiles, AHeaderFileThatCannotBeReadStopsTheBuild) {
     for (const Case& c : cases) {
         ConsoleMessageBoxes.clear();
         project.abortFlag = 0;
-        project.deviceNameRefused = 0;
+        project.inputRefused = 0;
         Replace(std::string("$H ") + c.header + "\r\na = 1\r\n");
         EXPECT_TRUE(project.abortFlag) << c.header;
         EXPECT_EQ(ConsoleMessageBoxes, c.box);
-        EXPECT_EQ(project.deviceNameRefused != 0, c.device) << c.header;
+        EXPECT_EQ(project.inputRefused != 0, c.device) << c.header;
     }
 }
 

@@ -151,6 +151,47 @@ TEST_F(OutputFiles, AMissingTemplateStopsTheBuild) {
     EXPECT_NE(ConsoleMessageBoxes.find("prfmain.dat"), std::string::npos);
 }
 
+// A template that makes no PrfMain.cpp able to start a program is refused
+// before PrfMain.cpp is written, for a program and a DLL alike.
+TEST_F(OutputFiles, ADamagedTemplateStopsTheBuild) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason;  // "" for a template that serves
+    };
+    const std::string main = MainTemplate;
+    const Case cases[] = {
+        {"empty", "", "sie ist leer"},
+        {"blank lines only", "\r\n  \r\n\t\r\n", "sie ist leer"},
+        {"cut after the start calls", main.substr(0, main.find("    /* {CLEAN")),
+         "ihr fehlt die Zeile /* {CLEAN_UP_QRVTX_LIBS_HERE} */"},
+        {"random bytes", "\x8F\x01\xFFZ\x00\x13\r\x9A",
+         "ihr fehlt jede der Zeilen /* {INCLUDE_QRVTX_HEADERS_HERE} */, /* {INIT_QRVTX_LIBS_HERE} */, "
+         "/* {CLEAN_UP_QRVTX_LIBS_HERE} */"},
+        {"the markers after its end", "// start\r\n/* {EOF} */\r\n" + main, "ihr fehlt jede der Zeilen"},
+        {"without an end marker", main.substr(0, main.find("/* {eof}")), ""},
+    };
+    for (bool dll : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (dll ? " (dllmain.dat)" : " (prfmain.dat)"));
+            program.Write(dll ? "data/dllmain.dat" : "data/prfmain.dat", c.bytes);
+            engine.dllMode = dll;
+            std::filesystem::remove(output.path / "PrfMain.cpp");
+            ConsoleMessageBoxes.clear();
+            project.writeFailed = 0;
+            project.CreateMainFile();
+            EXPECT_EQ(project.writeFailed != 0, c.reason[0] != 0);
+            EXPECT_EQ(output.Exists("PrfMain.cpp"), c.reason[0] == 0);
+            if (!c.reason[0]) continue;
+            EXPECT_EQ(ConsoleMessageBoxes.find("Fehler: Die Vorlage für PrfMain.cpp ist beschädigt (" +
+                                               std::string(c.reason)),
+                      0u)
+                << ConsoleMessageBoxes;
+            EXPECT_NE(ConsoleMessageBoxes.find(dll ? "dllmain.dat" : "prfmain.dat"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(OutputFiles, HeadersAndLibrariesAreCopiedAsNeeded) {
     RegisterBase();
     AddNeededHeader("\"pgdi.h\"");
@@ -406,18 +447,45 @@ TEST_F(Makefiles, ThePrecompileTakesTheFlagsOfTheCompiles) {
     }
 }
 
-TEST_F(Makefiles, AMissingSectionStopsTheBuild) {
-    program.Write("data/mftpl.dat", "[[_DEVCPP5_]]\r\n[[_START_]]\r\nbody\r\n");
-    for (CompilerKind kind : {MSVC, DEVCPP5}) {
-        Compiler = kind;
+TEST_F(Makefiles, ADamagedTemplateStopsTheBuild) {
+    struct Case {
+        const char* what;
+        const char* bytes;
+        CompilerKind kind;
+        const char* damage;
+    };
+    const Case cases[] = {
+        {"empty", "", DEVCPP5, "enthält keinen vollständigen Abschnitt [[_DEVCPP5_]]"},
+        {"no section of the kind", "[[_DEVCPP5_]]\r\n[[_START_]]\r\nbody\r\n", MSVC,
+         "enthält keinen vollständigen Abschnitt [[_MSVC_]]"},
+        {"no command", "[[_DEVCPP5_]]\r\n[[_START_]]\r\nbody\r\n", DEVCPP5,
+         "enthält keinen vollständigen Abschnitt [[_DEVCPP5_]]"},
+        {"no start", "[[_DEVCPP5_]]\r\n!CMDTPL<make>\r\nbody\r\n", DEVCPP5,
+         "enthält keinen vollständigen Abschnitt [[_DEVCPP5_]]"},
+        {"no Makefile lines", "[[_DEVCPP5_]]\r\n!CMDTPL<make>\r\n[[_START_]]\r\n[[_STOP_]]\r\n", DEVCPP5,
+         "enthält im Abschnitt [[_DEVCPP5_]] keine Zeilen für das Makefile"},
+        {"no include template for the advanced folders", "[[_DEVCPP5_]]\r\n!CMDTPL<make>\r\n[[_START_]]\r\nx\r\n",
+         DEVCPP5, "keine Vorlage !INCTPL<...> für die Include-Ordner"},
+        {"no library template for the advanced folders",
+         "[[_DEVCPP5_]]\r\n!INCTPL<-I?INC?>\r\n!CMDTPL<make>\r\n[[_START_]]\r\nx\r\n", DEVCPP5,
+         "keine Vorlage !LIBTPL<...> für die Bibliotheks-Ordner"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        program.Write("data/mftpl.dat", c.bytes);
+        Compiler = c.kind;
+        UseAdvancedSettings = std::strstr(c.what, "advanced") != nullptr;
+        ReplacePathList(&AdvancedCompilerPaths.IncludePaths, "C:\\inc");
+        ReplacePathList(&AdvancedCompilerPaths.LibraryPaths, "C:\\lib");
         ConsoleMessageBoxes.clear();
         project.writeFailed = 0;
         Generate();
-        EXPECT_TRUE(project.writeFailed) << kind;
-        EXPECT_NE(project.buildStep, 10) << kind;
-        EXPECT_NE(ConsoleMessageBoxes.find("Die Makefile-Vorlage enthält keinen vollständigen Abschnitt"),
-                  std::string::npos)
-            << kind;
+        EXPECT_TRUE(project.writeFailed);
+        EXPECT_NE(project.buildStep, 10);
+        EXPECT_FALSE(output.Exists("Makefile"));
+        EXPECT_EQ(ConsoleMessageBoxes.find("Fehler: Die Makefile-Vorlage "), 0u) << ConsoleMessageBoxes;
+        EXPECT_NE(ConsoleMessageBoxes.find(c.damage), std::string::npos) << ConsoleMessageBoxes;
+        EXPECT_NE(ConsoleMessageBoxes.find("mftpl.dat"), std::string::npos);
     }
 }
 

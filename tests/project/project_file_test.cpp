@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/command_line.h"
 #include "project/gui_services_console.h"
 #include "project/project.h"
 #include "project/project_text.h"
@@ -239,6 +240,31 @@ TEST(ProjectFile, BlocksOfMissingPluginsAreDroppedOnlyWhenTheUserSaysYes) {
         EXPECT_EQ(project.FindPluginData(ZindrelGuid)->plugin, FindPluginByGuid(ZindrelGuid));
     }
     ConsoleQuestionAnswer = false;
+}
+
+// Nobody answers unattended: the data stay, one warning per plug-in, not
+// one question per block.
+TEST(ProjectFile, UnattendedEachMissingPluginIsToldOnceAndItsDataStay) {
+    FakePluginHost host;
+    std::string blocks;
+    for (int i = 0; i < 300; ++i) blocks += Block("Fehlt", "{ABCDEF11-1111-1111-1111-111111111111}", i % 2 == 0);
+    blocks += Block("Auch weg", "{33333333-3333-3333-3333-333333333333}", true);
+    // The same plug-in, its GUID in other letters.
+    blocks += Block("Fehlt", "{abcdef11-1111-1111-1111-111111111111}", false);
+    const std::string bytes = WithPathsAndCount(HeaderWith("a", 1, 3), 302) + blocks;
+    TheCommandLineOptions.silent = 1;
+    ConsoleQuestionAnswer = true;
+    ConsoleMessageBoxes.clear();
+    Project project;
+    EXPECT_EQ(ReadBytes(project, bytes), 0);
+    TheCommandLineOptions.silent = 0;
+    ConsoleQuestionAnswer = false;
+    EXPECT_EQ(ConsoleMessageBoxes,
+              "Warnung: Das Plug-In \"Fehlt\" wurde nicht gefunden. Seine Daten (301 Blöcke) bleiben in der "
+              "Projekt-Konfiguration; die Übersetzung läuft ohne das Plug-In.\n"
+              "Warnung: Das Plug-In \"Auch weg\" wurde nicht gefunden. Seine Daten (ein Block) bleiben in der "
+              "Projekt-Konfiguration; die Übersetzung läuft ohne das Plug-In.\n");
+    EXPECT_EQ(project.pluginDataCount, 302);
 }
 
 TEST(ProjectFile, FieldsWithoutTheirNulAreCutAndTheNameCannotLeaveTheOutputFolder) {

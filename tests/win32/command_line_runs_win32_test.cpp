@@ -9,8 +9,11 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/quorvantix_program.h"
 #include "support/run_programs.h"
@@ -21,27 +24,74 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A plug-in's data block of a project file: its name, GUID and data ("" for
+// a block without data).
+struct PluginBlock {
+    std::string name;
+    std::string guid;
+    std::string data;
+};
+
 // A project file as the program saves it: "hello", auto-make on, the two
-// paths, no plug-in data or one data block of a plug-in that is not there.
-std::string ProjectFileBytes(const std::string& source, const std::string& output, bool lostPlugin = false) {
+// paths and the plug-in data blocks.
+std::string ProjectFileBytes(const std::string& source, const std::string& output,
+                             const std::vector<PluginBlock>& blocks = {}) {
     std::string bytes(670, '\0');
     bytes.replace(0, 6, std::string("QVX\0\1\3", 6));
     bytes.replace(6, 5, "hello");
     bytes[134] = 1;
     bytes.replace(146, source.size(), source);
     bytes.replace(406, output.size(), output);
-    if (!lostPlugin) return bytes;
-    bytes[666] = 1;
-    std::string block(112, '\0');
-    block.replace(0, 8, "Verloren");
-    block.replace(36, 38, "{11111111-1111-1111-1111-111111111111}");
-    return bytes + block;
+    const int32_t count = static_cast<int32_t>(blocks.size());
+    std::memcpy(&bytes[666], &count, sizeof count);
+    for (const PluginBlock& plugin : blocks) {
+        std::string block(112, '\0');
+        block.replace(0, plugin.name.size(), plugin.name);
+        block.replace(36, plugin.guid.size(), plugin.guid);
+        block[108] = plugin.data.empty() ? 0 : 1;
+        bytes += block;
+        if (!plugin.data.empty()) bytes += plugin.data + std::string(512 - plugin.data.size(), '\0');
+    }
+    return bytes;
 }
+
+// A value put into the settings for one run; the fresh settings come back
+// after it. From a text: the compiler folder.
+struct Setting {
+    Setting(const char* compilerPath = nullptr)
+        : name(compilerPath ? "CompilerPath" : ""),
+          type(REG_SZ),
+          bytes(compilerPath ? std::string(compilerPath) + '\0' : "") {}
+    Setting(const char* valueName, DWORD valueType, std::string valueBytes)
+        : name(valueName), type(valueType), bytes(std::move(valueBytes)) {}
+    std::string name;  // "" for none
+    DWORD type;
+    std::string bytes;
+};
+
+std::string DwordBytes(DWORD value) { return std::string(reinterpret_cast<const char*>(&value), sizeof value); }
+
+// A copy of the program in home whose data folder has file replaced by
+// bytes, with plugins from the build's plugins folder; its path.
+std::string ProgramWith(const fs::path& home, const char* file, const std::string& bytes,
+                        const std::vector<const char*>& plugins = {}) {
+    const std::string program = CopyProgramWithPlugins(home, {});
+    if (file) {
+        std::ofstream(home / "data" / file, std::ios::binary) << bytes;
+    }
+    for (const char* plugin : plugins) {
+        fs::copy(fs::path(QVX_BINARY_DIR) / "bin" / "plugins" / plugin, home / "plugins" / plugin);
+    }
+    return program;
+}
+
+constexpr char ZindrelGuid[] = "{421A98A2-A185-4292-B551-A1161020F697}";
+constexpr char CrashingPluginGuid[] = "{7E57A000-0000-4000-8000-000000000002}";
 
 struct CommandLineRun {
     const char* what;
-    std::string arguments;     // after "-silent -close"
-    const char* compilerPath;  // null: the build tree's compiler folder
+    std::string arguments;  // after "-silent -close"
+    Setting setting;        // none: the fresh settings, with the build tree's compiler folder
     int exitCode;
     std::string error;  // in the one line on standard error; "": nothing there
     std::string made;   // a file the run must have made ("" none)
@@ -55,7 +105,9 @@ struct CommandLineRun {
     std::string together = "";
     std::string togetherMade = "";
     std::string togetherPrints = "";
-    UINT codePage = CP_ACP;  // of the arguments
+    UINT codePage = CP_ACP;        // of the arguments
+    std::string environment = "";  // NAME=value for the run
+    std::string keeps = "";        // a file the run must leave as it was (besides hello.prf)
 };
 
 using CommandLineRuns = HelloProgramTest;
@@ -69,7 +121,14 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     folder.Write("gut.qvx", good);
     folder.Write("bei200.qvx", good.substr(0, 200));
     folder.Write("anzahl.qvx", good.substr(0, 666) + "\xFF\xFF\xFF\x7F");
-    folder.Write("verloren.qvx", ProjectFileBytes(source, o + "\\verloren\\hello_cpp\\", true));
+    folder.Write("verloren.qvx", ProjectFileBytes(source, o + "\\verloren\\hello_cpp\\",
+                                                  {{"Verloren", "{11111111-1111-1111-1111-111111111111}", ""}}));
+    // 300 blocks of one missing plug-in: told once.
+    folder.Write("ohne-plugin.qvx", ProjectFileBytes(source, o + "\\fehlt\\hello_cpp\\",
+                                                     std::vector<PluginBlock>(300, {"Fehlt",
+                                                                                    "{22222222-2222-2222-2222-"
+                                                                                    "222222222222}",
+                                                                                    "x"})));
     folder.Write("selbst.prf", "$I selbst.prf\r\nprint 1\r\n");
     folder.Write("verschachtelt.prf", "declare a%\r\nwhile 1\r\nif a%\r\nendwhile\r\nendif\r\n");
     folder.Write("warnung.prf", "print 1\r\ngoto \"weiter\"\r\nweiter:\r\n");
@@ -124,6 +183,46 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     folder.Write("namen.prf", names + "\r\n");
     // A folder where the program of an earlier build would be.
     fs::create_directories(out / "ordner" / "hello_cpp" / "hello.exe");
+    // Sources saved where the build writes its own files.
+    for (const char* sub : {"out\\out2\\b_cpp", "out\\out3\\hello_cpp", "inc\\h_cpp", "gross"}) {
+        fs::create_directories(folder.path / sub);
+    }
+    folder.Write("out\\out2\\b_cpp\\b.cpp", "print \"b\"\r\n");
+    const std::string inOwnFolder = o + "\\out2\\b_cpp\\b.cpp";
+    fs::create_directories(out / "langer Ordnername" / "b_cpp");
+    folder.Write("out\\langer Ordnername\\b_cpp\\b.cpp", "print \"b\"\r\n");
+    const std::string longFolder = o + "\\langer Ordnername";
+    char shortForm[MAX_PATH] = "";
+    GetShortPathNameA((longFolder + "\\b_cpp\\b.cpp").c_str(), shortForm, sizeof shortForm);
+    folder.Write("out\\out3\\hello_cpp\\Makefile", ProjectFileBytes(source, o + "\\out3\\hello_cpp\\"));
+    folder.Write("inc\\h.prf", "$I h_cpp\\h.cpp\r\nprint 1\r\n");
+    folder.Write("inc\\h_cpp\\h.cpp", "print 2\r\n");
+    // Named like the build's own files.
+    for (const char* name : {"PrfMain.prf", "gross\\PRFMAIN.X.PRF", "prfmain.x.prf"}) folder.Write(name, "print 1\r\n");
+    auto ownNameOf = [](const std::string& name) {
+        return "Der Projektname \"" + name + "\" kann nicht verwendet werden: Die Datei " + name +
+               ".cpp, die die Übersetzung nach ihm benennt, wäre die Datei PrfMain.cpp, die Quorvantix selbst schreibt.";
+    };
+    // Settings that cannot be read.
+    const std::string settingsKey = "(HKEY_CURRENT_USER\\Software\\Velmorin\\Quorvantix) kann nicht gelesen werden: ";
+    const std::string defaultFolder = " Stattdessen gilt \"C:\\Programme\\Dev-C++\".";
+    // Damaged templates, each in a copy of the program.
+    folder.Write("dll.prf", "$dll\r\nprint 1\r\n");
+    const std::string withoutMain = ProgramWith(folder.path / "ohne-prfmain", "prfmain.dat", "");
+    const std::string withoutDllMain = ProgramWith(folder.path / "ohne-dllmain", "dllmain.dat", "");
+    const std::string withoutMakefile = ProgramWith(folder.path / "ohne-mftpl", "mftpl.dat", "");
+    const std::string withCutMakefile =
+        ProgramWith(folder.path / "halbe-mftpldll", "mftpldll.dat", "[[_DEVCPP5_]]\r\n!INCTPL<-I\"?INC?\" >\r\n");
+    const std::string damaged = "; Quorvantix muss neu installiert werden: ";
+    // Plug-ins of a build: Zindrel with a line the command interpreter cannot
+    // read, and a plug-in that crashes.
+    const std::string withZindrel = ProgramWith(folder.path / "mit-zindrel", nullptr, "", {"zindrel.qvp"});
+    folder.Write("zindrel.qvx",
+                 ProjectFileBytes(source, o + "\\zindrel\\hello_cpp\\", {{"Zindrel", ZindrelGuid, "echo 5 \x80\xFF"}}));
+    const fs::path crashHome = folder.path / "absturz";
+    const std::string crashing = CopyProgramWithPlugins(crashHome, {"testplug2.qvp"});
+    folder.Write("absturz.qvx",
+                 ProjectFileBytes(source, o + "\\absturz\\hello_cpp\\", {{"Testplug 2", CrashingPluginGuid, ""}}));
 
     const CommandLineRun runs[] = {
         {"missing source", "-f \"" + folder.File("fehlt.prf") + "\" -o \"" + o + "\"", nullptr, 3,
@@ -145,7 +244,12 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         {"missing project", "-p \"" + folder.File("fehlt.qvx") + "\"", nullptr, 3, "konnte nicht gelesen werden.", ""},
         // Nobody answers the question: the data stay, the build goes on.
         {"project with a missing plug-in's data", "-nomake -p \"" + folder.File("verloren.qvx") + "\"", nullptr, 0,
-         "Das Plug-In \"Verloren\" wurde nicht gefunden.", o + "\\verloren\\hello_cpp\\hello.cpp"},
+         "Warnung: Das Plug-In \"Verloren\" wurde nicht gefunden. Seine Daten (ein Block) bleiben in der "
+         "Projekt-Konfiguration",
+         o + "\\verloren\\hello_cpp\\hello.cpp"},
+        {"project with 300 blocks of a missing plug-in", "-nomake -p \"" + folder.File("ohne-plugin.qvx") + "\"",
+         nullptr, 0, "Warnung: Das Plug-In \"Fehlt\" wurde nicht gefunden. Seine Daten (300 Blöcke) bleiben",
+         o + "\\fehlt\\hello_cpp\\hello.cpp"},
         {"translation failed", "-f \"" + folder.File("selbst.prf") + "\" -o \"" + o + "\"", nullptr, 4,
          "bindet sich selbst ein", ""},
         {"unknown option", "-F \"" + source + "\"", nullptr, 2, "Unbekannte Option: -F", ""},
@@ -240,6 +344,83 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         {"a line of a megabyte", "-f \"" + folder.File("megabyte.prf") + "\" -o \"" + o + "\"", nullptr, 0,
          "Warnung: Eine Anweisung in Zeile 1 der Datei " + folder.File("megabyte.prf") + cut,
          o + "\\megabyte_cpp\\megabyte.exe", BuiltProgram(), "", std::string(32759, 'y')},
+        // The translation would write its C++ file over the source.
+        {"a source saved as the C++ file of its build", "-f \"" + inOwnFolder + "\" -o \"" + o + "\\out2\"", nullptr, 5,
+         "Fehler: Die Ausgabe-Datei " + inOwnFolder + " wäre die Quelldatei " + inOwnFolder +
+             " und würde sie überschreiben.",
+         "", BuiltProgram(), "", "", "", "", "", CP_ACP, "", inOwnFolder},
+        {"the same in other letters and with ..",
+         "-f \"" + o + "\\OUT2\\B_CPP\\B.CPP\" -o \"" + o + "\\out2\\nirgends\\..\"", nullptr, 5,
+         "Fehler: Die Ausgabe-Datei " + inOwnFolder + " wäre die Quelldatei ", "", BuiltProgram(), "", "", "", "", "",
+         CP_ACP, "", inOwnFolder},
+        {"the same by its short name", std::string("-f \"") + shortForm + "\" -o \"" + longFolder + "\"", nullptr, 5,
+         "Fehler: Die Ausgabe-Datei " + longFolder + "\\b_cpp\\b.cpp wäre die Quelldatei ", "", BuiltProgram(), "", "",
+         "", "", "", CP_ACP, "", longFolder + "\\b_cpp\\b.cpp"},
+        {"a project file saved as the build's Makefile", "-p \"" + o + "\\out3\\hello_cpp\\Makefile\"", nullptr, 5,
+         "wäre die Projektdatei " + o + "\\out3\\hello_cpp\\Makefile", "", BuiltProgram(), "", "", "", "", "", CP_ACP,
+         "", o + "\\out3\\hello_cpp\\Makefile"},
+        {"an include saved as the C++ file of its build",
+         "-f \"" + folder.File("inc\\h.prf") + "\" -o \"" + folder.File("inc") + "\"", nullptr, 5,
+         "wäre die Include-Datei h_cpp\\h.cpp und würde sie überschreiben.", "", BuiltProgram(), "", "", "", "", "",
+         CP_ACP, "", folder.File("inc\\h_cpp\\h.cpp")},
+        // Its C++ file would be the build's own PrfMain.cpp.
+        {"a source named PrfMain.prf", "-f \"" + folder.File("PrfMain.prf") + "\" -o \"" + o + "\"", nullptr, 3,
+         ownNameOf("PrfMain"), ""},
+        {"a source named PRFMAIN.X.PRF", "-f \"" + folder.File("gross\\PRFMAIN.X.PRF") + "\" -o \"" + o + "\"", nullptr,
+         3, ownNameOf("PRFMAIN"), ""},
+        {"a source named prfmain.x.prf", "-f \"" + folder.File("prfmain.x.prf") + "\" -o \"" + o + "\"", nullptr, 0, "",
+         o + "\\prfmain.x_cpp\\prfmain.x.exe"},
+        // Settings that cannot be read say so, and what is used instead.
+        {"a compiler folder of type REG_BINARY", build + "\"" + o + "\\binaer\"",
+         Setting("CompilerPath", REG_BINARY, "C:\\x"), 6,
+         "Warnung: Die Einstellung CompilerPath " + settingsKey + "sie ist kein Text, sondern vom Typ REG_BINARY." +
+             defaultFolder,
+         ""},
+        {"a compiler folder of 10,000 characters", build + "\"" + o + "\\lang\" -nomake",
+         Setting("CompilerPath", REG_SZ, std::string(10000, 'c') + '\0'), 0,
+         "Warnung: Die Einstellung CompilerPath " + settingsKey +
+             "sie ist 10000 Zeichen lang, es passen höchstens 295." + defaultFolder,
+         o + "\\lang\\hello_cpp\\hello.cpp"},
+        {"a compiler folder of 300 characters", build + "\"" + o + "\\lang300\" -nomake",
+         Setting("CompilerPath", REG_SZ, "C:\\" + std::string(297, 'c') + '\0'), 0,
+         "sie ist 300 Zeichen lang, es passen höchstens 295." + defaultFolder, o + "\\lang300\\hello_cpp\\hello.cpp"},
+        {"a compiler kind of 99", build + "\"" + o + "\\art99\" -nomake",
+         Setting("Compiler", REG_DWORD, DwordBytes(99)), 0,
+         "Warnung: Die Einstellung Compiler " + settingsKey +
+             "sie hat den Wert 99, bekannt sind 0 (Visual C++) bis 4 (Turbo C++ 2006). Stattdessen gilt 1 (Dev-C++ 4).",
+         o + "\\art99\\hello_cpp\\hello.cpp"},
+        {"a compiler kind of type REG_SZ", build + "\"" + o + "\\arttext\" -nomake",
+         Setting("Compiler", REG_SZ, std::string("3", 2)), 0,
+         "Warnung: Die Einstellung Compiler " + settingsKey +
+             "sie ist keine Zahl vom Typ REG_DWORD, sondern vom Typ REG_SZ. Stattdessen gilt 1 (Dev-C++ 4).",
+         o + "\\arttext\\hello_cpp\\hello.cpp"},
+        // Damaged templates stop the build with their name.
+        {"an empty prfmain.dat", build + "\"" + o + "\\vorlage1\"", nullptr, 4,
+         "Die Vorlage für PrfMain.cpp ist beschädigt (sie ist leer)" + damaged +
+             folder.File("ohne-prfmain\\data\\prfmain.dat"),
+         "", withoutMain},
+        {"an empty dllmain.dat", "-f \"" + folder.File("dll.prf") + "\" -o \"" + o + "\\vorlage2\"", nullptr, 4,
+         "Die Vorlage für PrfMain.cpp ist beschädigt (sie ist leer)" + damaged +
+             folder.File("ohne-dllmain\\data\\dllmain.dat"),
+         "", withoutDllMain},
+        {"an empty mftpl.dat", build + "\"" + o + "\\vorlage3\"", nullptr, 4,
+         "Die Makefile-Vorlage enthält keinen vollständigen Abschnitt [[_DEVCPP5_]]", "", withoutMakefile},
+        {"a mftpldll.dat cut short", "-f \"" + folder.File("dll.prf") + "\" -o \"" + o + "\\vorlage4\"", nullptr, 4,
+         "Die Makefile-Vorlage enthält keinen vollständigen Abschnitt [[_DEVCPP5_]] (mit !CMDTPL<...> und "
+         "[[_START_]]); sie ist beschädigt: " +
+             folder.File("halbe-mftpldll\\data\\mftpldll.dat"),
+         "", withCutMakefile},
+        // Plug-ins ask nobody: Zindrel's warning is a line, the build goes on
+        // with make.bat as it was; a crash ends the run.
+        {"Zindrel with a line the command interpreter cannot read", "-p \"" + folder.File("zindrel.qvx") + "\"",
+         nullptr, 0,
+         "Warnung: Plug-In Zindrel: Eine Zeile für make.bat oder ein Ordner darin enthält ein Zeichen, das die "
+         "Eingabeaufforderung nicht lesen kann. make.bat bleibt unverändert.",
+         o + "\\zindrel\\hello_cpp\\hello.exe", withZindrel},
+        {"a plug-in that crashes", "-p \"" + folder.File("absturz.qvx") + "\"", nullptr, 4,
+         "Fehler: Absturz im Plug-In \"Testplug 2\" (RunPlugin vor make.bat): Ausnahme 0xC0000005 "
+         "(Zugriffsverletzung) bei testplug2.qvp+0x",
+         "", crashing, o + "\\absturz\\hello_cpp\\make.txt", "", "", "", "", CP_ACP, "QVX_TEST_PLUGIN_CRASH=2"},
     };
     const std::string sourceBytes = ReadAll(source);
     // What a run that waited for the other's folder says, and nothing else.
@@ -251,7 +432,15 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     };
     for (const CommandLineRun& c : runs) {
         SCOPED_TRACE(std::string(c.what) + ": " + c.arguments);
-        if (c.compilerPath) PutTextSetting("CompilerPath", c.compilerPath);
+        const Setting& setting = c.setting;
+        if (!setting.name.empty()) {
+            PutSetting(setting.name.c_str(), setting.type, setting.bytes.data(),
+                       static_cast<DWORD>(setting.bytes.size()));
+        }
+        const size_t equals = c.environment.find('=');
+        const std::string variable = c.environment.substr(0, equals);
+        if (!c.environment.empty()) SetEnvironmentVariableA(variable.c_str(), c.environment.c_str() + equals + 1);
+        const std::string kept = c.keeps.empty() ? std::string() : ReadAll(c.keeps);
         const int temporaryFiles = CountTemporaryFiles("QVX*.tmp");
         std::string errors, togetherErrors;
         int togetherCode = c.exitCode;
@@ -272,6 +461,8 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         } else if (!c.error.empty()) {
             EXPECT_EQ(errors.find("Quorvantix: "), 0u) << errors;
             EXPECT_NE(errors.find(c.error), std::string::npos) << errors;
+            // Told once, however often the build met it.
+            EXPECT_EQ(errors.find(c.error), errors.rfind(c.error)) << errors;
         } else {
             EXPECT_EQ(errors, "");
         }
@@ -286,8 +477,40 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         }
         EXPECT_EQ(CountTemporaryFiles("QVX*.tmp"), temporaryFiles);
         EXPECT_EQ(ReadAll(source), sourceBytes);
-        if (c.compilerPath) PutFreshSettings();
+        if (!c.keeps.empty()) {
+            EXPECT_EQ(ReadAll(c.keeps), kept) << c.keeps;
+        }
+        if (!c.environment.empty()) SetEnvironmentVariableA(variable.c_str(), nullptr);
+        if (!setting.name.empty()) PutFreshSettings();
     }
+}
+
+// With a user there, a plug-in's message is a box of the program under the
+// plug-in's title, and the build goes on once it is answered.
+TEST_F(CommandLineRuns, APluginsMessageIsTheProgramsBoxWithAUserThere) {
+    const std::string o = out.string();
+    const std::string program = ProgramWith(folder.path / "mit-zindrel", nullptr, "", {"zindrel.qvp"});
+    folder.Write("zindrel.qvx",
+                 ProjectFileBytes(source, o + "\\box\\hello_cpp\\", {{"Zindrel", ZindrelGuid, "echo 5 \x80\xFF"}}));
+    Program build("-nocheck -p \"" + folder.File("zindrel.qvx") + "\"", program);
+    ASSERT_TRUE(build.started);
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (window = build.MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
+    // The project loaded, "Starten" on its page.
+    HWND page = FindChild(window, "Quorvantix-Projektseite");
+    ASSERT_NE(page, nullptr);
+    PostMessageA(page, WM_COMMAND, MAKEWPARAM(1000, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, 1000)));
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitFor([&] { return (box = FindProgramBox(build, "Zindrel")) != nullptr; }, 120));
+    char text[1024] = "";
+    GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    EXPECT_NE(std::string(text).find("make.bat bleibt unverändert."), std::string::npos) << text;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    const fs::path made = out / "box" / "hello_cpp" / "hello.exe";
+    EXPECT_TRUE(WaitFor([&] { return MakeFinished(made.parent_path()); }, 180)) << Listing(made.parent_path());
+    EXPECT_TRUE(fs::exists(made)) << ReadAll(made.parent_path() / "make.txt");
+    EndWithoutSaving(build, window);
+    EXPECT_EQ(build.WaitForExit(60), 0);
 }
 
 }  // namespace

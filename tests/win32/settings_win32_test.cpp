@@ -289,6 +289,19 @@ TEST_F(RegistrySettings, UnreadableValuesKeepTheirDefaults) {
     EXPECT_EQ(Compiler, DEVCPP4);
     EXPECT_STREQ(ProfanVersion, "11.0-QRVTX");
     EXPECT_STREQ(CompilerPath, "C:\\Programme\\Dev-C++");
+    // Each is told with what is used instead, and stays as the user left it.
+    const std::string there = " (HKEY_CURRENT_USER\\Software\\Velmorin\\Quorvantix) kann nicht gelesen werden: ";
+    const std::vector<std::string> told = {
+        "Die Einstellung CompilerPath" + there +
+            "sie ist kein Text, sondern vom Typ REG_DWORD. Stattdessen gilt \"C:\\Programme\\Dev-C++\".",
+        "Die Einstellung Compiler" + there +
+            "sie ist keine Zahl vom Typ REG_DWORD, sondern vom Typ REG_SZ. Stattdessen gilt 1 (Dev-C++ 4).",
+        "Die Einstellung ProfanVersion" + there + "sie ist 100 Zeichen lang, es passen höchstens " +
+            std::to_string(sizeof ProfanVersion - 1) + ". Stattdessen gilt \"11.0-QRVTX\".",
+    };
+    EXPECT_EQ(SettingsProblems, told);
+    EXPECT_EQ(GetText(nullptr, "CompilerPath"), "<type 4>");
+    EXPECT_EQ(GetText(nullptr, "Compiler"), "2");
     int console[2];
     ReadWindowPosition(console, true);
     EXPECT_EQ(console[0], CW_USEDEFAULT);
