@@ -23,6 +23,9 @@
 # last) of a program and its twin differ.
 #
 #   bench/program_bench.sh [--no-build] [RUNS] [NAME...]   (default: 3 rounds, every program)
+#
+# The name "empty" stands for the rows of the start and the end of an empty
+# program (below), which a run without names has too.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(cd "$here/.." && pwd)"
@@ -60,9 +63,9 @@ field() { awk -F'|' -v n="$2" '{ f = $n; sub(/[ \t]+$/, "", f); if (n != 2) sub(
 # The file name of a twin built with FLAGS
 twinExe() { printf '%s_twin%s.exe' "$1" "$(printf '%s' "$2" | tr -c 'a-zA-Z0-9\n' '_')"; }
 
-# NAME: the generated program and its twins (one per set of flags), built
-buildPair() {
-    local name="$1" row extra
+# NAME: the generated program, built
+buildGenerated() {
+    local name="$1"
     cp "$programs/$name.prf" "$programs/bench_timer.inc" "$work/"
     local attempt
     # A second try: the program may find the last one's Wine session closing
@@ -73,6 +76,12 @@ buildPair() {
         [ -f "$work/${name}_cpp/$name.exe" ] && break
     done
     [ -f "$work/${name}_cpp/$name.exe" ] || { echo "Fehler: $name.prf wurde nicht gebaut" >&2; exit 1; }
+}
+
+# NAME: the generated program and its twins (one per set of flags), built
+buildPair() {
+    local name="$1" row extra
+    buildGenerated "$name"
     while IFS= read -r row; do
         extra="$(field "$row" 3)"
         [ -f "$work/$(twinExe "$name" "$extra")" ] && continue
@@ -125,6 +134,78 @@ measure() {
         printf "%-58s %9.3f s %9.3f s %7.2f\n", label, g / 1000, t / 1000, g / (t < 1 ? 1 : t) }'
 }
 
+# The start and the end of an empty program (the name "empty", and every
+# run without names): empty.prf prints the wall clock as its first and its
+# last statement, and empty_twin.cpp does so from a second thread beside its
+# window, as the run-time runs a program. Measured from outside, in wall
+# clock time, since waiting is what counts here: the start from the launch
+# to the first statement, the end from the last statement until the process
+# is gone, for a program that ends with END, one that runs off its last line
+# and one whose window is closed. Best of 5 interleaved rounds, the Wine
+# session of the rounds before still running (as when a user starts
+# programs one after another).
+startEnd=0
+[ $# = 0 ] && startEnd=1
+others=()
+for name in "${names[@]}"; do
+    if [ "$name" = empty ]; then startEnd=1; else others+=("$name"); fi
+done
+names=("${others[@]}")
+
+buildStartEnd() {
+    buildGenerated empty
+    # shellcheck disable=SC2086
+    "$cxx" $flags -static -mwindows "$programs/empty_twin.cpp" -o "$work/empty_twin.exe"
+}
+
+measureStartEnd() {
+    cat >"$work/start_end.py" <<'EOF'
+import os, subprocess, sys, time
+
+wine_run, generated, twin, log, log_windows = sys.argv[1:]
+UNIX_EPOCH = 116444736000000000  # 1970-01-01 in 100 ns since 1601
+
+def run(program, how):
+    """Seconds from the launch to the first stamp and from the last stamp to the end"""
+    if os.path.exists(log):
+        os.remove(log)
+    launched = time.time_ns()
+    child = subprocess.Popen([wine_run, program, how], env=dict(os.environ, QVX_TEXT_LOG=log_windows),
+                             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    _, status, _ = os.wait4(child.pid, 0)
+    ended = time.time_ns()
+    child.returncode = status = os.waitstatus_to_exitcode(status)
+    stamps = []
+    if os.path.exists(log):
+        with open(log) as lines:
+            for line in lines:
+                high, low = (int(half) & 0xFFFFFFFF for half in line.split())
+                stamps.append(((high << 32 | low) - UNIX_EPOCH) * 100)
+    if status != 0 or len(stamps) < 2:
+        sys.exit("Fehler: %s %s endete mit %d und %d Zeitstempeln" % (os.path.basename(program), how, status, len(stamps)))
+    return (stamps[0] - launched) / 1e9, (ended - stamps[-1]) / 1e9
+
+rows = [("Leeres Programm: Start bis zur ersten Anweisung", "end", 0),
+        ("  Ende nach End", "end", 1),
+        ("  Ende nach der letzten Zeile", "off", 1),
+        ("  Ende nach Schließen des Fensters", "close", 1)]
+best = {}
+for _ in range(5):
+    for how in ("end", "off", "close"):
+        for side, program in (("generated", generated), ("twin", twin)):
+            times = run(program, how)
+            for label, row_how, which in rows:
+                if row_how == how:
+                    key = (label, side)
+                    best[key] = min(best.get(key, times[which]), times[which])
+for label, _, _ in rows:
+    g, t = best[(label, "generated")], best[(label, "twin")]
+    print("%-58s %9.3f s %9.3f s %7.2f" % (label, g, t, g / max(t, 0.001)))
+EOF
+    timeout 900 xvfb-run -a python3 "$work/start_end.py" "$root/tools/wine-run" "$work/empty_cpp/empty.exe" \
+        "$work/empty_twin.exe" "$work/stamps.log" "$(windows "$work/stamps.log")" || failed=1
+}
+[ "$startEnd" = 0 ] || buildStartEnd
 for name in "${names[@]}"; do buildPair "$name"; done
 # One Wine server for all runs, so that none of them pays for its start
 export WINEPREFIX="$root/build/wineprefix"
@@ -134,4 +215,5 @@ printf "%-58s %11s %11s %7s\n" "" "erzeugt" "von Hand" "Faktor"
 for name in "${names[@]}"; do
     while IFS= read -r row; do measure "$name" "$row"; done < <(rowsOf "$name")
 done
+[ "$startEnd" = 0 ] || measureStartEnd
 exit "$failed"

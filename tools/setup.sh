@@ -4,7 +4,7 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$here/.."
 
-packages=(cmake ninja-build ccache g++ clang clang-format-14 libclang-rt-dev googletest mingw-w64 wine wine64 xvfb x11-apps imagemagick python3 fp-utils)
+packages=(cmake ninja-build ccache g++ clang clang-format-14 libclang-rt-dev googletest mingw-w64 wine wine64 xvfb x11-apps xdotool imagemagick python3 fp-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p")

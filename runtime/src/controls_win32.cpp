@@ -17,7 +17,10 @@ long g_nLastFocus = 0;
 p_string g_sGetText;
 
 namespace {
-const char kDialogClass[] = "QuorvantixProgramDialog";
+// Not the class of the library's own small dialogs (INPUT$ and its kin):
+// the first of the two registered took both, and the other's windows got
+// its procedure (INPUT$ after CREATE("Dialog") never ended)
+const char kDialogClass[] = "QuorvantixCreatedDialog";
 HFONT s_hDialogFont = NULL;
 int s_nNextId = 1000;
 
@@ -32,7 +35,9 @@ HWND Handle(long window) { return (HWND)(LONG_PTR)window; }
 long Number(HWND window) { return (long)(LONG_PTR)window; }
 
 // Dialogs and windows of the program: their controls' commands reach the
-// program as those of the main window's do; closing one destroys it
+// program as those of the main window's do; the close box ends the wait
+// commands with %Key = 2, as the main window's does, and the program
+// destroys the window (DESTROYWINDOW) or keeps it
 LRESULT CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     LRESULT handled = 0;
     if (p_ProgramWindowMessage(hWnd, uMsg, wParam, lParam, &handled)) return handled;
@@ -41,7 +46,7 @@ LRESULT CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) 
         if (lParam) p_NoteCommand((HWND)lParam, HIWORD(wParam));
         p_PostEvent(QRVTX_EVENT_COMMAND, LOWORD(wParam), (int)(intptr_t)lParam, HIWORD(wParam));
         return 0;
-    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_CLOSE: p_PostClose(hWnd); return 0;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
 }

@@ -3,7 +3,8 @@
 // CHOOSECOLOR for a colour. Each gives "" (or -1) when cancelled. INPUT$
 // and the other small dialogs of the program (p_RunDialog) are windows of
 // our own on the window's thread; the program's thread waits until the
-// dialog is closed.
+// dialog is closed. The dialogs of Windows and the message boxes run on the
+// window's thread too (RunModal).
 #include <windows.h>
 #include <commdlg.h>
 #include <shlobj.h>
@@ -23,6 +24,15 @@ const int kEditId = 100;
 // as the program's thread waits in it
 HWND s_hOpenDialog = NULL;
 
+// The main window takes the keyboard back only when it is enabled before
+// the dialog goes; then the control that had it gets it again
+void CloseDialog(HWND window, const p_dialog* dialog) {
+    HWND focus = dialog ? dialog->returnFocus : NULL;
+    if (g_hMainWindow) EnableWindow(g_hMainWindow, TRUE);
+    DestroyWindow(window);
+    if (focus && IsWindow(focus)) SetFocus(focus);
+}
+
 LRESULT CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     p_dialog* dialog = (p_dialog*)GetWindowLongPtrA(hWnd, GWLP_USERDATA);
     switch (uMsg) {
@@ -34,10 +44,10 @@ LRESULT CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam) 
         if (!dialog || (id != IDOK && id != IDCANCEL)) break;
         dialog->accepted = id == IDOK;
         if (dialog->accepted && dialog->accept) dialog->accept(*dialog);
-        DestroyWindow(hWnd);
+        CloseDialog(hWnd, dialog);
         return 0;
     }
-    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_CLOSE: CloseDialog(hWnd, dialog); return 0;
     case WM_DESTROY:
         if (g_hMainWindow) EnableWindow(g_hMainWindow, TRUE);
         if (s_hOpenDialog == hWnd) s_hOpenDialog = NULL;
@@ -56,6 +66,7 @@ void OpenDialog(void* data) {
                                     g_hMainWindow, NULL, GetModuleHandleA(NULL), NULL);
     if (!dialog.window) return;
     SetWindowLongPtrA(dialog.window, GWLP_USERDATA, (LONG_PTR)&dialog);
+    dialog.returnFocus = GetFocus();
     dialog.build(dialog);
     if (g_hMainWindow) EnableWindow(g_hMainWindow, FALSE);
     s_hOpenDialog = dialog.window;
@@ -96,6 +107,22 @@ p_string Filter(const p_string& mask) {
     return filter + p_string("\0\0", 2);
 }
 
+// A box or dialog of Windows with a message loop of its own (show() runs
+// it), shown on the window's thread and owned by the main window, as a
+// program of one thread shows it: one shown from the program's thread gave
+// the keyboard back to no window. Afterwards the window that had the
+// keyboard has it again.
+template <class Show>
+void RunModal(Show show) {
+    p_OnWindowThread(
+        [](void* data) {
+            HWND focus = GetFocus();
+            (*(Show*)data)();
+            if (focus && IsWindow(focus) && GetFocus() != focus) SetFocus(focus);
+        },
+        &show);
+}
+
 p_string FileDialog(const p_string& title, const p_string& name, const p_string& mask, bool save) {
     char file[MAX_PATH] = "";
     lstrcpynA(file, name.Text(), MAX_PATH);
@@ -109,7 +136,8 @@ p_string FileDialog(const p_string& title, const p_string& name, const p_string&
     dialog.lpstrTitle = title.Text();
     dialog.Flags =
         OFN_HIDEREADONLY | OFN_NOCHANGEDIR | (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST);
-    BOOL chosen = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+    BOOL chosen = FALSE;
+    RunModal([&] { chosen = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog); });
     return chosen ? p_string(file) : p_string();
 }
 // The folder dialog opens at the start folder the program names
@@ -119,6 +147,12 @@ int CALLBACK StartIn(HWND window, UINT message, LPARAM, LPARAM start) {
     return 0;
 }
 }  // namespace
+
+int p_MessageBox(const char* text, const char* title, UINT flags) {
+    int answer = 0;
+    RunModal([&] { answer = MessageBoxA(g_hMainWindow, text, title, flags); });
+    return answer;
+}
 
 p_string InputBox(const p_string& title, const p_string& prompt, const p_string& text) {
     InputText input = {prompt.Text(), text.Text(), NULL, p_string()};
@@ -182,7 +216,8 @@ p_string ChooseDir(const p_string& title, const p_string& start) {
     browse.ulFlags = BIF_RETURNONLYFSDIRS;
     browse.lpfn = StartIn;
     browse.lParam = (LPARAM)start.Text();
-    LPITEMIDLIST chosen = SHBrowseForFolderA(&browse);
+    LPITEMIDLIST chosen = NULL;
+    RunModal([&] { chosen = SHBrowseForFolderA(&browse); });
     if (!chosen) return p_string();
     bool ok = SHGetPathFromIDListA(chosen, folder) != FALSE;
     CoTaskMemFree(chosen);
@@ -198,5 +233,7 @@ long ChooseColor_prf(long color) {
     dialog.rgbResult = (COLORREF)color;
     dialog.lpCustColors = custom;
     dialog.Flags = CC_RGBINIT | CC_FULLOPEN;
-    return ChooseColorA(&dialog) ? (long)dialog.rgbResult : -1;
+    BOOL chosen = FALSE;
+    RunModal([&] { chosen = ChooseColorA(&dialog); });
+    return chosen ? (long)dialog.rgbResult : -1;
 }

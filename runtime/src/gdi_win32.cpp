@@ -83,10 +83,14 @@ void TextColor(long foreground, long background) {
     if (background != -1) g_crBackColor = (COLORREF)background;
 }
 
+// The font of DRAWTEXT and of the text output (PRINT, INPUT), whose grid
+// takes its cells' size; FONT gives the text output a stock font again
 void UseFont(const p_string& name, long height, long width, long bold, long italic, long underline) {
     HFONT font = CreateFontA((int)height, (int)width, p_FontAngle(), p_FontAngle(), bold ? FW_BOLD : FW_NORMAL,
                              italic != 0, underline != 0, FALSE, p_FontCharSet(), OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, name.Text());
+    // Before the font it replaces is deleted, which the text output may use
+    p_SetTextFont(font);
     Replace(s_hFont, font);
     g_hFont = (int)(INT_PTR)font;
 }

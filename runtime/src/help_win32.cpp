@@ -41,7 +41,7 @@ bool EndsWith(const p_string& text, const char* end) {
 void WinHelp_prf(const p_string& file, const p_variant& topic) {
     if (!FileExists(file)) {
         p_string note = p_string("Die Hilfedatei \"") + file + "\" gibt es nicht.";
-        MessageBoxA(g_hMainWindow, note.Text(), "Hilfe", MB_OK | MB_ICONWARNING);
+        p_MessageBox(note.Text(), "Hilfe", MB_OK | MB_ICONWARNING);
         return;
     }
     bool isText = topic.Type() == QRVTX_VARIANT_STRING;

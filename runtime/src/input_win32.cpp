@@ -1,6 +1,9 @@
 // The wait commands and what they leave in the key and mouse system
 // variables: WAITKEY waits for a key, WAITMOUSE for a mouse button,
-// WAITINPUT for either, a timer tick or a command of a control.
+// WAITINPUT for either, a timer tick or a command of a control. The close
+// box of the main window or of a dialog of the program ends each of them
+// with %Key = 2, the window that is to close having the focus
+// (%GetFocus); the program decides what happens then.
 #include <windows.h>
 
 #include "pbase.h"
@@ -18,6 +21,8 @@ int g_nButton = 0;
 int g_nMessage = 0;
 int g_nLastMessage = 0;
 static bool s_bTimerTicked = false;
+
+static void FocusOn(void* window) { SetFocus((HWND)window); }
 
 static void Record(const p_event& event) {
     s_bTimerTicked = event.kind == QRVTX_EVENT_TIMER;
@@ -53,6 +58,11 @@ static void Record(const p_event& event) {
         g_lUWParam = event.x;
         g_lULParam = event.y;
         break;
+    case QRVTX_EVENT_CLOSE:
+        g_nKey = 2;
+        g_nMessage = WM_CLOSE;
+        p_OnWindowThread(FocusOn, (void*)(intptr_t)event.x);
+        break;
     }
     // A command without a control is a menu item's
     g_nMenuItem = event.kind == QRVTX_EVENT_COMMAND && event.x == 0 ? event.code : 0;
@@ -63,7 +73,7 @@ static void Record(const p_event& event) {
 // character); WAITKEY takes the character, or a key down that makes none.
 void WaitKey() {
     for (;;) {
-        p_event event = p_WaitEvent(QRVTX_EVENT_CHAR | QRVTX_EVENT_KEYDOWN);
+        p_event event = p_WaitEvent(QRVTX_EVENT_CHAR | QRVTX_EVENT_KEYDOWN | QRVTX_EVENT_CLOSE);
         if (event.kind == QRVTX_EVENT_KEYDOWN) {
             BYTE state[256];
             WORD ascii = 0;
@@ -75,13 +85,13 @@ void WaitKey() {
     }
 }
 
-void WaitScan() { Record(p_WaitEvent(QRVTX_EVENT_KEYDOWN)); }
+void WaitScan() { Record(p_WaitEvent(QRVTX_EVENT_KEYDOWN | QRVTX_EVENT_CLOSE)); }
 
-void WaitMouse() { Record(p_WaitEvent(QRVTX_EVENT_MOUSE)); }
+void WaitMouse() { Record(p_WaitEvent(QRVTX_EVENT_MOUSE | QRVTX_EVENT_CLOSE)); }
 
 void WaitInput() {
     Record(p_WaitEvent(QRVTX_EVENT_CHAR | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER | QRVTX_EVENT_COMMAND |
-                       QRVTX_EVENT_NOTIFY | QRVTX_EVENT_USER));
+                       QRVTX_EVENT_NOTIFY | QRVTX_EVENT_USER | QRVTX_EVENT_CLOSE));
 }
 
 int WmTimer() { return s_bTimerTicked; }
@@ -130,7 +140,7 @@ void p_TypeTestKeys() {
 // GETMESSAGE waits for the next event of any kind; PEEKMESSAGE takes one
 // if one is there (1) or gives 0; GETINPUTSTATE tells whether one waits
 const int kAnyEvent = QRVTX_EVENT_CHAR | QRVTX_EVENT_KEYDOWN | QRVTX_EVENT_MOUSE | QRVTX_EVENT_TIMER |
-                      QRVTX_EVENT_COMMAND | QRVTX_EVENT_NOTIFY | QRVTX_EVENT_USER;
+                      QRVTX_EVENT_COMMAND | QRVTX_EVENT_NOTIFY | QRVTX_EVENT_USER | QRVTX_EVENT_CLOSE;
 
 void GetMessage_prf() { Record(p_WaitEvent(kAnyEvent)); }
 
@@ -146,10 +156,11 @@ int GetInputState_prf() { return GetQueueStatus(QS_INPUT) != 0 ? 1 : 0; }
 // The window repaints from its bitmap by itself: no paint message waits
 int WmPaint() { return 0; }
 
-// WAITEND: nothing more to do until the user closes the window, which
-// ends the program
+// WAITEND: nothing more to do until the user closes the main window or a
+// dialog, which ends the program
 void WaitEnd() {
-    for (;;) p_WaitEvent(0);
+    p_WaitEvent(QRVTX_EVENT_CLOSE);
+    End(0);
 }
 
 // MOUSE: whether a mouse button is down with the pointer inside the

@@ -46,6 +46,17 @@ void p_PostEvent(int kind, int code, int x, int y) {
     SetEvent(s_EventArrived);
 }
 
+void p_PostClose(HWND window) {
+    const p_event close = {QRVTX_EVENT_CLOSE, 2, (int)(intptr_t)window, 0};
+    EnterCriticalSection(&s_EventLock);
+    bool queued = false;
+    for (const p_event& event : s_Events) queued = queued || (event.kind == close.kind && event.x == close.x);
+    // Past the queue's limit too: what the user did last must not be lost
+    if (!queued) s_Events.push_back(close);
+    LeaveCriticalSection(&s_EventLock);
+    SetEvent(s_EventArrived);
+}
+
 namespace {
 // Painting reads the back bitmap's pixels, never g_hBackDC: the program
 // uses that DC without the lock (GETPIXEL, %hDC in API calls), and a DC
@@ -112,7 +123,9 @@ LRESULT CALLBACK MainWindowProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lPar
         p_PostEvent(QRVTX_EVENT_COMMAND, LOWORD(wParam), (int)(intptr_t)lParam, HIWORD(wParam));
         return 0;
     case kRunOnWindowThread: ((void (*)(void*))wParam)((void*)lParam); return 0;
-    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    // The program decides: its wait commands end with %Key = 2, and the
+    // window closes when the program ends
+    case WM_CLOSE: p_PostClose(hWnd); return 0;
     case WM_DESTROY: PostQuitMessage(0); return 0;
     }
     return DefWindowProcA(hWnd, uMsg, wParam, lParam);
@@ -166,12 +179,20 @@ void p_RepaintWindow() { Invalidate(NULL); }
 bool p_TakeEvent(int mask, p_event* event) {
     bool found = false;
     EnterCriticalSection(&s_EventLock);
-    while (!s_Events.empty() && !found) {
-        p_event next = s_Events.front();
-        s_Events.pop_front();
-        if (next.kind & mask) {
-            *event = next;
+    for (auto next = s_Events.begin(); next != s_Events.end();) {
+        const bool close = next->kind == QRVTX_EVENT_CLOSE;
+        if (close && !IsWindow((HWND)(intptr_t)next->x)) {
+            // The window is gone, destroyed by the program meanwhile
+            next = s_Events.erase(next);
+        } else if (next->kind & mask) {
+            *event = *next;
             found = true;
+            s_Events.erase(next);
+            break;
+        } else if (close) {
+            ++next;
+        } else {
+            next = s_Events.erase(next);
         }
     }
     LeaveCriticalSection(&s_EventLock);
@@ -213,6 +234,24 @@ void pwin_CleanUp(bool dll) {
     }
 }
 
+namespace {
+// The program's thread posted the quit as its last act and is ending; it
+// may still send to this thread meanwhile. One that goes on (the quit came
+// from elsewhere) is cut short.
+void EndProgramThread(HANDLE thread) {
+    const DWORD start = GetTickCount();
+    while (MsgWaitForMultipleObjects(1, &thread, FALSE, 50, QS_SENDMESSAGE) != WAIT_OBJECT_0) {
+        MSG sent;
+        PeekMessageA(&sent, NULL, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        if (GetTickCount() - start > 500) {
+            TerminateThread(thread, 0);
+            break;
+        }
+    }
+    CloseHandle(thread);
+}
+}  // namespace
+
 // The window takes two thirds of the screen, centred, until WINDOW places it.
 int p_RunProgram() {
     HINSTANCE instance = GetModuleHandleA(NULL);
@@ -248,12 +287,11 @@ int p_RunProgram() {
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
-    if (IsWindow(g_hMainWindow)) DestroyWindow(g_hMainWindow);
+    // The window is left to the end of the process, which takes it away at
+    // once: destroying it waited two seconds for a window manager that a
+    // virtual display does not have.
     g_hMainWindow = NULL;
-    // The program thread either posted the quit itself or is cut short
-    // because the window was closed.
-    if (WaitForSingleObject(thread, 0) != WAIT_OBJECT_0) TerminateThread(thread, 0);
-    CloseHandle(thread);
+    EndProgramThread(thread);
     return (int)message.wParam;
 }
 

@@ -30,10 +30,13 @@ void pbase_CleanUp(bool dll) {
 }
 
 // The program thread's first act: a message queue of its own (so that the
-// window side can post to it) and the class table.
+// window side can post to it) and the class table. Its keyboard state is
+// the window thread's, so that %GetFocus (GetFocus()) and the state of the
+// keys read here are those of the program's windows.
 void p_WaitForMessageQueue(const char* classData, int classCount) {
     MSG message;
     PeekMessageA(&message, NULL, WM_USER, WM_USER, PM_NOREMOVE);
+    if (GetCurrentThreadId() != g_dwMainThreadId) AttachThreadInput(GetCurrentThreadId(), g_dwMainThreadId, TRUE);
     p_ParseClassData(classData, classCount);
 }
 

@@ -56,7 +56,10 @@ enum p_event_kind {
     QRVTX_EVENT_TIMER = 8,
     QRVTX_EVENT_COMMAND = 16,
     QRVTX_EVENT_NOTIFY = 32,  // a control's notification (code, control)
-    QRVTX_EVENT_USER = 64     // a user message (message, wParam, lParam)
+    QRVTX_EVENT_USER = 64,    // a user message (message, wParam, lParam)
+    // The close box or Alt+F4 of the main window or a dialog of the program
+    // (x the window): kept until a wait command takes it, never dropped
+    QRVTX_EVENT_CLOSE = 128
 };
 struct p_event {
     int kind;
@@ -65,6 +68,9 @@ struct p_event {
 };
 // Hands an event to the program's thread (the window procedures call it)
 void p_PostEvent(int kind, int code, int x, int y);
+// The user closes window: one close event, however often it is asked for
+// before the program takes it
+void p_PostClose(HWND window);
 // Runs work on the window's thread and waits for it: a window must be made
 // and destroyed by the thread that pumps its messages, and the program's
 // thread pumps none
@@ -86,6 +92,7 @@ struct p_dialog {
     HWND focus = NULL;
     HANDLE done = NULL;
     bool accepted = false;
+    HWND returnFocus = NULL;  // the window that had the keyboard before
 };
 // true when closed by OK (or a double click on a list)
 bool p_RunDialog(p_dialog& dialog);
@@ -95,6 +102,10 @@ HWND p_DialogChild(HWND parent, const char* windowClass, const char* text, DWORD
 void p_DialogButtons(HWND parent, int y, int right);
 // Return, Escape and Tab for the open dialog: true when it took the message
 bool p_DialogMessage(MSG* message);
+// A message box shown on the window's thread, owned by the main window, as
+// the library's other boxes and dialogs are (from the program's thread it
+// gave the keyboard back to no window): the button pressed
+int p_MessageBox(const char* text, const char* title, UINT flags);
 // controls_win32.cpp: a window's text; a control's notification,
 // remembered for Clicked()
 p_string p_WindowText(HWND window);
@@ -112,7 +123,8 @@ const UINT QRVTX_TRAY_MESSAGE = WM_APP + 2;
 bool p_ElementMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
 // Waits for the next event of one of the kinds in mask; events of other
-// kinds that arrive before it are dropped, as XProfan's wait commands do
+// kinds that arrive before it are dropped, as XProfan's wait commands do,
+// except a close, which waits for a wait command that takes it
 p_event p_WaitEvent(int mask);
 // Takes the next event of the kinds in mask if one is there
 bool p_TakeEvent(int mask, p_event* event);

@@ -6,12 +6,14 @@
 #include "runtime_internal.h"
 #include "window_internal.h"
 
+// Placing the window leaves the keyboard where it is: an activation asked
+// for from the program's thread took it from the window's own thread
 void Window(long x, long y) {
-    if (g_hMainWindow) SetWindowPos(g_hMainWindow, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    if (g_hMainWindow) SetWindowPos(g_hMainWindow, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void Window(long x, long y, long width, long height) {
-    if (g_hMainWindow) SetWindowPos(g_hMainWindow, NULL, x, y, width, height, SWP_NOZORDER);
+    if (g_hMainWindow) SetWindowPos(g_hMainWindow, NULL, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void WindowTitle(const p_string& title) {
@@ -32,7 +34,8 @@ void WindowStyle(long style) {
     else
         bits = (bits & ~WS_OVERLAPPED) | WS_POPUP;
     SetWindowLongPtrA(g_hMainWindow, GWL_STYLE, bits);
-    SetWindowPos(g_hMainWindow, NULL, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    SetWindowPos(g_hMainWindow, NULL, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
     if (style & 16) ShowWindow(g_hMainWindow, SW_MAXIMIZE);
     if (style & 32) ShowWindow(g_hMainWindow, SW_MINIMIZE);
 }
@@ -77,5 +80,5 @@ int MaxY() { return GetSystemMetrics(SM_CYSCREEN); }
 
 // MESSAGEBOX text, title, flags (the Windows MB_ flags): the button pressed
 long MessageBox_prf(const p_string& text, const p_string& title, long flags) {
-    return MessageBoxA(g_hMainWindow, text.Text(), title.Text(), (UINT)flags);
+    return p_MessageBox(text.Text(), title.Text(), (UINT)flags);
 }

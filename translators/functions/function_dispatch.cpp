@@ -180,19 +180,57 @@ std::string WithoutSpaces(std::string_view text) {
     return packed;
 }
 
-}  // namespace
-
-bool ContainsAnyOperator(std::string_view operand, const char* const* operators) {
+// The operand without its blanks; a call of div& that the math group has
+// yet to translate holds no "&".
+std::string PackedOperand(std::string_view operand) {
     std::string packed = WithoutSpaces(operand);
-    // A call of div& that the math group has yet to translate holds no "&".
     for (size_t at = packed.find("div&("); at != std::string::npos; at = packed.find("div&(", at)) {
         packed.erase(at + 3, 1);
     }
+    return packed;
+}
+
+bool HoldsAnyOperator(const std::string& packed, const char* const* operators) {
     const size_t from = !packed.empty() && (packed[0] == '-' || packed[0] == '+') ? 1 : 0;
     for (; *operators; ++operators) {
         if (packed.find(WithoutSpaces(*operators), from) != std::string::npos) return true;
     }
     return false;
+}
+
+// Whether the bracket at open closes at the end of text
+bool BracketsAll(const std::string& text, size_t open) {
+    int depth = 0;
+    for (size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '(' || text[i] == '[') ++depth;
+        if ((text[i] == ')' || text[i] == ']') && --depth == 0) return i + 1 == text.size();
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ContainsAnyOperator(std::string_view operand, const char* const* operators) {
+    return HoldsAnyOperator(PackedOperand(operand), operators);
+}
+
+bool ContainsTopLevelOperator(std::string_view operand, const char* const* operators) {
+    std::string packed = PackedOperand(operand);
+    while (packed.size() > 1 && packed[0] == '(' && BracketsAll(packed, 0))
+        packed = packed.substr(1, packed.size() - 2);
+    // What stands outside every bracket, a bracketed part as one operand
+    std::string outside;
+    int depth = 0;
+    for (char c : packed) {
+        if (c == '(' || c == '[') {
+            if (depth++ == 0) outside += '0';
+        } else if (c == ')' || c == ']') {
+            if (depth > 0) --depth;
+        } else if (depth == 0) {
+            outside += c;
+        }
+    }
+    return HoldsAnyOperator(outside, operators);
 }
 
 void AppendOperand(std::string& out, std::string_view operand, const char* const* operators) {

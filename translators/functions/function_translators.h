@@ -85,6 +85,9 @@ void AppendArguments(std::string& out, const CallArguments& arguments, size_t fr
 // takes the blanks around "+", "-" and "|" away again; a sign that opens the
 // operand is no operator.
 bool ContainsAnyOperator(std::string_view operand, const char* const* operators);
+// The same for an operator whose value is the operand's: outside every
+// bracket, or inside the brackets around all of it.
+bool ContainsTopLevelOperator(std::string_view operand, const char* const* operators);
 // operand, in parentheses when it holds any of operators.
 void AppendOperand(std::string& out, std::string_view operand, const char* const* operators);
 // A name, number, literal or call (with members and indexes) that a prefix

@@ -38,7 +38,9 @@ const char* const RelationalFirst[] = {" && ", " || ", " == ", " != ", nullptr};
 const char* const RelationalSecond[] = {
     " && ", " || ", " == ", " != ", " < ", " > ", " <= ", " >= ", nullptr,
 };
-// What makes the argument of str$ a truth value, which is printed as a number.
+// What makes the argument of str$ a truth value or a bit pattern, which is
+// printed as a whole number, when the argument is its value: a float that
+// holds one inside one of its parts keeps its decimals.
 const char* const TruthOperators[] = {
     " & ", " | ", " && ", " || ", " == ", " != ", " < ", " > ", " <= ", " >= ", nullptr,
 };
@@ -74,7 +76,7 @@ void BuildRelational(const std::string_view* a, const char* op, std::string& out
 
 void BuildSTR(const std::string_view* a, std::string& out) {
     out += "_S(";
-    if (ContainsAnyOperator(a[0], TruthOperators)) {
+    if (ContainsTopLevelOperator(a[0], TruthOperators)) {
         out += "_L(";
         out += a[0];
         out += ')';

@@ -946,7 +946,9 @@ private:
 // beforehand: a chain of thousands stays linear.
 char* ApplyLogicalOperator(const LogicalOperator& op, const char* line) {
     if (!std::strstr(line, op.word)) return CopyString(line, 4);
-    const std::string text = TakeString(RemoveBlanksAroundTokens(CopyString(line, 4), LogicalTokens));
+    // The blanks of a bit operation stay, for its own pass later: the
+    // operands reach over them anyway
+    const std::string text = TakeString(RemoveBlanksAroundTokens(CopyString(line, 4), BitAndTokens));
     const size_t wordLength = std::strlen(op.word);
     const LogicalLine reader(text, op.overAnd);
     std::vector<std::pair<size_t, size_t>> operands;

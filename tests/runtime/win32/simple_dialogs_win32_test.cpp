@@ -274,7 +274,8 @@ TEST_F(SimpleDialogs, TheMainWindowsLoopGivesTheDialogItsKeys) {
         EXPECT_TRUE(found);
         EXPECT_EQ(Bytes(result), c.result) << c.key;
     }
-    PostMessageA(g_hMainWindow, WM_CLOSE, 0, 0);
+    // The close box would only tell the program; its end is the quit
+    PostThreadMessageA(GetWindowThreadProcessId(g_hMainWindow, NULL), WM_QUIT, 0, 0);
     windowThread.join();
 }
 

@@ -1,9 +1,11 @@
-// FONT and TBOX on a backing bitmap of the test's own: the font sets the
-// size of the text grid's cells, the frame's lines run through the middle
-// of its border cells in the text colour, single or double.
+// FONT, USEFONT and TBOX on a backing bitmap of the test's own: the font
+// sets the size of the text grid's cells, PRINT writes in the font of
+// USEFONT until FONT chooses another, the frame's lines run through the
+// middle of its border cells in the text colour, single or double.
 #include <windows.h>
 
 #include "../runtime_test.h"
+#include "pgdi.h"
 #include "ptext.h"
 #include "pwin.h"
 #include "window_internal.h"
@@ -62,6 +64,39 @@ TEST_F(TextBoxes, FontSetsTheGridsCellsAndAnUnknownNumberKeepsThem) {
         Font(c.font);
         EXPECT_EQ(g_nCharWidth, Cell((HFONT)GetStockObject(c.stock), false)) << c.font;
         EXPECT_EQ(g_nCharHeight, Cell((HFONT)GetStockObject(c.stock), true)) << c.font;
+    }
+}
+
+// PRINT after USEFONT writes as DRAWTEXT does, in that font; after FONT 1
+// in the fixed font again, while DRAWTEXT keeps USEFONT's
+TEST_F(TextBoxes, PrintWritesInTheFontOfUseFontUntilFontChoosesAnother) {
+    const char text[] =
+        "Wir gr\xFC\xDF"
+        "en";
+    // The pixels of a band of rows, its top at y
+    const auto band = [&](int y) {
+        std::vector<COLORREF> pixels;
+        for (int row = y; row < y + 20; ++row) {
+            for (int x = 0; x < 200; ++x) pixels.push_back(GetPixel(dc, x, row));
+        }
+        return pixels;
+    };
+    struct Case {
+        bool useFont;  // otherwise FONT 1 after it
+        bool printAsDrawText;
+    };
+    UseFont(_S("Arial"), 16, 0, 1, 0, 0);
+    const HFONT arial = (HFONT)(INT_PTR)g_hFont;
+    for (const Case& c : {Case{true, true}, Case{false, false}}) {
+        if (!c.useFont) Font(1);
+        RECT all = {0, 0, 400, 300};
+        FillRect(dc, &all, (HBRUSH)GetStockObject(WHITE_BRUSH));
+        Locate(1, 1);
+        Print(_S(text), 2);
+        DrawText_prf(0, 100, _S(text));
+        EXPECT_EQ(band(0) == band(100), c.printAsDrawText) << c.useFont;
+        EXPECT_NE(band(0), band(200)) << "something was written";
+        EXPECT_EQ(g_nCharHeight, Cell(c.useFont ? arial : (HFONT)GetStockObject(ANSI_FIXED_FONT), true)) << c.useFont;
     }
 }
 

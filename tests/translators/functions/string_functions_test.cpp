@@ -66,6 +66,34 @@ TEST(StringFunctions, ConcatenationAndConversions) {
     });
 }
 
+// The operator makes str$'s argument a whole number only where its value is
+// the argument's; a float holding one in a part keeps its decimals.
+TEST(StringFunctions, StrTakesTheArgumentAsAWholeNumberOnlyForAnOperatorOnItsOwnLevel) {
+    ExpectTranslations({
+        {TranslateSTR, "s = str$(a & b)", "s = _S(_L(a & b))"},
+        {TranslateSTR, "s = str$(_L(f) | _L(4))", "s = _S(_L(_L(f) | _L(4)))"},
+        {TranslateSTR, "s = str$(a != b)", "s = _S(_L(a != b))"},
+        {TranslateSTR, "s = str$(f<=1)", "s = _S(_L(f<=1))"},
+        {TranslateSTR, "s = str$(_L(a) || _L(b))", "s = _S(_L(_L(a) || _L(b)))"},
+        {TranslateSTR, "s = str$(f(a) == b)", "s = _S(_L(f(a) == b))"},
+        {TranslateSTR, "s = str$((a + b) | c)", "s = _S(_L((a + b) | c))"},
+        // In the brackets around all of it
+        {TranslateSTR, "s = str$((a | b))", "s = _S(_L((a | b)))"},
+        {TranslateSTR, "s = str$(((f > 1)))", "s = _S(_L(((f > 1))))"},
+        // In a part: the float keeps its type
+        {TranslateSTR, "s = str$(f + (_L(4) | _L(a)))", "s = _S(f + (_L(4) | _L(a)))"},
+        {TranslateSTR, "s = str$(f*(a == 2))", "s = _S(f*(a == 2))"},
+        {TranslateSTR, "s = str$(f + (_L(a) && _L(f>1)))", "s = _S(f + (_L(a) && _L(f>1)))"},
+        {TranslateSTR, "s = str$((a) + (b & c))", "s = _S((a) + (b & c))"},
+        {TranslateSTR, "s = str$(-(a | b))", "s = _S(-(a | b))"},
+        {TranslateSTR, "s = str$(g[a | b])", "s = _S(g[a | b])"},
+        // In a call
+        {TranslateSTR, "s = str$(Abs(_D(50 & a)))", "s = _S(Abs(_D(50 & a)))"},
+        {TranslateSTR, "s = str$(Value(str$(_L(50) | _L(a))))", "s = _S(Value(_S(_L(_L(50) | _L(a)))))"},
+        {TranslateSTR, "s = str$(f(a == b,c))", "s = _S(f(a == b,c))"},
+    });
+}
+
 TEST(StringFunctions, ComparisonsKeepTheirOperandsTogether) {
     ExpectTranslations({
         {TranslateEQU_str, "f = equ$(a,b)", "f = a == b"},

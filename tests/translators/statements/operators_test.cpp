@@ -417,6 +417,19 @@ TEST_F(OperatorTest, AndAndOrTakeWholeComparisons) {
     ExpectTranslations(OperatorPass, cases, {Expand, Expand});
 }
 
+// "&" binds more tightly than "and" and "or", and keeps its own form (the
+// operands as long, a float's decimals cut off) where they stand in the line
+TEST_F(OperatorTest, ABitAndBesideAndOrOrKeepsItsForm) {
+    const LineCase cases[] = {
+        {"x = dF & 3 and nB", "x = _L(_L(dF) & _L(3)) && _L(nB)"},
+        {"print dF & 3;nA and nB", "print _L(dF) & _L(3);_L(nA) && _L(nB)"},
+        {"if nA & 6 = 4 and nB", "if _L((_L(nA) & _L(6)) == 4) && _L(nB)"},
+        {"x = nB or dF & 1", "x = _L(nB) || _L(_L(dF) & _L(1))"},
+        {"x = dF | 1 and nB & 2", "x = _L(_L(dF)|_L(1)) && _L(_L(nB)&_L(2))"},
+    };
+    ExpectTranslations(OperatorPass, cases, {Expand, Expand});
+}
+
 TEST_F(OperatorTest, ASignOpensTheRightOperand) {
     // clang-format off
     const LineCase cases[] = {
