@@ -201,8 +201,8 @@ LRESULT OnCreate(HWND window) {
 
     // Tab 3: the syntax list; its columns, pictures and behaviour belong to
     // the syntax list's own code.
-    SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", 0x50210005, area.left, area.top, width, height,
-                                     window, nullptr, ProgramInstance, nullptr);
+    SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", SyntaxListStyle, area.left, area.top, width,
+                                     height, window, nullptr, ProgramInstance, nullptr);
     syntaxListImages = CreateImageListFromBitmap(ProgramInstance, IDB_SYNTAX_LIST, 14, 14);
     if (SyntaxListView) {
         ListView_SetImageList(SyntaxListView, syntaxListImages, LVSIL_SMALL);
