@@ -124,6 +124,15 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     folder.Write("namen.prf", names + "\r\n");
     // A folder where the program of an earlier build would be.
     fs::create_directories(out / "ordner" / "hello_cpp" / "hello.exe");
+    // Floods of warnings, each told on a line of its own: the run ends all
+    // the same, and the last finding is told too.
+    std::string gotos = "print 1\r\n", nuls = "print 1\r\n";
+    for (int i = 0; i < 20000; ++i) {
+        gotos += "goto \"weiter\"\r\n";
+        nuls += std::string("' a\0b\r\n", 7);
+    }
+    folder.Write("flut.prf", gotos + "weiter:\r\n");
+    folder.Write("nullen.prf", nuls);
 
     const CommandLineRun runs[] = {
         {"missing source", "-f \"" + folder.File("fehlt.prf") + "\" -o \"" + o + "\"", nullptr, 3,
@@ -237,6 +246,11 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
         {"a line of a megabyte", "-f \"" + folder.File("megabyte.prf") + "\" -o \"" + o + "\"", nullptr, 0,
          "Warnung: Eine Anweisung in Zeile 1 der Datei " + folder.File("megabyte.prf") + cut,
          o + "\\megabyte_cpp\\megabyte.exe", BuiltProgram(), "", std::string(32759, 'y')},
+        {"twenty thousand syntax warnings", "-nomake -f \"" + folder.File("flut.prf") + "\" -o \"" + o + "\"", nullptr,
+         0, "flut.prf(20001): W0001 goto gefunden.", o + "\\flut_cpp\\flut.cpp"},
+        {"twenty thousand NUL bytes", "-nomake -f \"" + folder.File("nullen.prf") + "\" -o \"" + o + "\"", nullptr, 0,
+         "Warnung: Die Anweisung in Zeile 20001 der Datei " + folder.File("nullen.prf") + " enthält ein Nullbyte",
+         o + "\\nullen_cpp\\nullen.cpp"},
     };
     const std::string sourceBytes = ReadAll(source);
     // What a run that waited for the other's folder says, and nothing else.
