@@ -39,6 +39,9 @@ constexpr UINT CloseAfterBuildMessage = WM_USER + 600;
 constexpr UINT MakeFinishedMessage = WM_USER + 602;
 // Posted by the keyboard hook to the main window: Esc during a make.bat run.
 constexpr UINT StopMakeMessage = WM_USER + 603;
+// Posted (and sent, at the end) by the make worker to the main window: the
+// console has text waiting (ShowMakeOutput).
+constexpr UINT MakeOutputMessage = WM_USER + 604;
 
 // The background of the log and the console; the path buffers of the file
 // dialogs.
@@ -112,6 +115,9 @@ void BuildCurrentProject();
 constexpr DWORD MakeBatNotRun = 0xFFFFFFFFu;
 // The user stopped the run (StopMakeRunByUser).
 constexpr DWORD MakeBatStopped = 0xFFFFFFFEu;
+// The command interpreter ended while programs it had started still ran
+// (it was killed); they were ended with it.
+constexpr DWORD MakeBatOrphaned = 0xFFFFFFFDu;
 void CheckMadeProgram(DWORD makeStatus);
 
 // log_window.cpp
@@ -177,6 +183,9 @@ uint32_t CurrentMakeGeneration();
 // The after-make part for the current build, on the GUI thread; the
 // after-make callbacks and plug-ins only for a run that was not stopped.
 void OnMakeFinished(bool madeToItsEnd = true);
+// The console's text that the worker has waiting goes there
+// (MakeOutputMessage).
+void ShowMakeOutput();
 // The worker's end, delivered by MakeFinishedMessage (wParam make.bat's
 // exit status, MakeBatNotRun when it did not start).
 void OnMakeRunEnded(uint32_t generation, DWORD makeStatus);

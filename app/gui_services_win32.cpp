@@ -34,8 +34,15 @@ const char SpinnerCharacters[] = {'\\', '|', '/', '-'};
 // UpdateSaveCommands when they come back.
 const int BuildLockedButtons[] = {40002, 40014, 40005, 40013, 40004, 40012, 40010, 40008, 40001};
 
+// The log's text waiting for the window goes in first: the positions below
+// are the window's.
+void ShowPendingLog() {
+    if (TheLogStream) TheLogStream->Buffer()->ShowPending();
+}
+
 // Replaces the log's text from the busy mark to the end.
 void ReplaceFromMark(const char* text) {
+    ShowPendingLog();
     SendMessageA(LogWindow, EM_HIDESELECTION, TRUE, 0);
     SendMessageA(LogWindow, EM_SETSEL, busyMark, -1);
     SendMessageA(LogWindow, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text));
@@ -45,6 +52,7 @@ void ReplaceFromMark(const char* text) {
 // The end of the log in selection positions (which may count a line break
 // differently from the text length).
 LONG LogEnd() {
+    ShowPendingLog();
     SendMessageA(LogWindow, EM_SETSEL, -1, -1);
     CHARRANGE range = {};
     SendMessageA(LogWindow, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
@@ -171,6 +179,9 @@ void BeginBusy(bool spinner, bool percent) {
 }
 
 void ShowProgress(int32_t n) {
+    // Once the mark has ended (a warning written after it, say), what follows
+    // it is the log's text, not the mark's.
+    if (!busy) return;
     std::string text = n < 0 ? std::string(1, SpinnerCharacters[spinnerState]) : std::to_string(n) + "%";
     ReplaceFromMark(text.c_str());
     spinnerState = (spinnerState + 1) % 4;
@@ -380,6 +391,18 @@ bool ShowMessage(const char* text, const char* title, MessageKind kind) {
 // writes it to the log and standard error.
 void ReportTranslationWarning(const char* text) {
     if (!NoteWarning(text)) return;
+    const size_t told = CollectingWarnings() ? CollectedWarnings().size() : 0;
+    if (told > LoggedWarningCount) {
+        if (told == LoggedWarningCount + 1) {
+            WriteLog(RunsUnattended() ? "Weitere Warnungen dieser Übersetzung schreibt Quorvantix nicht ins "
+                                        "Protokoll; alle stehen auf der Standardfehlerausgabe."
+                                      : "Weitere Warnungen dieser Übersetzung schreibt Quorvantix nicht ins "
+                                        "Protokoll; die Meldung am Ende nennt ihre Anzahl.",
+                     0x0060C0);
+        }
+        if (RunsUnattended()) WriteToStandardError("Warnung", text);
+        return;
+    }
     if (CollectingWarnings() && !RunsUnattended()) {
         EndBusy(true, false);
         WriteLog(text, 0x0060C0);

@@ -107,6 +107,7 @@ void SubclassLogEdit(HWND edit) {
 void ShowLogContextMenu() { TrackMenu(IDM_LOG, MainWindow); }
 
 void CopyRichEditContent(HWND edit) {
+    if (TheLogStream && edit == TheLogStream->Buffer()->window) TheLogStream->Buffer()->ShowPending();
     SendMessageA(edit, EM_HIDESELECTION, TRUE, 0);
     SendMessageA(edit, EM_SETSEL, 0, -1);
     SendMessageA(edit, WM_COPY, 0, 0);
@@ -128,11 +129,14 @@ void SaveLogAs() {
 
 void ClearLog() {
     if (CurrentProject && CurrentProject->buildRunning) return;
+    // What waits for the window goes with the rest.
+    if (TheLogStream) TheLogStream->Buffer()->ShowPending();
     SendMessageA(LogWindow, EM_HIDESELECTION, TRUE, 0);
     SendMessageA(LogWindow, EM_SETSEL, 0, -1);
     SendMessageA(LogWindow, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(""));
     SendMessageA(LogWindow, EM_HIDESELECTION, FALSE, 0);
     WriteBanner();
+    if (TheLogStream) TheLogStream->Buffer()->ShowPending();
 }
 
 LRESULT CALLBACK ConsoleWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

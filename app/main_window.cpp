@@ -201,8 +201,8 @@ LRESULT OnCreate(HWND window) {
 
     // Tab 3: the syntax list; its columns, pictures and behaviour belong to
     // the syntax list's own code.
-    SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", 0x50210005, area.left, area.top, width, height,
-                                     window, nullptr, ProgramInstance, nullptr);
+    SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", SyntaxListStyle, area.left, area.top, width,
+                                     height, window, nullptr, ProgramInstance, nullptr);
     syntaxListImages = CreateImageListFromBitmap(ProgramInstance, IDB_SYNTAX_LIST, 14, 14);
     if (SyntaxListView) {
         ListView_SetImageList(SyntaxListView, syntaxListImages, LVSIL_SMALL);
@@ -549,20 +549,33 @@ void CheckMadeProgram(DWORD makeStatus) {
     static uint32_t toldGeneration = 0;
     if (toldGeneration == CurrentMakeGeneration()) return;
     toldGeneration = CurrentMakeGeneration();
+    const char* program = CurrentProject->programFile;
+    // The build removed the program file before make.bat ran: one that
+    // exists now is this run's (a folder of its name is none).
+    bool made = PathExists(program, false) && !PathExists(program, true);
+    // A run that was ended leaves no program: the link it ended may have
+    // written part of one.
+    if (made && (makeStatus == MakeBatStopped || makeStatus == MakeBatOrphaned)) {
+        made = !DeleteFileA(program);
+    }
     // The stop was told when it came.
     if (makeStatus == MakeBatStopped) {
         if (TheCommandLineOptions.closeAfterBuild) FailRun(ExitMakeFailed);
         return;
     }
-    const char* program = CurrentProject->programFile;
-    // The build removed the program file before make.bat ran: one that
-    // exists now is this run's (a folder of its name is none).
-    const bool made = PathExists(program, false) && !PathExists(program, true);
     if (made && makeStatus == 0) {
         WriteLog((std::string("make.bat hat das Programm erzeugt: ") + program).c_str(), 0x8000);
         return;
     }
     std::string text = makeStatus == MakeBatNotRun ? CurrentProject->MissingCompilerProgram() : std::string();
+    if (makeStatus == MakeBatOrphaned) {
+        text = std::string(
+                   "make.bat wurde abgebrochen: Der Befehlsinterpreter, der make.bat ausführte, endete, "
+                   "während von ihm gestartete Programme noch liefen; sie wurden mit ihm beendet.\n\n"
+                   "make.bat hat das Programm nicht erzeugt:\n\n") +
+               program + "\n\nDie Ausgabe von make.bat steht im Fenster \"" + CurrentProject->name +
+               " - Ausgabe von make.bat\"" + (TheCommandLineOptions.noTxt ? "." : " und in make.txt.");
+    }
     if (text.empty()) {
         const std::string status = std::to_string(static_cast<long>(makeStatus));
         if (!made) {
@@ -621,6 +634,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case CloseAfterBuildMessage: DestroyWindow(window); return 0;
     case MakeFinishedMessage: OnMakeRunEnded(static_cast<uint32_t>(lParam), static_cast<DWORD>(wParam)); return 0;
     case StopMakeMessage: StopMakeRunByUser(); return 0;
+    case MakeOutputMessage: ShowMakeOutput(); return 0;
     }
     if (message == RunPluginsMessage && RunPluginsMessage != 0) {
         if (wParam != 0) return DefWindowProcA(window, message, wParam, lParam);

@@ -2,19 +2,25 @@
 // path it needs, so that the project may change or go while it runs. It
 // starts make.bat hidden with its standard input on NUL (a "pause" or any
 // read in the batch file gets end of file instead of waiting forever) and
-// its output on a pipe, appends the output to the console window and writes
-// it to make.txt as the bytes come. It does nothing else of the program's:
-// when the run has ended it posts MakeFinishedMessage, and the after-make
-// part runs on the GUI thread, for the build that started the run only.
-// The child runs in a job object, so that ending the program, a new build
-// or the user (closing the console, Esc) can end the whole tree (the
-// command interpreter and the compiler it started). The run's last line in
-// the console and in make.txt is ours and says in German how make ended.
+// its output on a pipe, which it reads as fast as the compiler writes:
+// make.txt gets every byte as it comes, the console window the last lines
+// (KeepLastLines), in batches that the GUI thread appends when the worker
+// tells it, so that the worker never waits for the window. It does nothing
+// else of the program's: when the run has ended it posts
+// MakeFinishedMessage, and the after-make part runs on the GUI thread, for
+// the build that started the run only. The child runs in a job object, so
+// that ending the program, a new build or the user (closing the console,
+// Esc) can end the whole tree (the command interpreter and the compiler it
+// started); so does the end of the command interpreter itself, for what it
+// left running when it was killed. The run's last line in the console and
+// in make.txt is ours and says in German how make ended.
 #include <windows.h>
 #include <richedit.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "engine/command_line.h"
@@ -32,15 +38,39 @@ HWND ConsoleWindow = nullptr;
 namespace {
 
 struct MakeJob {
-    HWND consoleEdit;
-    HWND owner;               // receives MakeFinishedMessage
+    HWND owner;               // receives MakeOutputMessage and MakeFinishedMessage
     std::string commandLine;  // the command interpreter running make.bat of the working folder
     std::string workingFolder;
     std::string logPath;  // empty with -notxt
     HeaderPrecompile precompile;
     uint32_t generation;
     char lastByte = '\n';  // of the output so far
+    DWORD toldAt = 0;      // when the GUI thread was last told of console text
+    std::vector<char> readBuffer;
 };
+
+// The console keeps this much of the output, in bytes (some 800 lines).
+constexpr size_t ConsoleKeep = 65536;
+// The pipe's size and the most the worker reads at once.
+constexpr DWORD PipeSize = 1 << 20;
+constexpr DWORD ReadSize = 65536;
+// The GUI thread is told of new console text at most this often, and less
+// often while an append costs it more.
+constexpr DWORD ShortestConsoleWait = 100;
+
+// The console text on its way from the worker to the GUI thread: the last
+// lines of what came since the GUI thread last took it.
+SRWLOCK feedLock = SRWLOCK_INIT;
+std::string feedText;
+bool feedCut = false;     // feedText lost its beginning: what the console shows is older
+bool feedTold = false;    // a MakeOutputMessage is on its way
+bool feedHasLog = false;  // the run writes make.txt (the console says where the rest is)
+std::atomic<DWORD> consoleAppendCost{0};
+
+// GUI thread only: the console's text as shown, the last lines of the run,
+// and whether older lines were left out.
+std::string consoleShown;
+bool consoleLeftOut = false;
 
 // GUI thread only.
 uint32_t makeGeneration = 1;
@@ -54,18 +84,91 @@ std::atomic<bool> userStopped{false};
 // From the start of a run until its output has ended.
 std::atomic<bool> runActive{false};
 
-void AppendToConsole(HWND edit, const std::string& text) {
-    if (text.empty() || !edit) return;
+HWND ConsoleEdit() {
+    return ConsoleWindow ? reinterpret_cast<HWND>(SendMessageA(ConsoleWindow, ConsoleEditMessage, 0, 0)) : nullptr;
+}
+
+// Appends text to the console, or puts it there in place of everything
+// (whole): with a note first when older output is left out.
+void PutIntoConsole(HWND edit, const std::string& text, bool whole, bool leftOut) {
+    if (!edit || (text.empty() && !whole)) return;
     CHARFORMATA format = {};
     format.cbSize = sizeof format;
     format.dwMask = CFM_BOLD | CFM_FACE | CFM_COLOR;
     format.crTextColor = 0x200000;
     format.bPitchAndFamily = FIXED_PITCH;
     lstrcpyA(format.szFaceName, "System");
-    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    std::string shown = text;
+    if (leftOut) {
+        shown.insert(0, feedHasLog ? "[... die \xE4ltere Ausgabe steht in make.txt]\r\n"
+                                   : "[... die \xE4ltere Ausgabe wird nicht gezeigt]\r\n");
+    }
+    SendMessageA(edit, EM_SETSEL, whole ? 0 : static_cast<WPARAM>(-1), -1);
     SendMessageA(edit, EM_SETCHARFORMAT, SCF_SELECTION, reinterpret_cast<LPARAM>(&format));
-    SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(text.c_str()));
+    SendMessageA(edit, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(shown.c_str()));
     SendMessageA(edit, EM_SCROLLCARET, 0, 0);
+}
+
+}  // namespace
+
+void ShowMakeOutput() {
+    std::string text;
+    bool cut = false;
+    AcquireSRWLockExclusive(&feedLock);
+    text.swap(feedText);
+    cut = feedCut;
+    feedCut = false;
+    feedTold = false;
+    ReleaseSRWLockExclusive(&feedLock);
+    if (text.empty() && !cut) return;
+    const DWORD start = GetTickCount();
+    if (cut) {
+        consoleShown = text;
+        consoleLeftOut = true;
+    } else {
+        consoleShown += text;
+    }
+    // The console holds twice ConsoleKeep at most; past that it is rewritten
+    // with the last ConsoleKeep bytes.
+    if (KeepLastLines(consoleShown, 2 * ConsoleKeep)) {
+        KeepLastLines(consoleShown, ConsoleKeep);
+        consoleLeftOut = cut = true;
+    }
+    PutIntoConsole(ConsoleEdit(), cut ? consoleShown : text, cut, cut && consoleLeftOut);
+    consoleAppendCost = GetTickCount() - start;
+}
+
+namespace {
+
+// Worker: text for the console, its last lines kept.
+void FeedConsole(const std::string& text) {
+    if (text.empty()) return;
+    AcquireSRWLockExclusive(&feedLock);
+    feedText += text;
+    if (KeepLastLines(feedText, 2 * ConsoleKeep)) {
+        KeepLastLines(feedText, ConsoleKeep);
+        feedCut = true;
+    }
+    ReleaseSRWLockExclusive(&feedLock);
+}
+
+// Worker: tells the GUI thread of waiting console text, once at a time and
+// not sooner than a wait after the last time.
+void TellConsoleText(MakeJob& job) {
+    const DWORD cost = consoleAppendCost;
+    const DWORD wait = cost * 3 > ShortestConsoleWait ? cost * 3 : ShortestConsoleWait;
+    if (GetTickCount() - job.toldAt < wait) return;
+    AcquireSRWLockExclusive(&feedLock);
+    const bool tell = !feedTold && (!feedText.empty() || feedCut);
+    if (tell) feedTold = true;
+    ReleaseSRWLockExclusive(&feedLock);
+    if (!tell) return;
+    job.toldAt = GetTickCount();
+    if (!PostMessageA(job.owner, MakeOutputMessage, 0, 0)) {
+        AcquireSRWLockExclusive(&feedLock);
+        feedTold = false;
+        ReleaseSRWLockExclusive(&feedLock);
+    }
 }
 
 // One piece of output: OEM to ANSI, then to make.txt as it is and to the
@@ -77,28 +180,72 @@ void TakeOutput(MakeJob& job, MakeOutputSplitter& splitter, HANDLE log, char* by
         DWORD written = 0;
         WriteFile(log, bytes, count, &written, nullptr);
     }
-    AppendToConsole(job.consoleEdit, splitter.Take(bytes, count));
+    FeedConsole(splitter.Take(bytes, count));
 }
 
-// Reads what the pipe holds now; false when it is broken (every writer gone).
-bool ReadAvailable(MakeJob& job, MakeOutputSplitter& splitter, HANDLE pipe, HANDLE log) {
-    char buffer[1032];
+// Reads what the pipe holds now; false when it is broken (every writer
+// gone). *got tells whether anything came.
+bool ReadAvailable(MakeJob& job, MakeOutputSplitter& splitter, HANDLE pipe, HANDLE log, bool* any) {
+    job.readBuffer.resize(ReadSize);
+    char* buffer = job.readBuffer.data();
     for (;;) {
         DWORD available = 0;
         if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return false;
         if (available == 0) return true;
         DWORD got = 0;
-        if (!ReadFile(pipe, buffer, 1024, &got, nullptr) || got == 0) {
+        if (!ReadFile(pipe, buffer, available < ReadSize ? available : ReadSize, &got, nullptr) || got == 0) {
             return GetLastError() != ERROR_BROKEN_PIPE;
         }
+        if (any) *any = true;
         TakeOutput(job, splitter, log, buffer, got);
+        TellConsoleText(job);
     }
+}
+
+// The system's own processes that a job's console program brings into the
+// job: the console host of the command interpreter's hidden console, which
+// ends a moment after it, and, in a session that has none yet, the desktop
+// (under Wine both are started from within the first console program).
+bool SystemHelper(const char* image) {
+    const char* name = std::strrchr(image, '\\');
+    name = name ? name + 1 : image;
+    return lstrcmpiA(name, "conhost.exe") == 0 || lstrcmpiA(name, "explorer.exe") == 0;
+}
+
+// The programs of the run's job that still run, the system's helpers left
+// out (all of them when the job cannot be read through).
+DWORD ProgramsRunningInTree(HANDLE tree) {
+    if (!tree) return 0;
+    struct {
+        JOBOBJECT_BASIC_PROCESS_ID_LIST list;
+        ULONG_PTR more[255];
+    } ids = {};
+    if (!QueryInformationJobObject(tree, JobObjectBasicProcessIdList, &ids, sizeof ids, nullptr) &&
+        GetLastError() != ERROR_MORE_DATA) {
+        return 0;
+    }
+    if (ids.list.NumberOfAssignedProcesses > ids.list.NumberOfProcessIdsInList)
+        return ids.list.NumberOfAssignedProcesses;
+    DWORD running = 0;
+    for (DWORD i = 0; i < ids.list.NumberOfProcessIdsInList; ++i) {
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE,
+                                     static_cast<DWORD>(ids.list.ProcessIdList[i]));
+        if (!process) continue;
+        char image[MAX_PATH * 2] = "";
+        DWORD length = sizeof image;
+        if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT &&
+            !(QueryFullProcessImageNameA(process, 0, image, &length) && SystemHelper(image))) {
+            ++running;
+        }
+        CloseHandle(process);
+    }
+    return running;
 }
 
 // The line that ends the run's output: make.bat's own last line ("Finished.")
 // comes whether make succeeded or not.
 std::string EndLine(DWORD status) {
-    if (status == MakeBatStopped) return "make.bat wurde abgebrochen.";
+    if (status == MakeBatStopped || status == MakeBatOrphaned) return "make.bat wurde abgebrochen.";
     if (status == MakeBatNotRun) return "make.bat konnte nicht gestartet werden.";
     if (status == 0) return "make.bat wurde erfolgreich beendet.";
     return "make.bat ist fehlgeschlagen (Status " + std::to_string(static_cast<long>(status)) + ").";
@@ -112,7 +259,7 @@ void WriteEndLine(MakeJob& job, HANDLE log, DWORD status) {
         DWORD written = 0;
         WriteFile(log, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     }
-    AppendToConsole(job.consoleEdit, text);
+    FeedConsole(text);
 }
 
 DWORD WINAPI MakeThreadProc(void* parameter) {
@@ -121,7 +268,7 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
     HANDLE outputRead = nullptr, outputWrite = nullptr, errorWrite = nullptr;
     HANDLE input =
         CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inheritable, OPEN_EXISTING, 0, nullptr);
-    bool piped = CreatePipe(&outputRead, &outputWrite, &inheritable, 0) &&
+    bool piped = CreatePipe(&outputRead, &outputWrite, &inheritable, PipeSize) &&
                  SetHandleInformation(outputRead, HANDLE_FLAG_INHERIT, 0) &&
                  DuplicateHandle(GetCurrentProcess(), outputWrite, GetCurrentProcess(), &errorWrite, 0, TRUE,
                                  DUPLICATE_SAME_ACCESS);
@@ -163,22 +310,35 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
 
     MakeOutputSplitter splitter;
     DWORD status = MakeBatNotRun;
+    bool orphaned = false;
     if (started) {
         for (;;) {
-            const bool open = ReadAvailable(*job, splitter, outputRead, log);
+            bool came = false;
+            const bool open = ReadAvailable(*job, splitter, outputRead, log, &came);
+            TellConsoleText(*job);
             DWORD exitCode = 0;
             if (!GetExitCodeProcess(process.hProcess, &exitCode) || exitCode != STILL_ACTIVE) {
-                ReadAvailable(*job, splitter, outputRead, log);
+                ReadAvailable(*job, splitter, outputRead, log, nullptr);
                 break;
             }
             if (!open) {
                 WaitForSingleObject(process.hProcess, INFINITE);
                 break;
             }
-            Sleep(10);
+            if (!came) Sleep(10);
+        }
+        // The command interpreter waits for every program it starts: one
+        // that still runs when it has ended lost it (it was killed), and a
+        // compiler going on would write the program after the run was told
+        // as over. Its whole tree goes, and the run has failed.
+        if (!stopRequested && !userStopped && ProgramsRunningInTree(processTree) > 0) {
+            orphaned = true;
+            TerminateJobObject(processTree, 1);
+            for (int waited = 0; waited < 10000 && ProgramsRunningInTree(processTree) > 0; waited += 20) Sleep(20);
+            ReadAvailable(*job, splitter, outputRead, log, nullptr);
         }
     }
-    AppendToConsole(job->consoleEdit, splitter.Finish());
+    FeedConsole(splitter.Finish());
     Sleep(100);
     if (outputRead) CloseHandle(outputRead);
     if (started) {
@@ -191,10 +351,15 @@ DWORD WINAPI MakeThreadProc(void* parameter) {
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
     }
+    if (orphaned) status = MakeBatOrphaned;
     if (userStopped) status = MakeBatStopped;
     // A run that a new build or the end of the program stopped tells
     // nothing: its console goes.
-    if (!stopRequested) WriteEndLine(*job, log, status);
+    if (!stopRequested) {
+        WriteEndLine(*job, log, status);
+        // The console shows the whole run before make.txt is let go.
+        SendMessageA(job->owner, MakeOutputMessage, 0, 0);
+    }
     // Over before make.txt is let go: whoever sees the file closed sees the
     // run ended.
     runActive = false;
@@ -312,7 +477,6 @@ void Project::RunMakeBat() {
     UpdateWindow(ConsoleWindow);
 
     MakeJob* job = new MakeJob;
-    job->consoleEdit = reinterpret_cast<HWND>(SendMessageA(ConsoleWindow, ConsoleEditMessage, 0, 0));
     job->owner = MainWindow;
     // The folder is the working folder, never part of cmd's command line,
     // where cmd would expand a %NAME% in it.
@@ -333,6 +497,11 @@ void Project::RunMakeBat() {
     }
     stopRequested = false;
     userStopped = false;
+    feedText.clear();
+    feedCut = feedTold = false;
+    feedHasLog = !job->logPath.empty();
+    consoleShown.clear();
+    consoleLeftOut = false;
     runActive = true;
     workerThread = CreateThread(nullptr, 0, MakeThreadProc, job, 0, nullptr);
     if (!workerThread) {

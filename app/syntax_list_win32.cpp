@@ -49,50 +49,42 @@ std::string RowText(const SyntaxListRow& row, int column) {
     }
 }
 
-void SetRow(HWND list, int index, const SyntaxListRow& row) {
-    LVITEMA item = {};
-    item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-    item.iItem = index;
-    std::string word = row.word;
-    item.pszText = &word[0];
-    item.iImage = row.image;
-    item.lParam = reinterpret_cast<LPARAM>(row.message);
-    SendMessageA(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-    for (int column = 1; column < ColumnCount; ++column) {
-        std::string text = RowText(row, column);
-        LVITEMA sub = {};
-        sub.iSubItem = column;
-        sub.pszText = &text[0];
-        SendMessageA(list, LVM_SETITEMTEXTA, index, reinterpret_cast<LPARAM>(&sub));
-    }
-}
-
 int ColumnWidth(HWND list, int column) { return static_cast<int>(SendMessageA(list, LVM_GETCOLUMNWIDTH, column, 0)); }
 
-// The program's list view as the checker's sink.
+// The program's list view as the checker's sink. The list holds no rows of
+// its own (an owner-data list view): it asks for a row's texts as it draws
+// it, so that 100,000 findings cost the list nothing beyond the rows here,
+// where a list view holding its texts took some 3 KB a row. It learns of new
+// rows in batches, a redraw each: one per row cost more than the check.
 class ListViewSink : public SyntaxListSink {
 public:
     void InsertRow(const SyntaxListRow& row) override {
         if (!list) return;
         rows.push_back(row);
-        LVITEMA item = {};
-        item.mask = LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM;
-        item.iItem = static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
-        std::string word = row.word;
-        item.pszText = &word[0];
-        item.iImage = row.image;
-        item.lParam = reinterpret_cast<LPARAM>(row.message);
-        const int index = static_cast<int>(SendMessageA(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
-        if (index < 0) {
-            rows.pop_back();
-            return;
+        if (GetTickCount() - shownAt >= RowBatchInterval) {
+            ShowAll();
+        } else if (!batchTimer) {
+            batchTimer = SetTimer(nullptr, 0, RowBatchInterval, ShowWaitingRows);
         }
-        SetRow(list, index, row);
+    }
+
+    void ShowAll() override {
+        if (batchTimer) KillTimer(nullptr, batchTimer);
+        batchTimer = 0;
+        shownAt = GetTickCount();
+        if (!list || shown == rows.size()) return;
+        shown = rows.size();
+        SendMessageA(list, LVM_SETITEMCOUNT, shown, LVSICF_NOSCROLL);
+        MakeRoomForScrollBar();
     }
 
     // Every row goes; the last column takes the width the others leave.
     void Clear() override {
+        if (batchTimer) KillTimer(nullptr, batchTimer);
+        batchTimer = 0;
         rows.clear();
+        shown = 0;
+        scrollBarAllowance = false;
         if (!list) return;
         SendMessageA(list, LVM_DELETEALLITEMS, 0, 0);
         RECT client;
@@ -104,9 +96,38 @@ public:
 
     HWND list = nullptr;
     std::vector<SyntaxListRow> rows;  // in the order shown
+
+private:
+    static constexpr DWORD RowBatchInterval = 100;
+    static void CALLBACK ShowWaitingRows(HWND, UINT, UINT_PTR, DWORD);
+
+    // Once the rows reach below the list, its vertical scroll bar takes
+    // room from the last column.
+    void MakeRoomForScrollBar() {
+        if (scrollBarAllowance || shown == 0) return;
+        const int last = static_cast<int>(shown) - 1;
+        POINT position = {};
+        SendMessageA(list, LVM_GETITEMPOSITION, last, reinterpret_cast<LPARAM>(&position));
+        RECT bounds = {};
+        bounds.left = LVIR_BOUNDS;
+        SendMessageA(list, LVM_GETITEMRECT, last, reinterpret_cast<LPARAM>(&bounds));
+        RECT client;
+        GetClientRect(list, &client);
+        if (position.y + (bounds.bottom - bounds.top) <= client.bottom) return;
+        const int lastColumn = ColumnCount - 1;
+        SendMessageA(list, LVM_SETCOLUMNWIDTH, lastColumn,
+                     MAKELPARAM(ColumnWidth(list, lastColumn) - GetSystemMetrics(SM_CXVSCROLL), 0));
+        scrollBarAllowance = true;
+    }
+
+    size_t shown = 0;  // the rows the list view knows of
+    DWORD shownAt = 0;
+    UINT_PTR batchTimer = 0;
 };
 
 ListViewSink listSink;
+
+void CALLBACK ListViewSink::ShowWaitingRows(HWND, UINT, UINT_PTR, DWORD) { listSink.ShowAll(); }
 
 SyntaxMessage* RowMessage(int row) {
     if (row < 0 || row >= static_cast<int>(listSink.rows.size())) return nullptr;
@@ -114,6 +135,29 @@ SyntaxMessage* RowMessage(int row) {
 }
 
 int RowCount() { return static_cast<int>(listSink.rows.size()); }
+
+// What the list asks of a row as it draws it: its picture and the text of a
+// column.
+void ShowRowText(LVITEMA& item) {
+    if (item.iItem < 0 || item.iItem >= RowCount()) return;
+    const SyntaxListRow& row = listSink.rows[item.iItem];
+    if (item.mask & LVIF_IMAGE) item.iImage = row.image;
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        lstrcpynA(item.pszText, RowText(row, item.iSubItem).c_str(), item.cchTextMax);
+    }
+}
+
+void ShowRowText(LVITEMW& item) {
+    if (item.iItem < 0 || item.iItem >= RowCount()) return;
+    const SyntaxListRow& row = listSink.rows[item.iItem];
+    if (item.mask & LVIF_IMAGE) item.iImage = row.image;
+    if ((item.mask & LVIF_TEXT) && item.pszText && item.cchTextMax > 0) {
+        const std::string text = RowText(row, item.iSubItem);
+        const int length = MultiByteToWideChar(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), item.pszText,
+                                               item.cchTextMax - 1);
+        item.pszText[length] = L'\0';
+    }
+}
 
 int SelectionMark() { return static_cast<int>(SendMessageA(SyntaxListView, LVM_GETSELECTIONMARK, 0, 0)); }
 
@@ -161,29 +205,13 @@ void OpenSourceEditor(HWND owner, SyntaxMessage* message, int row) {
 LRESULT OnCustomDraw(NMLVCUSTOMDRAW* draw) {
     if (draw->nmcd.dwDrawStage == CDDS_PREPAINT) return CDRF_NOTIFYITEMDRAW;
     if (draw->nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
-        const SyntaxMessage* message = reinterpret_cast<const SyntaxMessage*>(draw->nmcd.lItemlParam);
+        const SyntaxMessage* message = RowMessage(static_cast<int>(draw->nmcd.dwItemSpec));
         if (message && message->edited) {
             draw->clrText = EditedText;
             return CDRF_NEWFONT;
         }
     }
     return CDRF_DODEFAULT;
-}
-
-void OnRowInserted(const NMLISTVIEW* inserted) {
-    if (scrollBarAllowance) return;
-    POINT position = {};
-    SendMessageA(SyntaxListView, LVM_GETITEMPOSITION, inserted->iItem, reinterpret_cast<LPARAM>(&position));
-    RECT bounds = {};
-    bounds.left = LVIR_BOUNDS;
-    SendMessageA(SyntaxListView, LVM_GETITEMRECT, inserted->iItem, reinterpret_cast<LPARAM>(&bounds));
-    RECT client;
-    GetClientRect(SyntaxListView, &client);
-    if (position.y + (bounds.bottom - bounds.top) <= client.bottom) return;
-    const int last = ColumnCount - 1;
-    SendMessageA(SyntaxListView, LVM_SETCOLUMNWIDTH, last,
-                 MAKELPARAM(ColumnWidth(SyntaxListView, last) - GetSystemMetrics(SM_CXVSCROLL), 0));
-    scrollBarAllowance = true;
 }
 
 void ShowContextMenu() {
@@ -227,9 +255,9 @@ void ChooseAndSaveReport() {
 }  // namespace
 
 void SetUpSyntaxList(HWND list) {
+    listSink.list = nullptr;
+    listSink.Clear();
     listSink.list = list;
-    listSink.rows.clear();
-    scrollBarAllowance = false;
     RECT client;
     GetClientRect(list, &client);
     const int width = client.right;
@@ -255,7 +283,7 @@ void SetUpSyntaxList(HWND list) {
 void ReleaseSyntaxList() {
     if (TheSyntaxListSink == &listSink) TheSyntaxListSink = nullptr;
     listSink.list = nullptr;
-    listSink.rows.clear();
+    listSink.Clear();
 }
 
 LRESULT OnSyntaxListNotify(NMHDR* header) {
@@ -271,8 +299,8 @@ LRESULT OnSyntaxListNotify(NMHDR* header) {
         return 0;
     }
     case NM_RCLICK: ShowContextMenu(); return 0;
-    case LVN_INSERTITEM: OnRowInserted(reinterpret_cast<NMLISTVIEW*>(header)); return 0;
-    case LVN_DELETEALLITEMS: scrollBarAllowance = false; return 0;
+    case LVN_GETDISPINFOA: ShowRowText(reinterpret_cast<NMLVDISPINFOA*>(header)->item); return 0;
+    case LVN_GETDISPINFOW: ShowRowText(reinterpret_cast<NMLVDISPINFOW*>(header)->item); return 0;
     case LVN_COLUMNCLICK: SortSyntaxList(reinterpret_cast<NMLISTVIEW*>(header)->iSubItem); return 0;
     }
     return 0;
@@ -332,7 +360,6 @@ void SortSyntaxList(int column) {
     LockWindowUpdate(listSink.list);
     listSink.rows = sorted;
     for (size_t i = 0; i < sorted.size(); ++i) {
-        SetRow(listSink.list, static_cast<int>(i), sorted[i]);
         LVITEMA state = {};
         state.stateMask = stateMask;
         state.state = states[i];
@@ -370,6 +397,8 @@ std::string SyntaxListText(int row, int column) {
     if (row < 0 || row >= RowCount()) return "";
     return RowText(listSink.rows[row], column);
 }
+
+SyntaxMessage* SyntaxListMessage(int row) { return RowMessage(row); }
 
 std::string FileNameOf(const std::string& path) {
     char full[MAX_PATH * 4] = "";

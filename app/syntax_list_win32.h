@@ -7,6 +7,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -17,6 +18,12 @@ struct SyntaxMessage;
 // available. The editor sets the message's edited flag when it saved.
 extern void (*SyntaxSourceEditor)(HWND owner, SyntaxMessage* message);
 extern void (*SyntaxHelpViewer)(const char* page);
+
+// The style the list is made with: a visible child with a vertical scroll
+// bar, a tab stop, report view and single selection, whose rows the list
+// asks for as it draws them (owner data): SetUpSyntaxList needs that.
+constexpr DWORD SyntaxListStyle =
+    WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LVS_REPORT | LVS_SINGLESEL | LVS_OWNERDATA;
 
 // Columns, colours and extended styles of list, and the checker's rows go to
 // it from now on.
@@ -48,8 +55,10 @@ bool SaveSyntaxReport(const char* path);
 // The file name part of a message's file (of its full path when it has one).
 std::string FileNameOf(const std::string& path);
 
-// The texts of a row as shown (column 0 to 4).
+// The texts of a row as shown (column 0 to 4), and its message (null for a
+// row without one).
 std::string SyntaxListText(int row, int column);
+SyntaxMessage* SyntaxListMessage(int row);
 
 // Dialog 126 "Syntax-Fehler/Warnung"; the creation parameter is the
 // SyntaxMessage shown.

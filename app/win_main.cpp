@@ -25,6 +25,7 @@
 #include "driver/translation_engine.h"
 #include "project/gui_services.h"
 #include "project/project.h"
+#include "project/project_platform.h"
 #include "syntaxcheck/syntax_check_engine.h"
 
 namespace {
@@ -235,6 +236,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int) {
     const DWORD startLength = GetCurrentDirectoryA(sizeof StartDirectory, StartDirectory);
     if (startLength == 0 || startLength >= sizeof StartDirectory) StartDirectory[0] = '\0';
     CheckRuntimeData();
+    // What a killed build left in the temporary folder goes (its own files
+    // and those of the compiler folders' programs); a build running beside
+    // this one keeps its own.
+    for (const char* prefix : {"QVX", "qdo", "qds"}) RemoveLeftOverTemporaryFiles(prefix);
     ReadSettings(false);
     ReadIncludePathList();
     ReadRecentProjects();

@@ -36,18 +36,9 @@ cp -a build/win64/compilers/devcpp5-x86_64/bin "$compiler/bin"
 cp examples/hello.prf "$work/"
 
 export WINEPREFIX="$root/build/wineprefix"
-# A display of its own, outside the measured tree: the desktop the program
-# shows its windows on is not part of the build
-command -v Xvfb >/dev/null || { echo "Fehler: Xvfb fehlt (tools/setup.sh)" >&2; exit 2; }
-display=$((100 + RANDOM % 800))
-while [ -e "/tmp/.X11-unix/X$display" ]; do display=$((display + 1)); done
-Xvfb ":$display" -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$xvfb" 2>/dev/null || true' EXIT
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$display" ] && break; sleep 0.1; done
 UseCompilerFolder "$compiler"
 wineserver -w
-export DISPLAY=":$display"
+StartDisplay
 
 # KIND: one build of that kind; its processor seconds on standard output
 once() {
@@ -58,21 +49,8 @@ once() {
         kalt) rm -rf "$compiler/qvx" ;;
         warm) [ -f "$compiler/qvx/stdarg.h.gch" ] || { echo "Fehler: kein qvx für warm" >&2; exit 1; } ;;
     esac
-    python3 - "$root/tools/wine-run" build/win64/bin/Quorvantix.exe -f "$(windows "$work/hello.prf")" \
-        -o "$(windows "$work/out")" -silent -close <<'PY'
-import ctypes, os, resource, subprocess, sys
-ctypes.CDLL(None).prctl(36, 1, 0, 0, 0)  # PR_SET_CHILD_SUBREAPER
-with open(os.devnull, "wb") as nothing:
-    subprocess.Popen(sys.argv[1:], stdin=subprocess.DEVNULL, stdout=nothing, stderr=nothing)
-    # Every process of the tree ends here, the orphans too
-    while True:
-        try:
-            os.wait()
-        except ChildProcessError:
-            break
-usage = resource.getrusage(resource.RUSAGE_CHILDREN)
-print("%.2f" % (usage.ru_utime + usage.ru_stime))
-PY
+    MeasureTree "$root/tools/wine-run" build/win64/bin/Quorvantix.exe -f "$(windows "$work/hello.prf")" \
+        -o "$(windows "$work/out")" -silent -close | cut -d' ' -f1
     [ -f "$work/out/hello_cpp/hello.exe" ] || { echo "Fehler: hello.exe wurde nicht gebaut ($1)" >&2; exit 1; }
     case "$1" in
         ohne) rm -f "$compiler/qvx" ;;

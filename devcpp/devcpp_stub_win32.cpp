@@ -11,13 +11,19 @@
 // input is one end of a loopback connection whose other end only this
 // program holds: Wine passes a socket to a native program as a Unix socket,
 // so the native side reads end of file as soon as this program has ended,
-// however it ended, and ends the tool with it.
+// however it ended, and ends the tool with it. The two files in the Wine
+// temporary folder ("qdo*.tmp", "qds*.tmp") are made as Quorvantix makes
+// its own (project/project_platform.h): each with a companion held open by
+// this program, so that the next stub or the next start of Quorvantix
+// removes those a killed run left behind, never those of a stub that runs.
 #include <winsock2.h>
 #include <windows.h>
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+#include "project/project_platform.h"
 
 namespace {
 
@@ -43,11 +49,8 @@ const char* Arguments(const char* commandLine) {
 }
 
 std::string TemporaryFile(const char* prefix) {
-    char folder[MAX_PATH + 1];
     char name[MAX_PATH + 1];
-    DWORD length = GetTempPathA(sizeof folder, folder);
-    if (length == 0 || length >= sizeof folder || GetTempFileNameA(folder, prefix, 0, name) == 0) return "";
-    return name;
+    return CreateTemporaryFile(prefix, name, sizeof name) ? name : "";
 }
 
 void WriteOut(HANDLE out, const char* bytes, DWORD count) {
@@ -171,7 +174,11 @@ int main() {
     if (folderLength == 0 || folderLength >= sizeof folder) return Fail("aktueller Ordner unbekannt", tool);
     const std::string logPath = TemporaryFile("qdo");
     const std::string statusPath = TemporaryFile("qds");
-    if (logPath.empty() || statusPath.empty()) return Fail("keine temporäre Datei", tool);
+    if (logPath.empty() || statusPath.empty()) {
+        if (!logPath.empty()) RemoveFile(logPath.c_str());
+        if (!statusPath.empty()) RemoveFile(statusPath.c_str());
+        return Fail("keine temporäre Datei", tool);
+    }
     // The status file stays empty until the tool has started and replaces
     // it. It is not removed meanwhile: a free name may be handed to a stub
     // started beside this one, which would read this tool's status and
@@ -195,7 +202,8 @@ int main() {
         CreateProcessA(tool.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
     if (toolEnd != INVALID_SOCKET) closesocket(toolEnd);
     if (!started) {
-        DeleteFileA(logPath.c_str());
+        RemoveFile(logPath.c_str());
+        RemoveFile(statusPath.c_str());
         return Fail("kann nicht gestartet werden", tool);
     }
     if (process.hThread) CloseHandle(process.hThread);
@@ -229,8 +237,8 @@ int main() {
         WriteAsOem(out, pending, true);
         CloseHandle(log);
     }
-    DeleteFileA(logPath.c_str());
-    DeleteFileA(statusPath.c_str());
+    RemoveFile(logPath.c_str());
+    RemoveFile(statusPath.c_str());
     if (keptEnd != INVALID_SOCKET) closesocket(keptEnd);
     return code;
 }

@@ -40,8 +40,10 @@ const std::vector<std::string>& CollectedWarnings() { return Kept; }
 std::string WarningSummary(const std::vector<std::string>& warnings) {
     if (warnings.empty()) return std::string();
     if (warnings.size() == 1) return warnings.front();
-    std::string text =
-        "Die Übersetzung ergab " + std::to_string(warnings.size()) + " Warnungen; alle stehen im Protokoll.\n";
+    const std::string logged = warnings.size() > LoggedWarningCount
+                                   ? "die ersten " + std::to_string(LoggedWarningCount) + " stehen im Protokoll."
+                                   : "alle stehen im Protokoll.";
+    std::string text = "Die Übersetzung ergab " + std::to_string(warnings.size()) + " Warnungen; " + logged + "\n";
     for (size_t i = 0; i < warnings.size() && i < SummaryWarningCount; ++i) text += "\n" + warnings[i];
     if (warnings.size() > SummaryWarningCount) {
         const size_t more = warnings.size() - SummaryWarningCount;

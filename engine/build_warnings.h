@@ -34,6 +34,11 @@ const std::vector<std::string>& CollectedWarnings();
 
 // Most warnings a summary lists; it counts the rest.
 constexpr size_t SummaryWarningCount = 5;
+// Most warnings of one build the log takes: a rich-edit control under Wine
+// needs some 70 bytes a character, and a source of 100,000 faulty lines
+// grew the program by 2.6 GB. Those past them are counted (and, unattended,
+// still written to standard error).
+constexpr size_t LoggedWarningCount = 1000;
 // The text of the one box after a build: empty for no warnings, the warning
 // itself for one, else their number, the first SummaryWarningCount and
 // where the others are.

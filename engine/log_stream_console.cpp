@@ -5,6 +5,10 @@
 
 #include "engine/log_stream.h"
 
+LogStreamBuffer::~LogStreamBuffer() = default;
+
+void LogStreamBuffer::ShowPending() {}
+
 int LogStreamBuffer::sync() {
     std::string text(pbase(), pptr());
     std::fwrite(text.data(), 1, text.size(), stdout);

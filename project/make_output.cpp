@@ -21,6 +21,16 @@ std::string MakeOutputSplitter::Finish() {
     return text;
 }
 
+bool KeepLastLines(std::string& text, size_t keep) {
+    if (text.size() <= keep) return false;
+    const size_t from = text.size() - keep;
+    // The line that holds the first byte kept goes whole, unless it is the
+    // last line.
+    const size_t lineEnd = text[from - 1] == '\n' ? from - 1 : text.find('\n', from);
+    text.erase(0, lineEnd == std::string::npos || lineEnd + 1 == text.size() ? from : lineEnd + 1);
+    return true;
+}
+
 bool AppendToSearchPath(const std::string& path, const std::string& bin, std::string* result) {
     if (path.find(bin) != std::string::npos) return false;
     std::string joined = path;

@@ -25,6 +25,14 @@ private:
     bool heldCarriageReturn = false;
 };
 
+// The console shows the last lines of the output only: a rich-edit control
+// under Wine needs some 70 bytes a character, and a compiler printing 1 MB
+// grew the program by 170 MB. When text is longer than keep bytes, its
+// oldest lines go, so that at most keep bytes are left, beginning at a line
+// (or, for one line longer than that, its last keep bytes). False when
+// nothing went.
+bool KeepLastLines(std::string& text, size_t keep);
+
 // The PATH with the folder bin appended (after a ";" unless PATH is empty or
 // ends in one). False, and *result untouched, when PATH holds bin already (as
 // written, letter case counting).

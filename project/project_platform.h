@@ -30,6 +30,10 @@ bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize);
 // folder), swept the same way.
 bool CreateTemporaryFileIn(const char* folder, const char* prefix, char* out, size_t outSize);
 bool RemoveFile(const char* path);
+// Removes the files of the system's temporary folder named prefix, a number
+// and ".tmp" that a killed run left behind (those whose owner has ended),
+// as making a temporary file does; those of a run beside this one stay.
+void RemoveLeftOverTemporaryFiles(const char* prefix);
 // Renames a file over another one, replacing it in one step where the
 // system can (a reader never sees a half-written target).
 bool MoveFileReplacing(const char* from, const char* to);

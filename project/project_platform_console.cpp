@@ -75,6 +75,9 @@ bool CreateTemporaryFileIn(const char* folder, const char* prefix, char* out, si
 
 bool RemoveFile(const char* path) { return unlink(NativePath(path).c_str()) == 0; }
 
+// No run natively holds its files: a sweep could not tell whose they are.
+void RemoveLeftOverTemporaryFiles(const char*) {}
+
 bool MoveFileReplacing(const char* from, const char* to) {
     return std::rename(NativePath(from).c_str(), NativePath(to).c_str()) == 0;
 }

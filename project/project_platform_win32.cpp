@@ -27,7 +27,7 @@ SRWLOCK heldTemporaryFilesLock = SRWLOCK_INIT;
 
 std::string CompanionOf(const std::string& path) { return path.substr(0, path.find_last_of('.')) + ".lck"; }
 
-void RemoveLeftOverTemporaryFiles(const std::string& folder, const char* prefix) {
+void RemoveLeftOverFilesIn(const std::string& folder, const char* prefix) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((folder + prefix + "*.tmp").c_str(), &found);
     if (search == INVALID_HANDLE_VALUE) return;
@@ -38,6 +38,28 @@ void RemoveLeftOverTemporaryFiles(const std::string& folder, const char* prefix)
         }
     } while (FindNextFileA(search, &found));
     FindClose(search);
+}
+
+// The mutex under which temporary files are made and swept (null when there
+// is none); EndSweep lets it go.
+HANDLE BeginSweep() {
+    HANDLE sweep = CreateMutexA(nullptr, FALSE, "QuorvantixTemporaryFiles");
+    // An owner that died holding the mutex leaves it abandoned, not locked.
+    if (sweep) WaitForSingleObject(sweep, 10000);
+    return sweep;
+}
+
+void EndSweep(HANDLE sweep) {
+    if (!sweep) return;
+    ReleaseMutex(sweep);
+    CloseHandle(sweep);
+}
+
+std::string TemporaryFolder() {
+    char folder[MAX_PATH + 1];
+    const DWORD length = GetTempPathA(sizeof folder, folder);
+    if (length == 0 || length >= sizeof folder) return std::string();
+    return folder;
 }
 
 }  // namespace
@@ -64,19 +86,23 @@ bool GetCurrentFolder(char* out, size_t outSize) {
 bool SetCurrentFolder(const char* folder) { return SetCurrentDirectoryA(folder) != 0; }
 
 bool CreateTemporaryFile(const char* prefix, char* out, size_t outSize) {
-    char folder[MAX_PATH + 1];
-    DWORD length = GetTempPathA(sizeof folder, folder);
-    if (length == 0 || length >= sizeof folder) return false;
-    return CreateTemporaryFileIn(folder, prefix, out, outSize);
+    const std::string folder = TemporaryFolder();
+    return !folder.empty() && CreateTemporaryFileIn(folder.c_str(), prefix, out, outSize);
+}
+
+void RemoveLeftOverTemporaryFiles(const char* prefix) {
+    const std::string folder = TemporaryFolder();
+    if (folder.empty()) return;
+    HANDLE sweep = BeginSweep();
+    RemoveLeftOverFilesIn(folder, prefix);
+    EndSweep(sweep);
 }
 
 bool CreateTemporaryFileIn(const char* folder, const char* prefix, char* out, size_t outSize) {
     std::string within = folder;
     if (within.empty() || (within.back() != '\\' && within.back() != '/')) within += '\\';
-    HANDLE sweep = CreateMutexA(nullptr, FALSE, "QuorvantixTemporaryFiles");
-    // An owner that died holding the mutex leaves it abandoned, not locked.
-    if (sweep) WaitForSingleObject(sweep, 10000);
-    RemoveLeftOverTemporaryFiles(within, prefix);
+    HANDLE sweep = BeginSweep();
+    RemoveLeftOverFilesIn(within, prefix);
     char name[MAX_PATH + 1];
     bool made = GetTempFileNameA(within.c_str(), prefix, 0, name) != 0;
     if (made && std::strlen(name) >= outSize) {
@@ -93,10 +119,7 @@ bool CreateTemporaryFileIn(const char* folder, const char* prefix, char* out, si
         }
         std::strcpy(out, name);
     }
-    if (sweep) {
-        ReleaseMutex(sweep);
-        CloseHandle(sweep);
-    }
+    EndSweep(sweep);
     return made;
 }
 

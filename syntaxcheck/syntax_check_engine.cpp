@@ -52,6 +52,8 @@ SyntaxListSink* TheSyntaxListSink = nullptr;
 
 namespace {
 
+constexpr std::chrono::milliseconds MessagePumpInterval(20);
+
 const char* const PredeclaredNameList[] = {"dim!",  "dim$",  "dim%",  "dim&", "listboxitem$",
                                            "list!", "list$", "list%", "list&"};
 
@@ -341,6 +343,7 @@ void SyntaxCheckEngine::CleanUp() {
     if (errorCount == 0 && warningCount == 0 && sourceOpened) {
         InsertListRow(RowNote, "Meldung", "---", "---", "---", "Keine Fehler oder Warnungen.", nullptr);
     }
+    if (TheSyntaxListSink) TheSyntaxListSink->ShowAll();
     BlockStack.clear();
     ProcedureNameStack.clear();
     ScopeLog.clear();
@@ -474,7 +477,14 @@ void SyntaxCheckEngine::AddMessage(uint8_t kind, const char* file, const char* s
         InsertListRow(kind == 0 ? RowError : RowWarning, kind == 0 ? "Fehler" : "Warnung", codeText.c_str(), file,
                       lines.c_str(), listed->text.c_str(), listed);
     }
-    PumpMessages();
+    // The window's messages (Esc, the list filling) are served as the check
+    // goes, but not for every message: a source of 100,000 findings spent
+    // most of its check in the pumps.
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastPump >= MessagePumpInterval) {
+        lastPump = now;
+        PumpMessages();
+    }
 }
 
 void SyntaxCheckEngine::AddError(const char* file, const char* sourceLine, int32_t first, int32_t last, int32_t code,
@@ -516,6 +526,7 @@ void SyntaxCheckEngine::FreeMessages() { messages.clear(); }
 
 void SyntaxCheckEngine::AddSkippedNote() {
     InsertListRow(RowHint, "Hinweis", "---", "---", "---", "Syntax-Check wurde übersprungen!", nullptr);
+    if (TheSyntaxListSink) TheSyntaxListSink->ShowAll();
 }
 
 void SyntaxCheckEngine::ShowSkipped() {

@@ -15,6 +15,7 @@
 // fill.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -88,10 +89,14 @@ struct SyntaxListRow {
 };
 
 // Where the rows go besides the engine's own copy: the program's list view.
+// It may show inserted rows in batches (a check of many findings redrew the
+// list for each one); ShowAll shows whatever is still waiting, and the
+// engine calls it once it has listed all it lists.
 class SyntaxListSink {
 public:
     virtual ~SyntaxListSink() = default;
     virtual void InsertRow(const SyntaxListRow& row) = 0;
+    virtual void ShowAll() = 0;
     virtual void Clear() = 0;
 };
 
@@ -259,6 +264,8 @@ private:
     uint8_t heldBackKind = 1;
     int32_t heldBackCode = 0;
     bool lastHeldBack = false;
+    // When a message last let the window handle what waits for it.
+    std::chrono::steady_clock::time_point lastPump;
     std::set<int32_t> ErrorCollapseCodes;
     std::set<int32_t> WarningCollapseCodes;
 

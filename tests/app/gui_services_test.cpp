@@ -29,8 +29,10 @@ std::string Text(HWND window) {
     return text;
 }
 
-// The log's text with its line breaks as "\n", whatever the rich edit keeps.
+// The log's text with its line breaks as "\n", whatever the rich edit keeps;
+// what waits for the window counts.
 std::string LogText() {
+    TheLogStream->Buffer()->ShowPending();
     std::string text;
     for (char c : Text(LogWindow)) {
         if (c != '\r') text += c;
@@ -101,6 +103,7 @@ protected:
     }
     void Write(const char* text) { *TheLogStream << text << std::flush; }
     COLORREF ColourOfLast(int characters) {
+        TheLogStream->Buffer()->ShowPending();
         const LONG end = static_cast<LONG>(SendMessageA(LogWindow, WM_GETTEXTLENGTH, 0, 0));
         CHARRANGE range = {end - characters, end};
         SendMessageA(LogWindow, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
@@ -129,6 +132,21 @@ TEST_F(GuiServices, TheBusyMarkCountsUpAndEndsInAGreenOk) {
     // Without a mark EndBusy writes nothing.
     EndBusy(true, true);
     EXPECT_EQ(LogText(), "Binde Include-Dateien ein... ok.\n");
+}
+
+// A warning ends the mark before it is written; the step's later progress
+// must not take the warning's place.
+TEST_F(GuiServices, TextWrittenAfterTheMarkEndedStaysThroughLaterProgress) {
+    Write("Lese Header-Dateien...");
+    BeginBusy(false, false);
+    ShowProgress(-1);
+    EndBusy(true, false);
+    Write("Warnung: eins\n");
+    ShowProgress(-1);
+    ShowProgress(40);
+    Write("Warnung: zwei\n");
+    ShowProgress(-1);
+    EXPECT_EQ(LogText(), "Lese Header-Dateien... \nWarnung: eins\nWarnung: zwei\n");
 }
 
 TEST_F(GuiServices, TheSpinnerTurnsOnEachStepAndOnItsTimer) {

@@ -83,8 +83,8 @@ protected:
         RegisterClassA(&type);
         MainWindow = CreateWindowExA(0, "SyntaxListTestParent", "Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640,
                                      300, nullptr, nullptr, ProgramInstance, nullptr);
-        SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", 0x50210005, 0, 0, 600, 160, MainWindow,
-                                         nullptr, ProgramInstance, nullptr);
+        SyntaxListView = CreateWindowExA(WS_EX_CLIENTEDGE, WC_LISTVIEWA, "", SyntaxListStyle, 0, 0, 600, 160,
+                                         MainWindow, nullptr, ProgramInstance, nullptr);
         ASSERT_TRUE(SyntaxListView);
         SetUpSyntaxList(SyntaxListView);
         SyntaxSourceEditor = RecordEditor;
@@ -125,13 +125,7 @@ protected:
         return out;
     }
 
-    static SyntaxMessage* RowData(int row) {
-        LVITEMA item = {};
-        item.mask = LVIF_PARAM;
-        item.iItem = row;
-        SendMessageA(SyntaxListView, LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-        return reinterpret_cast<SyntaxMessage*>(item.lParam);
-    }
+    static SyntaxMessage* RowData(int row) { return SyntaxListMessage(row); }
 
     // As the list view tells its parent about a click on a column title.
     static void ClickColumn(int column) {
@@ -231,6 +225,18 @@ TEST_F(SyntaxListTest, AColumnClickSortsAscendingWithTheRowData) {
     EXPECT_EQ(Rows(), 1);
 }
 
+// The list learns of rows in batches; when the check is over it shows all
+// of them, the last one as the first.
+TEST_F(SyntaxListTest, EveryRowOfACheckOfThousandsOfFindingsIsShownWhenItEnds) {
+    std::string source = MARKED "declare a%\n";
+    for (int i = 0; i < 3000; ++i) source += "goto marke\n";
+    ASSERT_TRUE(harness.Run(source));
+    ASSERT_EQ(Rows(), 3000);
+    EXPECT_EQ(ShownRow(0), "Warnung|W0001|test.prf|2|goto gefunden. Kann zu Problemen f\xFChren.");
+    EXPECT_EQ(ShownRow(2999), "Warnung|W0001|test.prf|3001|goto gefunden. Kann zu Problemen f\xFChren.");
+    EXPECT_EQ(RowData(2999), harness.engine.Messages()[2999].get());
+}
+
 TEST_F(SyntaxListTest, TheLastColumnMakesRoomForTheScrollBarOnce) {
     const int last = static_cast<int>(SendMessageA(SyntaxListView, LVM_GETCOLUMNWIDTH, 4, 0));
     std::string source = MARKED "declare a%\n";
@@ -273,7 +279,7 @@ TEST_F(SyntaxListTest, DoubleClickOpensTheEditorAndEditedRowsAreBlue) {
         draw.nmcd.hdr.hwndFrom = SyntaxListView;
         draw.nmcd.hdr.code = NM_CUSTOMDRAW;
         draw.nmcd.dwDrawStage = CDDS_ITEMPREPAINT;
-        draw.nmcd.lItemlParam = reinterpret_cast<LPARAM>(RowData(index));
+        draw.nmcd.dwItemSpec = static_cast<DWORD_PTR>(index);
         draw.clrText = 0;
         const LRESULT answer = SendMessageA(MainWindow, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&draw));
         EXPECT_EQ(answer, index == 2 ? CDRF_NEWFONT : CDRF_DODEFAULT) << index;

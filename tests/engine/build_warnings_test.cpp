@@ -47,6 +47,12 @@ TEST(BuildWarnings, OneBoxSumsThemUp) {
     for (const Case& c : cases) {
         EXPECT_EQ(WarningSummary(c.warnings), c.summary) << c.warnings.size();
     }
+    // Past what the log takes, the box says so.
+    std::vector<std::string> many;
+    for (size_t i = 0; i <= LoggedWarningCount; ++i) many.push_back("w" + std::to_string(i));
+    const std::string head =
+        "Die Übersetzung ergab 1001 Warnungen; die ersten 1000 stehen im Protokoll.\n\nw0\nw1\nw2\nw3\nw4\n\n";
+    EXPECT_EQ(WarningSummary(many).substr(0, head.size()), head);
 }
 
 }  // namespace

@@ -54,6 +54,35 @@ TEST(MakeOutputSplitter, KeepsLineBreaksWholeAndDropsNulBytes) {
     }
 }
 
+TEST(KeepLastLines, LeavesAtMostKeepBytesBeginningAtALine) {
+    struct Case {
+        const char* text;
+        size_t keep;
+        bool cut;
+        const char* kept;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a\nb\n", 4, false, "a\nb\n"},
+        // The cut falls on a line's start: that line stays.
+        {"eins\nzwei\ndrei\n", 10, true, "zwei\ndrei\n"},
+        {"eins\nzwei\ndrei\n", 11, true, "zwei\ndrei\n"},
+        {"eins\nzwei\ndrei\n", 9, true, "drei\n"},
+        {"eins\nzwei\ndrei\n", 5, true, "drei\n"},
+        {"eins\r\nzwei\r\n", 7, true, "zwei\r\n"},
+        // One line longer than keep: its end.
+        {"eins\nzweihundert", 6, true, "undert"},
+        {"zweihundert\n", 4, true, "ert\n"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        EXPECT_EQ(KeepLastLines(text, c.keep), c.cut) << c.text << " " << c.keep;
+        EXPECT_EQ(text, c.kept) << c.text << " " << c.keep;
+        EXPECT_LE(text.size(), c.keep);
+    }
+}
+
 TEST(AppendToSearchPath, AddsTheFolderOnceWithOneSeparator) {
     struct Case {
         const char* path;

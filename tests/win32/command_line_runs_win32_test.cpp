@@ -223,6 +223,15 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
     const std::string crashing = CopyProgramWithPlugins(crashHome, {"testplug2.qvp"});
     folder.Write("absturz.qvx",
                  ProjectFileBytes(source, o + "\\absturz\\hello_cpp\\", {{"Testplug 2", CrashingPluginGuid, ""}}));
+    // Floods of warnings, each told on a line of its own: the run ends all
+    // the same, and the last finding is told too.
+    std::string gotos = "print 1\r\n", nuls = "print 1\r\n";
+    for (int i = 0; i < 20000; ++i) {
+        gotos += "goto \"weiter\"\r\n";
+        nuls += std::string("' a\0b\r\n", 7);
+    }
+    folder.Write("flut.prf", gotos + "weiter:\r\n");
+    folder.Write("nullen.prf", nuls);
 
     const CommandLineRun runs[] = {
         {"missing source", "-f \"" + folder.File("fehlt.prf") + "\" -o \"" + o + "\"", nullptr, 3,
@@ -421,6 +430,11 @@ TEST_F(CommandLineRuns, EndByThemselvesWithTheExitCodeAndTheMessageOfWhatWentWro
          "Fehler: Absturz im Plug-In \"Testplug 2\" (RunPlugin vor make.bat): Ausnahme 0xC0000005 "
          "(Zugriffsverletzung) bei testplug2.qvp+0x",
          "", crashing, o + "\\absturz\\hello_cpp\\make.txt", "", "", "", "", CP_ACP, "QVX_TEST_PLUGIN_CRASH=2"},
+        {"twenty thousand syntax warnings", "-nomake -f \"" + folder.File("flut.prf") + "\" -o \"" + o + "\"", nullptr,
+         0, "flut.prf(20001): W0001 goto gefunden.", o + "\\flut_cpp\\flut.cpp"},
+        {"twenty thousand NUL bytes", "-nomake -f \"" + folder.File("nullen.prf") + "\" -o \"" + o + "\"", nullptr, 0,
+         "Warnung: Die Anweisung in Zeile 20001 der Datei " + folder.File("nullen.prf") + " enthält ein Nullbyte",
+         o + "\\nullen_cpp\\nullen.cpp"},
     };
     const std::string sourceBytes = ReadAll(source);
     // What a run that waited for the other's folder says, and nothing else.

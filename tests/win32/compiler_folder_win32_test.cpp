@@ -1,13 +1,17 @@
 // The Dev-C++ 5 compiler folder of the build tree under load and when a
 // build is killed: the stubs report each tool's own exit code however soon
-// the tool ends, and a build whose Quorvantix.exe is killed during make
-// leaves no native process in its folder and no temporary file; nor does a
-// finished build. The temporary files of the build itself that a killed
-// run left are removed by the next one.
+// the tool ends, and a build whose Quorvantix.exe or command interpreter is
+// killed during make leaves no native process in its folder and no
+// temporary file; nor does a finished build. The temporary files that a
+// killed run left are removed by the next one, or the next start. A fake
+// compiler that floods its output fills make.txt, and the console keeps
+// its last lines.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -93,6 +97,15 @@ std::vector<std::string> ProcessesWith(const std::string& marker) {
     return found;
 }
 
+// Whether one of the processes (as ProcessesWith gives them) is the compiler
+// proper.
+bool Compiling(const std::vector<std::string>& processes) {
+    for (const std::string& process : processes) {
+        if (process.find(" cc1plus") != std::string::npos) return true;
+    }
+    return false;
+}
+
 std::string Joined(const std::vector<std::string>& items) {
     std::string text;
     for (const std::string& item : items) text += item + "; ";
@@ -121,6 +134,18 @@ protected:
         HelloProgramTest::TearDown();
     }
     std::string TemporaryFolderListing() { return Listing(folder.path / "tmp"); }
+    // A source long enough to compile that the build is caught in make, and
+    // a marker file of the name in the output folder (ProcessesWith finds
+    // the processes working there); returns the marker's name.
+    std::string LongSourceAndMarker(const std::string& name) {
+        std::string text;
+        for (int i = 0; i < 3000; ++i) text += "print \"Zeile " + std::to_string(i) + "\"\r\n";
+        folder.Write("hello.prf", text);
+        const std::string marker = name + "-" + std::to_string(GetCurrentProcessId()) + ".txt";
+        fs::create_directories(built);
+        folder.Write("out/hello_cpp/" + marker, "");
+        return marker;
+    }
 
     std::string oldTemporaryFolder;
 };
@@ -134,27 +159,14 @@ TEST_F(BuildsLeaveNothing, AFinishedBuildLeavesNoTemporaryFile) {
 }
 
 TEST_F(BuildsLeaveNothing, AKilledBuildLeavesNoProcessAndNoTemporaryFile) {
-    // Long enough to compile that the build is caught in make.
-    std::string text;
-    for (int i = 0; i < 3000; ++i) text += "print \"Zeile " + std::to_string(i) + "\"\r\n";
-    folder.Write("hello.prf", text);
-    const std::string marker = "kill-marker-" + std::to_string(GetCurrentProcessId()) + ".txt";
-    fs::create_directories(built);
-    folder.Write("out/hello_cpp/" + marker, "");
+    const std::string marker = LongSourceAndMarker("kill-marker");
     const int stubFiles = CountTemporaryFiles("qd*");
     const int buildFiles = CountTemporaryFiles("QVX*");
 
     Program build("-silent -close -f \"" + source + "\" -o \"" + out.string() + "\"");
     ASSERT_TRUE(build.started);
     std::vector<std::string> running;
-    auto compiling = [&] {
-        running = ProcessesWith(marker);
-        for (const std::string& process : running) {
-            if (process.find(" cc1plus") != std::string::npos) return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(WaitFor([&] { return compiling() || build.WaitForExit(0) != -2; }, 180));
+    ASSERT_TRUE(WaitFor([&] { return Compiling(running = ProcessesWith(marker)) || build.WaitForExit(0) != -2; }, 180));
     ASSERT_EQ(build.WaitForExit(0), -2) << "the build ended before the compiler was seen: " << Listing(built);
     // The tools' files are where the test looks for them.
     EXPECT_NE(TemporaryFolderListing().find("qvx_makefile_"), std::string::npos) << TemporaryFolderListing();
@@ -209,13 +221,7 @@ TEST_F(BuildsLeaveNothing, ClosingTheConsoleOrEscEndsTheCompilerAndSaysSo) {
         ASSERT_TRUE(build.started);
         HWND window = nullptr;
         ASSERT_TRUE(WaitFor([&] { return (window = build.MainWindow()) != nullptr && IsWindowVisible(window); }, 60));
-        auto compiling = [&] {
-            for (const std::string& process : ProcessesWith(marker)) {
-                if (process.find(" cc1plus") != std::string::npos) return true;
-            }
-            return false;
-        };
-        ASSERT_TRUE(WaitFor(compiling, 180)) << Listing(built);
+        ASSERT_TRUE(WaitFor([&] { return Compiling(ProcessesWith(marker)); }, 180)) << Listing(built);
         HWND console = FindProgramBox(build, "hello - Ausgabe von make.bat");
         ASSERT_NE(console, nullptr);
         HWND consoleText = FindChild(console, "RichEdit");
@@ -249,6 +255,115 @@ TEST_F(BuildsLeaveNothing, ClosingTheConsoleOrEscEndsTheCompilerAndSaysSo) {
     }
 }
 
+// The process of that name whose parent is parent (any parent for 0); 0
+// for none.
+DWORD ProcessNamed(const char* name, DWORD parent = 0) {
+    HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return 0;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    DWORD found = 0;
+    for (BOOL more = Process32First(snapshot, &entry); more && !found; more = Process32Next(snapshot, &entry)) {
+        if (lstrcmpiA(entry.szExeFile, name) == 0 && (parent == 0 || entry.th32ParentProcessID == parent)) {
+            found = entry.th32ProcessID;
+        }
+    }
+    CloseHandle(snapshot);
+    return found;
+}
+
+// The command interpreter that runs make.bat is killed, as a user or a
+// script may kill it: what it started (make, the compiler) must go with it,
+// not write the program after the run, and the run fails saying why.
+TEST_F(BuildsLeaveNothing, KillingTheCommandInterpreterEndsTheCompilerAndFailsTheRun) {
+    const std::string marker = LongSourceAndMarker("cmd-marker");
+    const int stubFiles = CountTemporaryFiles("qd*");
+
+    std::string errors;
+    std::atomic<int> code{-3};
+    std::thread run([&] {
+        code = RunCapturingErrors("-silent -close -f \"" + source + "\" -o \"" + out.string() + "\"", 300, errors);
+    });
+    const bool caught = WaitFor([&] { return Compiling(ProcessesWith(marker)) || code != -3; }, 180);
+    const DWORD program = ProcessNamed("Quorvantix.exe");
+    const DWORD interpreter = program ? ProcessNamed("cmd.exe", program) : 0;
+    HANDLE killed = interpreter ? OpenProcess(PROCESS_TERMINATE, FALSE, interpreter) : nullptr;
+    const bool terminated = killed && TerminateProcess(killed, 1);
+    if (killed) CloseHandle(killed);
+    run.join();
+    ASSERT_TRUE(caught && terminated) << "no compiler or command interpreter seen: " << errors << Listing(built);
+
+    EXPECT_EQ(code, 6) << errors;
+    EXPECT_EQ(errors.find("Quorvantix: "), 0u) << errors;
+    EXPECT_NE(errors.find("Fehler: make.bat wurde abgebrochen: Der Befehlsinterpreter, der make.bat ausführte, "
+                          "endete, während von ihm gestartete Programme noch liefen; sie wurden mit ihm beendet. "
+                          "make.bat hat das Programm nicht erzeugt:"),
+              std::string::npos)
+        << errors;
+    std::vector<std::string> left;
+    EXPECT_TRUE(WaitFor([&] { return (left = ProcessesWith(marker)).empty(); }, 20)) << Joined(left);
+    EXPECT_NE(ReadAll(built / "make.txt").find("make.bat wurde abgebrochen.\r\n"), std::string::npos);
+    // Long enough for a compiler that lived on to have linked.
+    Sleep(5000);
+    EXPECT_FALSE(fs::exists(built / "hello.exe"));
+    EXPECT_TRUE(
+        WaitFor([&] { return TemporaryFolderListing().empty() && CountTemporaryFiles("qd*") <= stubFiles; }, 10))
+        << TemporaryFolderListing();
+}
+
+// A compiler folder in the work folder whose make and g++ are the fake
+// compiler, doing what QVX_FAKE_COMPILER says while this object lives.
+class FakeCompiler {
+public:
+    FakeCompiler(const fs::path& folder, const char* behaviour) : bin(folder / "bin") {
+        fs::create_directories(bin);
+        const fs::path fake = fs::path(QVX_BINARY_DIR) / "bin" / "fake_compiler.exe";
+        for (const char* name : {"mingw32-make.exe", "g++.exe"}) fs::copy_file(fake, bin / name);
+        SetEnvironmentVariableA("QVX_FAKE_COMPILER", behaviour);
+        PutTextSetting("CompilerPath", fs::path(folder).make_preferred().string());
+    }
+    ~FakeCompiler() { SetEnvironmentVariableA("QVX_FAKE_COMPILER", nullptr); }
+
+private:
+    fs::path bin;
+};
+
+// 20 MB, half of it on standard error, then a failure: make.txt gets every
+// byte and the end line, the build fails with the line that says so, and
+// the console window keeps the last lines, saying where the others are.
+TEST_F(BuildsLeaveNothing, ACompilerThatFloodsItsOutputFillsMakeTxtAndTheConsoleKeepsItsLastLines) {
+    FakeCompiler compiler(folder.path / "flut", "flood 20000000 2");
+    const std::string end = "Finished.\r\nmake.bat ist fehlgeschlagen (Status 2).\r\n";
+    std::string errors;
+    EXPECT_EQ(RunCapturingErrors("-silent -close -f \"" + source + "\" -o \"" + out.string() + "\"", 300, errors), 6)
+        << errors;
+    EXPECT_NE(errors.find("make.bat endete mit dem Status 2."), std::string::npos) << errors;
+    std::string made = ReadAll(built / "make.txt");
+    EXPECT_GE(made.size(), 20000000u);
+    EXPECT_EQ(made.compare(0, 16, "fake.cpp:0: warn"), 0) << made.substr(0, 100);
+    EXPECT_EQ(made.substr(made.size() - end.size()), end);
+
+    fs::remove_all(built);
+    Program build("-f \"" + source + "\" -o \"" + out.string() + "\"");
+    ASSERT_TRUE(build.started);
+    ASSERT_TRUE(WaitFor([&] { return MakeFinished(built); }, 300));
+    made = ReadAll(built / "make.txt");
+    EXPECT_GE(made.size(), 20000000u);
+    HWND console = FindProgramBox(build, "hello - Ausgabe von make.bat");
+    ASSERT_NE(console, nullptr);
+    HWND consoleText = FindChild(console, "RichEdit");
+    std::string shown;
+    EXPECT_TRUE(WaitFor([&] { return (shown = WindowText(consoleText)).find(end) != std::string::npos; }, 20))
+        << shown.substr(shown.size() > 300 ? shown.size() - 300 : 0);
+    EXPECT_LE(shown.size(), 2u * 65536 + 200);
+    EXPECT_EQ(shown.find("[... die \xE4ltere Ausgabe steht in make.txt]\r\n"), 0u) << shown.substr(0, 200);
+    // Whole lines, the last of them as make.txt has them.
+    const std::string tail = made.substr(made.size() - 4096);
+    EXPECT_EQ(shown.substr(shown.size() - tail.size()), tail);
+    EndWithoutSaving(build, build.MainWindow());
+    EXPECT_EQ(build.WaitForExit(30), 0);
+}
+
 // A file without a held companion is what a killed run leaves; the files of
 // a build that runs (here: this process) stay.
 TEST(TemporaryFiles, ThoseAKilledRunLeftGoThoseOfARunningBuildStay) {
@@ -278,6 +393,34 @@ TEST(TemporaryFiles, ThoseAKilledRunLeftGoThoseOfARunningBuildStay) {
     EXPECT_TRUE(RemoveFile(next));
     EXPECT_FALSE(fs::exists(running));
     EXPECT_FALSE(fs::exists(runningCompanion));
+}
+
+// What a killed run left in the temporary folder (the build's files, the
+// stubs' output and status files) goes at the next start, whatever that
+// start does; the files of runs that go on (held here) stay.
+TEST_F(BuildsLeaveNothing, TheNextStartRemovesWhatAKilledRunLeft) {
+    char temporary[MAX_PATH] = "";
+    ASSERT_NE(GetTempPathA(sizeof temporary, temporary), 0u);
+    std::vector<std::string> orphans, kept;
+    std::vector<HANDLE> held;
+    for (const char* prefix : {"QVX", "qdo", "qds"}) {
+        char name[MAX_PATH] = "";
+        ASSERT_NE(GetTempFileNameA(temporary, prefix, 0, name), 0u);
+        orphans.push_back(name);
+        ASSERT_NE(GetTempFileNameA(temporary, prefix, 0, name), 0u);
+        kept.push_back(name);
+        std::string companion = name;
+        companion.replace(companion.size() - 4, 4, ".lck");
+        held.push_back(CreateFileA(companion.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                   FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        ASSERT_NE(held.back(), INVALID_HANDLE_VALUE);
+    }
+    std::string errors;
+    EXPECT_EQ(RunCapturingErrors("-silent -close -h", 120, errors), 0) << errors;
+    for (const std::string& orphan : orphans) EXPECT_FALSE(fs::exists(orphan)) << orphan;
+    for (const std::string& file : kept) EXPECT_TRUE(fs::exists(file)) << file;
+    for (HANDLE companion : held) CloseHandle(companion);
+    for (const std::string& file : kept) DeleteFileA(file.c_str());
 }
 
 }  // namespace

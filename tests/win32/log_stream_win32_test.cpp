@@ -30,13 +30,21 @@ protected:
         if (control) DestroyWindow(control);
     }
 
-    std::string Text() {
+    // The window's text as it is now.
+    std::string WindowText() {
         char text[4096] = {};
         GetWindowTextA(control, text, sizeof text);
         return text;
     }
 
+    // What the log holds: the text waiting for the window counts.
+    std::string Text() {
+        log->Buffer()->ShowPending();
+        return WindowText();
+    }
+
     CHARFORMATA FormatOf(long start, long end) {
+        log->Buffer()->ShowPending();
         SendMessageA(control, EM_SETSEL, start, end);
         CHARFORMATA format = {};
         format.cbSize = sizeof format;
@@ -104,6 +112,33 @@ TEST_F(LogWindow, TextReachesTheWindowOnlyWhenFlushedAndSharesTheFormatThen) {
     EXPECT_EQ(Text(), "rot und blau!");
     EXPECT_EQ(FormatOf(0, 12).crTextColor, 0xC80000u);
     EXPECT_EQ(FormatOf(12, 13).crTextColor, 0u);
+}
+
+// The window takes the first piece after a pause at once and the pieces
+// right after it in one batch: when the thread serves its timer, or when
+// someone needs the window's text.
+TEST_F(LogWindow, PiecesFlushedInQuickSuccessionReachTheWindowTogether) {
+    const DWORD before = GetTickCount();
+    Write("erste ", 0, 0);
+    EXPECT_EQ(WindowText(), "erste ");
+    Write("zweite ", 0x8000, 0);
+    Write("dritte", 0x8000, 0);
+    // No batch has its wait over within 100 ms of the last append.
+    if (GetTickCount() - before < 100) {
+        EXPECT_EQ(WindowText(), "erste ");
+    }
+    const DWORD deadline = GetTickCount() + 5000;
+    while (WindowText() != "erste zweite dritte" && GetTickCount() < deadline) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+        Sleep(10);
+    }
+    EXPECT_EQ(WindowText(), "erste zweite dritte");
+    EXPECT_EQ(FormatOf(6, 19).crTextColor, 0x8000u);
+    EXPECT_EQ(FormatOf(0, 6).crTextColor, 0u);
+
+    Write(" vierte", 0, 0);
+    EXPECT_EQ(Text(), "erste zweite dritte vierte");
 }
 
 TEST_F(LogWindow, NewTextGoesToTheEndWhereverTheSelectionIs) {

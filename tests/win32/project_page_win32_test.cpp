@@ -158,9 +158,12 @@ TEST_F(ProjectPage, ShowsTheProjectAndBuildsWhatItsFieldsWereChangedTo) {
     Type(output, other.string());
     Commit(output);
     EXPECT_EQ(WindowText(output), other.string() + "\\");
-    std::string text = WindowText(log);
+    // The log takes its lines in batches: a moment later.
+    std::string text;
+    EXPECT_TRUE(WaitFor(
+        [&] { return (text = WindowText(log)).find("Ausgabe: " + other.string() + "\\") != std::string::npos; }, 10))
+        << text;
     EXPECT_NE(text.find("Projekt geändert --->"), std::string::npos) << text;
-    EXPECT_NE(text.find("Ausgabe: " + other.string() + "\\"), std::string::npos) << text;
 
     // The check box reports the click while it still shows the old state.
     Click(Field(AutoMakeBox));
@@ -197,8 +200,8 @@ TEST_F(ProjectPage, ACopyToFolderShowsTheSecondPageWhichStaysWhenTheFolderIsClea
     EXPECT_EQ(WindowText(field), "");
     EXPECT_EQ(FindChild(window, "Quorvantix-Projektseite"), page);
     EXPECT_NE(Field(CopyToField), nullptr);
-    const std::string text = WindowText(log);
-    EXPECT_NE(text.find("Projekt geändert --->"), std::string::npos) << text;
+    EXPECT_TRUE(WaitFor([&] { return WindowText(log).find("Projekt geändert --->") != std::string::npos; }, 10))
+        << WindowText(log);
 }
 
 TEST_F(ProjectPage, PluginsSwitchedOnAndOffForTheProjectReachItsFileButNotTheGlobalSetting) {
