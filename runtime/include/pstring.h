@@ -53,7 +53,9 @@ struct p_string_block {
 // while more than one string shares it, so the operand keeps its value;
 // the assignment then only moves the result. Short strings live inside the
 // object itself. Copies are always deep, so a block is shared only between
-// the strings one thread's concatenations made.
+// strings of one thread: its concatenations, a procedure's string
+// arguments and parameters while the call lasts (Shared), the result of a
+// call from the main program.
 class p_string {
 public:
     // Inline: every procedure value and argument holds one

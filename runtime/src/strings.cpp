@@ -427,11 +427,13 @@ p_string p_Join(const p_string& left, const p_string& right) {
     return p_string::JoinInBlocks(left, right);
 }
 
+// (Out of line even here, where it has its one caller)
 #if defined(__GNUC__)
-__attribute__((noinline))
+#define QRVTX_APART __attribute__((noinline))
+#else
+#define QRVTX_APART
 #endif
-p_string
-p_string::JoinInBlocks(const p_string& left, const p_string& right) {
+QRVTX_APART p_string p_string::JoinInBlocks(const p_string& left, const p_string& right) {
     if (right.m_nLength == 0) return left;
     if (left.m_nLength == 0) return right;
     long total = CheckedTotal(left.m_nLength, right.m_nLength);
