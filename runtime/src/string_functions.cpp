@@ -90,7 +90,7 @@ p_string Recode(const p_string& text, int from) {
 // there is none: sixteen bytes at a time where as many are left (a call of
 // memchr costs more than the few bytes to a word's end), the rest one by
 // one, so that no byte outside the range is read
-const char* FindByte(const char* at, const char* end, char wanted) {
+inline const char* FindByte(const char* at, const char* end, char wanted) {
 #if defined(__SSE2__)
     const __m128i pattern = _mm_set1_epi8(wanted);
     for (; end - at >= 16; at += 16) {
@@ -107,13 +107,18 @@ const char* FindByte(const char* at, const char* end, char wanted) {
 
 // Where size bytes equal to wanted begin, at or after at, wholly before
 // end; NULL when nowhere. The first byte's candidates are found in bulk,
-// the rest compared only there.
-const char* FindBytes(const char* at, const char* end, const char* wanted, long size) {
+// the rest compared only there. (Inline: a cut of a word is a few bytes.)
+inline const char* FindBytes(const char* at, const char* end, const char* wanted, long size) {
+    if (size == 1) return FindByte(at, end, wanted[0]);
     const char* last = end - size;
     while (at <= last) {
         at = FindByte(at, last + 1, wanted[0]);
         if (!at) return NULL;
-        if (size == 1 || memcmp(at + 1, wanted + 1, (size_t)(size - 1)) == 0) return at;
+        // The rest byte by byte: it differs at once for most candidates,
+        // sooner than a call of memcmp has begun
+        long same = 1;
+        while (same < size && at[same] == wanted[same]) ++same;
+        if (same == size) return at;
         ++at;
     }
     return NULL;
@@ -124,16 +129,20 @@ const char* FindBytes(const char* at, const char* end, const char* wanted, long 
 std::atomic<unsigned long long> s_NextStamp(1);
 
 // Whether memory knows where part number of text cut at separator begins,
-// or one before it
+// or one before it (a separator of one byte compared without a call)
 bool Remembers(const p_field_memory& memory, const p_string& text, long number, const p_string& separator) {
     const p_string_block* block = text.Block();
+    int size = separator.Length();
     return block->stamp && memory.block == block && memory.stamp == block->stamp && memory.offset == text.Offset() &&
-           memory.length == text.Length() && memory.number <= number && memory.separatorLength == separator.Length() &&
-           memcmp(memory.separator, separator.Bytes(), (size_t)separator.Length()) == 0;
+           memory.length == text.Length() && memory.number <= number && memory.separatorLength == size &&
+           memory.separator[0] == separator.Bytes()[0] &&
+           (size == 1 || memcmp(memory.separator, separator.Bytes(), (size_t)size) == 0);
 }
 
-// Part number of text begins at start (-1: there is none)
-void Remember(p_field_memory& memory, const p_string& text, long number, long start, const p_string& separator) {
+// Part number of text begins at start (-1: there is none); the separator
+// is copied only when it is not the one memory had
+void Remember(p_field_memory& memory, const p_string& text, long number, long start, const p_string& separator,
+              bool known) {
     p_string_block* block = text.Block();
     if (!block->stamp) block->stamp = s_NextStamp.fetch_add(1);
     memory.block = block;
@@ -142,6 +151,7 @@ void Remember(p_field_memory& memory, const p_string& text, long number, long st
     memory.length = text.Length();
     memory.number = number;
     memory.start = start;
+    if (known) return;
     memory.separatorLength = separator.Length();
     memcpy(memory.separator, separator.Bytes(), (size_t)separator.Length());
 }
@@ -225,7 +235,8 @@ p_string SubString(const p_string& text, long number, const p_string& separator)
     if (text.Block() && !text.Block()->pinned && step <= p_field_memory::SEPARATOR_ROOM)
         memory = &p_ThreadStrings(true)->fields;
     long part = 1, start = 0;
-    if (memory && Remembers(*memory, text, number, separator)) {
+    bool known = memory && Remembers(*memory, text, number, separator);
+    if (known) {
         part = memory->number;
         start = memory->start;
     }
@@ -235,7 +246,7 @@ p_string SubString(const p_string& text, long number, const p_string& separator)
         long end = found ? (long)(found - bytes) : length;
         long next = found ? end + step : -1;
         if (part == number || !found) {
-            if (memory) Remember(*memory, text, part + 1, next, separator);
+            if (memory) Remember(*memory, text, part + 1, next, separator, known);
             return part == number ? Slice(text, start, end - start) : p_string();
         }
         start = next;
