@@ -191,7 +191,8 @@ public:
     // The count bytes at first and the ones at second behind them, in one
     // string (Del$ keeps the two sides of what it cuts out)
     static p_string Joined(const char* first, int firstCount, const char* second, int secondCount);
-#if defined(__GNUC__) && defined(__SSE2__)
+// (__builtin_shuffle: GCC's own)
+#if defined(__GNUC__) && defined(__SSE2__) && !defined(__clang__)
     // A short string without its byte at index (Del$ of one byte): its
     // sixteen bytes shifted in a vector register from index on and written
     // whole, the NUL behind the last byte moving down with them
@@ -461,7 +462,7 @@ inline p_string MidString(const p_string& text, long position, long count = 0x7F
 // made inline, with no string for either side; the rest out of line
 p_string p_DelString(const p_string& text, long position, long count);
 inline p_string DelString(const p_string& text, long position, long count) {
-#if defined(__GNUC__) && defined(__SSE2__)
+#if defined(__GNUC__) && defined(__SSE2__) && !defined(__clang__)
     if (__builtin_constant_p(count) && count == 1 && text.IsShort()) {
         long index = position < 1 ? 0 : position - 1;
         if (index < text.Length()) return p_string::WithoutByte(text, index);
