@@ -191,11 +191,11 @@ public:
     // The count bytes at first and the ones at second behind them, in one
     // string (Del$ keeps the two sides of what it cuts out)
     static p_string Joined(const char* first, int firstCount, const char* second, int secondCount);
-// (__builtin_shuffle: GCC's own)
 #if defined(__GNUC__) && defined(__SSE2__) && !defined(__clang__)
     // A short string without its byte at index (Del$ of one byte): its
     // sixteen bytes shifted in a vector register from index on and written
-    // whole, the NUL behind the last byte moving down with them
+    // whole, the NUL behind the last byte moving down with them (GCC's own
+    // __builtin_shuffle)
     static p_string WithoutByte(const p_string& text, long index) {
         typedef char bytes16 __attribute__((vector_size(16)));
         const bytes16 position = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};

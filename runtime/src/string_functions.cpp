@@ -86,6 +86,7 @@ p_string Recode(const p_string& text, int from) {
             }
     return result;
 }
+
 // The first byte at or after at and before end that is wanted, NULL when
 // there is none: sixteen bytes at a time where as many are left (a call of
 // memchr costs more than the few bytes to a word's end), the rest one by

@@ -148,6 +148,25 @@ TEST_F(StringFunctions, InStrFindsTheFirstMatchFromPosition) {
             << c.what << " from " << c.position;
 }
 
+// The first byte is looked for sixteen bytes at a time and then one by
+// one: a match at every place of a long string, from every start, the
+// second byte of the searched text on either side of a sixteen-byte step
+TEST_F(StringFunctions, InStrFindsAMatchAtEveryPlaceOfALongString) {
+    for (size_t at = 0; at < 40; ++at) {
+        std::string text(40, 'a');
+        text[at] = 'x';
+        if (at + 1 < text.size()) text[at + 1] = 'y';
+        p_string searched = p_ToString(text.data(), (int)text.size());
+        for (long from = 1; from <= 41; ++from) {
+            long expected = from <= (long)at + 1 ? (long)at + 1 : 0;
+            ASSERT_EQ(InString("x", searched, from), expected) << at << " from " << from;
+            ASSERT_EQ(InString("xy", searched, from), at + 1 < text.size() ? expected : 0) << at << " from " << from;
+            ASSERT_EQ(InString("ax", searched, from), at > 0 && from <= (long)at ? (long)at : 0)
+                << at << " from " << from;
+        }
+    }
+}
+
 TEST_F(StringFunctions, KeepNulBytes) {
     p_string s = p_ToString("a\0b", 3);
     EXPECT_EQ(Len(s), 3);
