@@ -11,7 +11,7 @@ static std::string Rahmen(const std::string& text, const std::string& rand) { re
 int main(int argc, char** argv) {
     long count = argc > 1 ? atol(argv[1]) : 0;
     long total = 0;
-    std::string s, w = "Wort";
+    std::string s, w = argc > 2 ? argv[2] : "Wort";
     double start = CpuMs();
     for (long i = 1; i <= count; ++i) {
         s = Rahmen(w, std::string(1, (char)(65 + i % 26)));

@@ -665,14 +665,20 @@ inline void p_PushParam(Calls& calls, p_array* array, int typeCode) {
 #define PushParam(...) p_PushParam(qrvtx_calls, __VA_ARGS__)
 // "return *g_pResult": the result PushParam set, moved into the
 // procedure's return value when a procedure called it (nothing reads it
-// there again), copied for a call from the main program, whose result a
-// DLL's export wrapper reads afterwards
+// there again), shared for a call from the main program, whose result a
+// DLL's export wrapper reads afterwards (a long string's block counted,
+// as both stay on this thread; the program holds no pointer into a result,
+// which PushParam copied from its variable)
+inline p_variant p_SharedResult(const p_variant& result) {
+    const p_string* text = result.StringValue();
+    return text ? p_variant(text->Shared()) : result;
+}
 inline p_variant p_TakeResult(p_call_registers* calls) {
     if (calls->top != &calls->bottom) return static_cast<p_variant&&>(calls->result);
-    return calls->result;
+    return p_SharedResult(calls->result);
 }
 inline p_variant p_TakeResult(p_procedure_call& call) {
-    if (call.FromMain()) return call.calls->result;
+    if (call.FromMain()) return p_SharedResult(call.calls->result);
     if (call.type == QRVTX_VARIANT_STRING) return p_variant(static_cast<p_string&&>(*call.text->Text()));
     return p_variant::FromBits((p_variant_type)call.type, call.bits);
 }

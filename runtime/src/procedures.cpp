@@ -29,6 +29,10 @@ struct CallState : p_call_registers {
         bottom.flags = QRVTX_FRAME_BOTTOM;
         top = &bottom;
     }
+    // First, so that it goes last: the strings below let their blocks go
+    // as the state is freed (to the heap itself, as the thread's slot is
+    // empty by then)
+    p_thread_strings strings;
     // The frames of sub-procedures and callbacks, the first used of them
     // in use, innermost last
     std::vector<std::unique_ptr<LooseFrame>> loose;
@@ -80,8 +84,25 @@ p_call_registers* p_NewCallRegisters() {
 p_param_stack g_ParamStack;
 p_param_stack g_MainParamStack;
 
+p_thread_strings* p_ThreadStrings(bool make) {
+    void* state = p_ThreadValue();
+    if (!state) {
+        if (!make) return nullptr;
+        state = p_NewCallRegisters();
+    }
+    return &StateOf((p_call_registers*)state).strings;
+}
+
+// A long string passed shares its block with the caller's string: the slot
+// lives on this thread until the call is over, and neither side's change
+// writes into bytes the other sees. Only a pinned block, whose bytes the
+// program may write through a pointer, is copied, so that the parameter
+// keeps the value it was passed.
 p_variant* p_LongStringParam(const p_string& value, p_param_slot& slot) {
-    slot.value = p_variant(value);
+    if (value.Block() && value.Block()->pinned)
+        slot.value = p_variant(value);
+    else
+        slot.value = p_variant(value.Shared());
     return slot.Address();
 }
 

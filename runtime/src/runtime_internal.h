@@ -78,6 +78,44 @@ void p_SeedRandom(unsigned int seed);
 // values, for the moves between the program's list and arrays
 p_variant p_ArrayElement(p_array array, long index);
 void p_SetArrayElement(p_array array, long index, const p_variant& value);
+// What each thread keeps for its strings, in its call state
+// (procedures.cpp). strings.cpp: the blocks of long strings the thread let
+// go, by size class, for its next ones; a block made on one thread may go
+// back on another's (each is a block of the heap), and the lists of a
+// thread that ends are freed with its state.
+struct p_free_string_blocks {
+    // Size classes of 32 bytes, from 64 to 512 bytes with the block's head
+    enum { CLASSES = 15, GRAIN = 32, SMALLEST = 64, KEPT = 32 };
+    p_string_block* first[CLASSES] = {};
+    int count[CLASSES] = {};
+    p_free_string_blocks() = default;
+    p_free_string_blocks(const p_free_string_blocks&) = delete;
+    p_free_string_blocks& operator=(const p_free_string_blocks&) = delete;
+    ~p_free_string_blocks();
+};
+// string_functions.cpp: where SUBSTR$ stopped in the string it cut last,
+// known by its block, the block's stamp, its place there and the
+// separator: part number begins at byte start (from 0), or there is no
+// such part when start is -1
+struct p_field_memory {
+    enum { SEPARATOR_ROOM = 16 };
+    const p_string_block* block = nullptr;
+    unsigned long long stamp = 0;
+    int offset = 0;
+    int length = 0;
+    long number = 0;
+    long start = 0;
+    int separatorLength = 0;
+    char separator[SEPARATOR_ROOM] = {};
+};
+struct p_thread_strings {
+    p_free_string_blocks blocks;
+    p_field_memory fields;
+};
+// This thread's; made with the call state when make is true, else NULL
+// for a thread that has none (a string let go at the thread's end, after
+// its state was freed)
+p_thread_strings* p_ThreadStrings(bool make);
 // procedures.cpp: the arguments of a callback that PROCADDR's thunks pass
 // in, read by GetCallbackParam while the procedure runs
 void p_PushCallbackFrame(const long* arguments, int count);

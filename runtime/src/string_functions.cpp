@@ -10,6 +10,11 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <atomic>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 // The part of text from index start (from 0) with count bytes, both
 // clamped to the string
@@ -42,7 +47,7 @@ unsigned char ToLowerByte(unsigned char c) {
 // The string mapped byte by byte, in place
 p_string MapBytes(p_string&& text, unsigned char (*map)(unsigned char)) {
     p_string result(static_cast<p_string&&>(text));
-    char* bytes = Addr(result);
+    char* bytes = result.OwnBytes();
     for (int i = 0; i < result.Length(); ++i) bytes[i] = (char)map((unsigned char)bytes[i]);
     return result;
 }
@@ -72,7 +77,7 @@ const unsigned char kAnsiOem[][2] = {
 
 p_string Recode(const p_string& text, int from) {
     p_string result(text);
-    char* bytes = Addr(result);
+    char* bytes = result.OwnBytes();
     for (int i = 0; i < result.Length(); ++i)
         for (const unsigned char* pair : kAnsiOem)
             if ((unsigned char)bytes[i] == pair[from]) {
@@ -80,6 +85,76 @@ p_string Recode(const p_string& text, int from) {
                 break;
             }
     return result;
+}
+
+// The first byte at or after at and before end that is wanted, NULL when
+// there is none: sixteen bytes at a time where as many are left (a call of
+// memchr costs more than the few bytes to a word's end), the rest one by
+// one, so that no byte outside the range is read
+inline const char* FindByte(const char* at, const char* end, char wanted) {
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(wanted);
+    for (; end - at >= 16; at += 16) {
+        int hits = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128((const __m128i*)at), pattern));
+        if (hits) return at + __builtin_ctz((unsigned)hits);
+    }
+    for (; at < end; ++at)
+        if (*at == wanted) return at;
+    return NULL;
+#else
+    return at < end ? (const char*)memchr(at, wanted, (size_t)(end - at)) : NULL;
+#endif
+}
+
+// Where size bytes equal to wanted begin, at or after at, wholly before
+// end; NULL when nowhere. The first byte's candidates are found in bulk,
+// the rest compared only there. (Inline: a cut of a word is a few bytes.)
+inline const char* FindBytes(const char* at, const char* end, const char* wanted, long size) {
+    if (size == 1) return FindByte(at, end, wanted[0]);
+    const char* last = end - size;
+    while (at <= last) {
+        at = FindByte(at, last + 1, wanted[0]);
+        if (!at) return NULL;
+        // The rest byte by byte: it differs at once for most candidates,
+        // sooner than a call of memcmp has begun
+        long same = 1;
+        while (same < size && at[same] == wanted[same]) ++same;
+        if (same == size) return at;
+        ++at;
+    }
+    return NULL;
+}
+
+// Stamps of the blocks SUBSTR$ remembers, never 0 and never given twice
+// (a block may be seen by another thread than the one that cut it)
+std::atomic<unsigned long long> s_NextStamp(1);
+
+// Whether memory knows where part number of text cut at separator begins,
+// or one before it (a separator of one byte compared without a call)
+bool Remembers(const p_field_memory& memory, const p_string& text, long number, const p_string& separator) {
+    const p_string_block* block = text.Block();
+    int size = separator.Length();
+    return block->stamp && memory.block == block && memory.stamp == block->stamp && memory.offset == text.Offset() &&
+           memory.length == text.Length() && memory.number <= number && memory.separatorLength == size &&
+           memory.separator[0] == separator.Bytes()[0] &&
+           (size == 1 || memcmp(memory.separator, separator.Bytes(), (size_t)size) == 0);
+}
+
+// Part number of text begins at start (-1: there is none); the separator
+// is copied only when it is not the one memory had
+void Remember(p_field_memory& memory, const p_string& text, long number, long start, const p_string& separator,
+              bool known) {
+    p_string_block* block = text.Block();
+    if (!block->stamp) block->stamp = s_NextStamp.fetch_add(1);
+    memory.block = block;
+    memory.stamp = block->stamp;
+    memory.offset = text.Offset();
+    memory.length = text.Length();
+    memory.number = number;
+    memory.start = start;
+    if (known) return;
+    memory.separatorLength = separator.Length();
+    memcpy(memory.separator, separator.Bytes(), (size_t)separator.Length());
 }
 }  // namespace
 
@@ -133,25 +208,49 @@ p_string p_MidString(const p_string& text, long position, long count) {
     return Slice(text, position - 1, count);
 }
 
-p_string DelString(const p_string& text, long position, long count) {
+// The two sides of what is cut out, joined in one string
+p_string p_DelString(const p_string& text, long position, long count) {
     if (position < 1) position = 1;
-    if (count <= 0 || position > text.Length()) return text;
-    return Slice(text, 0, position - 1) + Slice(text, position - 1 + count, text.Length());
+    long length = text.Length();
+    if (count <= 0 || position > length) return text;
+    long before = position - 1;
+    long after = count < length - before ? length - before - count : 0;
+    const char* bytes = text.Bytes();
+    return p_string::Joined(bytes, (int)before, bytes + length - after, (int)after);
 }
 
-// Part number (from 1) of text cut at separator; past the last part ""
+// Part number (from 1) of text cut at separator; past the last part "".
+// A long string remembers where its cut stopped (the thread's field
+// memory), so that a loop over its parts 1, 2, 3, ... goes over its bytes
+// once. It is known by its block and a stamp that the block loses as soon
+// as bytes a string of it had may change (refilled, trimmed to its one
+// user, made anew from the thread's free blocks); a pinned block, whose
+// bytes the program may write through a pointer, is never remembered.
 p_string SubString(const p_string& text, long number, const p_string& separator) {
     if (number < 1) return p_string();
-    if (separator.Length() == 0) return number == 1 ? text : p_string();
-    long start = 0, length = text.Length(), step = separator.Length();
+    long length = text.Length(), step = separator.Length();
+    if (step == 0) return number == 1 ? text : p_string();
     const char* bytes = text.Bytes();
-    for (long part = 1;; ++part) {
-        long end = start;
-        while (end + step <= length && memcmp(bytes + end, separator.Bytes(), (size_t)step) != 0) ++end;
-        if (end + step > length) end = length;
-        if (part == number) return Slice(text, start, end - start);
-        if (end >= length) return p_string();
-        start = end + step;
+    const char* wanted = separator.Bytes();
+    p_field_memory* memory = NULL;
+    if (text.Block() && !text.Block()->pinned && step <= p_field_memory::SEPARATOR_ROOM)
+        memory = &p_ThreadStrings(true)->fields;
+    long part = 1, start = 0;
+    bool known = memory && Remembers(*memory, text, number, separator);
+    if (known) {
+        part = memory->number;
+        start = memory->start;
+    }
+    for (;; ++part) {
+        if (start < 0) return p_string();
+        const char* found = FindBytes(bytes + start, bytes + length, wanted, step);
+        long end = found ? (long)(found - bytes) : length;
+        long next = found ? end + step : -1;
+        if (part == number || !found) {
+            if (memory) Remember(*memory, text, part + 1, next, separator, known);
+            return part == number ? Slice(text, start, end - start) : p_string();
+        }
+        start = next;
     }
 }
 
@@ -177,19 +276,9 @@ long InString(const p_string& what, const p_string& text, long position) {
     if (position < 1) position = 1;
     long length = text.Length(), size = what.Length();
     if (size == 0 || position - 1 > length - size) return 0;
-    // memchr finds the candidates of the first byte many at a time; the
-    // rest is compared only there
     const char* bytes = text.Bytes();
-    const char* wanted = what.Bytes();
-    const char* at = bytes + position - 1;
-    const char* last = bytes + length - size;
-    while (at <= last) {
-        at = (const char*)memchr(at, wanted[0], (size_t)(last - at + 1));
-        if (!at) return 0;
-        if (size == 1 || memcmp(at + 1, wanted + 1, (size_t)(size - 1)) == 0) return (long)(at - bytes) + 1;
-        ++at;
-    }
-    return 0;
+    const char* found = FindBytes(bytes + position - 1, bytes + length, what.Bytes(), size);
+    return found ? (long)(found - bytes) + 1 : 0;
 }
 
 // Dates: "YYYYMMDD" (as databases keep them) and "DD.MM.YYYY"

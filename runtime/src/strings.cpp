@@ -15,24 +15,68 @@
 
 namespace {
 const long MaxLength = 0x7FFFFFF0L;
+const size_t HeadSize = offsetof(p_string_block, bytes);
+typedef p_free_string_blocks Kept;
+const unsigned char NoSizeClass = 0xFF;
 
+// Blocks up to the largest class are made in the size of their class, so
+// that a block let go fits the next string of about its size; the room it
+// has over is room to grow into
+unsigned char SizeClassOf(size_t size) {
+    if (size > Kept::SMALLEST + (Kept::CLASSES - 1) * (size_t)Kept::GRAIN) return NoSizeClass;
+    return size <= Kept::SMALLEST ? 0 : (unsigned char)((size - Kept::SMALLEST + Kept::GRAIN - 1) / Kept::GRAIN);
+}
+
+size_t ClassSize(unsigned char sizeClass) { return Kept::SMALLEST + sizeClass * (size_t)Kept::GRAIN; }
+
+// A free block's link to the next one of its class lies in its bytes
+p_string_block* NextFree(p_string_block* block) {
+    p_string_block* next;
+    memcpy(&next, block->bytes, sizeof next);
+    return next;
+}
+
+// A block with room for capacity bytes (at least), its bytes to start at
+// front: the thread's last one let go of its size class, or a new one
 p_string_block* NewBlock(long capacity, long front) {
-    size_t size = offsetof(p_string_block, bytes) + (size_t)capacity + 1;
-    p_string_block* block = (p_string_block*)malloc(size);
+    size_t size = HeadSize + (size_t)capacity + 1;
+    unsigned char sizeClass = SizeClassOf(size);
+    p_string_block* block = NULL;
+    if (sizeClass != NoSizeClass) {
+        size = ClassSize(sizeClass);
+        Kept& kept = p_ThreadStrings(true)->blocks;
+        block = kept.first[sizeClass];
+        if (block) {
+            kept.first[sizeClass] = NextFree(block);
+            --kept.count[sizeClass];
+        }
+    }
+    if (!block) block = (p_string_block*)malloc(size);
     if (!block) p_RuntimeError("String", "Nicht genug Speicher");
     block->refs = 1;
-    block->capacity = (int)capacity;
+    block->capacity = (int)(size - HeadSize - 1);
     block->front = block->back = (int)front;
+    block->stamp = 0;
     block->exposed = false;
+    block->pinned = false;
+    block->sizeClass = sizeClass;
     block->bytes[front] = 0;
     return block;
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+// Sixteen bytes, low and high, in one store: the move of a string made so
+// reads them as one, and that read waits for smaller stores to reach the
+// cache
+void StoreWhole(char* to, uint64_t low, uint64_t high) {
+    __m128i both = _mm_unpacklo_epi64(_mm_cvtsi64_si128((long long)low), _mm_cvtsi64_si128((long long)high));
+    _mm_storeu_si128((__m128i*)to, both);
+}
+#endif
+
 // The count bytes (at most 15) at from, with NULs behind them up to 16, in
-// one store of all 16: the move of a string made so reads them as one, and
-// that read waits for smaller stores to reach the cache. The bytes
-// are loaded in two pieces that may overlap, none outside [from, from +
-// count), so from may overlap to.
+// one store of all 16 (StoreWhole). The bytes are loaded in two pieces that
+// may overlap, none outside [from, from + count), so from may overlap to.
 void StoreShort(char* to, const char* from, int count) {
 #if defined(__SSE2__) && defined(__x86_64__)
     uint64_t low = 0, high = 0;
@@ -54,8 +98,7 @@ void StoreShort(char* to, const char* from, int count) {
     } else if (count == 1) {
         low = (unsigned char)from[0];
     }
-    __m128i both = _mm_unpacklo_epi64(_mm_cvtsi64_si128((long long)low), _mm_cvtsi64_si128((long long)high));
-    _mm_storeu_si128((__m128i*)to, both);
+    StoreWhole(to, low, high);
 #else
     char bytes[16] = {0};
     if (count > 0) memcpy(bytes, from, (size_t)count);
@@ -69,9 +112,11 @@ long CheckedTotal(long a, long b) {
 }
 
 // A block used by one string only may forget the bytes of strings gone
-// (an exposed one still gets no room behind)
+// (an exposed one still gets no room behind); what they held may be
+// written over from then on, so the block no longer answers for them
 void TrimToOnlyUser(p_string_block* block, int offset, int length) {
     if (block->refs != 1) return;
+    if (block->front != offset || block->back != offset + length) block->stamp = 0;
     block->front = offset;
     block->back = offset + length;
     block->bytes[block->back] = 0;
@@ -114,7 +159,30 @@ p_string p_string::LongLiteral(const char* text, int length) {
     return made;
 }
 
-void p_string::FreeBlock(p_string_block* block) { free(block); }
+// Back to the thread's list of its size class while that has room (and the
+// thread its state: not at its end)
+void p_string::FreeBlock(p_string_block* block) {
+    unsigned char sizeClass = block->sizeClass;
+    if (sizeClass != NoSizeClass) {
+        p_thread_strings* strings = p_ThreadStrings(false);
+        if (strings && strings->blocks.count[sizeClass] < Kept::KEPT) {
+            Kept& kept = strings->blocks;
+            memcpy(block->bytes, &kept.first[sizeClass], sizeof kept.first[sizeClass]);
+            kept.first[sizeClass] = block;
+            ++kept.count[sizeClass];
+            return;
+        }
+    }
+    free(block);
+}
+
+p_free_string_blocks::~p_free_string_blocks() {
+    for (int sizeClass = 0; sizeClass < CLASSES; ++sizeClass)
+        while (p_string_block* block = first[sizeClass]) {
+            first[sizeClass] = NextFree(block);
+            free(block);
+        }
+}
 
 void p_string::Release() {
     if (m_pBlock) ReleaseBlock(m_pBlock);
@@ -136,7 +204,14 @@ void p_string::Own() const {
     self->Set(shared->bytes + m_nOffset, m_nLength);
 }
 
-p_string::p_string(const p_string& other) : p_string() { Set(other.Bytes(), other.m_nLength); }
+p_string::p_string(const p_string& other) : p_string() {
+    if (other.m_pBlock) {
+        Set(other.Bytes(), other.m_nLength);
+        return;
+    }
+    memcpy(m_aInline, other.m_aInline, INLINE_SIZE + 1);
+    m_nLength = other.m_nLength;
+}
 
 // The move assignment is out of line: inline, the many temporaries of a
 // long program's one big function make the compiler's -O2 passes take
@@ -192,6 +267,14 @@ p_string::p_string(const p_ptr& address, long offset, long length) : p_string() 
 }
 
 p_string& p_string::operator=(const p_string& other) {
+    // A short string's sixteen bytes as they are (the last of a loop's
+    // results kept)
+    if (!other.m_pBlock) {
+        if (m_pBlock) Release();
+        memcpy(m_aInline, other.m_aInline, INLINE_SIZE + 1);
+        m_nLength = other.m_nLength;
+        return *this;
+    }
     if (this != &other) {
         // other may share this string's block: copy before letting go
         p_string copy(other);
@@ -249,7 +332,9 @@ void p_string::Assign(const char* bytes, int length) {
     }
     // Every byte the block held is this string's, and the new ones replace
     // them all: a pointer handed out for the old ones is no longer valid
+    // (but the block stays pinned: the program may still write through it)
     memmove(block->bytes, bytes, (size_t)length);
+    block->stamp = 0;
     block->front = 0;
     block->back = length;
     block->bytes[length] = 0;
@@ -259,12 +344,42 @@ void p_string::Assign(const char* bytes, int length) {
 }
 
 // Windows functions may write into the buffer they get: it is the string's
-// own, never one shared with another string nor a literal
+// own, never one shared with another string nor a literal, and pinned, as
+// the program may write through the pointer whenever it likes
 p_string::operator char*() const {
     Own();
     if (!m_pBlock) return m_aInline;
     Expose(m_pBlock);
+    m_pBlock->pinned = true;
+    m_pBlock->stamp = 0;
     return m_pBlock->bytes + m_nOffset;
+}
+
+char* p_string::OwnBytes() {
+    Own();
+    if (!m_pBlock) return m_aInline;
+    m_pBlock->stamp = 0;
+    return m_pBlock->bytes + m_nOffset;
+}
+
+p_string p_string::Joined(const char* first, int firstCount, const char* second, int secondCount) {
+    long total = CheckedTotal(firstCount, secondCount);
+    p_string joined;
+    joined.m_nLength = (int)total;
+    if (total <= INLINE_SIZE) {
+        char bytes[INLINE_SIZE];
+        memcpy(bytes, first, (size_t)firstCount);
+        memcpy(bytes + firstCount, second, (size_t)secondCount);
+        StoreShort(joined.m_aInline, bytes, (int)total);
+        return joined;
+    }
+    p_string_block* block = NewBlock(total, 0);
+    memcpy(block->bytes, first, (size_t)firstCount);
+    memcpy(block->bytes + firstCount, second, (size_t)secondCount);
+    block->back = (int)total;
+    block->bytes[total] = 0;
+    joined.m_pBlock = block;
+    return joined;
 }
 
 const char* p_string::Text() const {
@@ -282,8 +397,24 @@ const char* p_string::Text() const {
 // string looks like.
 p_string p_Join(const p_string& left, const p_string& right) {
     // Two short strings that fit inline together (a procedure framing a
-    // word): both copied whole, the right one's NUL ending the result
+    // word): both taken whole, the right one's NUL ending the result; in
+    // registers, shifted into place, where a copy through memory would
+    // read sixteen bytes just written in two stores, which waits for them
     if (!left.m_pBlock && !right.m_pBlock && left.m_nLength + right.m_nLength <= p_string::INLINE_SIZE) {
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__SIZEOF_INT128__)
+        typedef unsigned __int128 bytes16;
+        uint64_t halves[4];
+        memcpy(halves, left.m_aInline, p_string::INLINE_SIZE + 1);
+        memcpy(halves + 2, right.m_aInline, p_string::INLINE_SIZE + 1);
+        int shift = 8 * left.m_nLength;
+        bytes16 first = (bytes16)halves[1] << 64 | halves[0];
+        bytes16 second = (bytes16)halves[3] << 64 | halves[2];
+        bytes16 both = (first & (((bytes16)1 << shift) - 1)) | second << shift;
+        p_string joined;
+        joined.m_nLength = left.m_nLength + right.m_nLength;
+        StoreWhole(joined.m_aInline, (uint64_t)both, (uint64_t)(both >> 64));
+        return joined;
+#else
         char bytes[2 * (p_string::INLINE_SIZE + 1)];
         memcpy(bytes, left.m_aInline, p_string::INLINE_SIZE + 1);
         memcpy(bytes + left.m_nLength, right.m_aInline, p_string::INLINE_SIZE + 1);
@@ -291,7 +422,18 @@ p_string p_Join(const p_string& left, const p_string& right) {
         joined.m_nLength = left.m_nLength + right.m_nLength;
         memcpy(joined.m_aInline, bytes, p_string::INLINE_SIZE + 1);
         return joined;
+#endif
     }
+    return p_string::JoinInBlocks(left, right);
+}
+
+// (Out of line even here, where it has its one caller)
+#if defined(__GNUC__)
+#define QRVTX_APART __attribute__((noinline))
+#else
+#define QRVTX_APART
+#endif
+QRVTX_APART p_string p_string::JoinInBlocks(const p_string& left, const p_string& right) {
     if (right.m_nLength == 0) return left;
     if (left.m_nLength == 0) return right;
     long total = CheckedTotal(left.m_nLength, right.m_nLength);
@@ -322,12 +464,14 @@ p_string p_Join(const p_string& left, const p_string& right) {
         joined.m_aInline[total] = 0;
         return joined;
     }
+    // Growing at the front only ("x + s$") leaves a quarter of the room
+    // behind, which the appends of a framing ("x + s$ + x") take
     bool growBack = left.m_pBlock && left.m_nOffset + left.m_nLength == left.m_pBlock->back;
     bool growFront = right.m_pBlock && right.m_nOffset == right.m_pBlock->front;
     long capacity = total, front = 0;
     if (growBack || growFront) {
         capacity = total < MaxLength / 2 - 16 ? 2 * total + 16 : MaxLength;
-        if (growFront) front = growBack ? (capacity - total) / 2 : capacity - total;
+        if (growFront) front = growBack ? (capacity - total) / 2 : capacity - total - (capacity - total) / 4;
     }
     p_string_block* block = NewBlock(capacity, front);
     memcpy(block->bytes + front, left.Bytes(), (size_t)left.m_nLength);

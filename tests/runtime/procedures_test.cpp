@@ -134,6 +134,33 @@ p_variant Proc_frame(int n, ...) {
     return *g_pResult;
 }
 
+// A long string parameter, which shares the block of the string passed,
+// changed inside in each way a program can (IntParam(2)): appended to,
+// written through ADDR, refilled by INPUT #, given a new value, the
+// string passed (a global) changed first; and the caller's pinned bytes
+// written through its own pointer while the call runs. The result is the
+// parameter afterwards.
+p_string g_sPassed;
+char* g_pCallersBytes;
+p_variant Proc_change(int n, ...) {
+    BuildStack();
+    p_string text = StringParam(1);
+    switch (IntParam(2)) {
+    case 0: text = text + _S("+"); break;
+    case 1: Addr(text)[0] = '#'; break;
+    case 2: text.Assign("eine andere Zeile, auch lang", 28); break;
+    case 3: text = _S("neu"); break;
+    case 4:
+        g_sPassed = g_sPassed + _S("!");
+        text = text + _S("+");
+        break;
+    default: g_pCallersBytes[0] = '#'; break;
+    }
+    PushParam(text + _S("|") + StringParam(1));
+    RestoreStack();
+    return *g_pResult;
+}
+
 // Each level keeps its number, text and count while all deeper levels
 // come and go; the result counts the levels that did
 p_variant Proc_descend(int n, ...) {
@@ -206,6 +233,44 @@ TEST_F(Procedures, StringParametersAreTheProceduresOwn) {
     }
     EXPECT_EQ(Bytes(Proc_frame(1, PV_N(_S("only")))), "only+||only");
     EXPECT_EQ(g_nPCount, 0);
+}
+
+// A long string passed shares its block with the procedure's parameter;
+// whatever the procedure does to the parameter, the caller's string keeps
+// its value, and a string the caller may write through a pointer is
+// copied, so the parameter keeps the value it was passed
+TEST_F(Procedures, ChangedLongStringParametersLeaveTheCallersString) {
+    const std::string value = "ein langer Text, der in einem Block liegt";
+    const struct {
+        int how;
+        std::string parameter;
+    } cases[] = {
+        {0, value + "+"}, {1, "#" + value.substr(1)}, {2, "eine andere Zeile, auch lang"},
+        {3, "neu"},       {4, value + "+"},           {5, value},
+    };
+    for (const auto& c : cases) {
+        g_sPassed = p_ToString(value.data(), (int)value.size());
+        p_string kept = g_sPassed;
+        if (c.how == 5) g_pCallersBytes = Addr(g_sPassed);
+        p_string result = Proc_change(2, PV_N(g_sPassed), PV(c.how));
+        EXPECT_EQ(Bytes(result), c.parameter + "|" + value) << c.how;
+        std::string expected = c.how == 4 ? value + "!" : c.how == 5 ? "#" + value.substr(1) : value;
+        EXPECT_EQ(Bytes(g_sPassed), expected) << c.how;
+        EXPECT_EQ(Bytes(kept), value) << c.how;
+    }
+    g_sPassed = p_string();
+}
+
+// A string result of a call from the main program shares its block with
+// the thread's state, where a DLL's export wrapper reads it: the variable
+// that took it changes alone
+TEST_F(Procedures, SharedResultsOfTheMainProgramStayAsReturned) {
+    p_string s = Proc_either(1, PV_N(0L));
+    const std::string text = "text of a string result past the inline bytes";
+    s = s + _S(" und mehr");
+    Addr(s)[0] = 'T';
+    EXPECT_EQ(Bytes(s), "Text of a string result past the inline bytes und mehr");
+    EXPECT_EQ(Bytes(g_MainParamStack[0L]), text);
 }
 
 // 2,000 levels, each frame on its own procedure's stack, and the state

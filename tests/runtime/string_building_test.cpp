@@ -6,6 +6,7 @@
 #include <string.h>
 
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace string_building_test {
@@ -210,11 +211,51 @@ TEST_F(StringBuilding, ShortStringsJoinUpToTheInlineLimit) {
         const std::string expected = each.left + each.right;
         EXPECT_EQ(Bytes(joined), expected) << expected.size();
         EXPECT_EQ(joined.Length(), (int)expected.size());
+        EXPECT_EQ(joined.Text()[joined.Length()], 0) << expected.size();
         EXPECT_EQ(Bytes(left), each.left);
         EXPECT_EQ(Bytes(right), each.right);
         // Joined again, whatever the first one's length
         EXPECT_EQ(Bytes(joined + left), expected + each.left);
     }
+}
+
+// Blocks let go are kept by the thread for its next strings of about their
+// size: strings of every size class and past the largest, made on one
+// thread and let go on another (more than either keeps), made again on
+// both, each with its own bytes; a thread that ends frees what it kept
+TEST_F(StringBuilding, BlocksLetGoAreReusedOnEveryThread) {
+    auto make = [](std::vector<p_string>& strings, char mark) {
+        for (int length = 16; length < 700; length += 7)
+            for (int copy = 0; copy < 3; ++copy) strings.push_back(Text(std::string((size_t)length, mark)));
+    };
+    auto check = [](const std::vector<p_string>& strings, char mark) {
+        size_t at = 0;
+        for (int length = 16; length < 700; length += 7)
+            for (int copy = 0; copy < 3; ++copy, ++at)
+                if (Bytes(strings[at]) != std::string((size_t)length, mark)) return false;
+        return at == strings.size();
+    };
+    std::vector<p_string> made;
+    std::thread maker([&] { make(made, 'a'); });
+    maker.join();
+    EXPECT_TRUE(check(made, 'a'));
+    for (int round = 0; round < 3; ++round) {
+        made.clear();
+        make(made, (char)('b' + round));
+        EXPECT_TRUE(check(made, (char)('b' + round))) << round;
+    }
+    std::thread other([&] {
+        made.clear();
+        std::vector<p_string> own;
+        make(own, 'x');
+        EXPECT_TRUE(check(own, 'x'));
+        own.clear();
+        make(own, 'y');
+        EXPECT_TRUE(check(own, 'y'));
+    });
+    other.join();
+    make(made, 'z');
+    EXPECT_TRUE(check(made, 'z'));
 }
 
 }  // namespace

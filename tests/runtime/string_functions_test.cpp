@@ -44,6 +44,12 @@ const Case kCases[] = {
     {"Right$ negative", [] { return RightString("Hallo", -2); }, ""},
     {"Del$", [] { return DelString("Hallo", 2, 3); }, "Ho"},
     {"Del$ past the end", [] { return DelString("Hallo", 4, 10); }, "Hal"},
+    {"Del$ at 0 counts as 1", [] { return DelString("Hallo", 0, 2); }, "llo"},
+    {"Del$ position past the end", [] { return DelString("Hallo", 6, 1); }, "Hallo"},
+    {"Del$ count 0", [] { return DelString("Hallo", 2, 0); }, "Hallo"},
+    {"Del$ all", [] { return DelString("Hallo", 1, 5); }, ""},
+    {"Del$ of a long string", [] { return DelString("ein langer Text mit Woertern", 5, 7); }, "ein Text mit Woertern"},
+    {"Del$ of a long string to short", [] { return DelString("ein langer Text mit Woertern", 3, 20); }, "eiertern"},
     {"Ins$", [] { return InsString("XY", "abc", 2); }, "aXYbc"},
     {"Ins$ past the end appends", [] { return InsString("!", "abc", 10); }, "abc!"},
     {"Trim$", [] { return TrimString("  a b \t"); }, "a b"},
@@ -56,6 +62,24 @@ const Case kCases[] = {
     {"SubStr$ last", [] { return SubString("a;;c", 3, ";"); }, "c"},
     {"SubStr$ past the last part", [] { return SubString("a,b", 3); }, ""},
     {"SubStr$ long separator", [] { return SubString("1<>2<>3", 2, "<>"); }, "2"},
+    {"SubStr$ separator first", [] { return SubString(",a,b", 1); }, ""},
+    {"SubStr$ after a separator first", [] { return SubString(",a,b", 2); }, "a"},
+    {"SubStr$ behind a separator last", [] { return SubString("a,b,", 3); }, ""},
+    {"SubStr$ past a separator last", [] { return SubString("a,b,", 4); }, ""},
+    {"SubStr$ between doubled separators", [] { return SubString("a,,b", 2); }, ""},
+    {"SubStr$ behind doubled separators", [] { return SubString("a,,b", 3); }, "b"},
+    {"SubStr$ separator absent", [] { return SubString("abc", 1, ";"); }, "abc"},
+    {"SubStr$ separator absent, part 2", [] { return SubString("abc", 2, ";"); }, ""},
+    {"SubStr$ part 0", [] { return SubString("a,b", 0); }, ""},
+    {"SubStr$ negative part", [] { return SubString("a,b", -1); }, ""},
+    {"SubStr$ of an empty string", [] { return SubString("", 1); }, ""},
+    {"SubStr$ of an empty string, part 2", [] { return SubString("", 2); }, ""},
+    {"SubStr$ empty separator", [] { return SubString("a,b", 1, ""); }, "a,b"},
+    {"SubStr$ empty separator, part 2", [] { return SubString("a,b", 2, ""); }, ""},
+    {"SubStr$ separator longer than the text", [] { return SubString("ab", 1, "abc"); }, "ab"},
+    {"SubStr$ separator is the text", [] { return SubString("ab", 2, "ab"); }, ""},
+    {"SubStr$ separator overlapping itself", [] { return SubString("a<<>b", 2, "<>"); }, "b"},
+    {"SubStr$ before a separator overlapping itself", [] { return SubString("a<<>b", 1, "<>"); }, "a<"},
     {"Space$", [] { return SpaceString(3); }, "   "},
     {"MkStr$", [] { return MakeString("ab", 3); }, "ababab"},
     {"MkStr$ zero", [] { return MakeString("ab", 0); }, ""},
@@ -124,6 +148,25 @@ TEST_F(StringFunctions, InStrFindsTheFirstMatchFromPosition) {
             << c.what << " from " << c.position;
 }
 
+// The first byte is looked for sixteen bytes at a time and then one by
+// one: a match at every place of a long string, from every start, the
+// second byte of the searched text on either side of a sixteen-byte step
+TEST_F(StringFunctions, InStrFindsAMatchAtEveryPlaceOfALongString) {
+    for (size_t at = 0; at < 40; ++at) {
+        std::string text(40, 'a');
+        text[at] = 'x';
+        if (at + 1 < text.size()) text[at + 1] = 'y';
+        p_string searched = p_ToString(text.data(), (int)text.size());
+        for (long from = 1; from <= 41; ++from) {
+            long expected = from <= (long)at + 1 ? (long)at + 1 : 0;
+            ASSERT_EQ(InString("x", searched, from), expected) << at << " from " << from;
+            ASSERT_EQ(InString("xy", searched, from), at + 1 < text.size() ? expected : 0) << at << " from " << from;
+            ASSERT_EQ(InString("ax", searched, from), at > 0 && from <= (long)at ? (long)at : 0)
+                << at << " from " << from;
+        }
+    }
+}
+
 TEST_F(StringFunctions, KeepNulBytes) {
     p_string s = p_ToString("a\0b", 3);
     EXPECT_EQ(Len(s), 3);
@@ -151,8 +194,11 @@ TEST_F(StringFunctions, OneByteReadsOfEveryFormOfString) {
     struct {
         const char* what;
         p_string text;
-    } forms[] = {{"short", _S("k\xE4se")}, {"literal", literal}, {"prepended", prepended},
-                 {"appended", appended},   {"empty", _S("")}};
+    } forms[] = {{"short", _S("k\xE4se")},
+                 {"literal", literal},
+                 {"prepended", prepended},
+                 {"appended", appended},
+                 {"empty", _S("")}};
     for (const auto& form : forms) {
         std::string bytes = Bytes(form.text);
         long length = (long)bytes.size();
@@ -231,6 +277,156 @@ TEST_F(StringFunctions, ValReadsXProfansNumberForms) {
     };
     // clang-format on
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(Value(c.in), c.out) << c.in;
+}
+
+// Part number of text cut at separator, as SubStr$ gives it
+std::string PartOf(const std::string& text, long number, const std::string& separator) {
+    if (number < 1) return "";
+    if (separator.empty()) return number == 1 ? text : "";
+    size_t start = 0;
+    for (long part = 1;; ++part) {
+        size_t end = text.find(separator, start);
+        if (part == number) return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (end == std::string::npos) return "";
+        start = end + separator.size();
+    }
+}
+
+p_string Of(const std::string& s) { return p_ToString(s.data(), (int)s.size()); }
+
+// A run over the parts of one string is answered from where the last cut
+// stopped: every part in every order (forwards past the last, the same
+// part twice, backwards, skipping), for short and long strings and
+// separators of one, two and more bytes, also one the memory keeps no copy
+// of, and two strings taking turns
+TEST_F(StringFunctions, SubStrOverEveryPartInAnyOrder) {
+    const struct {
+        std::string text, separator;
+    } cases[] = {
+        {"a b", " "},
+        {"erstes zweites drittes viertes fuenftes sechstes", " "},
+        {" vorne und hinten ", " "},
+        {"doppelt  und  dreifach   getrennt, mit langem Text", " "},
+        {"ohne Trenner, aber lang genug fuer einen Block", ";"},
+        {"1<>22<>333<><>4444<>", "<>"},
+        {std::string("nul\0bytes\0in\0einem\0langen\0Text", 30), std::string("\0", 1)},
+        {"a==b===c====d=====e, lang genug", "=="},
+        {"feld1-----TRENNER-----feld2-----TRENNER-----feld3", "-----TRENNER-----"},
+        {"x", "x"},
+        {"", " "},
+    };
+    for (const auto& c : cases) {
+        p_string text = Of(c.text), separator = Of(c.separator);
+        p_string other = Of("ein anderer Text mit anderen Teilen " + c.separator + " hinten");
+        const long orders[][9] = {{1, 2, 3, 4, 5, 6, 7, 8, 9},
+                                  {2, 2, 3, 3, 1, 1, 9, 9, 1},
+                                  {9, 8, 7, 6, 5, 4, 3, 2, 1},
+                                  {1, 3, 5, 7, 2, 4, 6, 8, 0},
+                                  {-1, 1, 0, 2, 1, 9, 2, 3, 4}};
+        for (const auto& order : orders)
+            for (long number : order) {
+                ASSERT_EQ(Bytes(SubString(text, number, separator)), PartOf(c.text, number, c.separator))
+                    << c.text << " part " << number;
+                ASSERT_EQ(Bytes(SubString(other, number + 1, separator)), PartOf(Bytes(other), number + 1, c.separator))
+                    << c.text << " the other one, part " << number + 1;
+            }
+    }
+}
+
+// A string changed between two cuts is cut anew, however it changed: given
+// another value in a block at the same place, refilled in its own block
+// (INPUT #), written through a pointer ADDR gave (before the first cut or
+// between the two), trimmed to its one user and appended to again, changed
+// in place by Upper$; and a longer string sharing its block is cut apart
+// from it. Each second cut asks for the part the memory holds.
+TEST_F(StringFunctions, SubStrCutsAChangedStringAnew) {
+    const std::string before = "alpha beta gamma delta epsilon";
+    const std::string after = "ALPHA,BETA GAMMA,DELTA EPSILON";
+    {
+        p_string s = Of(before);
+        EXPECT_EQ(Bytes(SubString(s, 2, " ")), "beta");
+        const p_string_block* block = s.Block();
+        s = p_string();
+        s = Of(after);
+        EXPECT_EQ(s.Block(), block) << "the block let go is the next one of its size";
+        EXPECT_EQ(Bytes(SubString(s, 3, " ")), PartOf(after, 3, " "));
+    }
+    {
+        p_string s = Of(before);
+        EXPECT_EQ(Bytes(SubString(s, 2, " ")), "beta");
+        s.Assign(after.data(), (int)after.size());
+        EXPECT_EQ(Bytes(SubString(s, 3, " ")), PartOf(after, 3, " "));
+    }
+    for (bool pointerFirst : {true, false}) {
+        p_string s = Of(before);
+        char* bytes = pointerFirst ? Addr(s) : NULL;
+        EXPECT_EQ(Bytes(SubString(s, 2, " ")), "beta");
+        if (!pointerFirst) bytes = Addr(s);
+        memcpy(bytes, after.data(), after.size());
+        EXPECT_EQ(Bytes(SubString(s, 3, " ")), PartOf(after, 3, " ")) << pointerFirst;
+        bytes[10] = 'X';
+        EXPECT_EQ(Bytes(SubString(s, 3, " ")), PartOf("ALPHA,BETAXGAMMA,DELTA EPSILON", 3, " ")) << pointerFirst;
+    }
+    {
+        // Both views start at the same byte of one block and have the
+        // same length; the second has other bytes where the first had its
+        // back part
+        p_string front = Of(before.substr(0, 20));
+        p_string whole = front + Of(before.substr(20));
+        EXPECT_EQ(whole.Block(), front.Block());
+        EXPECT_EQ(Bytes(SubString(whole, 4, " ")), "delta");
+        whole = p_string();
+        p_string again = front + _S("TAEPS ILON");
+        EXPECT_EQ(again.Block(), front.Block());
+        EXPECT_EQ(again.Length(), 30);
+        EXPECT_EQ(Bytes(SubString(again, 5, " ")), "ILON");
+    }
+    {
+        p_string s = Of(before);
+        EXPECT_EQ(Bytes(SubString(s, 2, "a")), "lph");
+        s = UpperString(static_cast<p_string&&>(s));
+        EXPECT_EQ(Bytes(SubString(s, 3, "a")), "");
+    }
+    {
+        p_string s = Of(before);
+        EXPECT_EQ(Bytes(SubString(s, 2, " ")), "beta");
+        p_string longer = s + _S(" zeta");
+        EXPECT_EQ(longer.Block(), s.Block());
+        EXPECT_EQ(Bytes(SubString(longer, 3, " ")), "gamma");
+        EXPECT_EQ(Bytes(SubString(longer, 6, " ")), "zeta");
+        EXPECT_EQ(Bytes(SubString(s, 6, " ")), "");
+        EXPECT_EQ(Bytes(SubString(s, 5, " ")), "epsilon");
+    }
+}
+
+// "s$ + Mid$(t$, i, 1)" and "Del$(t$, i, 1)" at position 0, 1, the last
+// byte and past the end, for short strings up to the inline limit and long
+// ones on either side
+TEST_F(StringFunctions, OneByteJoinsAndDeletesAtEveryEdge) {
+    const std::string lefts[] = {"", "a", "vierzehn Bytes", "fuenfzehn Bytes", "ein langer linker Teil"};
+    const std::string rights[] = {
+        "", "x", "ABCDEFGHIJ", "fuenfzehn Bytes", "sechzehn Bytes!!", "ein langer rechter Teil"};
+    for (const std::string& right : rights) {
+        p_string t = Of(right);
+        long length = (long)right.size();
+        const long positions[] = {-1, 0, 1, 2, length - 1, length, length + 1, 0x7FFFFFFFL};
+        for (long position : positions) {
+            long index = position < 1 ? 0 : position - 1;
+            std::string byte = index < length ? right.substr((size_t)index, 1) : "";
+            for (const std::string& left : lefts) {
+                p_string s = Of(left);
+                p_string joined = s + MidString(t, position, 1);
+                ASSERT_EQ(Bytes(joined), left + byte) << left << " + Mid$(" << right << ", " << position << ", 1)";
+                ASSERT_STREQ(joined.Text(), (left + byte).c_str());
+            }
+            std::string rest = right;
+            if (index < length) rest.erase((size_t)index, 1);
+            p_string deleted = DelString(t, position, 1);
+            ASSERT_EQ(Bytes(deleted), rest) << "Del$(" << right << ", " << position << ", 1)";
+            ASSERT_STREQ(deleted.Text(), rest.c_str());
+            EXPECT_EQ(Bytes(t), right);
+        }
+    }
 }
 
 TEST_F(StringFunctions, TooLongResultIsAnError) {
