@@ -8,50 +8,71 @@
 // The checked way to an element, for everything the inline paths below do
 // not take: an index outside the array (the German error), an array not
 // declared, a read or write past a dynamic array's end, three and four
-// dimensions. A read changes nothing the program sees (past a dynamic
-// array's end it gives a spare copy of the initial value), which the
-// compiler is told, so that a loop reading an array keeps its variables in
-// registers.
+// dimensions, a cast to a type the inline paths do not know. A read changes
+// nothing the program sees (past a dynamic array's end it gives a spare
+// copy of the initial value), which the compiler is told, so that a loop
+// reading an array keeps its variables in registers. Every one of them is
+// cold: GCC lays its calls out of the loop's way.
 #if defined(__GNUC__)
 #define QRVTX_READS_ONLY __attribute__((pure))
 #define QRVTX_READS_NOTHING __attribute__((const))
+#define QRVTX_COLD __attribute__((cold, noinline))
 #define QRVTX_LIKELY(condition) __builtin_expect(!!(condition), 1)
+#define QRVTX_OWN_MEMORY __restrict
 #else
 #define QRVTX_READS_ONLY
 #define QRVTX_READS_NOTHING
+#define QRVTX_COLD
 #define QRVTX_LIKELY(condition) (condition)
+#define QRVTX_OWN_MEMORY
 #endif
-void* p_ArrayElementToRead(p_array_data* array, int count, const long* index) QRVTX_READS_ONLY;
-void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index);
-// One or two indices (count) by value, so that no index goes through memory
-void* p_ArrayElementToRead(p_array_data* array, int count, long i, long j) QRVTX_READS_ONLY;
-void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j);
-// Two indices the inline path below turns away: every element a
-// two-dimensional array has it takes itself, and no dynamic array has two
-// dimensions, so all that is left is the error. As it never returns, a loop
-// that writes such an array keeps the array in registers. The indices are
-// 64 bits wide, as the inline path compares them: a loop passes its counter
-// in the register it counts in, where a 32-bit long took a copy at every
-// step (and a register, which put another value of the loop on the stack).
-[[noreturn]] void p_ArrayElementError(p_array_data* array, long long i, long long j);
-// The same error for a read, told to the compiler as a call that reads no
-// memory and comes back (it never does): so the way out of the inline path
-// joins it again, and a loop reading two arrays (a[i, k] * b[k, j]) loads
-// both arrays' extents once, not the second one's at every step behind the
-// first one's test; and the loop's variables (&loop) stay in registers,
-// stored once behind the loop, where a call that might read them needed
-// them stored at every step.
-void* p_ArrayElementErrorToRead(p_array_data* array, long long i, long long j) QRVTX_READS_NOTHING;
-// The same for an access that names its element type (below): the element
-// when the indices are inside but the array's elements have another size
-// than the type (an array passed to a parameter of another type), else the
-// error. It also serves writes, as no two-dimensional array grows; told to
-// the compiler as the error call above is, for the same loops.
-void* p_ArrayElementOfOtherSize(p_array_data* array, long long i, long long j) QRVTX_READS_NOTHING;
+void* p_ArrayElementToRead(p_array_data* array, int count, const long* index) QRVTX_READS_ONLY QRVTX_COLD;
+void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index) QRVTX_COLD;
+
+// Every element lies in memory of the run-time library's own, never in a
+// variable of the program, and the inline paths below make an element's
+// address from this pointer and the element's distance from it. Declared
+// restrict, the pointer tells GCC that what it points at is none of the
+// program's variables: so an element store (a long) leaves the loop's long
+// variables (&loop, its bound, i&, n&) in registers instead of writing and
+// reading them again around it, and an element read (a double) needs no
+// double variable (s!) stored before it. A pointer that a call returns
+// might point at any variable, so the checked ways give distances.
+extern char* QRVTX_OWN_MEMORY p_ElementOrigin;
+
+// The checked ways of the accesses that name their element type (below),
+// all told to the compiler as calls that read no memory: a loop's
+// variables stay in registers across them and its arrays' limits are read
+// once before it, as if the call were not there (the loop takes it only for
+// an error or to let a dynamic array grow). They take the array's
+// generation, which moves on whenever its elements or their count change:
+// the compiler may reuse an answer only for the same array, index and
+// generation, and that answer holds.
+// One index read, the element's distance from the array's first element:
+// the index times the array's own element size (a cast of another size, an
+// array passed to a parameter of another type), or a spare copy of the
+// initial value past a dynamic array's end. Else the error, and it never
+// returns.
+long long p_ArrayElementToReadAt(p_array_data* array, long i, long long generation) QRVTX_READS_NOTHING QRVTX_COLD;
+// One index written: the array itself, after a dynamic one has grown to
+// take the element (its elements may have moved). The caller reads the new
+// state from the pointer returned, so the compiler sees the change; the
+// elements it wrote before are in memory when the call copies them.
+const p_array_data* p_ArrayElementToWriteAt(p_array_data* array, long i,
+                                            long long generation) QRVTX_READS_NOTHING QRVTX_COLD;
+// Two indices: the element's distance from p_ElementOrigin when they are
+// inside but the array's elements have another size than the type, else
+// the error (every element a two-dimensional array has the inline path
+// takes itself). It serves reads and writes alike, as no two-dimensional
+// array grows. The indices are 64 bits wide, as the inline path compares
+// them: a loop passes its counter in the register it counts in, where a
+// 32-bit long took a copy at every step (and a register, which put another
+// value of the loop on the stack).
+long long p_ArrayElementOffsetOfOtherSize(p_array_data* array, long long i, long long j) QRVTX_READS_NOTHING QRVTX_COLD;
 
 // The element types whose size an access knows at compile time, each with
 // a slot of limits in the array (4 and 8 bytes, strings); -1 for any other
-// type, which takes the size the array keeps
+// type, which takes the checked way, with the size the array keeps
 enum { QRVTX_SLOT_4_BYTES, QRVTX_SLOT_8_BYTES, QRVTX_SLOT_STRING, QRVTX_SLOTS };
 template <class T, bool number = std::is_arithmetic<T>::value || std::is_same<T, p_ptr>::value>
 struct p_element_slot {
@@ -80,14 +101,17 @@ extern p_array_data p_UndeclaredArray;
 // when the program casts it to the element type ("(long*)lA->elem(i, j)"),
 // so that the element's size is the type's, known at compile time, and an
 // index is a shift instead of a multiplication by a size read from the
-// array. A cast to any other pointer (void*) takes the array's own size.
+// array. A cast to any other pointer (void*) takes the checked way.
 struct p_element_access {
     p_array_data* array;
     long i, j;
     // One or two indices, for reading or writing: constants of each call
     int count;
     bool write;
-    inline operator void*() const;
+    operator void*() const {
+        long x[] = {i, j};
+        return write ? p_ArrayElementToWrite(array, count, x) : p_ArrayElementToRead(array, count, x);
+    }
     template <class T>
     operator T*() const {
         return p_typed_element<T>::At(*this);
@@ -100,8 +124,7 @@ struct p_element_access {
 // elem_set() for writing (a dynamic array grows to take it); the caller
 // casts it to the element type: (*(int*)nA->elem(i)), where one or two
 // indices are the access above. An index inside the array is found inline;
-// everything else is p_ArrayElementToRead or p_ArrayElementToWrite (for two
-// indices only the error is left, or a cast of another size).
+// everything else takes the checked ways above.
 // The members are the run-time library's own (arrays.cpp).
 class p_array_data {
 public:
@@ -128,80 +151,82 @@ public:
     long Size() const { return (long)m_nCount; }
 
     // Of types no variable of a program has, so that writing one does not
-    // make the compiler read these again
-    char* m_pElements;
+    // make the compiler read these again.
     // Elements there are; a dynamic array's grow as it is written
     long long m_nCount;
     long long m_nExtent[4];
     long long m_nDimensions;
     long long m_nElementSize;
-    // What the inline paths compare an index with, so that the number of
-    // dimensions is no test of its own: the elements of a one-dimensional
-    // array, the rows of a two-dimensional one, 0 for any other (every
-    // index goes to the checked way). The arrays' code keeps them with
+    // Moves on with every change of the elements' place or count
+    long long m_nGeneration;
+    // What the inline paths read lies 64 bytes or more into the array: a
+    // store into a temporary of the program (a string of one byte made on
+    // the stack takes 32 bytes, a value 48) might reach any byte of an
+    // object the compiler cannot tell from it, but not that far, so a loop
+    // keeps these in registers across such stores.
+    char* m_pElements;
+    // m_pElements as its distance from p_ElementOrigin
+    long long m_nElementOffset;
+    // The columns of a two-dimensional array (m_nExtent[1])
+    long long m_nColumns;
+    // What an access of a type of known size compares an index with, by
+    // the type's slot, so that the number of dimensions and the size are no
+    // tests of their own: the elements of a one-dimensional array, the rows
+    // of a two-dimensional one; 0 for any other array, and where the
+    // elements have another size, so that the access takes the checked way,
+    // which uses the array's own size. The arrays' code keeps them with
     // m_nCount and m_nExtent.
-    long long m_nOneIndexLimit;
-    long long m_nTwoIndexRows;
-    // The same for an access of a type of known size, by its slot: 0 where
-    // the elements have another size, so that the access takes the checked
-    // way, which uses the array's own size
     long long m_nOneIndexLimitOf[QRVTX_SLOTS];
     long long m_nTwoIndexRowsOf[QRVTX_SLOTS];
-
-private:
-    friend struct p_element_access;
-    // One unsigned compare per index also turns a negative one away. The
-    // checked way is the unlikely branch, so that a loop's fast path runs
-    // straight through. Static: the array may be the NULL of one not
-    // declared, and no member is called through it.
-    static void* Element1(p_array_data* array, long i, bool write) {
-        const p_array_data* a = QRVTX_DECLARED(array);
-        long long limit = a->m_nOneIndexLimit, size = a->m_nElementSize;
-        char* elements = a->m_pElements;
-        if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)limit)) return elements + i * size;
-        return write ? p_ArrayElementToWrite(array, 1, i, 0) : p_ArrayElementToRead(array, 1, i, 0);
-    }
-    static void* Element2(p_array_data* array, long i, long j, bool write) {
-        const p_array_data* a = QRVTX_DECLARED(array);
-        long long rows = a->m_nTwoIndexRows, columns = a->m_nExtent[1], size = a->m_nElementSize;
-        char* elements = a->m_pElements;
-        if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)rows &&
-                         (unsigned long long)j < (unsigned long long)columns))
-            return elements + (i * columns + j) * size;
-        if (!write) return p_ArrayElementErrorToRead(array, i, j);
-        p_ArrayElementError(array, i, j);
-    }
 };
 
-inline p_element_access::operator void*() const {
-    return count == 1 ? p_array_data::Element1(array, i, write) : p_array_data::Element2(array, i, j, write);
-}
-
-// An access of an element type of known size: the same compares as
-// Element1 and Element2, against the limits of the type's slot
+// An access of an element type of known size. One unsigned compare per
+// index also turns a negative one away; the checked way is the unlikely
+// branch, so that a loop's fast path runs straight through.
 template <class T, int slot>
 struct p_typed_element {
     static T* At(const p_element_access& access) {
-        const p_array_data* a = QRVTX_DECLARED(access.array);
-        char* elements = a->m_pElements;
+        p_array_data* a = QRVTX_DECLARED(access.array);
+        // Read on every path, ahead of the compares: GCC takes a read out of
+        // a loop only when the loop makes it at every step
+        const long long at = a->m_nElementOffset;
         long i = access.i, j = access.j;
         if (access.count == 1) {
             if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)a->m_nOneIndexLimitOf[slot]))
-                return (T*)(elements + i * (long long)sizeof(T));
-            return (T*)(access.write ? p_ArrayElementToWrite(access.array, 1, i, 0)
-                                     : p_ArrayElementToRead(access.array, 1, i, 0));
+                return (T*)(p_ElementOrigin + (at + i * (long long)sizeof(T)));
+            if (!access.write)
+                return (T*)(p_ElementOrigin + (at + p_ArrayElementToReadAt(access.array, i, a->m_nGeneration)));
+            return (T*)(p_ElementOrigin + Written(a, access.array, i));
         }
-        long long rows = a->m_nTwoIndexRowsOf[slot], columns = a->m_nExtent[1];
+        long long rows = a->m_nTwoIndexRowsOf[slot], columns = a->m_nColumns;
         // Ahead of the compares, so that the reads of one row share the
         // row's multiplication
         long long row = i * columns;
-        if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)rows &&
-                         (unsigned long long)j < (unsigned long long)columns))
-            return (T*)elements + (row + j);
-        return (T*)p_ArrayElementOfOtherSize(access.array, i, j);
+        // The row's compare as a mask on the columns, without a branch: in a
+        // loop along a row it is the same at every step, GCC makes it before
+        // the loop, and each access is left with one compare and one branch
+        // (a stencil's step has little room for more). A row outside, or a
+        // type of another size (its rows are 0), leaves no column inside.
+        const long long inRow = -(long long)((unsigned long long)i < (unsigned long long)rows) & columns;
+        if (QRVTX_LIKELY((unsigned long long)j < (unsigned long long)inRow))
+            return (T*)(p_ElementOrigin + (at + (row + j) * (long long)sizeof(T)));
+        return (T*)(p_ElementOrigin + p_ArrayElementOffsetOfOtherSize(access.array, i, j));
+    }
+    // The element i of an array the inline path turned away a write of:
+    // what changed is copied from the array the checked way gives back, so
+    // that the compiler sees it (it takes that call for one that changes
+    // nothing), and the accesses after this one find the elements where
+    // they are now and compare with their count.
+    static long long Written(p_array_data* a, p_array_data* array, long i) {
+        const p_array_data* now = p_ArrayElementToWriteAt(array, i, a->m_nGeneration);
+        a->m_nCount = now->m_nCount;
+        a->m_nGeneration = now->m_nGeneration;
+        a->m_nElementOffset = now->m_nElementOffset;
+        for (int s = 0; s < QRVTX_SLOTS; ++s) a->m_nOneIndexLimitOf[s] = now->m_nOneIndexLimitOf[s];
+        return now->m_nElementOffset + i * now->m_nElementSize;
     }
 };
-// Any other type: the array's own size
+// Any other type: the checked way, with the array's own size
 template <class T>
 struct p_typed_element<T, -1> {
     static T* At(const p_element_access& access) { return (T*)(void*)access; }

@@ -13,6 +13,7 @@
 #include "runtime_internal.h"
 
 #include <new>
+#include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -36,6 +37,10 @@ struct ArrayStorage : p_array_data {
     // The value every element starts with
     p_variant initial;
     std::vector<RetiredBuffer> retired;
+    // A read past a dynamic array's end gets this copy of the initial
+    // value: the array's own, so that its distance from the elements holds
+    // while they stay where they are (the array's generation)
+    alignas(p_string) unsigned char spare[sizeof(p_string)];
 };
 
 ArrayStorage* Storage(p_array_data* array) { return static_cast<ArrayStorage*>(array); }
@@ -54,18 +59,35 @@ int SizeOfKind(ElementKind kind) {
 
 char* At(ArrayStorage* a, long index) { return a->m_pElements + index * (long)a->m_nElementSize; }
 
+// The distance of one address from another, negative where it lies below
+// (so also in a 32-bit program, whose addresses are 32 bits wide)
+long long Distance(const void* address, const void* from) {
+    return (long long)(intptr_t)((uintptr_t)address - (uintptr_t)from);
+}
+
+// The elements' distance from p_ElementOrigin, where the inline paths of
+// parray.h find them
+long long OffsetOf(const void* address) { return Distance(address, p_ElementOrigin); }
+
+void PlaceElements(ArrayStorage* a, char* buffer) {
+    a->m_pElements = buffer;
+    a->m_nElementOffset = OffsetOf(buffer);
+}
+
+// An element made with the initial value
+void Construct(ArrayStorage* a, void* e) {
+    switch (a->kind) {
+    case KIND_INT: *(int*)e = (int)a->initial; break;
+    case KIND_LONG: *(long*)e = (long)a->initial; break;
+    case KIND_FLOAT: *(double*)e = a->initial.Double(); break;
+    case KIND_STRING: new (e) p_string((p_string)a->initial); break;
+    default: new (e) p_ptr((long)a->initial); break;
+    }
+}
+
 // Elements from up to to of the buffer get the initial value
 void Fill(ArrayStorage* a, long from, long to) {
-    for (long i = from; i < to; ++i) {
-        char* e = At(a, i);
-        switch (a->kind) {
-        case KIND_INT: *(int*)e = (int)a->initial; break;
-        case KIND_LONG: *(long*)e = (long)a->initial; break;
-        case KIND_FLOAT: *(double*)e = a->initial.Double(); break;
-        case KIND_STRING: new (e) p_string((p_string)a->initial); break;
-        default: new (e) p_ptr((long)a->initial); break;
-        }
-    }
+    for (long i = from; i < to; ++i) Construct(a, At(a, i));
 }
 
 void DestroyStrings(ElementKind kind, char* elements, long from, long to) {
@@ -96,22 +118,24 @@ void Reserve(ArrayStorage* a, long count, bool geometric) {
         memcpy(buffer, a->m_pElements, (size_t)a->m_nCount * (size_t)a->m_nElementSize);
     }
     a->retired.push_back(RetiredBuffer{a->m_pElements, Count(a)});
-    a->m_pElements = buffer;
+    PlaceElements(a, buffer);
     a->capacity = room;
 }
 
 // The limits the inline paths of parray.h compare an index with, kept with
 // the count and the dimensions; a slot of a size other than the elements'
-// gets none
+// gets none. The generation moves on: the elements' place or count changed.
 void SetLimits(ArrayStorage* a) {
-    a->m_nOneIndexLimit = a->m_nDimensions == 1 ? a->m_nCount : 0;
-    a->m_nTwoIndexRows = a->m_nDimensions == 2 ? a->m_nExtent[0] : 0;
+    const long long oneIndexLimit = a->m_nDimensions == 1 ? a->m_nCount : 0;
+    const long long twoIndexRows = a->m_nDimensions == 2 ? a->m_nExtent[0] : 0;
+    a->m_nColumns = a->m_nDimensions == 2 ? a->m_nExtent[1] : 0;
     const long long slotSizes[QRVTX_SLOTS] = {4, 8, (long long)sizeof(p_string)};
     for (int slot = 0; slot < QRVTX_SLOTS; ++slot) {
         const bool fits = slotSizes[slot] == a->m_nElementSize;
-        a->m_nOneIndexLimitOf[slot] = fits ? a->m_nOneIndexLimit : 0;
-        a->m_nTwoIndexRowsOf[slot] = fits ? a->m_nTwoIndexRows : 0;
+        a->m_nOneIndexLimitOf[slot] = fits ? oneIndexLimit : 0;
+        a->m_nTwoIndexRowsOf[slot] = fits ? twoIndexRows : 0;
     }
+    ++a->m_nGeneration;
 }
 
 void Resize(ArrayStorage* a, long count, bool geometric = false) {
@@ -126,6 +150,7 @@ void Resize(ArrayStorage* a, long count, bool geometric = false) {
 }
 
 void FreeStorage(ArrayStorage* a) {
+    DestroyStrings(a->kind, (char*)a->spare, 0, 1);
     DestroyStrings(a->kind, a->m_pElements, 0, a->m_nCount);
     free(a->m_pElements);
     for (const RetiredBuffer& r : a->retired) {
@@ -156,30 +181,28 @@ long Flatten(ArrayStorage* a, int count, const long* index) {
     return flat;
 }
 
-// Past a dynamic array's end: a fresh copy of the initial value, so a read
-// gives 0 or "" and nothing the array holds can be hit
+// Past a dynamic array's end: the array's spare, the initial value again,
+// so a read gives 0 or "" and nothing the array holds can be hit
 void* Spare(ArrayStorage* a) {
-    static thread_local int spareInt;
-    static thread_local long spareLong;
-    static thread_local double spareFloat;
-    static thread_local p_string spareString;
-    static thread_local p_ptr sparePointer;
+    void* e = a->spare;
     switch (a->kind) {
-    case KIND_INT: spareInt = (int)a->initial; return &spareInt;
-    case KIND_LONG: spareLong = (long)a->initial; return &spareLong;
-    case KIND_FLOAT: spareFloat = a->initial.Double(); return &spareFloat;
-    case KIND_STRING: spareString = (p_string)a->initial; return &spareString;
-    default: sparePointer = p_ptr((long)a->initial); return &sparePointer;
+    case KIND_INT: *(int*)e = (int)a->initial; break;
+    case KIND_LONG: *(long*)e = (long)a->initial; break;
+    case KIND_FLOAT: *(double*)e = a->initial.Double(); break;
+    case KIND_STRING: *(p_string*)e = (p_string)a->initial; break;
+    default: *(p_ptr*)e = p_ptr((long)a->initial); break;
     }
+    return e;
 }
 
 p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3, long d4) {
     ArrayStorage* a = new ArrayStorage;
     a->kind = kind;
     a->initial = value;
+    a->m_nGeneration = 0;
     a->dynamic = d1 < 0;
     a->m_nElementSize = SizeOfKind(kind);
-    a->m_pElements = NULL;
+    PlaceElements(a, NULL);
     a->m_nCount = 0;
     a->capacity = 0;
     long dims[4] = {d1, d2, d3, d4};
@@ -199,10 +222,11 @@ p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3
         a->m_nExtent[0] = 0;
         total = 0;
     }
-    a->m_pElements = NewBuffer((long)total, a->m_nElementSize);
+    PlaceElements(a, NewBuffer((long)total, a->m_nElementSize));
     a->capacity = (long)total;
     // Also sets the limits
     Resize(a, (long)total);
+    Construct(a, a->spare);
     return a;
 }
 }  // namespace
@@ -210,6 +234,8 @@ p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3
 // No elements and no dimensions: every inline access falls through to the
 // checked one
 p_array_data p_UndeclaredArray = {};
+// Any fixed address will do: an element's address is this plus its offset
+char* QRVTX_OWN_MEMORY p_ElementOrigin = (char*)&p_UndeclaredArray;
 
 void* p_ArrayElementToRead(p_array_data* array, int count, const long* index) {
     CheckArray(array);
@@ -218,32 +244,28 @@ void* p_ArrayElementToRead(p_array_data* array, int count, const long* index) {
     return flat < Count(a) ? At(a, flat) : Spare(a);
 }
 
-void* p_ArrayElementToRead(p_array_data* array, int count, long i, long j) {
-    long x[] = {i, j};
-    return p_ArrayElementToRead(array, count, x);
-}
-
-void* p_ArrayElementToWrite(p_array_data* array, int count, long i, long j) {
-    long x[] = {i, j};
-    return p_ArrayElementToWrite(array, count, x);
-}
-
-void p_ArrayElementError(p_array_data* array, long long i, long long j) {
+long long p_ArrayElementOffsetOfOtherSize(p_array_data* array, long long i, long long j) {
     // Every index came from a long of the program
-    long x[] = {(long)i, (long)j};
-    CheckArray(array);
-    Flatten(Storage(array), 2, x);
-    OutOfRange(x[0], (long)array->m_nExtent[0]);
-}
-
-void* p_ArrayElementErrorToRead(p_array_data* array, long long i, long long j) { p_ArrayElementError(array, i, j); }
-
-void* p_ArrayElementOfOtherSize(p_array_data* array, long long i, long long j) {
     long x[] = {(long)i, (long)j};
     CheckArray(array);
     ArrayStorage* a = Storage(array);
     // Two indices inside a declared array: an element it has
-    return At(a, Flatten(a, 2, x));
+    return OffsetOf(At(a, Flatten(a, 2, x)));
+}
+
+long long p_ArrayElementToReadAt(p_array_data* array, long i, long long generation) {
+    (void)generation;
+    CheckArray(array);
+    ArrayStorage* a = Storage(array);
+    const long flat = Flatten(a, 1, &i);
+    const char* e = flat < Count(a) ? At(a, flat) : (const char*)Spare(a);
+    return Distance(e, a->m_pElements);
+}
+
+const p_array_data* p_ArrayElementToWriteAt(p_array_data* array, long i, long long generation) {
+    (void)generation;
+    p_ArrayElementToWrite(array, 1, &i);
+    return array;
 }
 
 void* p_ArrayElementToWrite(p_array_data* array, int count, const long* index) {

@@ -101,7 +101,8 @@ TEST_F(Arrays, AccessesOutsideTheArrayGiveTheError) {
         {"line[4]", [&] { return (long*)line->elem(4); }, "Feldindex 4 außerhalb des Bereichs (0 bis 3)"},
         {"line[1, 1]", [&] { return (long*)line->elem(1, 1); }, "Falsche Anzahl von Indizes"},
         {"grid[-1, 0]", [&] { return (long*)grid->elem(-1, 0L); }, "Feldindex -1 außerhalb des Bereichs (0 bis 2)"},
-        {"grid[0, -1] =", [&] { return (long*)grid->elem_set(0L, -1); }, "Feldindex -1 außerhalb des Bereichs (0 bis 4)"},
+        {"grid[0, -1] =", [&] { return (long*)grid->elem_set(0L, -1); },
+         "Feldindex -1 außerhalb des Bereichs (0 bis 4)"},
         {"grid[3, 0] =", [&] { return (long*)grid->elem_set(3, 0L); }, "Feldindex 3 außerhalb des Bereichs (0 bis 2)"},
         {"grid[0, 5]", [&] { return (long*)grid->elem(0L, 5); }, "Feldindex 5 außerhalb des Bereichs (0 bis 4)"},
         {"grid[1]", [&] { return (long*)grid->elem(1); }, "Falsche Anzahl von Indizes"},
@@ -137,7 +138,11 @@ void* Typed(p_array a, long i, bool write) {
 // when the program is compiled; a cast to a type of another size (an array
 // passed to a parameter of another type) by the size the array keeps, as
 // an untyped access does. Either way it is the element the array has
-// there, from the first to the last, and an index outside is the error.
+// there, from the first to the last, and an index outside is the error of
+// the first index outside: each index is compared with its own limit (the
+// row's as a mask on the columns), also where the element's number
+// counted over the whole array would lie inside ([1, 5] would be the
+// eleventh of fifteen).
 TEST_F(Arrays, EveryCastReachesTheElementTheArrayHasThere) {
     struct Kind {
         const char* name;
@@ -156,6 +161,35 @@ TEST_F(Arrays, EveryCastReachesTheElementTheArrayHasThere) {
     const Grid grids[] = {Typed<int>, Typed<long>, Typed<double>, Typed<p_string>, Typed<p_ptr>};
     const Line lines[] = {Typed<int>, Typed<long>, Typed<double>, Typed<p_string>, Typed<p_ptr>};
     const long cells[][2] = {{0, 0}, {0, 4}, {1, 3}, {2, 0}, {2, 4}};
+    struct Cell {
+        long i, j;
+        const char* error;
+    };
+    const Cell outside[] = {
+        {3, 0, "Feldindex 3 außerhalb des Bereichs (0 bis 2)"},
+        {0, 5, "Feldindex 5 außerhalb des Bereichs (0 bis 4)"},
+        {1, 5, "Feldindex 5 außerhalb des Bereichs (0 bis 4)"},
+        {0, 14, "Feldindex 14 außerhalb des Bereichs (0 bis 4)"},
+        {2, 5, "Feldindex 5 außerhalb des Bereichs (0 bis 4)"},
+        {3, 5, "Feldindex 3 außerhalb des Bereichs (0 bis 2)"},
+        {-1, 0, "Feldindex -1 außerhalb des Bereichs (0 bis 2)"},
+        {0, -1, "Feldindex -1 außerhalb des Bereichs (0 bis 4)"},
+        {2, -1, "Feldindex -1 außerhalb des Bereichs (0 bis 4)"},
+        {-1, 5, "Feldindex -1 außerhalb des Bereichs (0 bis 2)"},
+        {3, -1, "Feldindex 3 außerhalb des Bereichs (0 bis 2)"},
+        {0x7FFFFFFFL, 0, "Feldindex 2147483647 außerhalb des Bereichs (0 bis 2)"},
+        {0, -0x7FFFFFFFL - 1, "Feldindex -2147483648 außerhalb des Bereichs (0 bis 4)"},
+    };
+    struct Index {
+        long i;
+        const char* error;
+    };
+    const Index indices[] = {
+        {4, "Feldindex 4 außerhalb des Bereichs (0 bis 3)"},
+        {-1, "Feldindex -1 außerhalb des Bereichs (0 bis 3)"},
+        {0x7FFFFFFFL, "Feldindex 2147483647 außerhalb des Bereichs (0 bis 3)"},
+        {-0x7FFFFFFFL - 1, "Feldindex -2147483648 außerhalb des Bereichs (0 bis 3)"},
+    };
     for (const Kind& k : kinds) {
         char* first = (char*)(void*)k.grid->elem(0L, 0L);
         for (int cast = 0; cast < 5; ++cast) {
@@ -167,10 +201,13 @@ TEST_F(Arrays, EveryCastReachesTheElementTheArrayHasThere) {
                 for (long i = 0; i <= 3; ++i)
                     EXPECT_EQ((char*)lines[cast](k.line, i, write), (char*)(void*)k.line->elem(0L) + i * k.size)
                         << k.name << " as " << kinds[cast].name << " [" << i << "]";
-                EXPECT_NE(ERROR_OF(grids[cast](k.grid, 3, 0, write)).find("Feldindex 3"), std::string::npos);
-                EXPECT_NE(ERROR_OF(grids[cast](k.grid, 0, 5, write)).find("Feldindex 5"), std::string::npos);
-                EXPECT_NE(ERROR_OF(grids[cast](k.grid, -1, 0, write)).find("Feldindex -1"), std::string::npos);
-                EXPECT_NE(ERROR_OF(lines[cast](k.line, 4, write)).find("Feldindex 4"), std::string::npos);
+                for (const Cell& c : outside)
+                    EXPECT_NE(ERROR_OF(Used(grids[cast](k.grid, c.i, c.j, write))).find(c.error), std::string::npos)
+                        << k.name << " as " << kinds[cast].name << " [" << c.i << ", " << c.j << "]"
+                        << (write ? " =" : "");
+                for (const Index& x : indices)
+                    EXPECT_NE(ERROR_OF(Used(lines[cast](k.line, x.i, write))).find(x.error), std::string::npos)
+                        << k.name << " as " << kinds[cast].name << " [" << x.i << "]" << (write ? " =" : "");
             }
         }
     }
@@ -179,6 +216,116 @@ TEST_F(Arrays, EveryCastReachesTheElementTheArrayHasThere) {
         FreeArray(grid);
         FreeArray(line);
     }
+}
+
+// A dynamic array of each type past its end: a read gives the initial
+// value, the array's own copy of it (another array's read past its end
+// leaves it alone), and a write makes the array grow to take the element,
+// through a cast of the type and of another size alike; after SETSIZE has
+// made it shorter the elements it grows again to hold the initial value.
+TEST_F(Arrays, DynamicArraysOfEveryTypePastTheirEnd) {
+    struct Kind {
+        const char* name;
+        std::function<p_array()> make;
+        // The value at i, written with the type's cast, and its check
+        std::function<void(p_array, long, int)> write;
+        std::function<std::string(p_array, long)> read;
+        const char* initial;
+        long size;
+    };
+    const Kind kinds[] = {
+        {"int", [] { return DynamicIntArray(5); }, [](p_array a, long i, int v) { *(int*)a->elem_set(i) = v; },
+         [](p_array a, long i) { return std::to_string(*(int*)a->elem(i)); }, "5", (long)sizeof(int)},
+        {"long", [] { return DynamicLongArray(6); }, [](p_array a, long i, int v) { *(long*)a->elem_set(i) = v; },
+         [](p_array a, long i) { return std::to_string(*(long*)a->elem(i)); }, "6", (long)sizeof(long)},
+        {"double", [] { return DynamicFloatArray(2.5); },
+         [](p_array a, long i, int v) { *(double*)a->elem_set(i) = v; },
+         [](p_array a, long i) { return std::to_string(*(double*)a->elem(i)); }, "2.500000", (long)sizeof(double)},
+        {"p_string", [] { return DynamicStringArray("s"); },
+         [](p_array a, long i, int v) { *(p_string*)a->elem_set(i) = p_string(std::to_string(v).c_str()); },
+         [](p_array a, long i) { return Bytes(*(p_string*)a->elem(i)); }, "s", (long)sizeof(p_string)},
+    };
+    for (const Kind& k : kinds) {
+        p_array a = k.make(), other = k.make();
+        EXPECT_EQ(k.read(a, 0), k.initial) << k.name;
+        EXPECT_EQ(k.read(a, 1000000), k.initial) << k.name;
+        const void* spare = (void*)a->elem(7);
+        EXPECT_NE(spare, (void*)other->elem(7)) << k.name;
+        k.write(a, 3, 30);
+        EXPECT_EQ(a->Size(), 4) << k.name;
+        EXPECT_EQ(k.read(a, 3), k.name == std::string("double") ? "30.000000" : "30") << k.name;
+        EXPECT_EQ(k.read(a, 0), k.initial) << k.name;
+        EXPECT_EQ(k.read(a, 4), k.initial) << k.name;
+        // A cast of another size past the end reads the same copy and writes
+        // the element of the array's own size
+        EXPECT_EQ((void*)(char*)a->elem(9), (void*)(double*)a->elem(9)) << k.name;
+        char* written = (char*)(double*)a->elem_set(9);
+        EXPECT_EQ(a->Size(), 10) << k.name;
+        EXPECT_EQ(written, (char*)(void*)a->elem(0L) + 9 * k.size) << k.name;
+        // Growth by many steps moves the elements; each keeps its value
+        for (long i = 10; i < 3000; ++i) k.write(a, i, (int)i);
+        EXPECT_EQ(k.read(a, 3), k.name == std::string("double") ? "30.000000" : "30") << k.name;
+        EXPECT_EQ(k.read(a, 2999), k.name == std::string("double") ? "2999.000000" : "2999") << k.name;
+        ResizeArray(a, 2);
+        EXPECT_EQ(k.read(a, 3), k.initial) << k.name;
+        k.write(a, 5, 50);
+        EXPECT_EQ(a->Size(), 6) << k.name;
+        EXPECT_EQ(k.read(a, 3), k.initial) << k.name;
+        EXPECT_EQ(k.read(a, 4), k.initial) << k.name;
+        for (long i : {-1L, -0x7FFFFFFFL - 1}) {
+            const std::string error = "Feldindex " + std::to_string(i);
+            EXPECT_NE(ERROR_OF(Used((char*)a->elem_set(i))).find(error), std::string::npos) << k.name;
+            EXPECT_NE(ERROR_OF(Used((char*)a->elem(i))).find(error), std::string::npos) << k.name;
+            EXPECT_NE(ERROR_OF(Used((double*)a->elem_set(i))).find(error), std::string::npos) << k.name;
+            EXPECT_NE(ERROR_OF(Used((double*)a->elem(i))).find(error), std::string::npos) << k.name;
+        }
+        FreeArray(a);
+        FreeArray(other);
+    }
+}
+
+// Reads right behind the writes that made a dynamic array grow, with no
+// other call between them, find the elements where the growth put them:
+// the compiler must not take the place or the count it knew before
+TEST_F(Arrays, ReadsRightAfterAGrowingWriteFindTheElements) {
+    p_array d = DynamicLongArray(0L);
+    *(long*)d->elem_set(0L) = 5;
+    *(long*)d->elem_set(40L) = 7;
+    const long first = *(long*)d->elem(0L), last = *(long*)d->elem(40L), past = *(long*)d->elem(41L);
+    *(long*)d->elem_set(5000L) = 9;
+    const long moved = *(long*)d->elem(40L) + *(long*)d->elem(5000L);
+    EXPECT_EQ(first, 5);
+    EXPECT_EQ(last, 7);
+    EXPECT_EQ(past, 0);
+    EXPECT_EQ(moved, 16);
+    EXPECT_EQ(SizeOf(d), 5001);
+    FreeArray(d);
+    p_array f = DynamicFloatArray(0.5);
+    *(double*)f->elem_set(3L) = 1.5;
+    const double before = *(double*)f->elem(2L);
+    *(double*)f->elem_set(3000L) = 2.5;
+    const double sum = *(double*)f->elem(3L) + *(double*)f->elem(3000L) + *(double*)f->elem(2999L);
+    EXPECT_EQ(before, 0.5);
+    EXPECT_EQ(sum, 4.5);
+    FreeArray(f);
+}
+
+// The same element read past the end, written, and read again in one loop:
+// the second read sees the value written, not the initial one the first
+// read gave for the same array and index
+TEST_F(Arrays, AnElementReadPastTheEndThenWrittenReadsItsValue) {
+    p_array d = DynamicLongArray(1L);
+    long seen = 0;
+    for (long i = 0; i < 2000; i += 3) {
+        const long before = *(long*)d->elem(i);
+        *(long*)d->elem_set(i) = before + i;
+        seen += *(long*)d->elem(i) - i;
+        seen += *(long*)d->elem(i + 1);
+    }
+    // Each step: the written value less i (1), and the next past the end (1)
+    EXPECT_EQ(seen, 2 * 667);
+    EXPECT_EQ(SizeOf(d), 1999);
+    FreeArray(d);
 }
 
 // A loop that reads a dynamic array while it makes it grow sees each new
