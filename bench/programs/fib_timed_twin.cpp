@@ -8,7 +8,8 @@
 #ifdef CALL_FOR_CALL
 __attribute__((noinline))
 #endif
-static int Fib(int n) {
+static int
+Fib(int n) {
     if (n < 2) return n;
     return Fib(n - 1) + Fib(n - 2);
 }

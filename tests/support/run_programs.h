@@ -55,8 +55,7 @@ inline std::string RunMakeBat(const std::string& folder, const std::string& comp
     startup.hStdError = writeEnd;
     std::string commandLine = "\"" + folder + "make.bat\"";
     PROCESS_INFORMATION process = {};
-    const bool started =
-        CreateProcessRetrying(nullptr, &commandLine[0], TRUE, 0, folder.c_str(), &startup, &process);
+    const bool started = CreateProcessRetrying(nullptr, &commandLine[0], TRUE, 0, folder.c_str(), &startup, &process);
     CloseHandle(writeEnd);
     CloseHandle(nul);
     std::string output;
