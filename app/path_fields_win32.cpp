@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/dialogs.h"
 #include "app/path_ellipsis.h"
 
 namespace {
@@ -21,23 +22,17 @@ struct PathField {
     std::string tipText;
 };
 
-std::string TextOf(HWND field) {
-    const int length = GetWindowTextLengthA(field);
-    std::string text(static_cast<size_t>(length) + 1, '\0');
-    GetWindowTextA(field, &text[0], length + 1);
-    text.resize(static_cast<size_t>(length));
-    return text;
+// True when text fits the formatting rectangle in the font selected into dc.
+bool FitsFormat(HDC dc, const RECT& format, const std::string& text) {
+    SIZE extent = {};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    return extent.cx <= format.right - format.left;
 }
 
 // The text as it is to be shown in the field's formatting rectangle: the
 // whole path, or the shortened one when it does not fit.
 std::string ShownText(HDC dc, const RECT& format, const std::string& text) {
-    const int width = format.right - format.left;
-    return MiddleEllipsis(text, [&](const std::string& candidate) {
-        SIZE extent = {};
-        GetTextExtentPoint32A(dc, candidate.c_str(), static_cast<int>(candidate.size()), &extent);
-        return extent.cx <= width;
-    });
+    return MiddleEllipsis(text, [&](const std::string& candidate) { return FitsFormat(dc, format, candidate); });
 }
 
 RECT FormatRect(HWND field) {
@@ -50,7 +45,7 @@ RECT FormatRect(HWND field) {
 bool TextFits(HWND field, const std::string& text) {
     HDC dc = GetDC(field);
     HGDIOBJ previousFont = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(field, WM_GETFONT, 0, 0)));
-    const bool fits = ShownText(dc, FormatRect(field), text) == text;
+    const bool fits = FitsFormat(dc, FormatRect(field), text);
     SelectObject(dc, previousFont);
     ReleaseDC(field, dc);
     return fits;
@@ -59,7 +54,7 @@ bool TextFits(HWND field, const std::string& text) {
 // The tip holds the whole path while the field cannot show it, else
 // nothing (a tip without text does not show).
 void UpdateTip(HWND field, PathField& state) {
-    const std::string text = TextOf(field);
+    const std::string text = ControlText(field);
     const std::string wanted = TextFits(field, text) ? std::string() : text;
     if (wanted == state.tipText) return;
     state.tipText = wanted;
@@ -75,7 +70,7 @@ void UpdateTip(HWND field, PathField& state) {
 // formatting rectangle), with the shortened text; false when the whole
 // text fits and the control paints itself.
 bool PaintShortened(HWND field) {
-    const std::string text = TextOf(field);
+    const std::string text = ControlText(field);
     if (GetFocus() == field || TextFits(field, text)) return false;
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(field, &paint);
