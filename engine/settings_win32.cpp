@@ -67,19 +67,24 @@ Stored Probe(HKEY key, const char* subkey, const char* name, DWORD& type, DWORD&
     return Stored::Read;
 }
 
+// Probe for a text value: Unusable (noted) when it holds something else.
+Stored ProbeText(HKEY key, const char* subkey, const char* name, DWORD& type, DWORD& length,
+                 const std::string& instead) {
+    const Stored stored = Probe(key, subkey, name, type, length, instead);
+    if (stored != Stored::Read || IsTextType(type)) return stored;
+    SettingsProblems.push_back(
+        SettingProblemText(subkey, name, std::string("sie ist kein Text, sondern vom Typ ") + TypeName(type), instead));
+    return Stored::Unusable;
+}
+
 // A text value into out (size bytes with its NUL); out is left as it is
 // unless the value is read.
 Stored ReadText(HKEY key, const char* subkey, const char* name, char* out, size_t size) {
     DWORD type = 0;
     DWORD length = 0;
     const std::string instead = out[0] ? Quoted(out) : "der leere Text";
-    Stored stored = Probe(key, subkey, name, type, length, instead);
+    const Stored stored = ProbeText(key, subkey, name, type, length, instead);
     if (stored != Stored::Read) return stored;
-    if (!IsTextType(type)) {
-        SettingsProblems.push_back(SettingProblemText(
-            subkey, name, std::string("sie ist kein Text, sondern vom Typ ") + TypeName(type), instead));
-        return Stored::Unusable;
-    }
     std::string data(static_cast<size_t>(length) + 1, '\0');
     if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &length) != ERROR_SUCCESS) {
         return Stored::Missing;  // gone since the probe
@@ -102,12 +107,7 @@ Stored ReadText(HKEY key, const char* subkey, const char* name, char* out, size_
 char* ReadHeapText(HKEY key, const char* subkey, const char* name, const std::string& instead) {
     DWORD type = 0;
     DWORD length = 0;
-    if (Probe(key, subkey, name, type, length, instead) != Stored::Read) return nullptr;
-    if (!IsTextType(type)) {
-        SettingsProblems.push_back(SettingProblemText(
-            subkey, name, std::string("sie ist kein Text, sondern vom Typ ") + TypeName(type), instead));
-        return nullptr;
-    }
+    if (ProbeText(key, subkey, name, type, length, instead) != Stored::Read) return nullptr;
     char* text = AllocateString(length + 8);
     DWORD read = length;
     if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(text), &read) != ERROR_SUCCESS) {
