@@ -67,10 +67,8 @@ bool feedTold = false;    // a MakeOutputMessage is on its way
 bool feedHasLog = false;  // the run writes make.txt (the console says where the rest is)
 std::atomic<DWORD> consoleAppendCost{0};
 
-// GUI thread only: the console's text as shown, the last lines of the run,
-// and whether older lines were left out.
+// GUI thread only: the console's text as shown, the last lines of the run.
 std::string consoleShown;
-bool consoleLeftOut = false;
 
 // GUI thread only.
 uint32_t makeGeneration = 1;
@@ -88,9 +86,17 @@ HWND ConsoleEdit() {
     return ConsoleWindow ? reinterpret_cast<HWND>(SendMessageA(ConsoleWindow, ConsoleEditMessage, 0, 0)) : nullptr;
 }
 
+// Past twice ConsoleKeep, text keeps its last ConsoleKeep bytes, so that
+// the cut (and the console's rewrite) comes seldom; true when it came.
+bool KeepConsoleLines(std::string& text) {
+    if (!KeepLastLines(text, 2 * ConsoleKeep)) return false;
+    KeepLastLines(text, ConsoleKeep);
+    return true;
+}
+
 // Appends text to the console, or puts it there in place of everything
-// (whole): with a note first when older output is left out.
-void PutIntoConsole(HWND edit, const std::string& text, bool whole, bool leftOut) {
+// (whole, after older output was left out) with a note first.
+void PutIntoConsole(HWND edit, const std::string& text, bool whole) {
     if (!edit || (text.empty() && !whole)) return;
     CHARFORMATA format = {};
     format.cbSize = sizeof format;
@@ -99,7 +105,7 @@ void PutIntoConsole(HWND edit, const std::string& text, bool whole, bool leftOut
     format.bPitchAndFamily = FIXED_PITCH;
     lstrcpyA(format.szFaceName, "System");
     std::string shown = text;
-    if (leftOut) {
+    if (whole) {
         shown.insert(0, feedHasLog ? "[... die \xE4ltere Ausgabe steht in make.txt]\r\n"
                                    : "[... die \xE4ltere Ausgabe wird nicht gezeigt]\r\n");
     }
@@ -124,17 +130,12 @@ void ShowMakeOutput() {
     const DWORD start = GetTickCount();
     if (cut) {
         consoleShown = text;
-        consoleLeftOut = true;
     } else {
         consoleShown += text;
     }
-    // The console holds twice ConsoleKeep at most; past that it is rewritten
-    // with the last ConsoleKeep bytes.
-    if (KeepLastLines(consoleShown, 2 * ConsoleKeep)) {
-        KeepLastLines(consoleShown, ConsoleKeep);
-        consoleLeftOut = cut = true;
-    }
-    PutIntoConsole(ConsoleEdit(), cut ? consoleShown : text, cut, cut && consoleLeftOut);
+    // The console holds twice ConsoleKeep at most; past that it is rewritten.
+    if (KeepConsoleLines(consoleShown)) cut = true;
+    PutIntoConsole(ConsoleEdit(), cut ? consoleShown : text, cut);
     consoleAppendCost = GetTickCount() - start;
 }
 
@@ -145,10 +146,7 @@ void FeedConsole(const std::string& text) {
     if (text.empty()) return;
     AcquireSRWLockExclusive(&feedLock);
     feedText += text;
-    if (KeepLastLines(feedText, 2 * ConsoleKeep)) {
-        KeepLastLines(feedText, ConsoleKeep);
-        feedCut = true;
-    }
+    if (KeepConsoleLines(feedText)) feedCut = true;
     ReleaseSRWLockExclusive(&feedLock);
 }
 
@@ -184,7 +182,7 @@ void TakeOutput(MakeJob& job, MakeOutputSplitter& splitter, HANDLE log, char* by
 }
 
 // Reads what the pipe holds now; false when it is broken (every writer
-// gone). *got tells whether anything came.
+// gone). *any tells whether anything came.
 bool ReadAvailable(MakeJob& job, MakeOutputSplitter& splitter, HANDLE pipe, HANDLE log, bool* any) {
     job.readBuffer.resize(ReadSize);
     char* buffer = job.readBuffer.data();
@@ -501,7 +499,6 @@ void Project::RunMakeBat() {
     feedCut = feedTold = false;
     feedHasLog = !job->logPath.empty();
     consoleShown.clear();
-    consoleLeftOut = false;
     runActive = true;
     workerThread = CreateThread(nullptr, 0, MakeThreadProc, job, 0, nullptr);
     if (!workerThread) {
