@@ -84,27 +84,14 @@ std::string SyntaxAbortMessage(int32_t errors, int32_t warnings) {
     return "Abgebrochen: der Syntax-Check ergab " + found + ".";
 }
 
-// Length of the part of a folder path that is not created: "C:\", "\\server\share\".
-size_t FolderRootLength(const std::string& folder) {
-    if (folder.size() >= 2 && folder[1] == ':') return folder.size() > 2 ? 3 : 2;
-    if (folder.compare(0, 2, "\\\\") == 0) {
-        size_t separators = 0;
-        for (size_t i = 2; i < folder.size(); ++i) {
-            if ((folder[i] == '\\' || folder[i] == '/') && ++separators == 2) return i + 1;
-        }
-        return folder.size();
-    }
-    return folder.empty() || (folder[0] != '\\' && folder[0] != '/') ? 0 : 1;
-}
-
 // Creates folder and every folder above it that is missing, as users expect
 // of an output folder. False at the first one that cannot be made, which
 // failed names.
 bool CreateFolderWithParents(const std::string& folder, std::string& failed) {
-    for (size_t end = FolderRootLength(folder); end <= folder.size(); ++end) {
+    for (size_t end = PathRootLength(folder); end <= folder.size(); ++end) {
         if (end < folder.size() && folder[end] != '\\' && folder[end] != '/') continue;
         const std::string level = folder.substr(0, end);
-        if (level.empty() || level.size() <= FolderRootLength(folder) || PathExists(level.c_str(), true)) continue;
+        if (level.empty() || level.size() <= PathRootLength(folder) || PathExists(level.c_str(), true)) continue;
         if (!CreateFolder(level.c_str())) {
             failed = level;
             return false;

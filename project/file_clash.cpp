@@ -6,24 +6,6 @@
 #include "project/main_file.h"
 #include "project/project_text.h"
 
-namespace {
-
-// The part of a path that ".." never leaves: "C:\", "\\server\share\", or
-// "\" (a path from the root of the current drive).
-size_t RootLength(const std::string& path) {
-    if (path.size() >= 2 && path[1] == ':') return path.size() > 2 && path[2] == '\\' ? 3 : 2;
-    if (path.compare(0, 2, "\\\\") == 0) {
-        size_t separators = 0;
-        for (size_t i = 2; i < path.size(); ++i) {
-            if (path[i] == '\\' && ++separators == 2) return i + 1;
-        }
-        return path.size();
-    }
-    return !path.empty() && path[0] == '\\' ? 1 : 0;
-}
-
-}  // namespace
-
 std::vector<std::string> NamedOutputFiles(const std::string& name) {
     std::vector<std::string> files;
     for (const char* extension : {".cpp", ".exe", ".scr", ".dll", ".def", ".inc"}) files.push_back(name + extension);
@@ -56,7 +38,7 @@ std::string PathComparisonKey(const std::string& fullPath) {
     for (char& c : path) {
         if (c == '/') c = '\\';
     }
-    const size_t root = RootLength(path);
+    const size_t root = PathRootLength(path);
     std::vector<std::string> names;
     size_t start = root;
     while (start <= path.size()) {

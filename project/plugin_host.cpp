@@ -21,15 +21,8 @@ char runningPluginCall[64] = "";
 // The run points as a user reads them, after the export's name.
 const char* const RunPointCalls[] = {"vor der Übersetzung", "nach der Übersetzung", "vor make.bat", "nach make.bat"};
 
-void CopyBounded(char* field, size_t size, const char* text) {
-    size_t length = text ? std::strlen(text) : 0;
-    if (length > size - 1) length = size - 1;
-    std::memcpy(field, text ? text : "", length);
-    field[length] = '\0';
-}
-
-// A text a plug-in wrote into a buffer of ours, cut to a field: plug-ins
-// outside our control may write up to the buffer's end without a NUL.
+// A text cut to a field, read up to its NUL or textSize bytes: plug-ins
+// outside our control may write up to a buffer's end without a NUL.
 template <size_t N>
 void CopyCut(char (&field)[N], const char* text, size_t textSize) {
     size_t length = 0;
@@ -177,8 +170,8 @@ const char* RunningPluginName() { return runningPluginName; }
 const char* RunningPluginCall() { return runningPluginCall; }
 
 PluginCallScope::PluginCallScope(const char* pluginName, const char* call) {
-    CopyBounded(runningPluginName, sizeof runningPluginName, pluginName);
-    CopyBounded(runningPluginCall, sizeof runningPluginCall, call);
+    CopyCut(runningPluginName, pluginName, sizeof runningPluginName);
+    CopyCut(runningPluginCall, call, sizeof runningPluginCall);
 }
 
 PluginCallScope::~PluginCallScope() {

@@ -64,6 +64,19 @@ std::string NamesAsWindowsMakesThem(const std::string& path) {
     return result;
 }
 
+size_t PathRootLength(const std::string& path) {
+    const auto separator = [](char c) { return c == '\\' || c == '/'; };
+    if (path.size() >= 2 && path[1] == ':') return path.size() > 2 && separator(path[2]) ? 3 : 2;
+    if (path.compare(0, 2, "\\\\") == 0) {
+        size_t separators = 0;
+        for (size_t i = 2; i < path.size(); ++i) {
+            if (separator(path[i]) && ++separators == 2) return i + 1;
+        }
+        return path.size();
+    }
+    return !path.empty() && separator(path[0]) ? 1 : 0;
+}
+
 std::string CollapseBackslashPairs(std::string path) { return ReplaceEvery(std::move(path), "\\\\", "\\"); }
 
 bool ParseBracedGuid(const char* text, unsigned char out[16]) {

@@ -20,6 +20,11 @@ std::string WithoutTrailingBlanks(std::string text);
 // a file or folder of it ("out \" is made as "out"); names of dots and
 // blanks alone ("." and "..") stay.
 std::string NamesAsWindowsMakesThem(const std::string& path);
+// The part of a path that ".." never leaves and no folder is made of:
+// "C:\", "\\server\share\", or "\" (the root of the current drive); "C:"
+// of a path relative to a drive's current folder. "/" counts as "\", but
+// not in the "\\" that opens a share.
+size_t PathRootLength(const std::string& path);
 // Every pair of backslashes made one, as the include and header look-ups do.
 std::string CollapseBackslashPairs(std::string path);
 // A braced GUID ("{5056A336-19C4-4867-9D40-950E5C6E4734}", any letter case;
