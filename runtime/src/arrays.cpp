@@ -181,18 +181,12 @@ long Flatten(ArrayStorage* a, int count, const long* index) {
     return flat;
 }
 
-// Past a dynamic array's end: the array's spare, the initial value again,
-// so a read gives 0 or "" and nothing the array holds can be hit
+// Past a dynamic array's end: the array's spare, made with the initial
+// value again, so a read gives 0 or "" and nothing the array holds can be hit
 void* Spare(ArrayStorage* a) {
-    void* e = a->spare;
-    switch (a->kind) {
-    case KIND_INT: *(int*)e = (int)a->initial; break;
-    case KIND_LONG: *(long*)e = (long)a->initial; break;
-    case KIND_FLOAT: *(double*)e = a->initial.Double(); break;
-    case KIND_STRING: *(p_string*)e = (p_string)a->initial; break;
-    default: *(p_ptr*)e = p_ptr((long)a->initial); break;
-    }
-    return e;
+    DestroyStrings(a->kind, (char*)a->spare, 0, 1);
+    Construct(a, a->spare);
+    return a->spare;
 }
 
 p_array Make(ElementKind kind, const p_variant& value, long d1, long d2, long d3, long d4) {
