@@ -108,6 +108,9 @@ struct p_element_access {
     // One or two indices, for reading or writing: constants of each call
     int count;
     bool write;
+    // The first of two indices is &loop (known at compile time): a walk
+    // down a column, whose column stays the same at every step
+    bool downColumn;
     operator void*() const {
         long x[] = {i, j};
         return write ? p_ArrayElementToWrite(array, count, x) : p_ArrayElementToRead(array, count, x);
@@ -128,8 +131,12 @@ struct p_element_access {
 // The members are the run-time library's own (arrays.cpp).
 class p_array_data {
 public:
-    p_element_access elem(long i) { return p_element_access{this, i, 0, 1, false}; }
-    p_element_access elem(long i, long j) { return p_element_access{this, i, j, 2, false}; }
+    // Two indices by reference, so that the inline path can tell &loop
+    // among them by its address (the compiler folds the comparison)
+    p_element_access elem(long i) { return p_element_access{this, i, 0, 1, false, false}; }
+    p_element_access elem(const long& i, const long& j) {
+        return p_element_access{this, i, j, 2, false, &i == &g_lLoop && &j != &g_lLoop};
+    }
     void* elem(long i, long j, long k) {
         long x[] = {i, j, k};
         return p_ArrayElementToRead(this, 3, x);
@@ -138,8 +145,10 @@ public:
         long x[] = {i, j, k, l};
         return p_ArrayElementToRead(this, 4, x);
     }
-    p_element_access elem_set(long i) { return p_element_access{this, i, 0, 1, true}; }
-    p_element_access elem_set(long i, long j) { return p_element_access{this, i, j, 2, true}; }
+    p_element_access elem_set(long i) { return p_element_access{this, i, 0, 1, true, false}; }
+    p_element_access elem_set(const long& i, const long& j) {
+        return p_element_access{this, i, j, 2, true, &i == &g_lLoop && &j != &g_lLoop};
+    }
     void* elem_set(long i, long j, long k) {
         long x[] = {i, j, k};
         return p_ArrayElementToWrite(this, 3, x);
@@ -202,14 +211,21 @@ struct p_typed_element {
         // Ahead of the compares, so that the reads of one row share the
         // row's multiplication
         long long row = i * columns;
-        // The row's compare as a mask on the columns, without a branch: in a
-        // loop along a row it is the same at every step, GCC makes it before
-        // the loop, and each access is left with one compare and one branch
-        // (a stencil's step has little room for more). A row outside, or a
-        // type of another size (its rows are 0), leaves no column inside.
-        const long long inRow = -(long long)((unsigned long long)i < (unsigned long long)rows) & columns;
-        if (QRVTX_LIKELY((unsigned long long)j < (unsigned long long)inRow))
-            return (T*)(p_ElementOrigin + (at + (row + j) * (long long)sizeof(T)));
+        // The compare of the index that stays the same as a mask on the
+        // other's limit, without a branch: in a loop along a row (or down a
+        // column) it is the same at every step, GCC makes it before the
+        // loop, and each access is left with one compare and one branch (a
+        // stencil's step has little room for more). An index outside, or a
+        // type of another size (its rows are 0), leaves no element inside.
+        if (access.downColumn) {
+            const long long inColumn = -(long long)((unsigned long long)j < (unsigned long long)columns) & rows;
+            if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)inColumn))
+                return (T*)(p_ElementOrigin + (at + (row + j) * (long long)sizeof(T)));
+        } else {
+            const long long inRow = -(long long)((unsigned long long)i < (unsigned long long)rows) & columns;
+            if (QRVTX_LIKELY((unsigned long long)j < (unsigned long long)inRow))
+                return (T*)(p_ElementOrigin + (at + (row + j) * (long long)sizeof(T)));
+        }
         return (T*)(p_ElementOrigin + p_ArrayElementOffsetOfOtherSize(access.array, i, j));
     }
     // The element i of an array the inline path turned away a write of:

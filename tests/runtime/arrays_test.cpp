@@ -129,6 +129,13 @@ template <class T>
 void* Typed(p_array a, long i, long j, bool write) {
     return write ? (T*)a->elem_set(i, j) : (T*)a->elem(i, j);
 }
+// The first index as &loop, as in a walk down a column, which compares
+// each index in an order of its own
+template <class T>
+void* TypedDownColumn(p_array a, long i, long j, bool write) {
+    g_lLoop = i;
+    return write ? (T*)a->elem_set(g_lLoop, j) : (T*)a->elem(g_lLoop, j);
+}
 template <class T>
 void* Typed(p_array a, long i, bool write) {
     return write ? (T*)a->elem_set(i) : (T*)a->elem(i);
@@ -140,7 +147,8 @@ void* Typed(p_array a, long i, bool write) {
 // an untyped access does. Either way it is the element the array has
 // there, from the first to the last, and an index outside is the error of
 // the first index outside: each index is compared with its own limit (the
-// row's as a mask on the columns), also where the element's number
+// one that stays the same in a loop as a mask on the other's, whichever
+// index is &loop), also where the element's number
 // counted over the whole array would lie inside ([1, 5] would be the
 // eleventh of fifteen).
 TEST_F(Arrays, EveryCastReachesTheElementTheArrayHasThere) {
@@ -159,6 +167,8 @@ TEST_F(Arrays, EveryCastReachesTheElementTheArrayHasThere) {
     typedef void* (*Grid)(p_array, long, long, bool);
     typedef void* (*Line)(p_array, long, bool);
     const Grid grids[] = {Typed<int>, Typed<long>, Typed<double>, Typed<p_string>, Typed<p_ptr>};
+    const Grid gridsDownColumn[] = {TypedDownColumn<int>, TypedDownColumn<long>, TypedDownColumn<double>,
+                                    TypedDownColumn<p_string>, TypedDownColumn<p_ptr>};
     const Line lines[] = {Typed<int>, Typed<long>, Typed<double>, Typed<p_string>, Typed<p_ptr>};
     const long cells[][2] = {{0, 0}, {0, 4}, {1, 3}, {2, 0}, {2, 4}};
     struct Cell {
@@ -197,14 +207,22 @@ TEST_F(Arrays, EveryCastReachesTheElementTheArrayHasThere) {
                 for (const long* c : cells) {
                     EXPECT_EQ((char*)grids[cast](k.grid, c[0], c[1], write), first + (c[0] * 5 + c[1]) * k.size)
                         << k.name << " as " << kinds[cast].name << " [" << c[0] << ", " << c[1] << "]";
+                    EXPECT_EQ((char*)gridsDownColumn[cast](k.grid, c[0], c[1], write),
+                              first + (c[0] * 5 + c[1]) * k.size)
+                        << k.name << " as " << kinds[cast].name << " [&loop = " << c[0] << ", " << c[1] << "]";
                 }
                 for (long i = 0; i <= 3; ++i)
                     EXPECT_EQ((char*)lines[cast](k.line, i, write), (char*)(void*)k.line->elem(0L) + i * k.size)
                         << k.name << " as " << kinds[cast].name << " [" << i << "]";
-                for (const Cell& c : outside)
+                for (const Cell& c : outside) {
                     EXPECT_NE(ERROR_OF(Used(grids[cast](k.grid, c.i, c.j, write))).find(c.error), std::string::npos)
                         << k.name << " as " << kinds[cast].name << " [" << c.i << ", " << c.j << "]"
                         << (write ? " =" : "");
+                    EXPECT_NE(ERROR_OF(Used(gridsDownColumn[cast](k.grid, c.i, c.j, write))).find(c.error),
+                              std::string::npos)
+                        << k.name << " as " << kinds[cast].name << " [&loop = " << c.i << ", " << c.j << "]"
+                        << (write ? " =" : "");
+                }
                 for (const Index& x : indices)
                     EXPECT_NE(ERROR_OF(Used(lines[cast](k.line, x.i, write))).find(x.error), std::string::npos)
                         << k.name << " as " << kinds[cast].name << " [" << x.i << "]" << (write ? " =" : "");
