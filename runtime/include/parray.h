@@ -48,11 +48,10 @@ extern char* QRVTX_OWN_MEMORY p_ElementOrigin;
 // generation, which moves on whenever its elements or their count change:
 // the compiler may reuse an answer only for the same array, index and
 // generation, and that answer holds.
-// One index read, the element's distance from the array's first element:
-// the index times the array's own element size (a cast of another size, an
-// array passed to a parameter of another type), or a spare copy of the
-// initial value past a dynamic array's end. Else the error, and it never
-// returns.
+// One index read, the element's distance from p_ElementOrigin: the index
+// times the array's own element size (a cast of another size, an array
+// passed to a parameter of another type), or a spare copy of the initial
+// value past a dynamic array's end. Else the error, and it never returns.
 long long p_ArrayElementToReadAt(p_array_data* array, long i, long long generation) QRVTX_READS_NOTHING QRVTX_COLD;
 // One index written: the array itself, after a dynamic one has grown to
 // take the element (its elements may have moved). The caller reads the new
@@ -180,13 +179,21 @@ public:
     long long m_nColumns;
     // What an access of a type of known size compares an index with, by
     // the type's slot, so that the number of dimensions and the size are no
-    // tests of their own: the elements of a one-dimensional array, the rows
-    // of a two-dimensional one; 0 for any other array, and where the
-    // elements have another size, so that the access takes the checked way,
-    // which uses the array's own size. The arrays' code keeps them with
-    // m_nCount and m_nExtent.
+    // tests of their own: the elements of a one-dimensional array of fixed
+    // size, the rows of a two-dimensional one; 0 for any other array, and
+    // where the elements have another size, so that the access takes the
+    // checked way, which uses the array's own size. The arrays' code keeps
+    // them with m_nCount and m_nExtent.
     long long m_nOneIndexLimitOf[QRVTX_SLOTS];
     long long m_nTwoIndexRowsOf[QRVTX_SLOTS];
+    // The same for a dynamic array (0 for any other), with its elements'
+    // distance from p_ElementOrigin (that of every array). Kept apart: a
+    // write that makes a dynamic array grow copies them into the array where
+    // the compiler sees it, and it then reads them again at every step of a
+    // loop; the fields above no inline path writes, so a loop over an array
+    // of fixed size reads them once, before it starts.
+    long long m_nGrowingOffset;
+    long long m_nGrowingLimitOf[QRVTX_SLOTS];
 };
 
 // An access of an element type of known size. One unsigned compare per
@@ -199,13 +206,22 @@ struct p_typed_element {
         // Read on every path, ahead of the compares: GCC takes a read out of
         // a loop only when the loop makes it at every step
         const long long at = a->m_nElementOffset;
+        char* const base = p_ElementOrigin + at;
         long i = access.i, j = access.j;
         if (access.count == 1) {
-            if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)a->m_nOneIndexLimitOf[slot]))
-                return (T*)(p_ElementOrigin + (at + i * (long long)sizeof(T)));
-            if (!access.write)
-                return (T*)(p_ElementOrigin + (at + p_ArrayElementToReadAt(access.array, i, a->m_nGeneration)));
-            return (T*)(p_ElementOrigin + Written(a, access.array, i));
+            // Zero-extended: a negative index lies above every limit all the
+            // same (no array holds 2^31 elements), and the index register
+            // needs no widening
+            const unsigned long long u = (unsigned long)i;
+            if (QRVTX_LIKELY(u < (unsigned long long)a->m_nOneIndexLimitOf[slot])) return (T*)(base + u * sizeof(T));
+            // Every way leaves as base + a distance, so that GCC adds base in
+            // the address of the access itself. The dynamic array's distance
+            // and the checked ways' are p_ElementOrigin's: at, which may be
+            // one read before a dynamic array grew, cancels out.
+            if (u < (unsigned long long)a->m_nGrowingLimitOf[slot])
+                return (T*)(base + ((a->m_nGrowingOffset - at) + (long long)(u * sizeof(T))));
+            if (!access.write) return (T*)(base + (p_ArrayElementToReadAt(access.array, i, a->m_nGeneration) - at));
+            return (T*)(base + (Written(a, access.array, i) - at));
         }
         long long rows = a->m_nTwoIndexRowsOf[slot], columns = a->m_nColumns;
         // Ahead of the compares, so that the reads of one row share the
@@ -228,18 +244,20 @@ struct p_typed_element {
         }
         return (T*)(p_ElementOrigin + p_ArrayElementOffsetOfOtherSize(access.array, i, j));
     }
-    // The element i of an array the inline path turned away a write of:
-    // what changed is copied from the array the checked way gives back, so
-    // that the compiler sees it (it takes that call for one that changes
+    // The element i of an array the inline path turned away a write of,
+    // as its distance from p_ElementOrigin: what a dynamic array's growing
+    // changed is copied from the array the checked way gives back, so that
+    // the compiler sees it (it takes that call for one that changes
     // nothing), and the accesses after this one find the elements where
-    // they are now and compare with their count.
+    // they are now and compare with their count. No array of fixed size
+    // grows, so the fields of those stay untouched.
     static long long Written(p_array_data* a, p_array_data* array, long i) {
         const p_array_data* now = p_ArrayElementToWriteAt(array, i, a->m_nGeneration);
         a->m_nCount = now->m_nCount;
         a->m_nGeneration = now->m_nGeneration;
-        a->m_nElementOffset = now->m_nElementOffset;
-        for (int s = 0; s < QRVTX_SLOTS; ++s) a->m_nOneIndexLimitOf[s] = now->m_nOneIndexLimitOf[s];
-        return now->m_nElementOffset + i * now->m_nElementSize;
+        a->m_nGrowingOffset = now->m_nGrowingOffset;
+        for (int s = 0; s < QRVTX_SLOTS; ++s) a->m_nGrowingLimitOf[s] = now->m_nGrowingLimitOf[s];
+        return now->m_nGrowingOffset + i * now->m_nElementSize;
     }
 };
 // Any other type: the checked way, with the array's own size

@@ -72,6 +72,7 @@ long long OffsetOf(const void* address) { return Distance(address, p_ElementOrig
 void PlaceElements(ArrayStorage* a, char* buffer) {
     a->m_pElements = buffer;
     a->m_nElementOffset = OffsetOf(buffer);
+    a->m_nGrowingOffset = a->m_nElementOffset;
 }
 
 // An element made with the initial value
@@ -132,7 +133,8 @@ void SetLimits(ArrayStorage* a) {
     const long long slotSizes[QRVTX_SLOTS] = {4, 8, (long long)sizeof(p_string)};
     for (int slot = 0; slot < QRVTX_SLOTS; ++slot) {
         const bool fits = slotSizes[slot] == a->m_nElementSize;
-        a->m_nOneIndexLimitOf[slot] = fits ? oneIndexLimit : 0;
+        a->m_nOneIndexLimitOf[slot] = fits && !a->dynamic ? oneIndexLimit : 0;
+        a->m_nGrowingLimitOf[slot] = fits && a->dynamic ? oneIndexLimit : 0;
         a->m_nTwoIndexRowsOf[slot] = fits ? twoIndexRows : 0;
     }
     ++a->m_nGeneration;
@@ -253,7 +255,7 @@ long long p_ArrayElementToReadAt(p_array_data* array, long i, long long generati
     ArrayStorage* a = Storage(array);
     const long flat = Flatten(a, 1, &i);
     const char* e = flat < Count(a) ? At(a, flat) : (const char*)Spare(a);
-    return Distance(e, a->m_pElements);
+    return OffsetOf(e);
 }
 
 const p_array_data* p_ArrayElementToWriteAt(p_array_data* array, long i, long long generation) {
