@@ -233,15 +233,12 @@ struct p_typed_element {
         // loop, and each access is left with one compare and one branch (a
         // stencil's step has little room for more). An index outside, or a
         // type of another size (its rows are 0), leaves no element inside.
-        if (access.downColumn) {
-            const long long inColumn = -(long long)((unsigned long long)j < (unsigned long long)columns) & rows;
-            if (QRVTX_LIKELY((unsigned long long)i < (unsigned long long)inColumn))
-                return (T*)(p_ElementOrigin + (at + (row + j) * (long long)sizeof(T)));
-        } else {
-            const long long inRow = -(long long)((unsigned long long)i < (unsigned long long)rows) & columns;
-            if (QRVTX_LIKELY((unsigned long long)j < (unsigned long long)inRow))
-                return (T*)(p_ElementOrigin + (at + (row + j) * (long long)sizeof(T)));
-        }
+        const bool down = access.downColumn;
+        const unsigned long long stays = down ? j : i, runs = down ? i : j;
+        const long long staysLimit = down ? columns : rows, runsLimit = down ? rows : columns;
+        const long long inside = -(long long)(stays < (unsigned long long)staysLimit) & runsLimit;
+        if (QRVTX_LIKELY(runs < (unsigned long long)inside))
+            return (T*)(p_ElementOrigin + (at + (row + j) * (long long)sizeof(T)));
         return (T*)(p_ElementOrigin + p_ArrayElementOffsetOfOtherSize(access.array, i, j));
     }
     // The element i of an array the inline path turned away a write of,

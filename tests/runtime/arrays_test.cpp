@@ -166,9 +166,12 @@ TEST_F(Arrays, EveryCastReachesTheElementTheArrayHasThere) {
     };
     typedef void* (*Grid)(p_array, long, long, bool);
     typedef void* (*Line)(p_array, long, bool);
-    const Grid grids[] = {Typed<int>, Typed<long>, Typed<double>, Typed<p_string>, Typed<p_ptr>};
-    const Grid gridsDownColumn[] = {TypedDownColumn<int>, TypedDownColumn<long>, TypedDownColumn<double>,
-                                    TypedDownColumn<p_string>, TypedDownColumn<p_ptr>};
+    // Each two-index access as written with its indices, and with the first
+    // as &loop
+    const Grid grids[][5] = {{Typed<int>, Typed<long>, Typed<double>, Typed<p_string>, Typed<p_ptr>},
+                             {TypedDownColumn<int>, TypedDownColumn<long>, TypedDownColumn<double>,
+                              TypedDownColumn<p_string>, TypedDownColumn<p_ptr>}};
+    const char* const firstIndex[] = {"", "&loop = "};
     const Line lines[] = {Typed<int>, Typed<long>, Typed<double>, Typed<p_string>, Typed<p_ptr>};
     const long cells[][2] = {{0, 0}, {0, 4}, {1, 3}, {2, 0}, {2, 4}};
     struct Cell {
@@ -204,25 +207,21 @@ TEST_F(Arrays, EveryCastReachesTheElementTheArrayHasThere) {
         char* first = (char*)(void*)k.grid->elem(0L, 0L);
         for (int cast = 0; cast < 5; ++cast) {
             for (bool write : {false, true}) {
-                for (const long* c : cells) {
-                    EXPECT_EQ((char*)grids[cast](k.grid, c[0], c[1], write), first + (c[0] * 5 + c[1]) * k.size)
-                        << k.name << " as " << kinds[cast].name << " [" << c[0] << ", " << c[1] << "]";
-                    EXPECT_EQ((char*)gridsDownColumn[cast](k.grid, c[0], c[1], write),
-                              first + (c[0] * 5 + c[1]) * k.size)
-                        << k.name << " as " << kinds[cast].name << " [&loop = " << c[0] << ", " << c[1] << "]";
-                }
+                for (int way = 0; way < 2; ++way)
+                    for (const long* c : cells)
+                        EXPECT_EQ((char*)grids[way][cast](k.grid, c[0], c[1], write),
+                                  first + (c[0] * 5 + c[1]) * k.size)
+                            << k.name << " as " << kinds[cast].name << " [" << firstIndex[way] << c[0] << ", " << c[1]
+                            << "]";
                 for (long i = 0; i <= 3; ++i)
                     EXPECT_EQ((char*)lines[cast](k.line, i, write), (char*)(void*)k.line->elem(0L) + i * k.size)
                         << k.name << " as " << kinds[cast].name << " [" << i << "]";
-                for (const Cell& c : outside) {
-                    EXPECT_NE(ERROR_OF(Used(grids[cast](k.grid, c.i, c.j, write))).find(c.error), std::string::npos)
-                        << k.name << " as " << kinds[cast].name << " [" << c.i << ", " << c.j << "]"
-                        << (write ? " =" : "");
-                    EXPECT_NE(ERROR_OF(Used(gridsDownColumn[cast](k.grid, c.i, c.j, write))).find(c.error),
-                              std::string::npos)
-                        << k.name << " as " << kinds[cast].name << " [&loop = " << c.i << ", " << c.j << "]"
-                        << (write ? " =" : "");
-                }
+                for (int way = 0; way < 2; ++way)
+                    for (const Cell& c : outside)
+                        EXPECT_NE(ERROR_OF(Used(grids[way][cast](k.grid, c.i, c.j, write))).find(c.error),
+                                  std::string::npos)
+                            << k.name << " as " << kinds[cast].name << " [" << firstIndex[way] << c.i << ", " << c.j
+                            << "]" << (write ? " =" : "");
                 for (const Index& x : indices)
                     EXPECT_NE(ERROR_OF(Used(lines[cast](k.line, x.i, write))).find(x.error), std::string::npos)
                         << k.name << " as " << kinds[cast].name << " [" << x.i << "]" << (write ? " =" : "");
