@@ -7,6 +7,7 @@
 
 #include "app/app.h"
 #include "engine/file_helpers.h"
+#include "engine/help_file.h"
 #include "engine/settings.h"
 
 namespace {
@@ -27,18 +28,13 @@ HtmlHelpFunction FindHtmlHelp() {
 }  // namespace
 
 void ShowHelpPage(const char* page) {
-    const std::string file = std::string(ProgramDirectory) + "\\help\\Quorvantix.chm";
+    const std::string file = HelpFileIn(ProgramDirectory);
     const bool installed = PathExists(file.c_str(), false);
     HtmlHelpFunction htmlHelp = installed ? FindHtmlHelp() : nullptr;
     if (!htmlHelp) {
         // Owned by the dialog that asked, if any, so that it stays modal.
         HWND owner = GetActiveWindow();
-        ShowBox(owner ? owner : MainWindow,
-                installed ? "Die Quorvantix-Hilfe kann nicht angezeigt werden: HTML Help (hhctrl.ocx) fehlt auf "
-                            "diesem System. Alle anderen Funktionen stehen weiter zur Verfügung."
-                          : "Die Quorvantix-Hilfe ist nicht installiert:\n\n" + file +
-                                "\n\nwurde nicht gefunden. Alle anderen Funktionen stehen weiter zur Verfügung.",
-                "Hinweis", MB_OK | MB_ICONINFORMATION);
+        ShowBox(owner ? owner : MainWindow, HelpNotShownNote(file, installed), "Hinweis", MB_OK | MB_ICONINFORMATION);
         return;
     }
     const std::string topic = page && page[0] ? file + "::/files/" + page : file;

@@ -1,12 +1,13 @@
 // The help topic and the progress window of a plug-in.
 #include <string>
 
+#include "engine/help_file.h"
+#include "engine/message_box_text.h"
 #include "plugins/common/plugin_common.h"
 
 namespace {
 
-// HTML Help lives in hhctrl.ocx; it is looked up when first needed, and
-// without it F1 does nothing.
+// HTML Help lives in hhctrl.ocx; it is looked up when first needed.
 using HtmlHelpFunction = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
 constexpr UINT HelpDisplayTopic = 0;
 
@@ -27,8 +28,18 @@ INT_PTR ShowPluginHelp(HWND dialog) {
     if (auto programDirectory = HostFunction<HostStringGetter>(api, HostGetProgramDirectorySlot)) {
         programDirectory(folder);
     }
-    const std::string topic = std::string(folder) + "\\help\\Quorvantix.chm::/files/" + ThisPlugin.helpPage;
-    if (HtmlHelpFunction htmlHelp = FindHtmlHelp()) htmlHelp(nullptr, topic.c_str(), HelpDisplayTopic, 0);
+    const std::string file = HelpFileIn(folder);
+    const DWORD attributes = GetFileAttributesA(file.c_str());
+    const bool installed = attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+    HtmlHelpFunction htmlHelp = installed ? FindHtmlHelp() : nullptr;
+    if (!htmlHelp) {
+        // As the program's own Help buttons do; owned by the dialog, which stays modal
+        MessageBoxA(dialog, BrokenForMessageBox(HelpNotShownNote(file, installed)).c_str(), "Hinweis",
+                    MB_OK | MB_ICONINFORMATION);
+        return TRUE;
+    }
+    const std::string topic = file + "::/files/" + ThisPlugin.helpPage;
+    htmlHelp(nullptr, topic.c_str(), HelpDisplayTopic, 0);
     return TRUE;
 }
 

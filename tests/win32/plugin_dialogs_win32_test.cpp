@@ -20,6 +20,7 @@
 #include "project/host_api.h"
 #include "project/plugin_host.h"
 #include "project/project.h"
+#include "support/temp_folder.h"
 #include "support/win32_windows.h"
 #include "test_paths.h"
 
@@ -179,6 +180,46 @@ TEST_F(PluginDialog, F1OpensTheHelpFile) {
     });
     std::strcpy(ProgramDirectory, savedProgramDirectory);
     EXPECT_EQ(title, "Quorvantix-Hilfe");
+}
+
+// Without the help file F1 says so, as the program's own dialogs do, in a
+// box owned by the dialog, which stays open and usable.
+TEST_F(PluginDialog, F1WithoutTheHelpFileTellsWhichFileIsMissing) {
+    Load("zindrel.qvp");
+    TempFolder folder;  // no help in it
+    char savedProgramDirectory[sizeof ProgramDirectory];
+    std::strcpy(savedProgramDirectory, ProgramDirectory);
+    std::strcpy(ProgramDirectory, folder.path.string().c_str());
+    std::string note = "<none>";
+    bool ownedByDialog = false, dialogStayed = false;
+    const int result = ChangeSettingsWith(nullptr, "Einstellungen - Zindrel", [&](HWND dialog) {
+        PostMessageA(dialog, 0x004D, 0, 0);  // WM_KEYF1
+        if (HWND box = WaitForWindow("Hinweis")) {
+            note = ItemText(box, 0xFFFF);
+            ownedByDialog = GetWindow(box, GW_OWNER) == dialog;
+            PostMessageA(box, WM_COMMAND, IDOK, 0);
+            for (int i = 0; i < 500 && IsWindow(box); ++i) Sleep(20);
+        }
+        dialogStayed = IsWindow(dialog) && IsWindowEnabled(dialog);
+        SetDlgItemTextA(dialog, 1001, "echo danach");
+        Press(dialog, IDOK);
+    });
+    std::strcpy(ProgramDirectory, savedProgramDirectory);
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(note.find("Hilfe ist nicht installiert"), std::string::npos) << note;
+    std::string joined;  // the path comes in lines short enough for the box
+    for (char c : note) {
+        if (c != '\n') joined += c;
+    }
+    EXPECT_NE(joined.find((folder.path / "help" / "Quorvantix.chm").string()), std::string::npos) << note;
+    EXPECT_TRUE(ownedByDialog);
+    EXPECT_TRUE(dialogStayed);
+    char data[600] = "";
+    DWORD size = sizeof data;
+    RegGetValueA(HKEY_CURRENT_USER, PluginKey(ZindrelGuid).c_str(), "Data", RRF_RT_REG_SZ, nullptr, data, &size);
+    EXPECT_STREQ(data,
+                 "\xFF"
+                 "echo danach");  // what was typed after the box is kept
 }
 
 TEST_F(PluginDialog, ZindrelsGlobalLinesAreWrittenBackEvenAfterCancel) {
