@@ -395,8 +395,13 @@ std::string ConvertedResourceObject(const std::string& path) {
     int handle = mkstemp(&temporary[0]);
     if (handle < 0) return path;
     close(handle);
-    std::string command = "x86_64-w64-mingw32-windres -J coff -O coff -i '" + path + "' -o '" + temporary + "'";
-    if (std::system(command.c_str()) != 0) {
+    // Started directly, as every tool here: no byte of a path is shell syntax
+    const pid_t child = fork();
+    if (child == 0) {
+        Run({"x86_64-w64-mingw32-windres", "-J", "coff", "-O", "coff", "-i", path, "-o", temporary}, nullptr);
+    }
+    int result = 0;
+    if (child < 0 || waitpid(child, &result, 0) != child || !WIFEXITED(result) || WEXITSTATUS(result) != 0) {
         unlink(temporary.c_str());
         return path;
     }

@@ -509,6 +509,24 @@ TEST_F(WholeBuild, NamesAndFoldersReachTheCompilerAsText) {
     EXPECT_EQ(messages.find('\xE2'), std::string::npos) << messages;
 }
 
+// The x86_64 linker gets a 32-bit resource object converted first. Its path
+// holding what a shell reads as syntax is still one path: the object is
+// converted and linked, and nothing in the name runs.
+TEST_F(WholeBuild, AResourceObjectInAFolderOfShellSyntaxIsConvertedAndLinked) {
+    const std::string folder = BuildWith("devcpp5-x86_64");
+    const std::string odd = folder + "it's; touch INJECTED; '";
+    fs::create_directories(odd);
+    fs::copy_file(fs::path(folder) / "res" / "resource.o", fs::path(odd) / "resource.o");
+    WriteAnsi(folder + "tiny.cpp", "int main() { return 0; }\n");
+    const std::string bin = (fs::path(QVX_BINARY_DIR) / "compilers" / "devcpp5-x86_64" / "bin").string();
+    WriteAnsi(folder + "make.bat", "@ \"" + bin + "\\g++.exe\" tiny.cpp \"" + odd + "\\resource.o\" -o tiny.exe\r\n");
+    const std::string made = RunMakeBat(folder, bin);
+    EXPECT_TRUE(ExistsAnsi(folder + "tiny.exe")) << made;
+    for (const std::string& where : {folder, odd}) {
+        EXPECT_FALSE(fs::exists(fs::path(where) / "INJECTED")) << where << "\n" << made;
+    }
+}
+
 // The command interpreter reads make.bat in the OEM code page: a compiler
 // folder with an umlaut, written there in the ANSI one, named another
 // folder, and make was never started.
