@@ -1,12 +1,11 @@
-// The help file in the program's folder and the note shown when it cannot
-// be opened, for the program's own Help buttons and those of its plug-ins.
+// The help file help\Quorvantix.chm of the program's folder, shown by HTML
+// Help, for the program's own Help buttons and those of its plug-ins
+// (help_file_win32.cpp). Windows handles are passed as void*.
 #pragma once
 
 #include <string>
 
-// folder\help\Quorvantix.chm
-std::string HelpFileIn(const std::string& folder);
-
-// What the user is told instead of the help: the file is not there
-// (installed false), or HTML Help is missing from the system
-std::string HelpNotShownNote(const std::string& helpFile, bool installed);
+// Opens the help file of folder at page (a page of its files/ folder; the
+// start page when empty). When the file or HTML Help is missing the user is
+// told which in a box owned by owner, and the caller goes on.
+void ShowHelpFile(void* owner, const std::string& folder, const std::string& page);
